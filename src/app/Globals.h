@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QTextEdit;
+class QTreeWidget;
+class frmGrid;
+class frmPlan;
+class frmObjInfo;
+namespace grid { class FlexGrid; }
+
+namespace app {
+
+// The values of the most recent successful login, whatever the role. The load generator's job files
+// need the password, so it is kept for the session; it is never shown, logged or written to settings.
+struct LastLogin {
+    QString user, password, alias, ip, port, service, provider;
+};
+
+// Facts of one login's session (V$INSTANCE / V$DATABASE); empty where they could not be read.
+struct DbFacts {
+    QString verText;    // VERSION, e.g. 11.2.0.4.0
+    QString majorVer;   // "11"
+    QString majorMinor; // "11.2"; "19" for 19.0.0.0.0
+    QString dbid, instNo, dbName, instName, host, sid, serial, user;
+};
+
+// Program-wide state. Windows read and write it; builders get what they need as arguments.
+struct Globals {
+    // Settings key and folders
+    QString gv_RegKey = QStringLiteral("Software\\HalcyteSystems\\QXM");
+    QString gv_BaseDir;        // no trailing separator; the Setup menu may change it
+    QString gv_BaseDir0;       // the base folder as fixed at start-up
+    QString gv_ConfigDir;      // fixed at start-up
+    QString gv_LogDir;
+    QString gv_TempDir;
+    QString gv_ProfCaptureDir;
+    QString gv_ProfReplayDir;
+    QString gv_CapProfNm;
+    QString gv_ProfReplayNm;
+    QString gv_ComputerName;
+
+    // Options
+    QString gv_RepOwner;
+    QString gv_RepTBS = QStringLiteral("SYSAUX");
+    QString gv_ExpPlanTab = QStringLiteral("SYS.PLAN_TABLE$");
+    QString gv_DefSchema;
+    QString gv_DefTuner;       // as stored; callers fall back to the computer name
+    QString gv_DefWebURL;
+    QString gv_FnFmt;
+    bool gv_KeywordColor = true;
+    bool gv_DBCnChk = false;
+
+    // Repository table names, reset to these at each start
+    QString gv_SQLTab = QStringLiteral("QXM$SQL");
+    QString gv_SQLRunTab = QStringLiteral("QXM$SQL_RUN");
+    QString gv_SQLPlanTab = QStringLiteral("QXM$SQL_PLAN");
+
+    // Modes and flags
+    QString gv_RunMode = QStringLiteral("DBA");
+    QString gv_DBType = QStringLiteral("ORACLE");
+    QString gv_CurMode;
+    QString gv_PendingMgr;
+    QString gv_DisCnID;
+    QString gv_OraOle;
+    bool gv_FormLoading = false;
+    bool gv_InitQuiet = false;
+    QString gv_ScreenNote;
+    QString gv_NLSDateFmt = QStringLiteral("DD-MON-RR");
+    QString gv_START_ID;
+    QString gv_START_CID;
+    QString gv_START_SDT;
+
+    // Login and session facts: the current facts and one copy per login kind
+    LastLogin gv_LastLogin;
+    DbFacts cur, repFacts, asisFacts, tobeFacts;
+    QString gv_DBVerText, gv_DBVerNo, gv_DBMajorVer, gv_DBID, gv_InstNo;
+
+    // Popup-menu request and find targets; guarded, so a closed window is never reached
+    QPointer<QWidget> gv_AskForm;
+    QPointer<QWidget> gv_PopForm;
+    QPointer<QWidget> gv_PopTextBox;
+    QPointer<QWidget> gv_ApplyTextBox;
+    QString gv_AddConFile;
+    QPointer<grid::FlexGrid> gv_CurGrid;
+    QPointer<QTextEdit> gv_CurRichText;
+    QPointer<QTreeWidget> gv_CurPlanTree;
+    int gv_CurPlanIdx = 0;
+
+    // Viewer windows; entries are never removed, index 0 unused
+    QList<QPointer<frmGrid>> gv_GridForms;
+    int gv_GridCnt = 0;
+    int gv_FmFactor = 0;
+    QList<QPointer<frmPlan>> gv_PlanForms;
+    int gv_PlanFormCnt = 0;
+    QList<QPointer<frmObjInfo>> gv_ObjForms;
+
+    // Text services
+    QString gv_SQLAllText;
+    QString gv_TypeAheadText;
+    QString gv_TuneSQLColor;
+    QString gv_LastSQLText;
+};
+
+Globals& gv();
+// Tests swap in a fresh instance; returns the previous one.
+Globals* setGlobals(Globals* g);
+
+} // namespace app

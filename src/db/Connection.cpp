@@ -1,0 +1,55 @@
+#include "db/Connection.h"
+#include "db/Connections.h"
+
+#include <QEventLoop>
+
+namespace db {
+
+bool isConnectionLost(const Error& e)
+{
+    if (e.number == 3114 || e.number == 3113 || e.number == 3135) return true;
+    if (e.description.startsWith(QLatin1String("ORA-03114")) || e.description.startsWith(QLatin1String("ORA-03113")))
+        return true;
+    // 08xxx: connection exception class of ODBC states
+    return e.sqlState.startsWith(QLatin1String("08"));
+}
+
+void waitWhileExecuting(Connection& cn)
+{
+    QEventLoop loop;
+    QObject::connect(&cn, &Connection::executeComplete, &loop, &QEventLoop::quit);
+    // The state flips on the GUI thread together with the signal, so nothing is lost between check and exec().
+    if (cn.isExecuting()) loop.exec();
+}
+
+QString missingConnectionText()
+{
+    return QStringLiteral("Object variable or With block variable not set (no database connection)");
+}
+
+RecordsetPtr run(const ConnectionPtr& cn, const QString& sql, QString* err, const Params& params, qint64* affected)
+{
+    if (!cn) {
+        if (err) *err = missingConnectionText();
+        return nullptr;
+    }
+    auto rs = cn->execute(sql, params, affected);
+    if (!rs && err) *err = cn->errDescription();
+    return rs;
+}
+
+namespace {
+Connections g_default;
+Connections* g_current = &g_default;
+}
+
+Connections& cns() { return *g_current; }
+
+Connections* setConnections(Connections* c)
+{
+    Connections* old = g_current;
+    g_current = c ? c : &g_default;
+    return old;
+}
+
+} // namespace db

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "db/Recordset.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace db {
+
+struct Error {
+    qint64 number = 0;        // the database's native number (3114 for ORA-03114)
+    QString description;      // begins with the database's own code: "ORA-03114: ..."
+    QString sqlState;         // ODBC state, "08S01" etc.; empty from test doubles
+};
+
+// True for a connection that is gone: ORA-03114 or an ODBC connection-failure state.
+bool isConnectionLost(const Error& e);
+
+enum class ParamType { Text, Number, LongText, DateTime };
+
+struct Param {
+    QString name;
+    ParamType type = ParamType::Text;
+    QVariant value;           // a null QVariant binds NULL
+    qint64 size = 0;
+};
+using Params = QList<Param>;
+
+// One database session. The client-side cursor is the only kind: every result is read whole
+// before execute returns (or before executeComplete for an asynchronous statement).
+// Markers :name, :1 and ? in statement text are bound by position.
+class Connection : public QObject {
+    Q_OBJECT
+public:
+    // ADO state bits: open 1, executing 4 (so 5 while an asynchronous statement runs)
+    enum StateBits { StateClosed = 0, StateOpen = 1, StateExecuting = 4 };
+
+    explicit Connection(QObject* parent = nullptr) : QObject(parent) {}
+    ~Connection() override = default;
+
+    // ADO-style text: "Provider=...;Data Source=...;User ID=...;Password=...;"
+    virtual bool open(const QString& connectionString) = 0;
+    virtual void close() = 0;
+    virtual int state() const = 0;
+    bool isOpen() const { return state() & StateOpen; }
+    bool isExecuting() const { return state() & StateExecuting; }
+    // The connection text with the password masked; safe to show.
+    virtual QString connectionString() const = 0;
+
+    // Synchronous. nullptr on failure (see errors()); a statement without rows gives a closed,
+    // fieldless result. affected receives the rows changed by DML, -1 when unknown.
+    virtual RecordsetPtr execute(const QString& sql, const Params& params = {}, qint64* affected = nullptr) = 0;
+    // Starts the statement and returns at once. False when refused (not open, or already executing);
+    // the reason is then in errors(). executeComplete() follows a started statement.
+    virtual bool executeAsync(const QString& sql, const Params& params = {}) = 0;
+    // Result of the last asynchronous statement; nullptr when it failed.
+    virtual RecordsetPtr result() const = 0;
+    virtual qint64 resultAffected() const = 0;
+    virtual void cancel() = 0;
+
+    virtual bool beginTrans() = 0;
+    virtual bool commitTrans() = 0;
+    virtual bool rollbackTrans() = 0;   // without an open transaction: false, harmless
+
+    QList<Error>& errors() { return errors_; }
+    const QList<Error>& errors() const { return errors_; }
+    // Number and description of the first error, as the legacy code read Err.Number/Err.Description.
+    qint64 errNumber() const { return errors_.isEmpty() ? 0 : errors_.first().number; }
+    QString errDescription() const { return errors_.isEmpty() ? QString() : errors_.first().description; }
+
+signals:
+    void executeComplete();
+
+protected:
+    QList<Error> errors_;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+// Waits in a local event loop until the asynchronous statement ends; the window keeps painting.
+void waitWhileExecuting(Connection& cn);
+
+// Runs text on a connection that may be missing: a missing one gives nullptr and *err set to the
+// message a caller shows.
+RecordsetPtr run(const ConnectionPtr& cn, const QString& sql, QString* err = nullptr,
+                 const Params& params = {}, qint64* affected = nullptr);
+
+// Message of a statement on a missing connection
+QString missingConnectionText();
+
+} // namespace db

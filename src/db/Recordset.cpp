@@ -1,0 +1,109 @@
+#include "db/Recordset.h"
+
+namespace db {
+
+Recordset::Recordset(QStringList names, std::vector<FieldType> types)
+{
+    setFields(std::move(names), std::move(types));
+}
+
+void Recordset::setFields(QStringList names, std::vector<FieldType> types)
+{
+    names_ = std::move(names);
+    types_ = std::move(types);
+    types_.resize(size_t(names_.size()), FieldType::Text);
+}
+
+FieldType Recordset::fieldType(int i) const
+{
+    return i >= 0 && size_t(i) < types_.size() ? types_[size_t(i)] : FieldType::Text;
+}
+
+int Recordset::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < names_.size(); ++i)
+        if (names_[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+void Recordset::reserve(qsizetype rows, qsizetype textBytes)
+{
+    rowStart_.reserve(size_t(rows));
+    cellEnd_.reserve(size_t(rows) * size_t(fieldCount()));
+    null_.reserve(size_t(rows) * size_t(fieldCount()));
+    text_.reserve(textBytes);
+}
+
+void Recordset::beginRow()
+{
+    rowStart_.push_back(text_.size());
+    colInRow_ = 0;
+}
+
+void Recordset::addValueUtf8(const char* data, qsizetype len)
+{
+    if (colInRow_ >= fieldCount()) return;
+    text_.append(data, len);
+    cellEnd_.push_back(quint32(text_.size() - rowStart_.back()));
+    null_.push_back(false);
+    ++colInRow_;
+}
+
+void Recordset::addValue(const QString& v)
+{
+    const QByteArray u = v.toUtf8();
+    addValueUtf8(u.constData(), u.size());
+}
+
+void Recordset::addNull()
+{
+    if (colInRow_ >= fieldCount()) return;
+    cellEnd_.push_back(quint32(text_.size() - rowStart_.back()));
+    null_.push_back(true);
+    ++colInRow_;
+}
+
+void Recordset::endRow()
+{
+    while (colInRow_ < fieldCount()) addNull();
+}
+
+void Recordset::addRow(const QStringList& values)
+{
+    beginRow();
+    for (const QString& v : values) addValue(v);
+    endRow();
+}
+
+void Recordset::close()
+{
+    open_ = false;
+    names_.clear();
+    types_.clear();
+    text_.clear();
+    text_.squeeze();
+    rowStart_.clear();
+    cellEnd_.clear();
+    null_.clear();
+    pos_ = 0;
+}
+
+QString Recordset::value(const QString& name) const { return value(fieldIndex(name)); }
+
+QString Recordset::cell(qsizetype row, int col) const
+{
+    if (row < 0 || row >= recordCount() || col < 0 || col >= fieldCount()) return {};
+    const qsizetype i = cellIndex(row, col);
+    const qint64 base = rowStart_[size_t(row)];
+    const qint64 begin = base + (col == 0 ? 0 : cellEnd_[size_t(i - 1)]);
+    const qint64 end = base + cellEnd_[size_t(i)];
+    return QString::fromUtf8(text_.constData() + begin, qsizetype(end - begin));
+}
+
+bool Recordset::cellIsNull(qsizetype row, int col) const
+{
+    if (row < 0 || row >= recordCount() || col < 0 || col >= fieldCount()) return true;
+    return null_[size_t(cellIndex(row, col))];
+}
+
+} // namespace db

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace db {
+
+enum class FieldType { Text, Number, DateTime, LongText, Binary };
+
+// A client-side result: every row is in memory once the statement has returned, so the record count
+// is exact before any row is read. Values are their ordinary text; NULL reads as the empty text.
+// Cells are kept as one UTF-8 buffer with offsets, so a million-row result costs little more than
+// its text.
+class Recordset {
+public:
+    Recordset() = default;
+    Recordset(QStringList names, std::vector<FieldType> types = {});
+
+    // Filling (drivers and test doubles)
+    void setFields(QStringList names, std::vector<FieldType> types = {});
+    void beginRow();
+    void addValue(const QString& v);
+    void addValueUtf8(const char* data, qsizetype len);
+    void addNull();
+    void endRow();
+    void addRow(const QStringList& values);   // convenience; values beyond the fields are dropped
+    void reserve(qsizetype rows, qsizetype textBytes);
+
+    // Reading, ADO-style cursor
+    bool isOpen() const { return open_; }
+    void close();
+    qsizetype recordCount() const { return qsizetype(rowStart_.size()); }
+    int fieldCount() const { return int(names_.size()); }
+    QString fieldName(int i) const { return names_.value(i); }
+    const QStringList& fieldNames() const { return names_; }
+    FieldType fieldType(int i) const;
+    int fieldIndex(const QString& name) const;   // -1 when absent; letter case ignored
+
+    bool eof() const { return pos_ >= recordCount(); }
+    bool bof() const { return pos_ < 0 || recordCount() == 0; }
+    void moveFirst() { pos_ = 0; }
+    void moveNext() { if (pos_ < recordCount()) ++pos_; }
+    void move(qsizetype row) { pos_ = row; }
+    qsizetype position() const { return pos_; }
+
+    QString value(int col) const { return cell(pos_, col); }
+    QString value(const QString& name) const;
+    bool isNull(int col) const { return cellIsNull(pos_, col); }
+
+    // Random access for grids
+    QString cell(qsizetype row, int col) const;
+    bool cellIsNull(qsizetype row, int col) const;
+    qsizetype textBytes() const { return text_.size(); }
+
+private:
+    qsizetype cellIndex(qsizetype row, int col) const { return row * fieldCount() + col; }
+
+    QStringList names_;
+    std::vector<FieldType> types_;
+    QByteArray text_;
+    std::vector<qint64> rowStart_;          // offset of each row's text in text_
+    std::vector<quint32> cellEnd_;          // end of each cell, relative to its row's start
+    std::vector<bool> null_;
+    int colInRow_ = 0;
+    bool open_ = true;
+    qsizetype pos_ = 0;
+};
+
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+} // namespace db

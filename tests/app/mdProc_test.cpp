@@ -1,0 +1,35 @@
+#include "app/mdProc.h"
+#include "MessageTrap.h"
+#include "QtPrint.h"
+
+#include <gtest/gtest.h>
+
+TEST(mdProc, DateToStampAndPickerStamp)
+{
+    const QDateTime t(QDate(2025, 1, 14), QTime(10, 40, 0));
+    EXPECT_EQ(mdProc::f_DateToStamp(t), QStringLiteral("250114-104000"));
+    EXPECT_EQ(mdProc::f_DateToStamp(QDateTime(QDate(2009, 12, 3), QTime(23, 5, 9))), QStringLiteral("091203-230509"));
+    EXPECT_EQ(mdProc::f_PickerToStamp(QDateTime(QDate(2025, 1, 14), QTime(7, 4, 59))), QStringLiteral("250114-0704"));
+}
+
+TEST(mdProc, FormatNumGroupsWholePartOnly)
+{
+    const struct { const char* in; const char* out; } cases[] = {
+        {"1234567", "1,234,567"}, {"-1234.5", "-1,234.5"}, {"123", "123"}, {"", ""},
+        {"200000", "200,000"}, {" 1,234 ", "1,234"}, {"1234.56789", "1,234.56789"},
+        {"-0.5", "-0.5"}, {"abcdef", "abc,def"}, {"1000000.1,2", "1,000,000.12"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(mdProc::f_FormatNum(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(mdUtil, NumToBase)
+{
+    test::MessageTrap trap;
+    EXPECT_EQ(mdUtil::f_NumToBase("255", 16), QStringLiteral("FF"));
+    EXPECT_EQ(mdUtil::f_NumToBase("0", 2), QStringLiteral("0"));
+    EXPECT_EQ(mdUtil::f_NumToBase("10", 2), QStringLiteral("1010"));
+    EXPECT_TRUE(trap.texts.isEmpty());
+    EXPECT_EQ(mdUtil::f_NumToBase("-1", 16), QString());
+    EXPECT_EQ(mdUtil::f_NumToBase(" ", 16), QString());
+    EXPECT_EQ(trap.texts, QStringList({QStringLiteral("입력값이 부적절합니다."), QStringLiteral("입력값이 부적절합니다.")}));
+}

@@ -1,0 +1,33 @@
+#include "ScriptedConnection.h"
+#include "QtPrint.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+TEST(ScriptedConnection, AnswersRecordsAndRunsAsync)
+{
+    test::ScriptedConnection cn;
+    cn.on("SELECT 1 FROM DUAL").rows({"X"}, {{"1"}});
+    cn.onPattern("^DELETE").affected(3);
+    cn.on("BAD").error(942, "ORA-00942: table or view does not exist");
+
+    auto rs = cn.execute("SELECT 1 FROM DUAL");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->value(0), QStringLiteral("1"));
+    qint64 n = 0;
+    cn.execute("DELETE FROM T", {}, &n);
+    EXPECT_EQ(n, 3);
+    EXPECT_FALSE(cn.execute("BAD"));
+    EXPECT_EQ(cn.errNumber(), 942);
+
+    cn.stayExecutingFor(3);
+    ASSERT_TRUE(cn.executeAsync("SELECT 1 FROM DUAL"));
+    EXPECT_EQ(cn.state(), 5);
+    EXPECT_FALSE(cn.executeAsync("SELECT 1 FROM DUAL"));   // refused while busy
+    int turns = 0;
+    while (cn.state() == 5 && turns < 100) { QCoreApplication::processEvents(); ++turns; }
+    EXPECT_EQ(cn.state(), 1);
+    ASSERT_TRUE(cn.result());
+    EXPECT_EQ(cn.result()->recordCount(), 1);
+    EXPECT_EQ(cn.sqlTexts(), QStringList({"SELECT 1 FROM DUAL", "DELETE FROM T", "BAD", "SELECT 1 FROM DUAL"}));
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace test {
+
+struct Sent {
+    QString sql;
+    db::Params params;
+    bool async = false;
+};
+
+// A connection that answers from a table of rules and records every statement in order.
+//   ScriptedConnection cn;
+//   cn.on("SELECT USER FROM DUAL").rows({"USER"}, {{"SCOTT"}});
+//   cn.onPattern("^DELETE ").affected(3);
+//   cn.on("BAD").error(942, "ORA-00942: table or view does not exist");
+// Unmatched statements succeed with no rows. The first matching rule wins; a rule given .once()
+// is used a single time, so a sequence of answers for the same text is a list of .once() rules.
+class ScriptedConnection : public db::Connection {
+    Q_OBJECT
+public:
+    struct Rule {
+        QString exact;
+        QRegularExpression pattern;
+        bool isPattern = false;
+        bool onceOnly = false;
+        bool used = false;
+        QStringList columns;
+        QList<QStringList> data;   // a cell equal to nullText() reads as NULL
+        qint64 errNumber = 0;
+        QString errText;
+        QString errState;
+        qint64 affectedRows = -1;
+        bool loseConnection = false;
+
+        Rule& rows(const QStringList& cols, const QList<QStringList>& values) { columns = cols; data = values; return *this; }
+        Rule& error(qint64 number, const QString& text, const QString& state = {}) { errNumber = number; errText = text; errState = state; return *this; }
+        Rule& affected(qint64 n) { affectedRows = n; return *this; }
+        Rule& once() { onceOnly = true; return *this; }
+        Rule& lost() { loseConnection = true; errNumber = 3114; errText = QStringLiteral("ORA-03114: not connected to ORACLE"); return *this; }
+    };
+
+    explicit ScriptedConnection(QObject* parent = nullptr);
+
+    static QString nullText() { return QStringLiteral("\x01NULL\x01"); }
+
+    Rule& on(const QString& exactSql);
+    Rule& onPattern(const QString& regex);
+    // The next asynchronous statements report "executing" for this many state polls or event-loop turns.
+    void stayExecutingFor(int polls) { executingPolls_ = polls; }
+    // Every later statement fails as a lost connection.
+    void loseConnection() { lost_ = true; }
+    void setOpen(bool open) { open_ = open; }
+
+    const QList<Sent>& statements() const { return sent_; }
+    QStringList sqlTexts() const;
+    void clearStatements() { sent_.clear(); }
+    int transactionDepth() const { return trans_; }
+    int commits() const { return commits_; }
+    int rollbacks() const { return rollbacks_; }
+    QString openedWith() const { return openedWith_; }
+
+    bool open(const QString& connectionString) override;
+    void close() override { open_ = false; }
+    int state() const override;
+    QString connectionString() const override { return openedWith_; }
+    db::RecordsetPtr execute(const QString& sql, const db::Params& params = {}, qint64* affected = nullptr) override;
+    bool executeAsync(const QString& sql, const db::Params& params = {}) override;
+    db::RecordsetPtr result() const override { return asyncResult_; }
+    qint64 resultAffected() const override { return asyncAffected_; }
+    void cancel() override { cancelled_ = true; }
+    bool beginTrans() override;
+    bool commitTrans() override;
+    bool rollbackTrans() override;
+
+    bool openFails = false;
+    qint64 openErrNumber = 12154;
+    QString openErrText = QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified");
+
+private:
+    db::RecordsetPtr answer(const QString& sql, const db::Params& params, bool async, qint64* affected);
+    void finishAsync();
+
+    QList<Rule> rules_;
+    QList<Sent> sent_;
+    bool open_ = true;
+    bool lost_ = false;
+    bool cancelled_ = false;
+    int trans_ = 0, commits_ = 0, rollbacks_ = 0;
+    int executingPolls_ = 0;
+    mutable int pollsLeft_ = 0;
+    bool executing_ = false;
+    db::RecordsetPtr asyncResult_;
+    qint64 asyncAffected_ = -1;
+    QString openedWith_;
+};
+
+} // namespace test

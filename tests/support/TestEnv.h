@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/Globals.h"
+#include "db/Connections.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace test {
+
+// Fresh program-wide state, connections and settings (an ini file in a temporary folder) for one
+// test; the base folder is the temporary folder with Config, Log and Temp below it.
+class ScopedGlobals {
+public:
+    ScopedGlobals();
+    ~ScopedGlobals();
+    app::Globals& g() { return globals_; }
+    db::Connections& cn() { return cns_; }
+    QString dir() const { return tmp_.path(); }
+    QString path(const QString& rel) const { return tmp_.filePath(rel); }
+
+private:
+    QTemporaryDir tmp_;
+    app::Globals globals_;
+    db::Connections cns_;
+    app::Globals* prevG_ = nullptr;
+    db::Connections* prevC_ = nullptr;
+    int prevBlink_ = -1;
+};
+
+// Folder of the sources (fixtures, Config/)
+QString sourceDir();
+
+// Writes bytes to a file, creating folders; returns the path.
+QString writeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace test

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, then starts the program (run) or runs every test (test).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-run}
+packages=(g++ cmake ninja-build ccache pkg-config qt6-base-dev libgl-dev unixodbc unixodbc-dev odbcinst
+          libsqliteodbc libgtest-dev libgmock-dev libbenchmark-dev qtkeychain-qt6-dev fonts-nanum)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+fi
+
+build=${ZV_BUILD_DIR:-build}
+if [ ! -f "$build/build.ninja" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$build" --parallel
+
+case "$mode" in
+    run)
+        exec "$build/zelvarinth" ;;
+    test)
+        cd "$build"
+        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 600 ;;
+    *)
+        echo "usage: $0 [run|test]" >&2; exit 2 ;;
+esac
