@@ -16,3 +16,13 @@ Globals* setGlobals(Globals* g)
 }
 
 } // namespace app
+
+#include "app/Hooks.h"
+
+namespace app {
+Hooks& hooks()
+{
+    static Hooks h;
+    return h;
+}
+} // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace app {
+
+// What libraries below the program ask of the main window and the login dialog. The program's
+// windows fill these in when they are created; until then each does nothing (tests set their own).
+struct Hooks {
+    // frmMain
+    std::function<void()> cmdCnR1_Click;                        // repository login from the main window ("R0")
+    std::function<void(const QString&)> setStatusText;          // first panel of sbMain
+    std::function<void(const QString&, const QColor&)> setRepStatus;   // txtCnR1 text and back colour
+    std::function<QString()> repStatusText;
+    std::function<QColor()> repStatusColor;
+    std::function<void()> showMain;                              // "[ Go&to Main ]"
+    std::function<void(const QString&)> openManager;             // "CAPTURE", "REPLAY", "COMPARE", "PRJMAN"
+    std::function<QString(const QString& filter, const QString& initDir, const QString& fileName)> showOpen;  // cdMain
+
+    // frmLogin
+    std::function<void(const QString& role, QWidget* caller)> openLogin;   // login request by role
+    std::function<void()> s_CnLstRf;                             // refill the stored-connection tree
+    std::function<void()> s_DelConnList;                         // delete the selected stored connection
+    std::function<void()> loadTnsAliases;                        // reload aliases after a new tnsnames.ora path
+};
+
+Hooks& hooks();
+
+} // namespace app
