@@ -155,12 +155,16 @@ QString textOf(const Ctl& c)
     return {};
 }
 
+// A check box's value as the program stores it: 0 off, 1 on, 2 grayed (Qt counts 1 as grayed).
+int checkValue(Qt::CheckState s) { return s == Qt::Checked ? 1 : s == Qt::PartiallyChecked ? 2 : 0; }
+Qt::CheckState checkState(int v) { return v == 1 ? Qt::Checked : v == 2 ? Qt::PartiallyChecked : Qt::Unchecked; }
+
 QString valueOf(const Ctl& c)
 {
     switch (c.kind) {
     case Kind::Txt: return textOf(c).trimmed();
     case Kind::Cb: return QString::number(static_cast<QComboBox*>(c.obj)->currentIndex());
-    case Kind::Chk: return QString::number(int(static_cast<QCheckBox*>(c.obj)->checkState()));
+    case Kind::Chk: return QString::number(checkValue(static_cast<QCheckBox*>(c.obj)->checkState()));
     case Kind::Opt: return static_cast<QRadioButton*>(c.obj)->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
     case Kind::Dp: return f_DateToStamp(static_cast<QDateTimeEdit*>(c.obj)->dateTime());
     case Kind::Mnu: return static_cast<QAction*>(c.obj)->isChecked() ? QStringLiteral("True") : QStringLiteral("False");
@@ -206,9 +210,9 @@ void applyValue(QWidget* form, const Ctl& c, const QString& v)
         auto* chk = static_cast<QCheckBox*>(c.obj);
         bool ok = false;
         const int i = v.trimmed().toInt(&ok);
-        if (!ok || i < 0 || i > 2 || i == int(chk->checkState())) return;
+        if (!ok || i < 0 || i > 2 || i == checkValue(chk->checkState())) return;
         if (i == 2) chk->setTristate(true);
-        chk->setCheckState(Qt::CheckState(i));
+        chk->setCheckState(checkState(i));
         app::runHandler(form, c.name, "Click", c.index);
         return;
     }
