@@ -184,25 +184,37 @@ std::optional<QDateTime> parseStamp(const QString& v)
     return QDateTime(d, t);
 }
 
+bool g_restoring = false;
+
+// Sets the control with f_Restoring() true, so that a window's change-signal connection stands back
+// and the handler runs once, afterwards.
+template <class F> void quietly(F&& set)
+{
+    g_restoring = true;
+    set();
+    g_restoring = false;
+}
+
 // Sets a control from a stored value; a change runs the control's handler as a user's change would,
 // except for menu check marks. A value that does not fit leaves the control as it was.
 void applyValue(QWidget* form, const Ctl& c, const QString& v)
 {
     switch (c.kind) {
-    case Kind::Txt: {
+    case Kind::Txt:
         if (textOf(c) == v) return;
-        if (auto* le = qobject_cast<QLineEdit*>(c.obj)) le->setText(v);
-        else if (auto* pe = qobject_cast<QPlainTextEdit*>(c.obj)) pe->setPlainText(v);
-        else if (auto* te = qobject_cast<QTextEdit*>(c.obj)) te->setPlainText(v);
+        quietly([&] {
+            if (auto* le = qobject_cast<QLineEdit*>(c.obj)) le->setText(v);
+            else if (auto* pe = qobject_cast<QPlainTextEdit*>(c.obj)) pe->setPlainText(v);
+            else if (auto* te = qobject_cast<QTextEdit*>(c.obj)) te->setPlainText(v);
+        });
         app::runHandler(form, c.name, "Change", c.index);
         return;
-    }
     case Kind::Cb: {
         auto* cb = static_cast<QComboBox*>(c.obj);
         bool ok = false;
         const int i = v.trimmed().toInt(&ok);
         if (!ok || i < 0 || i >= cb->count() || i == cb->currentIndex()) return;
-        cb->setCurrentIndex(i);
+        quietly([&] { cb->setCurrentIndex(i); });
         app::runHandler(form, c.name, "Click", c.index);
         return;
     }
@@ -211,8 +223,10 @@ void applyValue(QWidget* form, const Ctl& c, const QString& v)
         bool ok = false;
         const int i = v.trimmed().toInt(&ok);
         if (!ok || i < 0 || i > 2 || i == checkValue(chk->checkState())) return;
-        if (i == 2) chk->setTristate(true);
-        chk->setCheckState(checkState(i));
+        quietly([&] {
+            if (i == 2) chk->setTristate(true);
+            chk->setCheckState(checkState(i));
+        });
         app::runHandler(form, c.name, "Click", c.index);
         return;
     }
@@ -220,12 +234,12 @@ void applyValue(QWidget* form, const Ctl& c, const QString& v)
         auto* dp = static_cast<QDateTimeEdit*>(c.obj);
         const auto t = parseStamp(v);
         if (!t || *t == dp->dateTime()) return;
-        dp->setDateTime(*t);
+        quietly([&] { dp->setDateTime(*t); });
         app::runHandler(form, c.name, "Change", c.index);
         return;
     }
     case Kind::Mnu:
-        static_cast<QAction*>(c.obj)->setChecked(v.trimmed().toUpper() == QLatin1String("TRUE"));
+        quietly([&] { static_cast<QAction*>(c.obj)->setChecked(v.trimmed().toUpper() == QLatin1String("TRUE")); });
         return;
     case Kind::Opt:
         return;
@@ -272,6 +286,8 @@ void setProfileName(QWidget* form, const QString& name)
 }
 
 } // namespace
+
+bool f_Restoring() { return g_restoring; }
 
 void s_FormCtlReg(const QString& mode, QWidget* form, const QString& tag)
 {

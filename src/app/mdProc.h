@@ -49,7 +49,10 @@ bool s_CloseApp(const QString& title, bool quiet, QString* error = nullptr);
 // boxes, date pickers) or "<control>_Click" (combo and check boxes), with the index as an int argument
 // for an array member when the slot takes one, as a user's change would in the legacy toolkit.
 // Menu check marks run nothing. So that a handler does not run twice, windows connect their
-// handlers to the signals of user actions only (clicked, activated, textEdited, triggered).
+// handlers to the signals of user actions (clicked, activated, textEdited, triggered); where a widget
+// has none (QPlainTextEdit::textChanged, QDateTimeEdit::dateTimeChanged) the connection skips the
+// call while f_Restoring() is true.
+bool f_Restoring();
 
 // Form state under the settings sub-key "Form_<tag>"; mode "GET" or "SET" in any letter case.
 // Values are named "<control>!@!<index>" (index empty for a single control); cbPrjNmR also under

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Widgets.h"
+#include "app/mdProc.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -63,6 +64,10 @@ public:
                            static_cast<QWidget*>(frRunOptR1), static_cast<QWidget*>(frPrjInfo),
                            static_cast<QWidget*>(lblProfNm)})
             add(w);
+        // a widget without a user-only signal: the connection stands back during a restore
+        connect(txtNote, &QPlainTextEdit::textChanged, this, [this] {
+            if (!mdProc::f_Restoring()) txtNote_Change();
+        });
         mnuOpt = app::make<QMenu>(this, "mnuOpt");
         mnuFlag = new QAction(QStringLiteral("Flag"), mnuOpt);
         mnuFlag->setObjectName(QStringLiteral("mnuFlag"));

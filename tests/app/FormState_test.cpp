@@ -8,7 +8,9 @@
 #include "app/mdRegistry.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -108,6 +110,7 @@ TEST(FormCtlReg, GetRestoresProjectFirstThenInOrderAndRunsHandlers)
     w.dpFrDt->setDateTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
     w.dpToDt->setDateTime(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
 
+    w.log.clear();
     mdProc::s_FormCtlReg(QStringLiteral("Get"), &w, QStringLiteral("RM"));
 
     EXPECT_EQ(w.log, QStringList({"cbPrjNmR_Click", "txtName_Change", "chkOpt_Click", "chkArr_Click(1)",
@@ -282,4 +285,9 @@ TEST(SelProfile, PickerListsLoadsAndDeletes)
     trap.texts.clear();
     sel->cmdDelProf->click();
     EXPECT_EQ(trap.texts, QStringList({QStringLiteral("선택된 프로파일이 없습니다.")}));
+
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(sel, &esc);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frmSel::current(), nullptr);
 }
