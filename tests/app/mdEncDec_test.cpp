@@ -12,7 +12,9 @@ TEST(mdEncDec, EncodeDecodeRoundTrip)
     for (const QString& plain : cases) {
         const QString enc = mdEncDec::f_Encode(plain);
         EXPECT_EQ(mdEncDec::f_Decode(enc), plain);
-        if (!plain.isEmpty()) EXPECT_NE(enc, plain);
+        if (!plain.isEmpty()) {
+            EXPECT_NE(enc, plain);
+        }
         for (QChar c : enc) ASSERT_LT(c.unicode(), 0x80);   // written as ANSI without loss
         EXPECT_FALSE(enc.contains(QStringLiteral("QXM$"))) << "the text is hidden";
     }
