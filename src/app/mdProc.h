@@ -40,10 +40,30 @@ void s_SetTopMost(QWidget* w, bool on);
 // "Can't find application to close" in *error.
 bool s_CloseApp(const QString& title, bool quiet, QString* error = nullptr);
 
+// Form state and settings profiles find a window's controls by objectName among its children:
+// txt* QLineEdit/QPlainTextEdit/QTextEdit, cb* QComboBox, chk* QCheckBox, opt* QRadioButton,
+// dp* QDateTimeEdit, mnu* QAction; a control array shares the name and carries the property "index".
+// Password boxes (a name holding "PWD", or a masked QLineEdit) are never written and never restored.
+//
+// Handlers: a restore that changes a control runs the window's public slot "<control>_Change" (text
+// boxes, date pickers) or "<control>_Click" (combo and check boxes), with the index as an int argument
+// for an array member when the slot takes one, as a user's change would in the legacy toolkit.
+// Menu check marks run nothing. So that a handler does not run twice, windows connect their
+// handlers to the signals of user actions (clicked, activated, textEdited, triggered); where a widget
+// has none (QPlainTextEdit::textChanged, QDateTimeEdit::dateTimeChanged) the connection skips the
+// call while f_Restoring() is true.
+bool f_Restoring();
+
 // Form state under the settings sub-key "Form_<tag>"; mode "GET" or "SET" in any letter case.
+// Values are named "<control>!@!<index>" (index empty for a single control); cbPrjNmR also under
+// its bare name. GET restores cbPrjNmR first, then the window in its control order; on frmReplay
+// it ends with txtCnR1_Change.
 void s_FormCtlReg(const QString& mode, QWidget* form, const QString& tag);
-// Settings profiles; kind "PARTIAL" limits to the window's option frames.
+// Settings profile "<name>.prof" of frmCapture (gv_ProfCaptureDir) or frmReplay (gv_ProfReplayDir):
+// lines "<control>/~/<value>". Kind "PARTIAL" limits to the menu items and, on frmReplay, the
+// controls of frSelCatR1, frRunOptR1 and frPartOpt. Sets gv_CapProfNm or gv_ProfReplayNm and lblProfNm.
 void s_ProfileFile(const QString& mode, QWidget* form, const QString& name, const QString& kind);
+// Lists the window's profiles in the picker frmSel, or says there are none.
 void s_SelProfile(QWidget* form);
 
 } // namespace mdProc

@@ -2,6 +2,9 @@
 #include "MessageTrap.h"
 #include "QtPrint.h"
 
+#include <QCoreApplication>
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 TEST(mdProc, DateToStampAndPickerStamp)
@@ -32,4 +35,24 @@ TEST(mdUtil, NumToBase)
     EXPECT_EQ(mdUtil::f_NumToBase("-1", 16), QString());
     EXPECT_EQ(mdUtil::f_NumToBase(" ", 16), QString());
     EXPECT_EQ(trap.texts, QStringList({QStringLiteral("입력값이 부적절합니다."), QStringLiteral("입력값이 부적절합니다.")}));
+}
+
+TEST(mdProc, CloseAppClosesTheWindowWithThatTitle)
+{
+    QWidget w;
+    w.setWindowTitle(QStringLiteral("Kestrun #3"));
+    w.show();
+    QString error;
+    EXPECT_TRUE(mdProc::s_CloseApp(QStringLiteral("Kestrun #3"), false, &error));
+    EXPECT_TRUE(w.isVisible());   // a close request, not a wait
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(error.isEmpty());
+
+    const struct { bool quiet; const char* error; } cases[] = {{false, "Can't find application to close"}, {true, ""}};
+    for (const auto& c : cases) {
+        QString err;
+        EXPECT_FALSE(mdProc::s_CloseApp(QStringLiteral("Kestrun #3"), c.quiet, &err));
+        EXPECT_EQ(err, QString::fromUtf8(c.error));
+    }
 }

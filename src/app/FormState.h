@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QObject;
+class QWidget;
+
+// Helpers of the form-state and settings-profile services (mdProc::s_FormCtlReg, s_ProfileFile).
+namespace app {
+
+// The profile folder of a window: gv_ProfCaptureDir for "frmCapture", gv_ProfReplayDir for
+// "frmReplay", "" for any other window.
+QString profileFolder(const QWidget* form);
+// The entries of the picker: the .prof files of the folder, ".prof" removed, sorted without case.
+QStringList profileNames(const QString& folder);
+// The path of an existing file in the folder whose name matches without letter case, else the
+// folder and the name as given.
+QString findFileNoCase(const QString& folder, const QString& fileName);
+
+// Runs the window's public slot "<control>_<event>", with the control-array index when the control has
+// one and the slot takes it. False when the window has no such slot.
+bool runHandler(QObject* form, const QString& control, const char* event, int index = -1);
+
+// Text of a profile line value and back: line breaks as "{vbcrlf}".
+QString toProfileValue(const QString& text);
+QString fromProfileValue(const QString& value);
+
+} // namespace app
