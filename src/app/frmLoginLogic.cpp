@@ -54,7 +54,7 @@ static QString dbName(const QString& role)
 }
 
 QString frameCaption(const QString& role) { return QStringLiteral(" [ ") + dbName(role) + QStringLiteral(" ] "); }
-QString dialogCaption(const QString& role) { return QStringLiteral(" Login to [ ") + dbName(role) + u']'; }
+QString dialogCaption(const QString& role) { return QStringLiteral(" Login to [ ") + dbName(role) + QStringLiteral(" ]"); }
 
 QString odbcProvider() { return QStringLiteral("ODBC"); }
 QStringList databaseTypes() { return {QStringLiteral("ORACLE"), QStringLiteral("TIBERO")}; }
