@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +22,8 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -316,7 +317,10 @@ bool frmLogin::f_Login(const login::LoginInput& in)
     g.gv_LastLogin = {in.user, in.password, in.alias, in.ip, in.port, in.service, in.provider};
 
     const app::DbFacts f = readFacts(*cn);
+    const QString keepInstNo = g.cur.instNo;
     g.cur = f;
+    // Only an AS-IS or TO-BE login names the instance of the current facts.
+    if (kind == login::RoleKind::Repository) g.cur.instNo = keepInstNo;
     g.gv_DBVerNo = f.majorVer;
     g.gv_DBMajorVer = f.majorVer;
     g.gv_DBVerText = f.majorMinor;

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QNetworkAccessManager>
@@ -242,10 +243,45 @@ bool frmMain::eventFilter(QObject* o, QEvent* e)
     if (o == cmdCnR1 && e->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(e)->button() == Qt::RightButton) {
         app::gv().gv_DisCnID = QStringLiteral("R0");
-        if (showDisconnectMenu) showDisconnectMenu();
+        if (showDisconnectMenu) {
+            showDisconnectMenu();
+        } else {
+            QMenu menu(this);
+            QAction* item = menu.addAction(QStringLiteral("Disconnect ... (&D)"));
+            if (menu.exec(static_cast<QMouseEvent*>(e)->globalPosition().toPoint()) == item) {
+                const QString msg = s_Disconnect(app::gv().gv_DisCnID);
+                if (!msg.isEmpty()) mdProc::s_Msg(msg);
+            }
+        }
         return true;
     }
     return QMainWindow::eventFilter(o, e);
+}
+
+void frmMain::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) app::gv().gv_CurMode = QStringLiteral("MAIN");
+}
+
+QString frmMain::s_Disconnect(const QString& disCnId)
+{
+    auto& c = db::cns();
+    switch (login::disconnectTarget(disCnId)) {
+    case login::RoleKind::Repository:
+        // Released, not closed: the session ends when nothing else holds the connection.
+        c.rep.reset();
+        setRepStatus(kNotConnected, Qt::white);
+        return QStringLiteral("Repository DB 연결이 끊겼습니다.");
+    case login::RoleKind::AsIs:
+        c.asis.reset();
+        return QStringLiteral("AS-IS DB 연결이 끊겼습니다.");
+    case login::RoleKind::ToBe:
+        c.tobe.reset();
+        return QStringLiteral("TO-BE DB 연결이 끊겼습니다.");
+    case login::RoleKind::None: break;
+    }
+    return {};
 }
 
 void frmMain::cmdCnR1_Click()

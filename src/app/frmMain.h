@@ -44,6 +44,9 @@ public:
     frmLogin* login();
     QString showOpen(const QString& filter, const QString& initDir, const QString& fileName);
     void setRepStatus(const QString& text, const QColor& back);
+    // Drops the connection that gv_DisCnID names ("R..." repository, "AS", "TO..."); the administrative
+    // twins, the last-login connection and the session facts stay. Returns the message to show.
+    QString s_Disconnect(const QString& disCnId);
     QColor repStatusColor() const;
 
     QPushButton* cmdCnR1{};
@@ -98,6 +101,7 @@ protected:
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void Form_Activate();

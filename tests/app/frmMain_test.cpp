@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QUrl>
 #include <QPushButton>
 #include <QStatusBar>
 #include <gtest/gtest.h>
@@ -221,4 +223,61 @@ TEST(frmMain, HooksReachTheMainWindow)
         EXPECT_TRUE(main.login()->isVisible());
     }
     EXPECT_FALSE(app::hooks().openLogin);   // gone with the window
+}
+
+TEST(frmMain, DisconnectDropsOnlyTheNamedConnection)
+{
+    const struct { const char* id; bool rep, asis, tobe; const char* message; } cases[] = {
+        {"R0", false, true, true, "Repository DB 연결이 끊겼습니다."},
+        {"R3", false, true, true, "Repository DB 연결이 끊겼습니다."},
+        {"AS", true, false, true, "AS-IS DB 연결이 끊겼습니다."},
+        {"TO", true, true, false, "TO-BE DB 연결이 끊겼습니다."},
+        {"TO2", true, true, false, "TO-BE DB 연결이 끊겼습니다."},
+        {"XX", true, true, true, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        test::ScopedGlobals sg;
+        frmMain main;
+        auto& cn = sg.cn();
+        for (db::ConnectionPtr* slot : {&cn.rep, &cn.asis, &cn.asisAdm, &cn.tobe, &cn.tobeAdm})
+            *slot = std::make_shared<test::ScriptedConnection>();
+        cn.lastLogin = cn.rep;
+        main.setRepStatus("scott@ORCL", QColor(0xE0, 0xFF, 0xFF));
+        sg.g().gv_RepOwner = "SCOTT";
+        EXPECT_EQ(main.s_Disconnect(c.id), QString::fromUtf8(c.message));
+        EXPECT_EQ(bool(cn.rep), c.rep);
+        EXPECT_EQ(bool(cn.asis), c.asis);
+        EXPECT_EQ(bool(cn.tobe), c.tobe);
+        EXPECT_TRUE(cn.asisAdm && cn.tobeAdm && cn.lastLogin);
+        EXPECT_EQ(sg.g().gv_RepOwner, "SCOTT");
+        EXPECT_EQ(main.txtCnR1->text(), c.rep ? "scott@ORCL" : "not connected to DB..");
+        EXPECT_EQ(main.repStatusColor(), c.rep ? QColor(0xE0, 0xFF, 0xFF) : QColor(Qt::white));
+    }
+}
+
+TEST(frmMain, NewVersionCheck)
+{
+    test::ScopedGlobals sg;
+    test::MessageTrap trap;
+    frmMain main;
+    auto waitForMessage = [&] {
+        for (int i = 0; i < 200 && trap.texts.isEmpty(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    };
+    main.mnuNewVer->trigger();   // no address set: no request, nothing shown
+    waitForMessage();
+    EXPECT_TRUE(trap.texts.isEmpty());
+    EXPECT_FALSE(main.findChild<QNetworkAccessManager*>());
+
+    app::regSet("Option", "VERSION_URL", QUrl::fromLocalFile(sg.path("missing.txt")).toString());
+    main.mnuNewVer->trigger();   // fails: silent
+    waitForMessage();
+    EXPECT_TRUE(trap.texts.isEmpty());
+
+    test::writeFile(sg.path("version.txt"), "99.0\nnotes\n");
+    app::regSet("Option", "VERSION_URL", QUrl::fromLocalFile(sg.path("version.txt")).toString());
+    main.mnuNewVer->trigger();
+    waitForMessage();
+    EXPECT_EQ(trap.texts, QStringList({"A new version (99.0) is available."}));
 }
