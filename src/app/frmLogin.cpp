@@ -95,6 +95,8 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     cmdTNSOpen = app::make<QPushButton>(frLogin, "cmdTNSOpen", QStringLiteral("..."));
     cmdTNSOpen->setToolTip(QStringLiteral("tnsnames.ora 파일 열기"));
     cmdTnsPing = app::make<QPushButton>(frLogin, "cmdTnsPing", QStringLiteral("tnsping"));
+    cmdTNSOpen->setFixedWidth(32);
+    cmdTnsPing->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     auto* aliasRow = new QHBoxLayout;
     aliasRow->addWidget(cbAlias, 1);
     aliasRow->addWidget(cmdTNSOpen);
@@ -130,6 +132,8 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     tvConnList->setRootIsDecorated(false);
     tvConnList->setContextMenuPolicy(Qt::CustomContextMenu);
     tvConnList->header()->setStretchLastSection(true);
+    tvConnList->setColumnWidth(0, 170);
+    tvConnList->setMinimumWidth(280);
 
     auto* left = new QVBoxLayout;
     left->addWidget(frLogin);
