@@ -8,6 +8,9 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("HalcyteSystems"));
     QApplication::setApplicationName(QStringLiteral("QXM"));
     frmMain w;
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    w.Form_Load(args.join(u' '), QApplication::applicationDirPath());
     w.show();
     return QApplication::exec();
 }

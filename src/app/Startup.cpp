@@ -1,0 +1,174 @@
+#include "app/Startup.h"
+#include "app/mdRegistry.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <QVersionNumber>
+
+namespace app {
+
+CommandLine parseCommandLine(const QString& text)
+{
+    CommandLine c;
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return c;
+    c.present = true;
+    const QStringList f = t.split(u':');
+    if (f.size() != 6) return c;
+    c.valid = true;
+    c.user = f[0].trimmed();
+    c.password = f[1];
+    c.alias = f[2].trimmed();
+    c.ip = f[3].trimmed();
+    c.port = f[4].trimmed();
+    c.service = f[5].trimmed();
+    return c;
+}
+
+QString badCommandLineText(const QString& text)
+{
+    // The password may be in it, so the text itself is not repeated.
+    const int fields = int(text.trimmed().split(u':').size());
+    return QStringLiteral("The command line must have six fields separated by ':'\n"
+                          "(user:password:TNS alias:IP address:port:service name); it has %1.\n\n"
+                          "The program starts without it.").arg(fields);
+}
+
+void fixFolders(Globals& g, const QString& programDir, const QString& baseDirOption)
+{
+    QString base = QDir::cleanPath(programDir);
+    const QString opt = mdRegistry::f_CutNul(baseDirOption);
+    if (!opt.isEmpty()) base = QDir::cleanPath(opt);
+    while (base.size() > 1 && (base.endsWith(u'/') || base.endsWith(u'\\'))) base.chop(1);
+    const QDir d(base);
+    g.gv_BaseDir = base;
+    g.gv_BaseDir0 = base;
+    g.gv_ConfigDir = d.filePath(QStringLiteral("Config"));
+    g.gv_LogDir = d.filePath(QStringLiteral("Log"));
+    g.gv_TempDir = d.filePath(QStringLiteral("Temp"));
+    g.gv_ProfCaptureDir = QDir(g.gv_ConfigDir).filePath(QStringLiteral("10.Profiles/Capture"));
+    g.gv_ProfReplayDir = QDir(g.gv_ConfigDir).filePath(QStringLiteral("10.Profiles/Replay"));
+    QDir().mkpath(g.gv_LogDir);
+    QDir().mkpath(g.gv_TempDir);
+}
+
+bool boolOption(const QString& stored, bool current)
+{
+    const QString s = mdRegistry::f_CutNul(stored).toUpper();
+    if (s == QLatin1String("TRUE")) return true;
+    if (s == QLatin1String("FALSE")) return false;
+    return current;
+}
+
+void readOptions(Globals& g)
+{
+    const QString opt = QStringLiteral("Option");
+    auto get = [&](const char* name, bool* found = nullptr) {
+        return mdRegistry::f_CutNul(regGet(opt, QLatin1String(name), {}, found));
+    };
+    QString computer = qEnvironmentVariable("COMPUTERNAME");
+    if (computer.isEmpty()) computer = QSysInfo::machineHostName();
+    g.gv_ComputerName = computer;
+
+    g.gv_RepOwner = get("DEF_REP_USER");
+    bool found = false;
+    const QString tbs = get("REP_TBS", &found);
+    // A stored empty tablespace means "no TABLESPACE clause"; only a missing value gets the default.
+    g.gv_RepTBS = found ? tbs : QStringLiteral("SYSAUX");
+    const QString plan = get("DEF_EXP_PLAN_TAB");
+    g.gv_ExpPlanTab = plan.isEmpty() ? QStringLiteral("SYS.PLAN_TABLE$") : plan;
+    g.gv_DefTuner = get("DEF_TUNER");
+    const QString web = get("DEF_WEB_URL");
+    g.gv_DefWebURL = web.isEmpty() ? QStringLiteral("http://") + computer + u'/' : web;
+    g.gv_DefSchema = get("DEF_SCHEMA");
+    g.gv_FnFmt = get("FNFMT");
+    g.gv_KeywordColor = boolOption(get("SQL_Keyword_Color"), true);
+    g.gv_DBCnChk = boolOption(get("DBCnChk"), false);
+}
+
+void setStartValues(Globals& g)
+{
+    g.gv_DBType = QStringLiteral("ORACLE");
+    g.gv_RunMode = QStringLiteral("DBA");
+    g.gv_SQLTab = QStringLiteral("QXM$SQL");
+    g.gv_SQLRunTab = QStringLiteral("QXM$SQL_RUN");
+    g.gv_SQLPlanTab = QStringLiteral("QXM$SQL_PLAN");
+    g.gv_CurMode = QStringLiteral("MAIN");
+    g.gv_ScreenNote = screenNote();
+}
+
+QString screenNote()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString rule = QStringLiteral("--") + QString(97, u'=');
+    return crlf + rule + crlf
+         + QStringLiteral("화면 해상도가 FULL HD(1920*1080)가 아니거나, FULL HD라도 화면 비율이 100%보다 큰 경우") + crlf
+         + QStringLiteral("화면 하단의 메시지창이 가려지는 경우 별도창으로 보여줍니다.") + crlf
+         + QStringLiteral("화면 비율 조정 : \"윈도우설정 > 디스플레이 > 배율 및 레이아웃 > 텍스트, 앱 및 기타 항목의 크기변경\"") + crlf
+         + rule + crlf
+         + QStringLiteral("/") + crlf;
+}
+
+QString qtFileFilter(const QString& legacyFilter)
+{
+    const QStringList parts = legacyFilter.split(u'|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(u';', u' ') + u')';
+    return out.join(QStringLiteral(";;"));
+}
+
+bool isNewerVersion(const QString& remote, const QString& local)
+{
+    static const QRegularExpression re(QStringLiteral("^\\d+(\\.\\d+)*$"));
+    const QString r = remote.trimmed(), l = local.trimmed();
+    if (!re.match(r).hasMatch() || !re.match(l).hasMatch()) return false;
+    return QVersionNumber::fromString(r) > QVersionNumber::fromString(l);
+}
+
+SetupValue checkSetupName(const std::optional<QString>& input, bool allowEmpty, bool allowOwner)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Z][A-Z0-9_$#]*$"));
+    static const QRegularExpression owned(QStringLiteral("^[A-Z][A-Z0-9_$#]*(\\.[A-Z][A-Z0-9_$#]*)?$"));
+    SetupValue r;
+    if (!input) return r;
+    r.value = input->trimmed().toUpper();
+    if (r.value.isEmpty()) {
+        if (allowEmpty) r.accepted = true;
+        else r.message = QStringLiteral("입력값이 없습니다.");
+        return r;
+    }
+    if (!(allowOwner ? owned : name).match(r.value).hasMatch()) {
+        r.message = QStringLiteral("입력값이 부적절합니다.");
+        return r;
+    }
+    r.accepted = true;
+    return r;
+}
+
+SetupValue checkBaseDir(const std::optional<QString>& input)
+{
+    SetupValue r;
+    if (!input) return r;
+    r.value = input->trimmed();
+    if (r.value.isEmpty()) {
+        r.message = QStringLiteral("입력값이 없습니다.");
+        return r;
+    }
+    if (!QFileInfo(r.value).isDir()) {
+        r.message = QStringLiteral("입력값이 부적절합니다.");
+        return r;
+    }
+    r.value = QDir::cleanPath(QFileInfo(r.value).absoluteFilePath());
+    r.accepted = true;
+    return r;
+}
+
+QString keepAliveSql()
+{
+    return QStringLiteral("SELECT 'Zelvarinth' FROM DUAL");
+}
+
+} // namespace app

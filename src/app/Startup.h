@@ -1,0 +1,70 @@
+#pragma once
+
+#include "app/Globals.h"
+
+#include <QString>
+#include <optional>
+
+// What the main window's load does before any window shows: command line, folders, options.
+namespace app {
+
+// user:password:alias:ip:port:service
+struct CommandLine {
+    bool present = false;   // something was given
+    bool valid = false;     // exactly six fields
+    QString user, password, alias, ip, port, service;
+};
+CommandLine parseCommandLine(const QString& text);
+// Shown for a command line of the wrong shape; the program then starts normally.
+QString badCommandLineText(const QString& text);
+
+// Base folder (the program's folder unless BASE_DIRECTORY names another) and the folders below it;
+// Log and Temp are created when missing.
+void fixFolders(Globals& g, const QString& programDir, const QString& baseDirOption);
+
+// The options under "Option" with their defaults.
+void readOptions(Globals& g);
+
+// The values every start begins with: database type, run mode, table names, mode.
+void setStartValues(Globals& g);
+
+QString screenNote();
+
+// "TRUE" / "FALSE" in any letter case; anything else keeps the current value.
+bool boolOption(const QString& stored, bool current);
+
+// "TNS 목록 파일(*ora)|*.ora" to the form of a Qt file dialog.
+QString qtFileFilter(const QString& legacyFilter);
+
+// Dotted version numbers compared part by part; false for anything unreadable.
+bool isNewerVersion(const QString& remote, const QString& local);
+
+// Counts the seconds of the main window's timer; true when the keep-alive query is due.
+class KeepAliveCounter {
+public:
+    bool tick(bool enabled)
+    {
+        ++count_;
+        if (!enabled || count_ <= 300) return false;
+        count_ = 0;
+        return true;
+    }
+    int count() const { return count_; }
+private:
+    int count_ = 0;
+};
+
+QString keepAliveSql();
+
+// Setup menu entries: the answer of an input box (nullopt: cancelled) checked and normalised.
+struct SetupValue {
+    bool accepted = false;
+    QString value;     // trimmed, upper case for names
+    QString message;   // shown when refused; empty after a cancel
+};
+// A database name: letters, digits, _ $ #, starting with a letter; with allowOwner one "OWNER." in front.
+SetupValue checkSetupName(const std::optional<QString>& input, bool allowEmpty, bool allowOwner);
+// An existing folder
+SetupValue checkBaseDir(const std::optional<QString>& input);
+
+} // namespace app

@@ -1,0 +1,248 @@
+#include "app/frmLoginLogic.h"
+#include "app/Globals.h"
+#include "app/Hooks.h"
+#include "app/mdRegistry.h"
+
+#include <QNetworkInterface>
+#include <QRegularExpression>
+
+namespace login {
+namespace {
+
+const QString kConnList = QStringLiteral("Conn-List");
+const QChar kSep = u'\t';
+
+// ADO values holding ';' or a quote are quoted, quotes doubled.
+QString adoValue(const QString& v)
+{
+    if (!v.contains(u';') && !v.contains(u'"') && !v.contains(u'\'') && v == v.trimmed()) return v;
+    return u'"' + QString(v).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// ODBC values holding ';' or braces go in braces, '}' doubled.
+QString odbcValue(const QString& v)
+{
+    if (!v.contains(u';') && !v.contains(u'{') && !v.contains(u'}') && v == v.trimmed()) return v;
+    return u'{' + QString(v).replace(u'}', QStringLiteral("}}")) + u'}';
+}
+
+} // namespace
+
+RoleKind roleKind(const QString& role)
+{
+    if (role.startsWith(u'R')) return RoleKind::Repository;
+    if (role == QLatin1String("AS")) return RoleKind::AsIs;
+    if (role == QLatin1String("TO")) return RoleKind::ToBe;
+    return RoleKind::None;
+}
+
+RoleKind disconnectTarget(const QString& id)
+{
+    if (id.startsWith(u'R')) return RoleKind::Repository;
+    if (id == QLatin1String("AS")) return RoleKind::AsIs;
+    if (id.startsWith(QLatin1String("TO"))) return RoleKind::ToBe;
+    return RoleKind::None;
+}
+
+static QString dbName(const QString& role)
+{
+    switch (roleKind(role)) {
+    case RoleKind::AsIs: return QStringLiteral("AS-IS DB");
+    case RoleKind::ToBe: return QStringLiteral("TO-BE DB");
+    default: return QStringLiteral("Repository DB");
+    }
+}
+
+QString frameCaption(const QString& role) { return QStringLiteral(" [ ") + dbName(role) + QStringLiteral(" ] "); }
+QString dialogCaption(const QString& role) { return QStringLiteral(" Login to [ ") + dbName(role) + QStringLiteral(" ]"); }
+
+QString odbcProvider() { return QStringLiteral("ODBC"); }
+QStringList databaseTypes() { return {QStringLiteral("ORACLE"), QStringLiteral("TIBERO")}; }
+
+QStringList providersFor(const QString& dbType)
+{
+    if (dbType == QLatin1String("TIBERO"))
+        return {QStringLiteral("tbprov.Tbprov.5"), QStringLiteral("tbprov.Tbprov.6"),
+                QStringLiteral("tbprov.Tbprov.7"), odbcProvider()};
+    return {QStringLiteral("OraOLEDB.Oracle"), QStringLiteral("MSDAORA"), odbcProvider()};
+}
+
+QString oraOleMarker(const QString& provider)
+{
+    return provider.compare(QLatin1String("MSDAORA"), Qt::CaseInsensitive) == 0 ? QStringLiteral("MS_OLE")
+                                                                                 : QStringLiteral("ORA_OLE");
+}
+
+LoginInput trimmed(LoginInput in)
+{
+    for (QString* s : {&in.dbType, &in.provider, &in.user, &in.alias, &in.ip, &in.port, &in.service})
+        *s = s->trimmed();
+    return in;
+}
+
+InputProblem checkInput(const LoginInput& raw)
+{
+    const LoginInput in = trimmed(raw);
+    if (in.user.isEmpty()) return {QStringLiteral("User Name을 지정해야 합니다."), QStringLiteral("txtUID")};
+    if (!in.alias.isEmpty()) return {};
+    if (in.provider == odbcProvider() || in.ip.isEmpty())
+        return {QStringLiteral("Service Name을 지정해야 합니다."), QStringLiteral("cbAlias")};
+    if (in.port.isEmpty()) return {QStringLiteral("Port 번호를 지정해야 합니다."), QStringLiteral("txtPort")};
+    if (in.service.isEmpty()) return {QStringLiteral("SID명을 지정해야 합니다."), QStringLiteral("txtService")};
+    return {};
+}
+
+QString dataSource(const LoginInput& raw)
+{
+    const LoginInput in = trimmed(raw);
+    if (!in.alias.isEmpty()) return in.alias.toUpper() == QLatin1String("(LOCAL)") ? QString() : in.alias;
+    if (in.ip.isEmpty()) return {};
+    return in.ip + u':' + in.port + u'/' + in.service;
+}
+
+QString connectionText(const LoginInput& raw)
+{
+    const LoginInput in = trimmed(raw);
+    if (in.provider == odbcProvider())
+        return QStringLiteral("DSN=") + odbcValue(in.alias) + QStringLiteral(";UID=") + odbcValue(in.user)
+             + QStringLiteral(";PWD=") + odbcValue(in.password) + u';';
+    return QStringLiteral("Provider=") + in.provider + QStringLiteral(";Data Source=") + adoValue(dataSource(in))
+         + QStringLiteral(";User ID=") + adoValue(in.user) + QStringLiteral(";Password=") + adoValue(in.password) + u';';
+}
+
+QString maskPassword(const QString& text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("((?:^|;)\\s*(?:Password|PWD)\\s*=\\s*)(\\{(?:[^}]|\\}\\})*\\}|\"(?:[^\"]|\"\")*\"|[^;]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(re, QStringLiteral("\\1****"));
+    return out;
+}
+
+QString statusText(const LoginInput& raw)
+{
+    const LoginInput in = trimmed(raw);
+    return in.user + u'@' + (in.alias.isEmpty() ? dataSource(in) : in.alias);
+}
+
+VersionFacts versionFacts(const QString& versionText)
+{
+    VersionFacts f;
+    const QString v = versionText.trimmed();
+    bool ok = false;
+    const int major = v.section(u'.', 0, 0).toInt(&ok);
+    if (ok) f.major = QString::number(major);
+    // Read as a single-precision number, as it was kept: 11.2.0.4.0 gives 11.2, 19.0.0.0.0 gives 19.
+    const float mm = v.section(u'.', 0, 1).toFloat(&ok);
+    if (ok) f.majorMinor = QString::number(mm, 'g', 6);
+    return f;
+}
+
+QString instanceSql() { return QStringLiteral("SELECT VERSION, INSTANCE_NUMBER, INSTANCE_NAME, HOST_NAME FROM V$INSTANCE"); }
+QString databaseSql() { return QStringLiteral("SELECT DBID, NAME FROM V$DATABASE"); }
+QString sessionSql()
+{
+    return QStringLiteral("SELECT SID, SERIAL#, USER FROM V$SESSION WHERE SID = SYS_CONTEXT('USERENV', 'SID')");
+}
+QString setModuleSql() { return QStringLiteral("BEGIN DBMS_APPLICATION_INFO.SET_MODULE(:1, :2); END;"); }
+QString nlsDateFormatSql()
+{
+    return QStringLiteral("SELECT VALUE FROM NLS_SESSION_PARAMETERS WHERE PARAMETER = 'NLS_DATE_FORMAT'");
+}
+
+QPair<QString, QString> moduleTag(const QString& ip, const QString& mac)
+{
+    // MODULE holds 48 bytes, ACTION 32.
+    QString module = QStringLiteral("Zelvarinth");
+    if (!ip.isEmpty()) module += QStringLiteral(" (") + ip + u')';
+    return {module.left(48), mac.left(32)};
+}
+
+QPair<QString, QString> localIpAndMac()
+{
+    for (const QNetworkInterface& nic : QNetworkInterface::allInterfaces()) {
+        const auto flags = nic.flags();
+        if (!(flags & QNetworkInterface::IsUp) || (flags & QNetworkInterface::IsLoopBack)) continue;
+        for (const QNetworkAddressEntry& e : nic.addressEntries())
+            if (e.ip().protocol() == QAbstractSocket::IPv4Protocol) return {e.ip().toString(), nic.hardwareAddress()};
+    }
+    return {};
+}
+
+StoredLogin fromInput(const LoginInput& raw)
+{
+    const LoginInput in = trimmed(raw);
+    return {in.dbType, in.provider, in.user, in.alias, in.ip, in.port, in.service};
+}
+
+void saveRoleValues(const QString& role, const StoredLogin& s)
+{
+    const QString p = role + u'_';
+    app::regSet({}, p + QStringLiteral("DBType"), s.dbType);
+    app::regSet({}, p + QStringLiteral("Provider"), s.provider);
+    app::regSet({}, p + QStringLiteral("UID"), s.user);
+    app::regSet({}, p + QStringLiteral("Alias"), s.alias);
+    app::regSet({}, p + QStringLiteral("IP"), s.ip);
+    app::regSet({}, p + QStringLiteral("Port"), s.port);
+    app::regSet({}, p + QStringLiteral("Service"), s.service);
+}
+
+StoredLogin loadRoleValues(const QString& role)
+{
+    const QString p = role + u'_';
+    auto get = [&](const char* n) { return mdRegistry::f_CutNul(app::regGet({}, p + QLatin1String(n))); };
+    return {get("DBType"), get("Provider"), get("UID"), get("Alias"), get("IP"), get("Port"), get("Service")};
+}
+
+QString roleSecretKey(const QString& role) { return QStringLiteral("login/") + role; }
+
+QString connListName(const StoredLogin& s)
+{
+    LoginInput in;
+    in.user = s.user; in.alias = s.alias; in.ip = s.ip; in.port = s.port; in.service = s.service;
+    return statusText(in);
+}
+
+void addConnList(const StoredLogin& s)
+{
+    const QStringList f{s.dbType, s.provider, s.user, s.alias, s.ip, s.port, s.service};
+    app::regSet(kConnList, connListName(s), f.join(kSep));
+}
+
+QList<QPair<QString, StoredLogin>> readConnList()
+{
+    QList<QPair<QString, StoredLogin>> out;
+    const QString key = app::gv().gv_RegKey + u'\\' + kConnList;
+    for (const QString& name : mdRegistry::f_RegEnumValues(mdRegistry::HKEY_CURRENT_USER, key)) {
+        const QStringList f = app::regGet(kConnList, name).split(kSep);
+        if (f.size() < 7) continue;
+        out.append({name, StoredLogin{f[0], f[1], f[2], f[3], f[4], f[5], f[6]}});
+    }
+    return out;
+}
+
+void deleteConnList(const QString& name)
+{
+    mdRegistry::f_RegDeleteValue(mdRegistry::HKEY_CURRENT_USER, app::gv().gv_RegKey + u'\\' + kConnList, name);
+}
+
+QString connListSecretKey(const QString& name) { return kConnList + u'/' + name; }
+
+bool isLostConnection(qint64 number, const QString& text, const QString& sqlState)
+{
+    if (number == 3113 || number == 3114 || number == 3135) return true;
+    for (const char* code : {"ORA-03113", "ORA-03114", "ORA-03135"})
+        if (text.contains(QLatin1String(code))) return true;
+    return sqlState.startsWith(QLatin1String("08"));
+}
+
+bool s_CheckLost(const QString& role, QWidget* caller, bool missing, qint64 number, const QString& text,
+                 const QString& sqlState)
+{
+    if (!missing && !isLostConnection(number, text, sqlState)) return false;
+    if (app::hooks().openLogin) app::hooks().openLogin(role, caller);
+    return true;
+}
+
+} // namespace login

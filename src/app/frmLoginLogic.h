@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The login dialog's plain rules: roles, captions, connection texts, stored logins, session facts.
+namespace login {
+
+enum class RoleKind { None, Repository, AsIs, ToBe };
+// "R", "R0" ... "R4": repository; "AS"; "TO"; anything else: none
+RoleKind roleKind(const QString& role);
+QString frameCaption(const QString& role);    // " [ Repository DB ] "
+QString dialogCaption(const QString& role);   // " Login to [ Repository DB ]"
+
+// Disconnect popup: a value beginning with "R" drops the repository, exactly "AS" the AS-IS and a
+// value beginning with "TO" the TO-BE connection; anything else drops nothing.
+RoleKind disconnectTarget(const QString& disCnId);
+
+QString odbcProvider();                            // "ODBC": a plain ODBC data source named in the alias box
+QStringList databaseTypes();                       // "ORACLE", "TIBERO"
+QStringList providersFor(const QString& dbType);
+// "MS_OLE" for the Microsoft provider, else "ORA_OLE"
+QString oraOleMarker(const QString& provider);
+
+struct LoginInput {
+    QString dbType, provider, user, password, alias, ip, port, service;
+};
+// Values as the dialog uses them: every field but the password trimmed.
+LoginInput trimmed(LoginInput in);
+
+struct InputProblem {
+    QString message;   // empty when the input can be tried
+    QString control;   // objectName of the box to flash
+};
+InputProblem checkInput(const LoginInput& in);
+
+// The alias, or ip:port/service when no alias is given; "(LOCAL)" means the client's default database.
+QString dataSource(const LoginInput& in);
+// "Provider=..;Data Source=..;User ID=..;Password=..;" or, for ODBC, "DSN=..;UID=..;PWD=..;"
+QString connectionText(const LoginInput& in);
+// The same text with the password replaced by "****"; safe to show.
+QString maskPassword(const QString& connectionText);
+// user + "@" + data source, as the status boxes show a login
+QString statusText(const LoginInput& in);
+
+// Session facts
+struct VersionFacts {
+    QString major;        // "11" from "11.2.0.4.0"
+    QString majorMinor;   // "11.2"; "19" from "19.0.0.0.0"
+};
+VersionFacts versionFacts(const QString& versionText);
+QString instanceSql();    // VERSION, INSTANCE_NUMBER, INSTANCE_NAME, HOST_NAME
+QString databaseSql();    // DBID, NAME
+QString sessionSql();     // SID, SERIAL#, USER
+QString setModuleSql();   // two parameters: module, action
+QString nlsDateFormatSql();
+// Module and action texts of the session tag (program name, local IP address, MAC address)
+QPair<QString, QString> moduleTag(const QString& ip, const QString& mac);
+// First non-loopback IPv4 address and its adapter's MAC address
+QPair<QString, QString> localIpAndMac();
+
+// Stored login values: per role on the program key, and the named list under "Conn-List".
+// Passwords never go here; they go to the credential store under the keys below.
+struct StoredLogin {
+    QString dbType, provider, user, alias, ip, port, service;
+};
+StoredLogin fromInput(const LoginInput& in);
+void saveRoleValues(const QString& role, const StoredLogin& s);
+StoredLogin loadRoleValues(const QString& role);
+QString roleSecretKey(const QString& role);
+
+QString connListName(const StoredLogin& s);
+void addConnList(const StoredLogin& s);
+QList<QPair<QString, StoredLogin>> readConnList();
+void deleteConnList(const QString& name);
+QString connListSecretKey(const QString& name);
+
+// A statement failed with a lost connection (ORA-03113/03114/03135, ODBC state 08...) or found no
+// connection: the login dialog of the role opens and the caller stops.
+bool isLostConnection(qint64 number, const QString& text, const QString& sqlState = {});
+bool s_CheckLost(const QString& role, QWidget* caller, bool missing, qint64 number = 0,
+                 const QString& text = {}, const QString& sqlState = {});
+
+} // namespace login

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "FakeCredentials.h"
+#include "MessageTrap.h"
+#include "ScriptedConnection.h"
+#include "TestEnv.h"
+#include "app/frmLoginLogic.h"
+
+#include <QList>
+#include <memory>
+
+namespace test {
+
+// Hands out scripted connections that answer the session-fact queries like an 11.2 instance.
+struct ConnectionMaker {
+    QList<std::shared_ptr<ScriptedConnection>> made;
+    bool failOpen = false;
+    bool plainOdbc = false;   // no V$ views, no PL/SQL
+
+    db::ConnectionPtr make()
+    {
+        auto cn = std::make_shared<ScriptedConnection>();
+        cn->openFails = failOpen;
+        if (plainOdbc) {
+            cn->onPattern(QStringLiteral("V\\$|DBMS_|NLS_")).error(1, QStringLiteral("no such table"));
+        } else {
+            cn->on(login::instanceSql()).rows({"VERSION", "INSTANCE_NUMBER", "INSTANCE_NAME", "HOST_NAME"},
+                                              {{"11.2.0.4.0", "2", "orcl2", "dbhost"}});
+            cn->on(login::databaseSql()).rows({"DBID", "NAME"}, {{"1234567890", "ORCL"}});
+            cn->on(login::sessionSql()).rows({"SID", "SERIAL#", "USER"}, {{"101", "5555", "SCOTT"}});
+            cn->on(login::nlsDateFormatSql()).rows({"VALUE"}, {{"YYYY-MM-DD"}});
+        }
+        made << cn;
+        return cn;
+    }
+    std::function<db::ConnectionPtr()> factory() { return [this] { return make(); }; }
+};
+
+} // namespace test
