@@ -305,7 +305,9 @@ void frmPrjMan::fillGrid(const db::Recordset& rs)
         model_->setColumnCount(rs.fieldCount() + 1);
     }
     model_->setItem(0, 0, new QStandardItem);
-    for (int c = 0; c < rs.fieldCount(); ++c) model_->setItem(0, c + 1, new QStandardItem(rs.fieldName(c)));
+    // Without rows the grid keeps its two columns, so only the first heading fits.
+    for (int c = 0; c + 1 < model_->columnCount() && c < rs.fieldCount(); ++c)
+        model_->setItem(0, c + 1, new QStandardItem(rs.fieldName(c)));
     for (qsizetype r = 0; r < rs.recordCount(); ++r) {
         model_->setItem(int(r) + 1, 0, new QStandardItem(QString::number(r + 1)));
         for (int c = 0; c < rs.fieldCount(); ++c)
