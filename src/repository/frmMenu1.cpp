@@ -399,10 +399,10 @@ void frmMenu1::mnuDisConn_Click()
     if (id.startsWith(QLatin1Char('R'))) {
         const bool was = isOpen(cns.rep);
         cns.rep.reset();
-        if (QWidget* w = repo::shownWindow(QStringLiteral("frmMain")))
-            setStatusBox(w->findChild<QLineEdit*>(QStringLiteral("txtCnR1")));
-        else if (app::hooks().setRepStatus)
+        if (app::hooks().setRepStatus)
             app::hooks().setRepStatus(QStringLiteral("not connected to DB.."), Qt::white);
+        else
+            resetStatusIn("frmMain", "txtCnR1");
         resetStatusIn("frmCapture", "txtCnR1");
         resetStatusIn("frmReplay", "txtCnR1");
         resetStatusIn("frmCompare", "txtCnR1");

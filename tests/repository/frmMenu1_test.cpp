@@ -16,6 +16,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -288,10 +291,6 @@ TEST_F(Menu1Test, TextPopupViewRoutes)
     menu()->mnuPopWin1_Click();
     ASSERT_EQ(editor.size(), 3);
     EXPECT_FALSE(editor[2].editButtons);
-
-    // The bulk-update dialog's popup hides the apply item only for its own popup.
-    frmMenu1::instance()->mnuTxtOut->setProperty("probe", 0);
-    EXPECT_TRUE(menu()->mnuTxtApply->isVisible());
 }
 
 TEST_F(Menu1Test, HiddenWindowHoldsTheSharedPopups)
@@ -308,4 +307,71 @@ TEST_F(Menu1Test, HiddenWindowHoldsTheSharedPopups)
     m->mnuwPHV->trigger();
     EXPECT_TRUE(m->mnuwPHV->isChecked());
     EXPECT_FALSE(m->mnuwCno->isChecked());
+}
+
+TEST_F(Menu1Test, PopupRequestsRecordTheirTargetsFirst)
+{
+    QWidget compare;
+    compare.setObjectName("frmCompare");
+    auto* tune = new QTextEdit(&compare);
+    tune->setObjectName("txtTuneSQL");
+    frmMenu1* m = menu();
+    QString captionDuringPopup;
+    bool applyVisibleDuringPopup = true;
+    auto closeSoon = [&](QMenu* menuShown) {
+        QTimer::singleShot(50, menuShown, [&, menuShown] {
+            captionDuringPopup = m->mnuPopWin1->text();
+            applyVisibleDuringPopup = m->mnuTxtApply->isVisible();
+            menuShown->close();
+        });
+    };
+
+    closeSoon(m->mnuPrjMan);
+    frmMenu1::popPrjMan(&compare, QPoint(10, 10));
+    EXPECT_EQ(g_.g().gv_AskForm.data(), &compare);
+
+    closeSoon(m->mnuDisCn);
+    frmMenu1::popDisCn("AS", QPoint(10, 10));
+    EXPECT_EQ(g_.g().gv_DisCnID, "AS");
+
+    closeSoon(m->mnuTxtOut);
+    frmMenu1::popTxtOut(&compare, tune, QPoint(10, 10));
+    EXPECT_EQ(captionDuringPopup, "View as PopUp Window for Coloring (&S)");
+    EXPECT_EQ(m->mnuPopWin1->text(), "View as PopUp Window (&S)");
+    EXPECT_EQ(g_.g().gv_PopTextBox.data(), tune);
+    EXPECT_EQ(g_.g().gv_PopForm.data(), &compare);
+
+    closeSoon(m->mnuTxtOut);
+    frmMenu1::popTxtOutNoApply(&compare, tune, QPoint(10, 10));
+    EXPECT_FALSE(applyVisibleDuringPopup);
+    EXPECT_TRUE(m->mnuTxtApply->isVisible());
+
+    closeSoon(m->mnuAddCon);
+    frmMenu1::popAddCon("/cfg/4.Tuning/AddCon.Select.SQL", QPoint(10, 10));
+    EXPECT_EQ(g_.g().gv_AddConFile, "/cfg/4.Tuning/AddCon.Select.SQL");
+}
+
+TEST_F(Menu1Test, OutsideProgramsGetThePathAsOneArgument)
+{
+    // A stand-in editor that writes each argument on its own line.
+    const QString out = g_.path("args.txt");
+    const QString editor = test::writeFile(g_.path("editor.sh"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + out.toUtf8() + "\"\n");
+    QFile::setPermissions(editor, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    app::regSet("Option", "TEXT_EDITOR", editor);
+    const QString dir = g_.path("my ora") + "/";
+    mdRegistry::f_RegSet(mdRegistry::HKEY_CURRENT_USER, g_.g().gv_RegKey, "TNS_Path", dir + "tnsnames.ora");
+
+    auto waitArgs = [&] {
+        for (int i = 0; i < 100 && !QFile::exists(out); ++i) QTest::qWait(20);
+        QTest::qWait(20);
+        const QString t = repo::readTextFile(out);
+        QFile::remove(out);
+        return t;
+    };
+    menu()->mnuTNSOpen->trigger();
+    EXPECT_EQ(waitArgs(), dir + "tnsnames.ora\n");
+
+    g_.g().gv_AddConFile = g_.path("Config/4.Tuning/AddCon.Creation.SQL");
+    menu()->mnuOpenAddCon->trigger();
+    EXPECT_EQ(waitArgs(), g_.g().gv_AddConFile + "\n");
 }
