@@ -201,4 +201,16 @@ Statement fillFirstExecutionStatement(const QString& owner, const QString& proje
              text(QStringLiteral("TASK_NM"), task), text(QStringLiteral("TASK_GB"), kind)}};
 }
 
+bool executeInTransaction(db::Connection& cn, const Statement& st, QString* error, qint64* affected)
+{
+    cn.beginTrans();
+    if (!cn.execute(st.sql, st.params, affected)) {
+        if (error) *error = cn.errDescription();
+        cn.rollbackTrans();
+        return false;
+    }
+    cn.commitTrans();
+    return true;
+}
+
 } // namespace repo

@@ -51,6 +51,11 @@ Statement registerStatement(const QString& owner, const PrjInfoRow& row);
 Statement fillFirstExecutionStatement(const QString& owner, const QString& project, const QString& task,
                                       const QString& kind, const QString& execution);
 
+// Runs a registration inside a transaction of the connection: begin, then commit, or roll back on
+// an error (error receives the database's text).
+bool executeInTransaction(db::Connection& cn, const Statement& st, QString* error = nullptr,
+                          qint64* affected = nullptr);
+
 // Messages of the registry outcome checks
 QString noMatchText();
 QString listStatusText();   // " 프로젝트 목록 불러오기 완료."

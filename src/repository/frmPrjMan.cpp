@@ -18,6 +18,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QStandardItemModel>
 #include <QStatusBar>
 #include <QTableView>
@@ -190,6 +192,12 @@ void frmPrjMan::setStatus(const QString& t)
 bool frmPrjMan::eventFilter(QObject* o, QEvent* e)
 {
     if (o == fgPM->viewport()) {
+        if (e->type() == QEvent::Wheel) {
+            // One row per notch, towards the end when the wheel turns towards the user.
+            const int notches = static_cast<QWheelEvent*>(e)->angleDelta().y() / 120;
+            fgPM->verticalScrollBar()->setValue(fgPM->verticalScrollBar()->value() - notches);
+            return true;
+        }
         if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
             const QModelIndex ix = fgPM->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
             const QString c = QString::number(ix.row()) + QLatin1Char(':') + QString::number(ix.column());

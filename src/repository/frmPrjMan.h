@@ -44,7 +44,7 @@ public:
     QTableView* fgPM{};
     QStatusBar* sbPM{};
 
-    // Grid as the legacy flex grid: row 0 headings, column 0 row numbers.
+    // Laid out as a flex grid: row 0 holds the headings, column 0 the row numbers.
     QStandardItemModel* grid() const { return model_; }
     QString cell(int row, int col) const;
     bool isPainted(int row) const;

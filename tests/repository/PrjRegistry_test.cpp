@@ -1,6 +1,7 @@
 #include "repository/PrjRegistry.h"
 
 #include "QtPrint.h"
+#include "ScriptedConnection.h"
 
 #include <gtest/gtest.h>
 
@@ -125,4 +126,18 @@ TEST(PrjRegistry, FillScript)
     EXPECT_EQ(lines[24], "    FROM QXM.QXM$PRJ_INFO ) ");
     EXPECT_EQ(lines[30], "COMMIT; ");
     EXPECT_TRUE(s.endsWith("--ROLLBACK; \r\n \r\n"));
+}
+
+TEST(PrjRegistry, RegistrationRunsInATransaction)
+{
+    test::ScriptedConnection cn;
+    const Statement ok = registerStatement("QXM", {"P", "T", "ASIS", "E", "c", "m"});
+    EXPECT_TRUE(executeInTransaction(cn, ok));
+    EXPECT_EQ(cn.commits(), 1);
+    cn.onPattern("^UPDATE").error(1, "ORA-00001: unique constraint violated");
+    QString err;
+    EXPECT_FALSE(executeInTransaction(cn, fillFirstExecutionStatement("QXM", "P", "T", "ASIS", "E"), &err));
+    EXPECT_EQ(err, "ORA-00001: unique constraint violated");
+    EXPECT_EQ(cn.rollbacks(), 1);
+    EXPECT_EQ(cn.transactionDepth(), 0);
 }
