@@ -181,6 +181,18 @@ QString execTypeKind(const QString& execType)
     return at < 0 ? execType : execType.left(at);
 }
 
+QString bindLine(const QString& position, const QString& name, const QString& type, const QString& value)
+{
+    return QStringList{position, name, type, value}.join(QStringLiteral("/!/"));
+}
+
+TmStop parseTmStop(const QString& value)
+{
+    const QStringList p = value.trimmed().split(QLatin1Char('/'));
+    if (p.size() != 3 || p[2].isEmpty()) return {};
+    return {p[0], p[1], p[2]};
+}
+
 QString taskGbShown(const QString& stored)
 {
     if (stored == QLatin1String(dom::AsIs)) return QStringLiteral("AS-IS");

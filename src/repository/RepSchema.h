@@ -113,6 +113,29 @@ struct PrjInfoRow {
     bool isTaskRow() const { return execNm.isEmpty(); }
 };
 
+// Progress row of QXM$RP_LOG (newest by SDT per LG_CNO is the process's state).
+struct RpLogRow {
+    QString prjNm, taskNm, execNm, execDesc, lgCno, status, sdt, edt, cnt, total, errMsg, query, err, exeErr, startId;
+};
+// One item of a named plan-hash filter in QXM$HASH_FILTER.
+struct HashFilterItem {
+    QString filterNm, taskGb, filterGb, str1, str2, cmt, created;
+};
+// One step of the capture procedure's log QXM$LOG.
+struct LogRow {
+    QString nmProc, snapDt, logDt, exeCode, errMsg;
+};
+
+// One bind of a captured statement as readers present it: position/!/name/!/type/!/value
+QString bindLine(const QString& position, const QString& name, const QString& type, const QString& value);
+
+// TM_STOP "n/m/REASON"; a missing or malformed value reads as "0/0/NA".
+struct TmStop {
+    QString first = QStringLiteral("0"), second = QStringLiteral("0"), reason = QStringLiteral("NA");
+    bool interrupted() const { return reason != QLatin1String("NA"); }
+};
+TmStop parseTmStop(const QString& value);
+
 // Display form of a task kind: "AS-IS"/"TO-BE" <-> "ASIS"/"TOBE".
 QString taskGbShown(const QString& stored);
 QString taskGbStored(const QString& shown);

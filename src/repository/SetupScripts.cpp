@@ -182,7 +182,7 @@ AssemblyParams dialogParams(const CrRepChoice& c)
     p.owner = c.owner;
     p.tablespace = c.tablespace;
     p.adminGrant = c.webUiAdmin;
-    p.tibero = !c.webUiAdmin && c.tibero;
+    p.tibero = c.tibero;   // a Tibero choice keeps its effect under WebUI Admin too
     p.fillAdminUser = true;
     p.wrapper = c.osTerminal;
     return p;

@@ -66,3 +66,16 @@ TEST(RepSchema, IdentifierCheck)
         EXPECT_EQ(checkIdentifier("Owner", QString::fromUtf8(c.name), c.dot).isEmpty(), c.ok) << c.name;
     EXPECT_TRUE(checkIdentifier("Owner", "A B").contains("\"A B\""));
 }
+
+TEST(RepSchema, BindLineAndTmStop)
+{
+    EXPECT_EQ(bindLine("1", ":B1", "VARCHAR2(32)", "A'B"), "1/!/:B1/!/VARCHAR2(32)/!/A'B");
+    const struct { const char* in; const char* reason; bool interrupted; } cases[] = {
+        {"", "NA", false}, {"0/0/NA", "NA", false}, {"12/30/MAX_TM", "MAX_TM", true}, {"junk", "NA", false}};
+    for (const auto& c : cases) {
+        const TmStop t = parseTmStop(c.in);
+        EXPECT_EQ(t.reason, c.reason) << c.in;
+        EXPECT_EQ(t.interrupted(), c.interrupted) << c.in;
+    }
+    EXPECT_EQ(parseTmStop("12/30/MAX_TM").first, "12");
+}
