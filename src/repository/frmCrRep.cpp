@@ -92,7 +92,7 @@ frmCrRep::frmCrRep(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowCloseBu
     main->addWidget(frOption);
     main->addWidget(frDBType);
     main->addWidget(frOut);
-    setFixedSize(5250 / 15 + 40, 5385 / 15);
+    main->setSizeConstraint(QLayout::SetFixedSize);
 
     for (int i = 0; i < 2; ++i) {
         connect(optCrType[i], &QRadioButton::clicked, this, [this, i] { optCrType_Click(i); });

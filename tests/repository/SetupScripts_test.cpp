@@ -7,7 +7,9 @@
 #include "QtPrint.h"
 #include "TestEnv.h"
 
+#include <QAction>
 #include <QDir>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -274,4 +276,34 @@ TEST_F(SetupCommandsTest, EncodeSkipsAMissingSourceAndKeepsItsTarget)
     EXPECT_EQ(readTextFile(QDir(setupDir()).filePath("8.Get Clob function.Enc.SQL")), "old");
     EXPECT_EQ(status_.last(), "Encoding Complete!");
     EXPECT_TRUE(msgs_.last().contains("8.Get Clob function.SQL"));
+}
+
+TEST_F(SetupCommandsTest, SetupAndAdminMenuItems)
+{
+    QWidget mainWindow;
+    QMenu setup, admin;
+    addSetupMenuItems(&setup, &mainWindow);
+    addAdminMenuItems(&admin);
+    const struct { const char* name; bool visible; bool enabled; } items[] = {
+        {"mnuCrRep", true, true},       {"mnuRepCRWebUI", false, true}, {"mnuRepCR", false, true},
+        {"mnuRepCapCR", false, false},  {"mnuRepCRT", false, true},     {"mnuRepCapCRT", false, true},
+        {"mnuRepCapSample", false, false}, {"mnuRepDrop", true, true},  {"mnuChkObj", true, true}};
+    for (const auto& it : items) {
+        QAction* a = setup.findChild<QAction*>(it.name);
+        ASSERT_TRUE(a) << it.name;
+        EXPECT_EQ(a->isVisible(), it.visible) << it.name;
+        if (it.visible) EXPECT_EQ(a->isEnabled(), it.enabled) << it.name;   // a hidden action reads disabled
+    }
+    setup.findChild<QAction*>("mnuRepCR")->trigger();
+    EXPECT_EQ(msgs_.last(), noOwnerText());
+
+    QAction* enc = admin.findChild<QAction*>("mnuEncPkg");
+    ASSERT_TRUE(enc);
+    EXPECT_FALSE(enc->isVisible());
+    enc->setVisible(true);
+    emit admin.aboutToShow();
+    EXPECT_FALSE(enc->isEnabled());
+    g_.g().gv_RunMode = "ADMIN";
+    emit admin.aboutToShow();
+    EXPECT_TRUE(enc->isEnabled());
 }
