@@ -97,8 +97,15 @@ TEST(RepRoutines, FunctionCalls)
               "CAST(QXM.QXMF$GETPLAN('EXPLAN_HASH', A.DBUSER, NULL, A.SQL_ID, A.SQL_FULLTEXT, NULL, "
               "'SYS.PLAN_TABLE$', NULL, NULL, NULL, 'TRUE') AS VARCHAR2(1000))");
     EXPECT_EQ(getPlanCall("QXM", {}), "QXM.QXMF$GETPLAN('EXPLAN', '', '', '', '', 'TRUE', 'SYS.PLAN_TABLE$', '', 1, 10, 'TRUE')");
-    GetProfArgs p{"'PLSQL_PROFILE_QXM'", "PRJ_NM", "TASK_GB", "SQL_ID", "PLAN_HASH_VALUE", "CAPTURE_ID",
-                  "SQL_FULLTEXT", "'DEFAULT'"};
+    GetProfArgs p;
+    p.runType = "'PLSQL_PROFILE_QXM'";
+    p.prjNm = "PRJ_NM";
+    p.taskGb = "TASK_GB";
+    p.sqlId = "SQL_ID";
+    p.phv = "PLAN_HASH_VALUE";
+    p.captureId = "CAPTURE_ID";
+    p.sqlText = "SQL_FULLTEXT";
+    p.category = "'DEFAULT'";
     p.repUser = "'QXM'";
     EXPECT_EQ(getProfCall("QXM", p),
               "QXM.QXMF$GETPROF('PLSQL_PROFILE_QXM', PRJ_NM, TASK_GB, SQL_ID, PLAN_HASH_VALUE, CAPTURE_ID, "

@@ -74,7 +74,15 @@ QStringList programSql()
                   fillFirstExecutionStatement(o, "P", "T", "ASIS", "E").sql, projectListSql("COMPARE", o),
                   projectListSql("CAPTURE", o), captureIdSqlExpr("S"), latestRunWindow(),
                   explainHashExpr(o, "A", "SYS.PLAN_TABLE$")};
-    GetProfArgs p{"'PROFILE_TEXT_QXM'", "PRJ_NM", "TASK_GB", "SQL_ID", "PLAN_HASH_VALUE", "CAPTURE_ID", "SQL_FULLTEXT", "DBUSER"};
+    GetProfArgs p;
+    p.runType = "'PROFILE_TEXT_QXM'";
+    p.prjNm = "PRJ_NM";
+    p.taskGb = "TASK_GB";
+    p.sqlId = "SQL_ID";
+    p.phv = "PLAN_HASH_VALUE";
+    p.captureId = "CAPTURE_ID";
+    p.sqlText = "SQL_FULLTEXT";
+    p.category = "DBUSER";
     p.repUser = "'QXM'";
     l << getProfCall(o, p) << sqlHashCall(o, "SQL_FULLTEXT");
     return l;

@@ -292,7 +292,9 @@ TEST_F(SetupCommandsTest, SetupAndAdminMenuItems)
         QAction* a = setup.findChild<QAction*>(it.name);
         ASSERT_TRUE(a) << it.name;
         EXPECT_EQ(a->isVisible(), it.visible) << it.name;
-        if (it.visible) EXPECT_EQ(a->isEnabled(), it.enabled) << it.name;   // a hidden action reads disabled
+        if (it.visible) {   // a hidden action reads disabled
+            EXPECT_EQ(a->isEnabled(), it.enabled) << it.name;
+        }
     }
     setup.findChild<QAction*>("mnuRepCR")->trigger();
     EXPECT_EQ(msgs_.last(), noOwnerText());
