@@ -1,0 +1,42 @@
+-- Explain plan table in the repository owner's schema (layout of an Oracle plan table).
+-- Placeholders: [user] repository owner, [tbs] tablespace clause.
+
+-- Explain plan table
+CREATE TABLE [user].PLAN_TABLE$ (
+    STATEMENT_ID       VARCHAR2(30),
+    PLAN_ID            NUMBER,
+    TIMESTAMP          DATE,
+    REMARKS            VARCHAR2(4000),
+    OPERATION          VARCHAR2(30),
+    OPTIONS            VARCHAR2(255),
+    OBJECT_NODE        VARCHAR2(128),
+    OBJECT_OWNER       VARCHAR2(128),
+    OBJECT_NAME        VARCHAR2(128),
+    OBJECT_ALIAS       VARCHAR2(261),
+    OBJECT_INSTANCE    NUMBER(38),
+    OBJECT_TYPE        VARCHAR2(30),
+    OPTIMIZER          VARCHAR2(255),
+    SEARCH_COLUMNS     NUMBER,
+    ID                 NUMBER,
+    PARENT_ID          NUMBER,
+    DEPTH              NUMBER,
+    POSITION           NUMBER,
+    COST               NUMBER,
+    CARDINALITY        NUMBER,
+    BYTES              NUMBER,
+    OTHER_TAG          VARCHAR2(255),
+    PARTITION_START    VARCHAR2(255),
+    PARTITION_STOP     VARCHAR2(255),
+    PARTITION_ID       NUMBER,
+    OTHER              LONG,
+    OTHER_XML          CLOB,
+    DISTRIBUTION       VARCHAR2(30),
+    CPU_COST           NUMBER,
+    IO_COST            NUMBER,
+    TEMP_SPACE         NUMBER,
+    ACCESS_PREDICATES  VARCHAR2(4000),
+    FILTER_PREDICATES  VARCHAR2(4000),
+    PROJECTION         VARCHAR2(4000),
+    TIME               NUMBER,
+    QBLOCK_NAME        VARCHAR2(128)
+) [tbs];

@@ -1,0 +1,296 @@
+#include "repository/frmPrjMan.h"
+#include "repository/RepServices.h"
+
+#include "app/Hooks.h"
+#include "app/mdRegistry.h"
+#include "db/Connections.h"
+#include "MessageTrap.h"
+#include "QtPrint.h"
+#include "ScriptedConnection.h"
+#include "TestEnv.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+const QStringList kCols{"PROJECT", "TASK", "TYPE", "EXECUTION", "CREATED", "DESC", "ROW_COUNT"};
+
+class PrjManTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_.g().gv_RepOwner = "QXM";
+        g_.cn().rep = cn_;
+        services_.showText = [this](const QString& t, bool, QWidget*) { shown_ << t; };
+        prev_ = repo::setServices(&services_);
+        app::hooks().cmdCnR1_Click = [this] { ++logins_; };
+        w_ = std::make_unique<frmPrjMan>();
+        w_->now = [] { return QDateTime(QDate(2025, 1, 14), QTime(10, 40, 0)); };
+    }
+    void TearDown() override
+    {
+        w_.reset();
+        repo::setServices(prev_);
+        app::hooks().cmdCnR1_Click = nullptr;
+    }
+    void listReturns(const QList<QStringList>& rows)
+    {
+        cn_->onPattern("^SELECT DISTINCT PRJ_NM PROJECT").rows(kCols, rows);
+    }
+    void setFields(const QString& p, const QString& t, const QString& k, const QString& e, const QString& d = {})
+    {
+        w_->txtPrjNm->setText(p);
+        w_->txtTaskNm->setText(t);
+        w_->cbTaskGB->setCurrentText(k);
+        w_->txtExecNm->setText(e);
+        w_->txtDesc->setPlainText(d);
+    }
+    void clickRow(int row)
+    {
+        w_->fgPM->setCurrentIndex(w_->grid()->index(row, 1));
+        w_->fgPM_Click();
+    }
+    QString status() const { return w_->sbPM->currentMessage(); }
+
+    test::ScopedGlobals g_;
+    test::MessageTrap msgs_;
+    std::shared_ptr<test::ScriptedConnection> cn_ = std::make_shared<test::ScriptedConnection>();
+    repo::Services services_;
+    repo::Services* prev_ = nullptr;
+    QStringList shown_;
+    int logins_ = 0;
+    std::unique_ptr<frmPrjMan> w_;
+};
+}
+
+TEST_F(PrjManTest, ListFillsTheGridAndCopiesTheFirstRow)
+{
+    listReturns({{"[ALL]", "T0", "TOBE", "E0", "250101-000000", "all", "N/A"},
+                 {"P1", "T1", "ASIS", test::ScriptedConnection::nullText(), "250102-000000", "d1", "N/A"}});
+    w_->cmdGetList->click();
+    ASSERT_EQ(cn_->sqlTexts().size(), 1);
+    EXPECT_TRUE(cn_->sqlTexts()[0].contains("'N/A' ROW_COUNT"));
+    const auto* m = w_->grid();
+    ASSERT_EQ(m->rowCount(), 3);
+    ASSERT_EQ(m->columnCount(), 8);
+    EXPECT_EQ(w_->cell(0, 0), "");
+    EXPECT_EQ(w_->cell(0, 6), "DESC");
+    EXPECT_EQ(w_->cell(2, 0), "2");
+    EXPECT_EQ(w_->cell(2, 4), "");
+    EXPECT_EQ(status(), " 프로젝트 목록 불러오기 완료.");
+    EXPECT_EQ(w_->txtPrjNm->text(), "[ALL]");
+    EXPECT_EQ(w_->cbTaskGB->currentText(), "TOBE");
+    EXPECT_EQ(w_->txtDesc->toPlainText(), "all");
+    EXPECT_TRUE(w_->isPainted(1));
+}
+
+TEST_F(PrjManTest, EmptyRegistryAndRowCounts)
+{
+    w_->chkRows->setChecked(true);
+    listReturns({});
+    w_->cmdGetList_Click();
+    EXPECT_TRUE(cn_->sqlTexts()[0].contains("FROM QXM.QXM$SQL_RUN S WHERE"));
+    EXPECT_EQ(w_->grid()->rowCount(), 2);
+    EXPECT_EQ(w_->grid()->columnCount(), 2);
+    EXPECT_EQ(status(), " 프로젝트 목록 불러오기 완료.");
+}
+
+TEST_F(PrjManTest, ListFailureKeepsTheGridAndShowsTheStatement)
+{
+    listReturns({{"P1", "T1", "ASIS", "E1", "c", "d", "N/A"}});
+    w_->cmdGetList_Click();
+    cn_->clearStatements();
+    auto failing = std::make_shared<test::ScriptedConnection>();
+    failing->onPattern("^SELECT").error(942, "ORA-00942: table or view does not exist");
+    g_.cn().rep = failing;
+    w_->cmdGetList_Click();
+    EXPECT_EQ(msgs_.last(), "ORA-00942: table or view does not exist");
+    ASSERT_EQ(shown_.size(), 1);
+    EXPECT_TRUE(shown_[0].startsWith("SELECT DISTINCT PRJ_NM PROJECT"));
+    EXPECT_EQ(w_->grid()->rowCount(), 2);
+    EXPECT_EQ(w_->cell(1, 1), "P1");
+}
+
+TEST_F(PrjManTest, AddSendsParametersCommitsAndAppendsOnce)
+{
+    listReturns({{"P1", "T1", "ASIS", "E1", "250101-000000", "d1", "N/A"}});
+    w_->cmdGetList_Click();
+    cn_->clearStatements();
+    setFields("  new'prj ", "t2", "TOBE", " e2 ", "  desc  ");
+    w_->cmdAdd->click();
+    EXPECT_EQ(cn_->sqlTexts(), QStringList({"INSERT INTO QXM.QXM$PRJ_INFO (PRJ_NM, TASK_NM, TASK_GB, EXEC_NM, CREATED, CMT) VALUES (?, ?, ?, ?, ?, ?)",
+                                            "COMMIT"}));
+    const auto& p = cn_->statements()[0].params;
+    ASSERT_EQ(p.size(), 6);
+    EXPECT_EQ(p[0].value.toString(), "NEW'PRJ");
+    EXPECT_EQ(p[4].value.toString(), "250114-104000");
+    EXPECT_EQ(p[5].value.toString(), "desc");
+    EXPECT_TRUE(msgs_.texts[0].startsWith("다음 내용으로 항목을 추가하시겠습니까?\r\n"));
+    EXPECT_TRUE(msgs_.texts[0].contains("PROJECT 명 : NEW'PRJ\r\n"));
+    EXPECT_EQ(w_->txtPrjNm->text(), "NEW'PRJ");
+    EXPECT_EQ(w_->txtExecNm->text(), "E2");
+    ASSERT_EQ(w_->grid()->rowCount(), 3);
+    EXPECT_EQ(w_->cell(2, 0), "2");
+    EXPECT_EQ(w_->cell(2, 5), "250114-104000");
+    EXPECT_EQ(status(), "항목추가가 완료되었습니다.");
+    EXPECT_TRUE(w_->isPainted(2));
+    EXPECT_FALSE(w_->isPainted(1));
+
+    // The same row again while the list shows it: no second grid row.
+    w_->cmdAdd_Click();
+    EXPECT_EQ(w_->grid()->rowCount(), 3);
+}
+
+TEST_F(PrjManTest, AddWithoutAListListsInsteadOfAppendingTwice)
+{
+    listReturns({{"P1", "T1", "ASIS", "E1", "250114-104000", "", "N/A"}});
+    setFields("p1", "t1", "ASIS", "e1");
+    w_->cmdAdd_Click();
+    EXPECT_EQ(cn_->sqlTexts().size(), 3);   // insert, commit, list
+    EXPECT_EQ(w_->grid()->rowCount(), 2);
+    EXPECT_EQ(status(), "항목추가가 완료되었습니다.");
+    EXPECT_EQ(w_->paintedRow(), 1);
+}
+
+TEST_F(PrjManTest, AddFailureRollsBackAndShowsTheStatement)
+{
+    cn_->onPattern("^INSERT").error(1, "ORA-00001: unique constraint violated");
+    setFields("P", "T", "ASIS", "E");
+    w_->cmdAdd_Click();
+    EXPECT_EQ(cn_->sqlTexts().last(), "ROLLBACK");
+    EXPECT_EQ(msgs_.last(), "항목 추가 실패! ORA-00001: unique constraint violated");
+    ASSERT_EQ(shown_.size(), 1);
+    EXPECT_TRUE(shown_[0].startsWith("INSERT INTO QXM.QXM$PRJ_INFO"));
+    EXPECT_EQ(w_->grid()->columnCount(), 2);
+}
+
+TEST_F(PrjManTest, ChecksAnswersAndConnection)
+{
+    setFields("", "", "ASIS", "");
+    w_->cmdAdd_Click();
+    EXPECT_EQ(msgs_.texts, QStringList({"PRJOECT 명을 지정해야 합니다."}));
+    setFields(" p ", "t", "ASIS", "");
+    w_->cmdUpd_Click();
+    EXPECT_EQ(msgs_.last(), "실행(EXECUTION) 명을 지정해야 합니다.");
+    EXPECT_EQ(w_->txtPrjNm->text(), "P");   // normalised also when the check failed
+    setFields("p", "t", "ASIS", "e");
+    msgs_.answers << app::MsgAnswer::No;
+    w_->cmdDel_Click();
+    EXPECT_TRUE(cn_->sqlTexts().isEmpty());
+
+    g_.cn().rep.reset();
+    w_->cmdGetList_Click();
+    w_->cmdAdd_Click();
+    EXPECT_EQ(logins_, 2);
+    EXPECT_TRUE(cn_->sqlTexts().isEmpty());
+}
+
+TEST_F(PrjManTest, UpdateThatMatchesNoRowSaysSo)
+{
+    listReturns({{"P1", "T1", "ASIS", "E1", "c", "old", "N/A"}});
+    w_->cmdGetList_Click();
+    cn_->clearStatements();
+    cn_->onPattern("^UPDATE").affected(0);
+    setFields("P1", "T1", "ASIS", "OTHER", "new");
+    w_->cmdUpd_Click();
+    EXPECT_EQ(cn_->sqlTexts().last(), "ROLLBACK");
+    EXPECT_EQ(msgs_.last(), repo::noMatchText());
+    EXPECT_EQ(w_->cell(1, 6), "old");
+    EXPECT_NE(status(), "항목업데이트가 완료되었습니다.");
+}
+
+TEST_F(PrjManTest, UpdateAndDeleteOnTheCurrentRow)
+{
+    listReturns({{"P1", "T1", "ASIS", "E1", "c", "old", "N/A"}, {"P1", "T1", "ASIS", "", "c", "", "N/A"}});
+    w_->cmdGetList_Click();
+    cn_->clearStatements();
+    cn_->onPattern("^UPDATE").affected(1);
+    cn_->onPattern("^DELETE").affected(1);
+    w_->txtDesc->setPlainText(" new ");
+    w_->cmdUpd_Click();
+    EXPECT_EQ(w_->cell(1, 6), "new");
+    EXPECT_EQ(status(), "항목업데이트가 완료되었습니다.");
+
+    clickRow(2);
+    cn_->clearStatements();
+    w_->cmdDel_Click();
+    ASSERT_EQ(cn_->sqlTexts().size(), 2);
+    EXPECT_TRUE(cn_->sqlTexts()[0].contains("AND EXEC_NM IS NULL"));
+    EXPECT_EQ(cn_->sqlTexts()[1], "COMMIT");
+    EXPECT_EQ(w_->grid()->rowCount(), 2);
+    EXPECT_EQ(status(), "항목 삭제가 완료되었습니다.");
+}
+
+TEST_F(PrjManTest, ScriptsAreShownNotRun)
+{
+    setFields("O'P", "T", "ASIS", "");
+    w_->cmdDelPrjData_Click();
+    EXPECT_EQ(msgs_.last(), "실행(EXECUTION) 명을 지정해야 합니다.");
+    EXPECT_TRUE(shown_.isEmpty());
+    w_->txtExecNm->setText("E");
+    w_->cmdDelPrjData->click();
+    ASSERT_EQ(shown_.size(), 1);
+    EXPECT_TRUE(shown_[0].contains("UPPER('O''P')"));
+    w_->cmdGetSrc->click();
+    EXPECT_TRUE(shown_.last().contains("INSERT INTO QXM.QXM$PRJ_INFO "));
+    EXPECT_TRUE(cn_->sqlTexts().isEmpty());
+}
+
+TEST_F(PrjManTest, PaintingFollowsClicksButNotDrags)
+{
+    listReturns({{"A", "T", "ASIS", "E1", "c", "", "N/A"}, {"B", "T", "XX", "E2", "c", "", "N/A"}});
+    w_->cmdGetList_Click();
+    w_->cbTaskGB->setCurrentText("TOBE");
+    clickRow(2);
+    EXPECT_TRUE(w_->isPainted(2));
+    EXPECT_FALSE(w_->isPainted(1));
+    EXPECT_EQ(w_->txtPrjNm->text(), "B");
+    EXPECT_EQ(w_->cbTaskGB->currentText(), "TOBE");   // neither ASIS nor TOBE: unchanged
+    clickRow(2);
+    EXPECT_TRUE(w_->isPainted(2));
+
+    w_->show();
+    QApplication::processEvents();
+    const QRect r1 = w_->fgPM->visualRect(w_->grid()->index(1, 1));
+    const QRect r2 = w_->fgPM->visualRect(w_->grid()->index(2, 2));
+    QTest::mousePress(w_->fgPM->viewport(), Qt::LeftButton, {}, r2.center());
+    QTest::mouseRelease(w_->fgPM->viewport(), Qt::LeftButton, {}, r1.center());
+    w_->fgPM->setCurrentIndex(w_->grid()->index(1, 1));
+    w_->fgPM_Click();
+    EXPECT_EQ(w_->txtPrjNm->text(), "A");   // copied
+    EXPECT_TRUE(w_->isPainted(2));          // painting stays
+    EXPECT_FALSE(w_->isPainted(1));
+}
+
+TEST_F(PrjManTest, MarkersAndTodayAndIncludeRowsSetting)
+{
+    w_->txtPrjNm->setText("P[I]");
+    w_->txtTaskNm->setText("TASK[i]");
+    w_->txtExecNm->setText("E1_[I]");
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(w_->txtTaskNm, &out);
+    EXPECT_EQ(w_->txtPrjNm->text(), "P");
+    EXPECT_EQ(w_->txtTaskNm->text(), "TASK");
+    EXPECT_EQ(w_->txtExecNm->text(), "E1");
+    QTest::mouseDClick(w_->txtExecNm, Qt::LeftButton);
+    EXPECT_EQ(w_->txtExecNm->text(), "250114");
+
+    w_->chkRows->setChecked(true);
+    w_->close();
+    QString v;
+    EXPECT_EQ(mdRegistry::f_RegGet(mdRegistry::HKEY_CURRENT_USER, g_.g().gv_RegKey + "\\Form_PrjMan", "CHKROWS", v), -1);
+    EXPECT_EQ(v, "1");
+    frmPrjMan again;
+    EXPECT_TRUE(again.chkRows->isChecked());
+}
