@@ -1,3 +1,4 @@
+#include "app/Program.h"
 #include "app/frmMain.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
     QApplication::setOrganizationName(QStringLiteral("HalcyteSystems"));
     QApplication::setApplicationName(QStringLiteral("QXM"));
     frmMain w;
+    app::wireProgram(w);
     QStringList args = QApplication::arguments();
     args.removeFirst();
     w.Form_Load(args.join(u' '), QApplication::applicationDirPath());

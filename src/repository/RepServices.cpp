@@ -1,4 +1,7 @@
 #include "repository/RepServices.h"
+#include "app/mdFile.h"
+
+#include <QFileInfo>
 
 #include <QApplication>
 #include <QFile>
@@ -40,24 +43,10 @@ Services* setServices(Services* s)
 
 QString readTextFile(const QString& path, bool* found)
 {
-    QFile f(path);
-    if (found) *found = f.exists();
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (found) *found = false;
-        return {};
-    }
-    const QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") || bytes.startsWith("\xEF\xBB\xBF")) {
-        auto enc = QStringConverter::encodingForData(bytes);
-        QStringDecoder dec(enc.value_or(QStringConverter::Utf8));
-        QString t = dec(bytes);
-        if (t.startsWith(QChar(0xFEFF))) t.remove(0, 1);
-        return t;
-    }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString t = utf8(bytes);
-    if (!utf8.hasError()) return t;
-    return QString::fromLocal8Bit(bytes);
+    mdFile::FileError err;
+    const QString t = mdFile::f_ReadFile(path, true, true, &err);
+    if (found) *found = !err.failed && QFileInfo::exists(path);
+    return t;
 }
 
 QWidget* shownWindow(const QString& objectName)

@@ -53,8 +53,7 @@ public:
     virtual void cbPrjNmR_Click() {}              // the window's reaction to a project choice
 };
 
-// Whole text of a setup file: UTF-16 or UTF-8 by byte-order mark, UTF-8 when valid, else the
-// locale's code page. found receives whether the file exists.
+// Whole text of a setup file, decoded as mdFile::f_ReadFile does; found receives whether it was read.
 QString readTextFile(const QString& path, bool* found = nullptr);
 
 // Top-level window with this object name that is shown, or nullptr.
