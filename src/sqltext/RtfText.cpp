@@ -233,7 +233,7 @@ QString toRtf(const QTextDocument* doc, const QString& fontFamily, double pointS
     if (bold) out += QLatin1String("\\b");
     out += u' ';
     out += body;
-    out += QLatin1String("\\par\r\n}");
+    out += QLatin1String("\r\n}");
     return out;
 }
 
