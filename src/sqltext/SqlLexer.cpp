@@ -1,6 +1,7 @@
 #include "sqltext/SqlLexer.h"
 
-#include <QHash>
+#include <string_view>
+#include <unordered_map>
 
 namespace sqltext {
 namespace {
@@ -67,16 +68,29 @@ const char* const kDataTypes[] = {
     "BINARY_INTEGER", "PLS_INTEGER", "BOOLEAN", "BINARY_FLOAT", "BINARY_DOUBLE", "UROWID", "XMLTYPE"};
 
 // Word class by upper-cased word; functions override keywords of the same spelling.
-const QHash<QString, int>& words()
+const std::unordered_map<std::string_view, int>& words()
 {
-    static const QHash<QString, int> h = [] {
-        QHash<QString, int> w;
-        for (const char* k : kKeywords) w.insert(QString::fromLatin1(k), ClsKeyword);
-        for (const char* k : kDataTypes) w.insert(QString::fromLatin1(k), ClsDataType);
-        for (const char* k : kFunctions) w.insert(QString::fromLatin1(k), ClsFunction);
+    static const std::unordered_map<std::string_view, int> h = [] {
+        std::unordered_map<std::string_view, int> w;
+        for (const char* k : kKeywords) w[k] = ClsKeyword;
+        for (const char* k : kDataTypes) w[k] = ClsDataType;
+        for (const char* k : kFunctions) w[k] = ClsFunction;
         return w;
     }();
     return h;
+}
+
+int wordClass(QStringView word)
+{
+    char buf[40];
+    if (word.size() > qsizetype(sizeof buf)) return ClsPlain;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t u = word[i].unicode();
+        if (u >= 0x80) return ClsPlain;
+        buf[i] = char(u >= u'a' && u <= u'z' ? u - 32 : u);
+    }
+    const auto it = words().find(std::string_view(buf, size_t(word.size())));
+    return it == words().end() ? ClsPlain : it->second;
 }
 
 bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
@@ -94,39 +108,46 @@ bool isOperatorChar(QChar c)
 
 class Writer {
 public:
-    explicit Writer(qsizetype size) { out.reserve(size * 2 + 64); }
+    explicit Writer(qsizetype size) { out.reserve(size * 3 + 64); }
 
     // One run; the text's own line breaks become "\par ". A backslash of the text that "cf" or "par"
     // follows ends the run, so no text can be read as a colour switch or line end.
     void run(int cls, QStringView t)
     {
         open(cls);
+        qsizetype from = 0;
         for (qsizetype i = 0; i < t.size(); ++i) {
-            const QChar c = t[i];
-            if (c == u'\r' || c == u'\n') {
-                if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ++i;
-                out += QLatin1String("\\par ");
-                continue;
-            }
-            out += c;
-            if (c == u'\\' && (t.mid(i + 1).startsWith(u"cf") || t.mid(i + 1).startsWith(u"par"))) {
+            const char16_t c = t[i].unicode();
+            if (c != u'\r' && c != u'\n' && c != u'\\') continue;
+            if (c == u'\\') {
+                const QStringView after = t.mid(i + 1);
+                if (!after.startsWith(u"cf") && !after.startsWith(u"par")) continue;
+                out += t.mid(from, i + 1 - from);
                 out += QLatin1String("\\cf ");
                 open(cls);
+                from = i + 1;
+                continue;
             }
+            out += t.mid(from, i - from);
+            if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ++i;
+            out += QLatin1String("\\par ");
+            from = i + 1;
         }
+        out += t.mid(from);
         out += QLatin1String("\\cf ");
     }
     void blank(QStringView t)
     {
+        qsizetype from = 0;
         for (qsizetype i = 0; i < t.size(); ++i) {
-            const QChar c = t[i];
-            if (c == u'\r' || c == u'\n') {
-                if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ++i;
-                out += QLatin1String("\\par ");
-            } else {
-                out += c;
-            }
+            const char16_t c = t[i].unicode();
+            if (c != u'\r' && c != u'\n') continue;
+            out += t.mid(from, i - from);
+            if (c == u'\r' && i + 1 < t.size() && t[i + 1] == u'\n') ++i;
+            out += QLatin1String("\\par ");
+            from = i + 1;
         }
+        out += t.mid(from);
     }
 
     QString out;
@@ -134,9 +155,11 @@ public:
 private:
     void open(int cls)
     {
-        out += QLatin1String("\\cf");
-        out += QString::number(cls);
-        out += u' ';
+        static const QLatin1String switches[] = {
+            QLatin1String("\\cf0 "), QLatin1String("\\cf1 "), QLatin1String("\\cf2 "), QLatin1String("\\cf3 "),
+            QLatin1String("\\cf4 "), QLatin1String("\\cf5 "), QLatin1String("\\cf6 "), QLatin1String("\\cf7 "),
+            QLatin1String("\\cf8 "), QLatin1String("\\cf9 "), QLatin1String("\\cf10 ")};
+        out += switches[cls];
     }
 };
 
@@ -204,7 +227,7 @@ QString SqlLexer::parse(const QString& text, int mode)
         } else if (isWordStart(c)) {
             while (e < n && isWordChar(s[e])) ++e;
             const QStringView word = s.mid(p, e - p);
-            int cls = words().value(word.toString().toUpper(), ClsPlain);
+            int cls = wordClass(word);
             if (cls == ClsFunction && mode != 4) cls = ClsPlain;
             w.run(cls, word);
         } else if ((c == u':' && (isWordChar(at(p + 1)))) || (c == u'&' && isWordStart(at(p + 1)))) {

@@ -17,13 +17,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Markers of the document building; noncharacters, so no SQL text can hold them.
-const QChar kOpenBrace(0xFDD2);
-const QChar kCloseBrace(0xFDD3);
-const QChar kSwitch(0xFDD4);     // "\cf" of the parser
-const QChar kPar(0xFDD5);        // "\par" of the parser
-const QChar kGroup(0xFDD6);      // a run's colour while it becomes a group
-
 // Keeps a box from repainting until the colouring is done, on every way out.
 class UpdateLock {
 public:
@@ -92,33 +85,83 @@ QString parserHelpText()
 
 QString buildColorDocument(const QString& fragment, int mode)
 {
-    QString t = fragment;
-    t.replace(u'{', kOpenBrace);
-    t.replace(u'}', kCloseBrace);
-    // Every backslash that is not the parser's own switch or line end is the text's own.
-    t.replace(QLatin1String("\\cf"), QString(kSwitch));
-    t.replace(QLatin1String("\\par"), QString(kPar));
-    t.replace(QLatin1String("\\"), QLatin1String("\\\\"));
-    t.replace(kSwitch, QLatin1String("\\cf"));
-    t.replace(kPar, QLatin1String("\\par"));
-    // A plain run that starts with a double quote is a quoted name: grey.
-    t.replace(QLatin1String("\\cf10 \""), QLatin1String("\\cf8 \""));
-    t = QLatin1String("{{\\colortbl;") + mdSQL::f_KeyColorTbl() + t + u'}';
-    // Each run becomes a group; 10 before 1, so that the switch of class 10 is not taken for class 1.
-    t.replace(QLatin1String("\\cf10"), QString(u'{') + kGroup + u'0');
-    for (int k = 1; k <= 9; ++k)
-        t.replace(QStringLiteral("\\cf%1").arg(k), QString(u'{') + kGroup + QChar(u'0' + k));
-    t.replace(QLatin1String("\\cf "), QLatin1String("}"));
-    for (int k = 1; k <= 9; ++k) t.replace(QString(kGroup) + QChar(u'0' + k), QStringLiteral("\\cf%1").arg(k));
-    t.replace(QString(kGroup) + u'0', QLatin1String("\\cf10"));
-    if (mode == 0) {
-        for (const char* w : {"decode", "DECODE", "sum", "SUM", "Sum"}) {
-            t.replace(QStringLiteral("{\\cf10 %1}").arg(QLatin1String(w)),
-                      QStringLiteral("{\\cf3 %1}").arg(QLatin1String(w)));
+    // One pass that gives what these steps give in turn: the text's braces become \{ and \}; every
+    // backslash that does not begin the parser's "\cf" or "\par" is doubled; a plain run that starts
+    // with a double quote (a quoted name) becomes grey (class 8); each run "\cfN text\cf " becomes the
+    // group "{\cfN text}"; with mode 0 a plain run that is exactly decode, DECODE, sum, SUM or Sum
+    // becomes red (class 3). The whole is wrapped with the colour table.
+    static const QString words[] = {QStringLiteral("decode"), QStringLiteral("DECODE"), QStringLiteral("sum"),
+                                    QStringLiteral("SUM"), QStringLiteral("Sum")};
+    const QStringView f(fragment);
+    const qsizetype n = f.size();
+    QString t;
+    t.reserve(n + n / 4 + 256);
+    t += QLatin1String("{{\\colortbl;");
+    t += mdSQL::f_KeyColorTbl();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype next = [&] {
+            qsizetype k = i;
+            while (k < n && f[k] != u'\\' && f[k] != u'{' && f[k] != u'}') ++k;
+            return k;
+        }();
+        if (next > i) {
+            t += f.mid(i, next - i);
+            i = next;
+            continue;
+        }
+        const QChar c = f[i];
+        if (c == u'{' || c == u'}') {
+            t += u'\\';
+            t += c;
+            ++i;
+            continue;
+        }
+        const QStringView rest = f.mid(i + 1);
+        if (rest.startsWith(u"cf10")) {
+            if (rest.mid(4).startsWith(u" \"")) {
+                t += QLatin1String("{\\cf8");
+                i += 5;
+                continue;
+            }
+            if (mode == 0 && rest.size() > 5 && rest[4] == u' ') {
+                bool done = false;
+                for (const QString& w : words) {
+                    const QStringView after = rest.mid(5);
+                    if (!after.startsWith(w)) continue;
+                    const QStringView tail = after.mid(w.size());
+                    if (tail.startsWith(u"\\cf ") || tail.isEmpty()) {
+                        t += QLatin1String("{\\cf3 ");
+                        t += w;
+                        if (!tail.isEmpty()) t += u'}';
+                        i += 1 + 5 + w.size() + (tail.isEmpty() ? 0 : 4);
+                        done = true;
+                        break;
+                    }
+                }
+                if (done) continue;
+            }
+            t += QLatin1String("{\\cf10");
+            i += 5;
+        } else if (rest.startsWith(u"cf") && rest.size() > 2 && rest[2] >= u'1' && rest[2] <= u'9') {
+            t += QLatin1String("{\\cf");
+            t += rest[2];
+            i += 4;
+        } else if (rest.startsWith(u"cf ")) {
+            t += u'}';
+            i += 4;
+        } else if (rest.startsWith(u"cf")) {
+            t += QLatin1String("\\cf");
+            i += 3;
+        } else if (rest.startsWith(u"par")) {
+            t += QLatin1String("\\par");
+            i += 4;
+        } else {
+            t += QLatin1String("\\\\");
+            ++i;
         }
     }
-    t.replace(kOpenBrace, QLatin1String("\\{"));
-    t.replace(kCloseBrace, QLatin1String("\\}"));
+    t += u'}';
     return t;
 }
 

@@ -35,6 +35,33 @@ const QString kTable = QStringLiteral(
     "\\red0\\green170\\blue240;\\red200\\green120\\blue100;\\red255\\green0\\blue255;\\red128\\green128\\blue128;"
     "\\red0\\green255\\blue0;\\red0\\green0\\blue0;}");
 
+// The document built step by step, each replacement over the whole text in turn.
+QString stepByStep(const QString& fragment, int mode)
+{
+    const QChar open(0xFDD2), close(0xFDD3), sw(0xFDD4), par(0xFDD5), grp(0xFDD6);
+    QString t = fragment;
+    t.replace(u'{', open);
+    t.replace(u'}', close);
+    t.replace(QLatin1String("\\cf"), QString(sw));
+    t.replace(QLatin1String("\\par"), QString(par));
+    t.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    t.replace(sw, QLatin1String("\\cf"));
+    t.replace(par, QLatin1String("\\par"));
+    t.replace(QLatin1String("\\cf10 \""), QLatin1String("\\cf8 \""));
+    t = QLatin1String("{{\\colortbl;") + mdSQL::f_KeyColorTbl() + t + u'}';
+    t.replace(QLatin1String("\\cf10"), QString(u'{') + grp + u'0');
+    for (int k = 1; k <= 9; ++k) t.replace(QStringLiteral("\\cf%1").arg(k), QString(u'{') + grp + QChar(u'0' + k));
+    t.replace(QLatin1String("\\cf "), QLatin1String("}"));
+    for (int k = 1; k <= 9; ++k) t.replace(QString(grp) + QChar(u'0' + k), QStringLiteral("\\cf%1").arg(k));
+    t.replace(QString(grp) + u'0', QLatin1String("\\cf10"));
+    if (mode == 0)
+        for (const char* w : {"decode", "DECODE", "sum", "SUM", "Sum"})
+            t.replace(QStringLiteral("{\\cf10 %1}").arg(QLatin1String(w)), QStringLiteral("{\\cf3 %1}").arg(QLatin1String(w)));
+    t.replace(open, QLatin1String("\\{"));
+    t.replace(close, QLatin1String("\\}"));
+    return t;
+}
+
 } // namespace
 
 TEST(KeyColor, ColourTable) { EXPECT_EQ(mdSQL::f_KeyColorTbl(), kTable); }
@@ -52,6 +79,27 @@ TEST(KeyColor, DocumentFromFragment)
     // Words inside a longer run keep their class.
     EXPECT_EQ(sqltext::buildColorDocument(QStringLiteral("\\cf10 decode x\\cf "), 0),
               "{{\\colortbl;" + kTable + "{\\cf10 decode x}}");
+}
+
+// The one-pass builder gives what the steps give, on fragments of our lexer and on odd pieces.
+TEST(KeyColor, DocumentEqualsStepByStepBuilding)
+{
+    sqltext::SqlLexer lx;
+    const QStringList pieces = {"\\cf1 ", "\\cf10 ", "\\cf3 ", "\\cf ", "\\par ", "\\", "{", "}", "decode", "Sum",
+                                "\"", " ", "x", "cf", "par", "\\cf0", "\\cf12 ", "\\cfx", "SUM", "\\cf10 sum"};
+    quint32 seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        QString frag;
+        const int len = int(seed % 12);
+        for (int k = 0; k < len; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            frag += pieces[int((seed >> 16) % pieces.size())];
+        }
+        seed = seed * 1103515245u + 12345u;
+        for (int mode : {0, 1}) ASSERT_EQ(sqltext::buildColorDocument(frag, mode), stepByStep(frag, mode)) << frag.toStdString();
+    }
+    const QString sql = QStringLiteral("select decode(a, '{x}\\par \\cf1 \\y'), sum(b) \"Q\"\nfrom t -- {c}\\");
+    for (int mode : {0, 1}) EXPECT_EQ(sqltext::buildColorDocument(lx.parse(sql, 4), mode), stepByStep(lx.parse(sql, 4), mode));
 }
 
 TEST(KeyColor, LexerClasses)
