@@ -205,3 +205,21 @@ TEST(KeyColor, RtfRoundTrip)
     sqltext::loadRtf(&back, rtf);
     EXPECT_EQ(back.toPlainText(), doc.toPlainText());
 }
+
+TEST(KeyColor, ColouringKeepsAssortedTexts)
+{
+    test::ScopedGlobals g;
+    sqltext::SqlLexer lx;
+    ParserScope ps(&lx);
+    const char* const cases[] = {
+        "select {fn now()} from dual", "a \\\\ b \\cf \\par \\cf10 \\", "q'[it's]' || n'x' || nq'<y>'",
+        "select \"unterminated", "/* open comment", "x := 1e10 + .5 - 3.2f; &sub :bind", "\t탭\t한글 'é'\r\nz",
+        "}{", "\\", "--\\par"};
+    for (const char* c : cases) {
+        QTextEdit box;
+        box.setPlainText(QString::fromUtf8(c));
+        const QString before = box.toPlainText();
+        mdSQL::s_SQLKeyColor(&box);
+        EXPECT_EQ(box.toPlainText(), before + QStringLiteral("\n")) << c;
+    }
+}

@@ -130,3 +130,31 @@ TEST(KeywordFormat, LongTextsKeepEveryCharacter)
     EXPECT_EQ(withoutLayout(out), expected);
     EXPECT_TRUE(out.contains(QStringLiteral("'lit  7'")));
 }
+
+TEST(KeywordFormat, AssortedStatementsKeepEveryCharacter)
+{
+    const char* const cases[] = {
+        "select sum(a) over (partition by b || c order by d) x, e from t",
+        "select lpad(' ', level * 2) || name from emp start with mgr is null connect by prior id = mgr",
+        "select case when a = 1 then 'x  y' when a = 2 then \"Q  R\" else null end from t",
+        "select /*+ full(t)  parallel(t 4) */ * from t left join u on t.id = u.id inner join v on v.id = t.id",
+        "merge into t using s on (t.id = s.id) when matched then update set t.v = s.v "
+        "when not matched then insert (id, v) values (s.id, s.v)",
+        "declare\n  v varchar2(10) := 'a''b';\nbegin\n  p(x => v, y => q'{ (}) }');\n  if v <> 'c' then null; end if;\nend;",
+        "update t set a = (select max(b) from u where u.id = t.id), c = :c where d in (1, 2, 3)",
+        "select a from t where ((b = 1) or (c = 2)) and x ^= 3 and y ~= 4 group by a having count(*) > 1",
+        "insert into t (a, b) select x, y from u union select 1, 2 from dual minus select 3, 4 from dual",
+        "select a -- trailing comment without a line end",
+        "select 'unterminated from t where x = 1",
+        "select \"unterminated from t",
+        "select a /* unterminated comment from t",
+    };
+    for (const char* c : cases) {
+        const QString in = QString::fromUtf8(c);
+        QString expected = withoutLayout(in);
+        expected.replace(QStringLiteral("--"), QStringLiteral("----"));
+        EXPECT_EQ(withoutLayout(mdSQL::f_KeywordFormat(in)), expected) << c;
+    }
+    const QString window = fmt("select sum(a) over (partition by b || c order by d) x from t");
+    EXPECT_TRUE(window.contains(QStringLiteral("b ||"))) << window.toStdString();
+}
