@@ -133,6 +133,11 @@ TEST(KeyColor, ColoursTheBoxAndKeepsEveryCharacter)
     EXPECT_EQ(colorAt(box, int(text.indexOf(QLatin1String("'{x}")))), QColor(200, 120, 100));
     EXPECT_EQ(colorAt(box, int(text.indexOf(QLatin1String("\"T\"")))), QColor(128, 128, 128));
     EXPECT_EQ(colorAt(box, int(text.indexOf(QLatin1String("from")))), QColor(0, 0, 255));
+
+    // A caret given by the caller counts a line break as two characters.
+    const int afterBreak = int(box.toPlainText().indexOf(u'\n')) + 1;
+    mdSQL::s_SQLKeyColor(&box, afterBreak + 1, 0, false);
+    EXPECT_EQ(box.textCursor().position(), afterBreak);
 }
 
 TEST(KeyColor, LengthGateSwitchAndEmptyBox)
