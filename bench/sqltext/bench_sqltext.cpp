@@ -1,0 +1,124 @@
+// bench_sqltext gen DIR      writes stmt30k.sql (one statement of 30,000 characters) and script1m.sql (1 MB)
+// bench_sqltext time FILE    prints the best of several runs, in milliseconds:
+//                            colour (lexer + document) load (document into a text box) format (keyword formatter)
+#include "sqltext/RtfText.h"
+#include "sqltext/SqlLexer.h"
+#include "sqltext/mdSQL.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString selectPart(int i)
+{
+    return QStringLiteral(
+               "SELECT /*+ LEADING(e) USE_NL(d) */ e.emp_id, e.name, DECODE(e.status, 'A', 'Active', 'I', "
+               "'Inactive', 'Unknown') status_text, SUM(s.amount) total, NVL(d.dept_name, '(none)') dept "
+               "FROM emp e, dept d, sales s WHERE e.dept_id = d.dept_id(+) AND s.emp_id = e.emp_id "
+               "AND s.sale_dt BETWEEN :d1 AND :d2 AND e.region IN (SELECT region FROM regions WHERE active = 'Y' "
+               "AND code <> 'X%1') -- filter %1\n"
+               "GROUP BY e.emp_id, e.name, e.status, d.dept_name HAVING SUM(s.amount) >= %1 ORDER BY total DESC")
+        .arg(i);
+}
+
+QString statement30k()
+{
+    QString s = QStringLiteral("SELECT * FROM (\n");
+    int i = 0;
+    while (s.size() < 29800) {
+        s += (i ? QStringLiteral("\nUNION ALL\n") : QString()) + selectPart(i);
+        ++i;
+    }
+    s += QStringLiteral("\n) x WHERE rownum <= 100");
+    return s.left(29990) + QStringLiteral("\n");
+}
+
+QString script1m()
+{
+    QString s;
+    int i = 0;
+    while (s.size() < 1024 * 1024) {
+        switch (i % 4) {
+        case 0: s += selectPart(i) + QStringLiteral(";\n"); break;
+        case 1:
+            s += QStringLiteral("INSERT INTO audit_log (id, msg, created) VALUES (%1, 'row %1 ''done''', SYSDATE);\n").arg(i);
+            break;
+        case 2:
+            s += QStringLiteral("UPDATE emp SET salary = salary * 1.1, note = 'raise  %1' WHERE emp_id = %1 AND "
+                                "(dept_id = 10 OR dept_id = 20);\n").arg(i);
+            break;
+        default:
+            s += QStringLiteral("BEGIN\n  v_cnt := f_count(p_id => %1);\n  IF v_cnt > 0 THEN\n"
+                                "    DELETE FROM tmp WHERE id = %1;\n  END IF;\nEND;\n/\n").arg(i);
+        }
+        ++i;
+    }
+    return s;
+}
+
+double bestMs(int runs, const std::function<void()>& f)
+{
+    double best = 1e300;
+    for (int r = 0; r < runs; ++r) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        const auto t1 = std::chrono::steady_clock::now();
+        best = std::min(best, std::chrono::duration<double, std::milli>(t1 - t0).count());
+    }
+    return best;
+}
+
+bool writeText(const QString& path, const QString& text)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    f.write(text.toUtf8());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (argc == 3 && QByteArray(argv[1]) == "gen") {
+        const QString dir = QString::fromLocal8Bit(argv[2]);
+        const bool ok = writeText(dir + QStringLiteral("/stmt30k.sql"), statement30k())
+                     && writeText(dir + QStringLiteral("/script1m.sql"), script1m());
+        return ok ? 0 : 1;
+    }
+    if (argc == 3 && QByteArray(argv[1]) == "time") {
+        QFile f(QString::fromLocal8Bit(argv[2]));
+        if (!f.open(QIODevice::ReadOnly)) return 1;
+        const QString text = QString::fromUtf8(f.readAll());
+        const int runs = text.size() > 100000 ? 3 : 20;
+        sqltext::SqlLexer lexer;
+        QString doc;
+        const double colour = bestMs(runs, [&] {
+            doc = sqltext::buildColorDocument(lexer.parse(text, 4), 0);
+            benchmark::DoNotOptimize(doc);
+        });
+        const double load = bestMs(runs, [&] {
+            QTextDocument d;
+            sqltext::loadRtf(&d, doc);
+            benchmark::DoNotOptimize(d);
+        });
+        QString out;
+        const double format = bestMs(runs, [&] {
+            out = mdSQL::f_KeywordFormat(text);
+            benchmark::DoNotOptimize(out);
+        });
+        std::printf("%.3f %.3f %.3f\n", colour, load, format);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: bench_sqltext gen DIR | time FILE\n");
+    return 2;
+}

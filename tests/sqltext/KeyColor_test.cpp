@@ -1,0 +1,230 @@
+#include "sqltext/RtfText.h"
+#include "sqltext/SqlLexer.h"
+#include "sqltext/TextServices.h"
+#include "sqltext/mdSQL.h"
+
+#include "QtPrint.h"
+#include "TestEnv.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ParserScope {
+    explicit ParserScope(sqltext::SqlParser* p) : prev(sqltext::setParser(p)) {}
+    ~ParserScope() { sqltext::setParser(prev); }
+    sqltext::SqlParser* prev;
+};
+
+// Foreground colour of the character at a position of the box's plain text
+QColor colorAt(QTextEdit& box, int pos)
+{
+    QTextCursor c(box.document());
+    c.setPosition(pos + 1);
+    const QTextCharFormat f = c.charFormat();
+    return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor();
+}
+
+const QString kTable = QStringLiteral(
+    "\\red0\\green0\\blue255;\\red255\\green0\\blue0;\\red255\\green0\\blue0;\\red255\\green0\\blue0;"
+    "\\red0\\green170\\blue240;\\red200\\green120\\blue100;\\red255\\green0\\blue255;\\red128\\green128\\blue128;"
+    "\\red0\\green255\\blue0;\\red0\\green0\\blue0;}");
+
+// The document built step by step, each replacement over the whole text in turn.
+QString stepByStep(const QString& fragment, int mode)
+{
+    const QChar open(0xFDD2), close(0xFDD3), sw(0xFDD4), par(0xFDD5), grp(0xFDD6);
+    QString t = fragment;
+    t.replace(u'{', open);
+    t.replace(u'}', close);
+    t.replace(QLatin1String("\\cf"), QString(sw));
+    t.replace(QLatin1String("\\par"), QString(par));
+    t.replace(QLatin1String("\\"), QLatin1String("\\\\"));
+    t.replace(sw, QLatin1String("\\cf"));
+    t.replace(par, QLatin1String("\\par"));
+    t.replace(QLatin1String("\\cf10 \""), QLatin1String("\\cf8 \""));
+    t = QLatin1String("{{\\colortbl;") + mdSQL::f_KeyColorTbl() + t + u'}';
+    t.replace(QLatin1String("\\cf10"), QString(u'{') + grp + u'0');
+    for (int k = 1; k <= 9; ++k) t.replace(QStringLiteral("\\cf%1").arg(k), QString(u'{') + grp + QChar(u'0' + k));
+    t.replace(QLatin1String("\\cf "), QLatin1String("}"));
+    for (int k = 1; k <= 9; ++k) t.replace(QString(grp) + QChar(u'0' + k), QStringLiteral("\\cf%1").arg(k));
+    t.replace(QString(grp) + u'0', QLatin1String("\\cf10"));
+    if (mode == 0)
+        for (const char* w : {"decode", "DECODE", "sum", "SUM", "Sum"})
+            t.replace(QStringLiteral("{\\cf10 %1}").arg(QLatin1String(w)), QStringLiteral("{\\cf3 %1}").arg(QLatin1String(w)));
+    t.replace(open, QLatin1String("\\{"));
+    t.replace(close, QLatin1String("\\}"));
+    return t;
+}
+
+} // namespace
+
+TEST(KeyColor, ColourTable) { EXPECT_EQ(mdSQL::f_KeyColorTbl(), kTable); }
+
+TEST(KeyColor, DocumentFromFragment)
+{
+    const QString frag = QStringLiteral(
+        "\\cf1 select\\cf  \\cf10 decode\\cf (\\cf10 \"A b\"\\cf ) \\cf10 Sum\\cf  {x} \\d\\par \\cf10 Decode\\cf ");
+    EXPECT_EQ(sqltext::buildColorDocument(frag, 0),
+              "{{\\colortbl;" + kTable
+                  + "{\\cf1 select} {\\cf3 decode}({\\cf8 \"A b\"}) {\\cf3 Sum} \\{x\\} \\\\d\\par {\\cf10 Decode}}");
+    EXPECT_EQ(sqltext::buildColorDocument(frag, 1),
+              "{{\\colortbl;" + kTable
+                  + "{\\cf1 select} {\\cf10 decode}({\\cf8 \"A b\"}) {\\cf10 Sum} \\{x\\} \\\\d\\par {\\cf10 Decode}}");
+    // Words inside a longer run keep their class.
+    EXPECT_EQ(sqltext::buildColorDocument(QStringLiteral("\\cf10 decode x\\cf "), 0),
+              "{{\\colortbl;" + kTable + "{\\cf10 decode x}}");
+}
+
+// The one-pass builder gives what the steps give, on fragments of our lexer and on odd pieces.
+TEST(KeyColor, DocumentEqualsStepByStepBuilding)
+{
+    sqltext::SqlLexer lx;
+    const QStringList pieces = {"\\cf1 ", "\\cf10 ", "\\cf3 ", "\\cf ", "\\par ", "\\", "{", "}", "decode", "Sum",
+                                "\"", " ", "x", "cf", "par", "\\cf0", "\\cf12 ", "\\cfx", "SUM", "\\cf10 sum"};
+    quint32 seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        QString frag;
+        const int len = int(seed % 12);
+        for (int k = 0; k < len; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            frag += pieces[int((seed >> 16) % pieces.size())];
+        }
+        seed = seed * 1103515245u + 12345u;
+        for (int mode : {0, 1}) ASSERT_EQ(sqltext::buildColorDocument(frag, mode), stepByStep(frag, mode)) << frag.toStdString();
+    }
+    const QString sql = QStringLiteral("select decode(a, '{x}\\par \\cf1 \\y'), sum(b) \"Q\"\nfrom t -- {c}\\");
+    for (int mode : {0, 1}) EXPECT_EQ(sqltext::buildColorDocument(lx.parse(sql, 4), mode), stepByStep(lx.parse(sql, 4), mode));
+}
+
+TEST(KeyColor, LexerClasses)
+{
+    sqltext::SqlLexer lx;
+    const QString f4 = lx.parse(QStringLiteral("select Decode(a, 'x') from \"T\" where b = :b1 -- c\n/*+ full(t) */"), 4);
+    for (const char* part : {"\\cf1 select\\cf ", "\\cf3 Decode\\cf ", "\\cf6 'x'\\cf ", "\\cf10 \"T\"\\cf ",
+                             "\\cf2 =\\cf ", "\\cf7 :b1\\cf ", "\\cf9 -- c\\cf \\par ", "\\cf9 /*+ full(t) */\\cf "})
+        EXPECT_TRUE(f4.contains(QLatin1String(part))) << part << "\n" << f4.toStdString();
+    EXPECT_TRUE(lx.parse(QStringLiteral("Decode(a)"), 1).contains(QLatin1String("\\cf10 Decode\\cf ")));
+}
+
+TEST(KeyColor, ColoursTheBoxAndKeepsEveryCharacter)
+{
+    test::ScopedGlobals g;
+    sqltext::SqlLexer lx;
+    ParserScope ps(&lx);
+    QTextEdit box;
+    const QString text = QStringLiteral("select decode(a, '{x}\\par \\cf1 \\y') \"T\"\nfrom 한글_테이블 where x = 1");
+    box.setPlainText(text);
+    QTextCursor c = box.textCursor();
+    c.setPosition(5);
+    box.setTextCursor(c);
+    mdSQL::s_SQLKeyColor(&box, 0, 0, false);
+
+    EXPECT_EQ(box.toPlainText(), text + QStringLiteral("\n"));   // one more empty paragraph
+    EXPECT_EQ(box.textCursor().position(), 5);
+    EXPECT_FALSE(box.textCursor().hasSelection());
+    EXPECT_EQ(colorAt(box, 0), QColor(0, 0, 255));                                   // select
+    EXPECT_EQ(colorAt(box, int(text.indexOf(QLatin1String("decode")))), QColor(255, 0, 0));
+    EXPECT_EQ(colorAt(box, int(text.indexOf(QLatin1String("'{x}")))), QColor(200, 120, 100));
+    EXPECT_EQ(colorAt(box, int(text.indexOf(QLatin1String("\"T\"")))), QColor(128, 128, 128));
+    EXPECT_EQ(colorAt(box, int(text.indexOf(QLatin1String("from")))), QColor(0, 0, 255));
+
+    // A caret given by the caller counts a line break as two characters.
+    const int afterBreak = int(box.toPlainText().indexOf(u'\n')) + 1;
+    mdSQL::s_SQLKeyColor(&box, afterBreak + 1, 0, false);
+    EXPECT_EQ(box.textCursor().position(), afterBreak);
+}
+
+TEST(KeyColor, LengthGateSwitchAndEmptyBox)
+{
+    test::ScopedGlobals g;
+    sqltext::SqlLexer lx;
+    ParserScope ps(&lx);
+    auto colours = [](const QString& text, bool force) {
+        QTextEdit box;
+        box.setPlainText(text);
+        mdSQL::s_SQLKeyColor(&box, 0, 0, force);
+        return box.toPlainText() != text;
+    };
+    const QString at30000 = QStringLiteral("select\n") + QString(29992, u'x');   // a line break counts as two
+    const QString at30001 = at30000 + u'x';
+    EXPECT_TRUE(colours(at30000, false));
+    EXPECT_FALSE(colours(at30001, false));
+    EXPECT_TRUE(colours(at30001, true));
+    g.g().gv_KeywordColor = false;
+    EXPECT_FALSE(colours(QStringLiteral("select 1"), false));
+    EXPECT_FALSE(colours(QStringLiteral("select 1"), true));
+    g.g().gv_KeywordColor = true;
+    QTextEdit empty;
+    mdSQL::s_SQLKeyColor(&empty);
+    EXPECT_TRUE(empty.toPlainText().isEmpty());
+    EXPECT_TRUE(empty.updatesEnabled());
+}
+
+TEST(KeyColor, MissingParserShowsHelpText)
+{
+    test::ScopedGlobals g;
+    ParserScope ps(nullptr);
+    QTextEdit box;
+    box.setPlainText(QStringLiteral("select 1\nfrom dual"));
+    mdSQL::s_SQLKeyColor(&box);
+    const QString shown = box.toPlainText();
+    QString help = sqltext::parserHelpText();
+    help.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    EXPECT_EQ(shown, help + QStringLiteral("\n\nselect 1\nfrom dual"));
+    EXPECT_TRUE(shown.contains(QStringLiteral(
+        " Main 화면의 \"Options\" - \"use Keyword Highlighting for SQL Text (C)\"\" 메뉴의 Check를 해제한 후 사용하시기 바랍니다.\n")));
+    const int line = int(shown.indexOf(QStringLiteral("[QXM] 에러 메시지 !! ")));
+    EXPECT_EQ(line, 1);
+    for (int i = line; i < line + 16; ++i) EXPECT_EQ(colorAt(box, i), QColor(255, 0, 0)) << i;
+    EXPECT_EQ(colorAt(box, line + 18), QColor(0, 0, 0));
+    EXPECT_EQ(colorAt(box, int(shown.size()) - 2), QColor(0, 0, 0));
+    EXPECT_EQ(box.textCursor().position(), 0);
+    EXPECT_TRUE(box.updatesEnabled());
+}
+
+TEST(KeyColor, PositionsCountALineBreakAsTwo)
+{
+    const QString t = QStringLiteral("ab\ncd");
+    EXPECT_EQ(sqltext::qtToVbPos(t, 3), 4);
+    EXPECT_EQ(sqltext::vbToQtPos(t, 4), 3);
+    EXPECT_EQ(sqltext::vbToQtPos(t, 3), 2);   // inside the break
+    EXPECT_EQ(sqltext::vbLength(t), 6);
+}
+
+TEST(KeyColor, RtfRoundTrip)
+{
+    QTextDocument doc;
+    sqltext::loadRtf(&doc, QStringLiteral("{{\\colortbl;\\red0\\green0\\blue255;}{\\cf1 a\\{b\\}}\\\\c\\par d\\u54620?x"
+                                          "{\\*\\unknown z}\\zz e}"));
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("a{b}\\c\nd한xe"));
+    const QString rtf = sqltext::toRtf(&doc, QStringLiteral("Courier"), 9, false);
+    EXPECT_TRUE(rtf.startsWith(QLatin1String("{\\rtf1")));
+    EXPECT_TRUE(rtf.contains(QLatin1String("\\red0\\green0\\blue255;")));
+    QTextDocument back;
+    sqltext::loadRtf(&back, rtf);
+    EXPECT_EQ(back.toPlainText(), doc.toPlainText());
+}
+
+TEST(KeyColor, ColouringKeepsAssortedTexts)
+{
+    test::ScopedGlobals g;
+    sqltext::SqlLexer lx;
+    ParserScope ps(&lx);
+    const char* const cases[] = {
+        "select {fn now()} from dual", "a \\\\ b \\cf \\par \\cf10 \\", "q'[it's]' || n'x' || nq'<y>'",
+        "select \"unterminated", "/* open comment", "x := 1e10 + .5 - 3.2f; &sub :bind", "\t탭\t한글 'é'\r\nz",
+        "}{", "\\", "--\\par"};
+    for (const char* c : cases) {
+        QTextEdit box;
+        box.setPlainText(QString::fromUtf8(c));
+        const QString before = box.toPlainText();
+        mdSQL::s_SQLKeyColor(&box);
+        EXPECT_EQ(box.toPlainText(), before + QStringLiteral("\n")) << c;
+    }
+}
