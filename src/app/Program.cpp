@@ -7,10 +7,15 @@
 #include "repository/SetupCommands.h"
 #include "repository/frmMenu1.h"
 #include "repository/frmPrjMan.h"
+#include "sqltext/TextServices.h"
+#include "sqltext/frmLOG.h"
+#include "sqltext/mdSQL.h"
 
 #include <QCursor>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QTextEdit>
 
 namespace app {
 
@@ -32,7 +37,26 @@ void wireProgram(frmMain& w)
     mnuAdmin->setObjectName(QStringLiteral("mnuAdmin"));
     repo::addAdminMenuItems(mnuAdmin);
 
+    w.createSqlServices = [] { sqltext::initTextServices(); };
+
     repo::Services& rs = repo::services();
+    rs.showText = [](const QString& text, bool keyColor, QWidget* owner) {
+        frmLOG::s_ShowText(text, keyColor ? frmLOG::Style::KeyColor : frmLOG::Style::None, owner);
+    };
+    rs.showTextRichDocked = [](const QString& html, QWidget* owner) {
+        frmLOG* log = frmLOG::instance();
+        log->txtLog->setHtml(html);
+        // Docked at the right edge: 6270 twips wide, 435 from the top, 900 shorter than the screen.
+        if (QScreen* sc = log->screen()) {
+            const QRect r = sc->availableGeometry();
+            const int width = 6270 / 15, top = 435 / 15;
+            log->setGeometry(r.right() - width, r.top() + top, width, r.height() - 900 / 15);
+        }
+        log->showFor(owner, true);
+    };
+    rs.keyColor = [](QWidget* box) {
+        if (auto* te = qobject_cast<QTextEdit*>(box)) mdSQL::s_SQLKeyColor(te);
+    };
     rs.encode = [](const QString& t) { return mdEncDec::f_Encode(t); };
     rs.decode = [](const QString& t) { return mdEncDec::f_Decode(t); };
 }
