@@ -375,3 +375,9 @@ void frmGrid::closeEvent(QCloseEvent* e)
     unhook();
     e->accept();
 }
+
+void frmGrid::mnuSEdit_Click()
+{
+    // Shown only: the window keeps its own statement, which "&ReRun" runs again.
+    if (const auto& show = grid::textServices().showLog) show(lblRunSQL->text(), false, this);
+}
