@@ -12,6 +12,7 @@
 #endif
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -165,6 +166,34 @@ void BM_ScrollToLastRow(benchmark::State& state)
 
     delete w;
 }
+
+// The transposed layout makes one grid column per record.
+void BM_ShowTransposed(benchmark::State& state)
+{
+    const int records = int(state.range(0));
+    QStringList names;
+    for (int c = 0; c < kCols; ++c) names << QStringLiteral("C%1").arg(c);
+    auto rs = std::make_shared<db::Recordset>(names);
+    for (int r = 0; r < records; ++r) {
+        QStringList v;
+        for (int c = 0; c < kCols; ++c) v << QStringLiteral("v%1_%2").arg(r).arg(c);
+        rs->addRow(v);
+    }
+    db::cns().objInfo = std::make_shared<MemoryConnection>(rs);
+    for (auto _ : state) {
+        frmGrid* w = mdGrid::f_NewGridForm();
+        w->lblRunSQL->setText(kSql);
+        w->lblMode->setText(QStringLiteral("OBJINFO::BENCH.T"));
+        w->chkVertical->setChecked(true);
+        w->cmdReRun_Click();
+        w->show();
+        QApplication::processEvents();
+        state.PauseTiming();
+        delete w;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShowTransposed)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(100000)->Arg(1000000)->Iterations(1);
 
 #ifdef ZV_CREATE_CONNECTION_HEADER
 // Through ODBC: the whole statement, fetch included, to the shown grid. ZV_BENCH_DSN names the data

@@ -7,7 +7,10 @@
 
 namespace grid {
 
-FlexTableModel::FlexTableModel(FlexGrid* g, QObject* parent) : QAbstractTableModel(parent), g_(g) {}
+FlexTableModel::FlexTableModel(FlexGrid* g, bool frozenOnly, QObject* parent)
+    : QAbstractTableModel(parent), g_(g), frozenOnly_(frozenOnly)
+{
+}
 
 int FlexTableModel::rowCount(const QModelIndex& parent) const
 {
@@ -16,7 +19,8 @@ int FlexTableModel::rowCount(const QModelIndex& parent) const
 
 int FlexTableModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : g_->cols();
+    if (parent.isValid()) return 0;
+    return frozenOnly_ ? qMin(g_->fixedCols(), g_->cols()) : g_->cols();
 }
 
 QVariant FlexTableModel::data(const QModelIndex& index, int role) const
@@ -60,15 +64,9 @@ void FlexTableModel::reset()
     endResetModel();
 }
 
-void FlexTableModel::touch()
-{
-    const int n = rowCount(), m = columnCount();
-    if (n > 0 && m > 0) emit dataChanged(index(0, 0), index(n - 1, m - 1));
-    if (m > 0) emit headerDataChanged(Qt::Horizontal, 0, m - 1);
-}
-
 FlexView::FlexView(QWidget* parent)
-    : QTableView(parent), grid_(new FlexGrid(this)), model_(new FlexTableModel(grid_, this)), frozen_(new QTableView(this))
+    : QTableView(parent), grid_(new FlexGrid(this)), model_(new FlexTableModel(grid_, false, this)),
+      frozenModel_(new FlexTableModel(grid_, true, this)), frozen_(new QTableView(this))
 {
     grid_->setView(this);
     setModel(model_);
@@ -83,8 +81,9 @@ FlexView::FlexView(QWidget* parent)
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
 
     frozen_->setObjectName(QStringLiteral("frozen"));
-    frozen_->setModel(model_);
-    frozen_->setSelectionModel(selectionModel());
+    // The overlay has a model of the fixed columns alone, so a result with very many columns costs it
+    // nothing; selections are mirrored between the two.
+    frozen_->setModel(frozenModel_);
     frozen_->setFocusPolicy(Qt::NoFocus);
     frozen_->verticalHeader()->hide();
     frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -112,6 +111,8 @@ FlexView::FlexView(QWidget* parent)
     connect(verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { fromView(); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { fromView(); });
+    connect(frozen_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { fromFrozen(); });
+    connect(frozen_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { fromFrozen(); });
     auto clicked = [this](const QModelIndex&) { emit cellClicked(); };
     connect(this, &QTableView::clicked, this, clicked);
     connect(frozen_, &QTableView::clicked, this, clicked);
@@ -141,6 +142,7 @@ void FlexView::onStructure()
     syncing_ = true;
     if (font().pointSize() != grid_->fontSize()) applyFont();
     model_->reset();
+    frozenModel_->reset();
     syncing_ = false;
     onWidths();
     onScroll();
@@ -150,30 +152,40 @@ void FlexView::onStructure()
 void FlexView::onWidths()
 {
     const int n = grid_->cols();
-    horizontalHeader()->setDefaultSectionSize(twipsToPx(grid_->defaultColWidth()));
+    // Most columns share one width: make it the header's default, which sets them all in one pass,
+    // and resize only the others (resizing sections one by one costs time per section).
+    QHash<int, int> counts;
+    int common = grid_->defaultColWidth(), best = 0;
+    for (int c = 0; c < n; ++c) {
+        const int w = grid_->colWidth(c);
+        const int k = ++counts[w];
+        if (k > best) {
+            best = k;
+            common = w;
+        }
+    }
+    QHeaderView* h = horizontalHeader();
+    const bool blocked = h->blockSignals(true);
+    const int commonPx = twipsToPx(common);
+    if (h->defaultSectionSize() != commonPx) h->setDefaultSectionSize(commonPx);
     for (int c = 0; c < n; ++c) {
         const int w = twipsToPx(grid_->colWidth(c));
-        if (columnWidth(c) != w) setColumnWidth(c, w);
+        if (h->sectionSize(c) != w) h->resizeSection(c, w);
     }
+    h->blockSignals(blocked);
+    updateGeometries();
+    viewport()->update();
     updateFrozen();
 }
 
 void FlexView::updateFrozen()
 {
-    const int fc = grid_->fixedCols();
-    const int n = grid_->cols();
+    const int fc = qMin(grid_->fixedCols(), grid_->cols());
     if (fc <= 0) {
         frozen_->hide();
         return;
     }
-    // Only the leading columns show in the overlay
-    for (int c = 0; c < n && c < fc + 64; ++c) {
-        frozen_->setColumnHidden(c, c >= fc);
-        if (c < fc) frozen_->setColumnWidth(c, columnWidth(c));
-    }
-    if (n > fc + 64) {
-        for (int c = fc + 64; c < n; ++c) frozen_->setColumnHidden(c, true);
-    }
+    for (int c = 0; c < fc; ++c) frozen_->setColumnWidth(c, columnWidth(c));
     frozen_->show();
     syncGeometry();
 }
@@ -246,7 +258,37 @@ void FlexView::onCursor()
     const QModelIndex corner = model_->index(qMin(rs, model_->rowCount() - 1), grid_->colSel());
     selectionModel()->setCurrentIndex(cur, QItemSelectionModel::NoUpdate);
     selectionModel()->select(QItemSelection(cur, corner), QItemSelectionModel::ClearAndSelect);
+    mirrorToFrozen();
     syncing_ = false;
+}
+
+void FlexView::mirrorToFrozen()
+{
+    const int fc = frozenModel_->columnCount();
+    QItemSelection sel;
+    for (const QItemSelectionRange& r : selectionModel()->selection()) {
+        if (r.left() >= fc) continue;
+        sel.select(frozenModel_->index(r.top(), r.left()), frozenModel_->index(r.bottom(), qMin(r.right(), fc - 1)));
+    }
+    frozen_->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+    const QModelIndex cur = selectionModel()->currentIndex();
+    if (cur.isValid() && cur.column() < fc)
+        frozen_->selectionModel()->setCurrentIndex(frozenModel_->index(cur.row(), cur.column()), QItemSelectionModel::NoUpdate);
+}
+
+void FlexView::fromFrozen()
+{
+    if (syncing_) return;
+    const QModelIndex cur = frozen_->selectionModel()->currentIndex();
+    if (!cur.isValid()) return;
+    syncing_ = true;
+    QItemSelection sel;
+    for (const QItemSelectionRange& r : frozen_->selectionModel()->selection())
+        sel.select(model_->index(r.top(), r.left()), model_->index(r.bottom(), r.right()));
+    selectionModel()->setCurrentIndex(model_->index(cur.row(), cur.column()), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+    syncing_ = false;
+    fromView();
 }
 
 void FlexView::fromView()
@@ -264,6 +306,7 @@ void FlexView::fromView()
     }
     syncing_ = true;
     grid_->setSelection(gridRow(cur.row()), cur.column(), gridRow(rowSel), colSel);
+    mirrorToFrozen();
     syncing_ = false;
 }
 

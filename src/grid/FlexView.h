@@ -11,16 +11,17 @@ namespace grid {
 class FlexTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit FlexTableModel(FlexGrid* g, QObject* parent = nullptr);
+    // frozenOnly: only the grid's fixed columns, for the overlay
+    FlexTableModel(FlexGrid* g, bool frozenOnly, QObject* parent = nullptr);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation o, int role) const override;
     void reset();
-    void touch();
 
 private:
     FlexGrid* g_;
+    bool frozenOnly_;
 };
 
 // The grid control: a QTableView over a FlexGrid, with the grid's fixed columns frozen in an
@@ -53,12 +54,15 @@ private:
     void onScroll();
     void onCursor();
     void fromView();
+    void fromFrozen();
+    void mirrorToFrozen();
     void updateFrozen();
     void syncGeometry();
     void applyFont();
 
     FlexGrid* grid_;
     FlexTableModel* model_;
+    FlexTableModel* frozenModel_;
     QTableView* frozen_;
     bool syncing_ = false;
 };

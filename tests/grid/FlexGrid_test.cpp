@@ -99,3 +99,33 @@ TEST(FlexGrid, ColoursBecomePaletteColoursOnlyWhenPainted)
     EXPECT_EQ(grid::toQColor(grid::clWindow, pal), QColor(1, 2, 3));
     EXPECT_EQ(grid::toQColor(grid::clButtonFace, pal), QColor(4, 5, 6));
 }
+
+#include "grid/FlexView.h"
+
+#include <QItemSelectionModel>
+
+TEST(FlexView, FrozenColumnsAndTheCurrentCellFollowTheGrid)
+{
+    grid::FlexView v;
+    v.resize(600, 300);
+    FlexGrid* g = v.grid();
+    g->setRows(20);
+    g->setCols(6);
+    g->setFixedCols(2);
+    QTableView* frozen = v.frozenView();
+    EXPECT_EQ(frozen->model()->columnCount(), 2);
+    EXPECT_EQ(v.model()->columnCount(), 6);
+    EXPECT_EQ(v.model()->rowCount(), 19);                  // row 0 is the header
+
+    // A cell chosen in the frozen columns becomes the grid's current cell
+    frozen->selectionModel()->setCurrentIndex(frozen->model()->index(4, 1), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(g->row(), 5);
+    EXPECT_EQ(g->col(), 1);
+    // and the grid's current cell is the view's
+    g->setRow(8);
+    g->setCol(4);
+    EXPECT_EQ(v.currentIndex().row(), 7);
+    EXPECT_EQ(v.currentIndex().column(), 4);
+    g->setColWidth(3, 1500);
+    EXPECT_EQ(v.columnWidth(3), grid::twipsToPx(1500));
+}

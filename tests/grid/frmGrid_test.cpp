@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,9 +188,14 @@ TEST(frmGrid, WaitsWithoutBlockingAndRefusesASecondRunOnTheBusyConnection)
     env.rep->stayExecutingFor(20);
     frmGrid* a = request(kSql, QStringLiteral("RCn1"));
     frmGrid* b = request(kSql, QStringLiteral("RCn1"));
+    b->grid()->setRows(50);
     bool disabledWhileWaiting = false;
     QTimer::singleShot(0, a, [&] {
         disabledWhileWaiting = !a->cmdReRun->isEnabled();
+        // Another grid scrolls with the wheel meanwhile
+        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(b->fgGridOut->viewport(), &e);
         a->cmdReRun_Click();     // the same window again
         b->cmdReRun_Click();     // another window on the busy connection
         a->close();              // refused while its statement runs
@@ -197,6 +203,7 @@ TEST(frmGrid, WaitsWithoutBlockingAndRefusesASecondRunOnTheBusyConnection)
     a->cmdReRun_Click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(disabledWhileWaiting);
+    EXPECT_EQ(b->grid()->topRow(), 2);
     EXPECT_EQ(env.rep->statements().size(), 1);
     EXPECT_EQ(env.msgs.texts,
               QStringList{QStringLiteral("연결에서 다른 SQL이 수행 중입니다. 수행이 끝난 뒤 다시 실행하십시오.")});
