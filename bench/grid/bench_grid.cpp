@@ -131,7 +131,9 @@ db::RecordsetPtr g_result;
 
 void BM_ShowResultInMemory(benchmark::State& state)
 {
+    const double start = rssMb();
     if (!g_result) g_result = makeResult();
+    state.counters["result_MB"] = rssMb() - start;   // the result as the database layer holds it
     db::cns().objInfo = std::make_shared<MemoryConnection>(g_result);
     const double before = rssMb();
     double grown = 0;

@@ -43,7 +43,7 @@ int pxToTwips(int px);
 // column 0 are ordinary cells that the view shows as headers. Every grid behaviour works here, so
 // nothing needs a screen. A result can be shown straight from a Recordset without copying its text;
 // formats are kept only for what has any, in layers (data area, row, column, cell) where the latest
-// write wins, as it does when a legacy grid is formatted cell by cell.
+// write wins, as when a grid is formatted cell by cell.
 class FlexGrid : public QObject {
     Q_OBJECT
 public:
@@ -71,7 +71,7 @@ public:
     void setText(const QString& t) { setTextMatrix(row_, col_, t); }
 
     // Current cell (the selection's anchor) and the other corner. Setting Row or Col collapses the
-    // selection to the new current cell, as the legacy grid did.
+    // selection to the new current cell.
     int row() const { return row_; }
     int col() const { return col_; }
     int rowSel() const { return rowSel_; }

@@ -13,7 +13,7 @@
 namespace mdGrid {
 namespace {
 
-// Single-precision product rounded as the legacy grid stored a width (a half to the even neighbour)
+// Widths are single-precision products rounded to whole twips, a half to the even neighbour.
 int rnd(float v) { return int(std::nearbyintf(v)); }
 
 QString trimSpaces(const QString& s)
