@@ -167,7 +167,9 @@ TEST(frmGridLogic, TotalValuesAndTexts)
     for (const auto& c : cases) {
         const auto v = totalValue(QString::fromUtf8(c.cell));
         EXPECT_EQ(v.has_value(), c.number) << c.cell;
-        if (v) EXPECT_DOUBLE_EQ(*v, c.value) << c.cell;
+        if (v) {
+            EXPECT_DOUBLE_EQ(*v, c.value) << c.cell;
+        }
     }
     const struct { double total; const char* text; } texts[] = {
         {2098788, "2,098,788"}, {2.5, "2"}, {3.5, "4"}, {-0.4, "0"}, {1234567.5, "1,234,568"}};
