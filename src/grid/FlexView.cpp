@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 namespace grid {
@@ -107,6 +108,14 @@ FlexView::FlexView(QWidget* parent)
         viewport()->repaint();
         frozen_->viewport()->repaint();
     });
+    // A column the user widens keeps its width in the grid
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int w) {
+        if (syncing_) return;
+        syncing_ = true;
+        grid_->setColWidth(c, pxToTwips(w));
+        syncing_ = false;
+        if (c < grid_->fixedCols()) updateFrozen();
+    });
     connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { fromView(); });
@@ -151,6 +160,7 @@ void FlexView::onStructure()
 
 void FlexView::onWidths()
 {
+    if (syncing_) return;
     const int n = grid_->cols();
     // Most columns share one width: make it the header's default, which sets them all in one pass,
     // and resize only the others (resizing sections one by one costs time per section).
@@ -237,6 +247,16 @@ QModelIndex FlexView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
         horizontalScrollBar()->setValue(newValue);
     }
     return current;
+}
+
+void FlexView::keyPressEvent(QKeyEvent* e)
+{
+    // Copying is the window's business (its own selection format), not the view's.
+    if (e->matches(QKeySequence::Copy)) {
+        e->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(e);
 }
 
 void FlexView::onScroll()

@@ -47,6 +47,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void updateGeometries() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyboardSearch(const QString&) override {}   // typing searches only where a window asks for it
 
 private:
     void onStructure();

@@ -130,6 +130,15 @@ void frmGrid::showWithOwner(QWidget* owner)
     raise();
 }
 
+void frmGrid::keepAboveBottom()
+{
+    auto* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const int top = grid::keepAboveBottom(grid::pxToTwips(y()), grid::pxToTwips(height()),
+                                          grid::pxToTwips(s->geometry().height()));
+    move(x(), grid::twipsToPx(top));
+}
+
 void frmGrid::placeTwips(QWidget* w, int left, int top, int width, int height)
 {
     w->setGeometry(grid::twipsToPx(left), grid::twipsToPx(top), grid::twipsToPx(width), grid::twipsToPx(height));

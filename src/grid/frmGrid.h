@@ -51,6 +51,8 @@ public:
     bool isRunning() const { return busy_; }
     // Shows the window modeless above its owner
     void showWithOwner(QWidget* owner);
+    // Moves the window up when it reaches below the screen's bottom edge
+    void keepAboveBottom();
 
 public slots:
     void cmdReRun_Click();

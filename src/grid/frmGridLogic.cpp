@@ -57,6 +57,11 @@ Placement cascadePlace(int k, int winW, int winH, int screenW, int screenH)
     return p;
 }
 
+int keepAboveBottom(int top, int height, int screenH)
+{
+    return top + height > screenH ? screenH - height - 900 : top;
+}
+
 FormSizes resizeSizes(int formW, int formH, bool txtVisible)
 {
     FormSizes s;

@@ -35,6 +35,10 @@ struct Placement {
 };
 Placement cascadePlace(int k, int winW, int winH, int screenW, int screenH);
 
+// Top (twips) that keeps a window above the screen's bottom edge: unchanged while it fits, else
+// screen height - window height - 900.
+int keepAboveBottom(int top, int height, int screenH);
+
 // Sizes of the grid and the drill-down box (twips); -1 leaves a value as it is.
 struct FormSizes {
     int gridW = -1, gridH = -1, txtW = -1, txtH = -1, txtTop = -1;

@@ -102,7 +102,10 @@ TEST(FlexGrid, ColoursBecomePaletteColoursOnlyWhenPainted)
 
 #include "grid/FlexView.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 
 TEST(FlexView, FrozenColumnsAndTheCurrentCellFollowTheGrid)
 {
@@ -128,4 +131,23 @@ TEST(FlexView, FrozenColumnsAndTheCurrentCellFollowTheGrid)
     EXPECT_EQ(v.currentIndex().column(), 4);
     g->setColWidth(3, 1500);
     EXPECT_EQ(v.columnWidth(3), grid::twipsToPx(1500));
+}
+
+TEST(FlexView, TypingAndCopyLeaveTheGridToItsWindow)
+{
+    grid::FlexView v;
+    FlexGrid* g = v.grid();
+    g->setRows(5);
+    g->setCols(2);
+    for (int r = 2; r < 5; ++r) g->setTextMatrix(r, 1, QStringLiteral("row%1").arg(r));
+    g->setTextMatrix(1, 1, QStringLiteral("abc"));
+    g->setRow(1);
+    g->setCol(1);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, QStringLiteral("r"));
+    QApplication::sendEvent(&v, &typed);
+    EXPECT_EQ(g->row(), 1);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+    QApplication::sendEvent(&v, &copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
 }

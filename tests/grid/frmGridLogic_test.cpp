@@ -81,6 +81,12 @@ TEST(frmGridLogic, CascadePlacesWindowsAndStartsAgainPastTheScreen)
     EXPECT_EQ(p.top, 2150);
 }
 
+TEST(frmGridLogic, KeepAboveTheBottomEdge)
+{
+    EXPECT_EQ(keepAboveBottom(2000, 7665, 16200), 2000);
+    EXPECT_EQ(keepAboveBottom(9000, 7665, 16200), 16200 - 7665 - 900);
+}
+
 TEST(frmGridLogic, ResizeAndGridFullSizes)
 {
     FormSizes s = resizeSizes(6000, 3000, true);
