@@ -103,6 +103,11 @@ struct Globals {
     QString gv_TypeAheadText;
     QString gv_TuneSQLColor;
     QString gv_LastSQLText;
+
+    // The current statement (SQL_ID, plan hash value, child number) that viewers are asked about
+    QString gv_CurSqlId;
+    QString gv_CurPhv;
+    QString gv_CurCno;
 };
 
 Globals& gv();

@@ -1,0 +1,333 @@
+#include "grid/FlexView.h"
+
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QScrollBar>
+
+namespace grid {
+
+FlexTableModel::FlexTableModel(FlexGrid* g, bool frozenOnly, QObject* parent)
+    : QAbstractTableModel(parent), g_(g), frozenOnly_(frozenOnly)
+{
+}
+
+int FlexTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : qMax(0, g_->rows() - g_->fixedRows());
+}
+
+int FlexTableModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid()) return 0;
+    return frozenOnly_ ? qMin(g_->fixedCols(), g_->cols()) : g_->cols();
+}
+
+QVariant FlexTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid()) return {};
+    const int r = index.row() + g_->fixedRows();
+    const int c = index.column();
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole: {
+        QString t = g_->textMatrix(r, c);
+        if (role == Qt::DisplayRole && t.size() > 2000) t.truncate(2000);   // painting only; the cell keeps it all
+        return t;
+    }
+    case Qt::BackgroundRole: return toQColor(g_->cellBackColor(r, c));
+    case Qt::ForegroundRole: return toQColor(g_->cellForeColor(r, c));
+    case Qt::FontRole:
+        if (g_->cellFontBold(r, c)) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    case Qt::TextAlignmentRole: return toQtAlignment(g_->cellAlignment(r, c));
+    default: return {};
+    }
+}
+
+QVariant FlexTableModel::headerData(int section, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal || g_->fixedRows() < 1) return {};
+    if (role == Qt::DisplayRole) return g_->textMatrix(0, section);
+    if (role == Qt::TextAlignmentRole) return toQtAlignment(g_->cellAlignment(0, section));
+    if (role == Qt::ForegroundRole) return toQColor(g_->cellForeColor(0, section));
+    return {};
+}
+
+void FlexTableModel::reset()
+{
+    beginResetModel();
+    endResetModel();
+}
+
+FlexView::FlexView(QWidget* parent)
+    : QTableView(parent), grid_(new FlexGrid(this)), model_(new FlexTableModel(grid_, false, this)),
+      frozenModel_(new FlexTableModel(grid_, true, this)), frozen_(new QTableView(this))
+{
+    grid_->setView(this);
+    setModel(model_);
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    horizontalHeader()->setHighlightSections(false);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+
+    frozen_->setObjectName(QStringLiteral("frozen"));
+    // The overlay has a model of the fixed columns alone, so a result with very many columns costs it
+    // nothing; selections are mirrored between the two.
+    frozen_->setModel(frozenModel_);
+    frozen_->setFocusPolicy(Qt::NoFocus);
+    frozen_->verticalHeader()->hide();
+    frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->horizontalHeader()->setHighlightSections(false);
+    frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frozen_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    frozen_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frozen_->setWordWrap(false);
+    frozen_->setStyleSheet(QStringLiteral("QTableView { border: none; }"));
+    viewport()->stackUnder(frozen_);
+
+    connect(grid_, &FlexGrid::structureChanged, this, &FlexView::onStructure);
+    connect(grid_, &FlexGrid::cellsChanged, this, [this] { viewport()->update(); frozen_->viewport()->update(); horizontalHeader()->viewport()->update(); });
+    connect(grid_, &FlexGrid::widthsChanged, this, &FlexView::onWidths);
+    connect(grid_, &FlexGrid::scrollChanged, this, &FlexView::onScroll);
+    connect(grid_, &FlexGrid::cursorChanged, this, &FlexView::onCursor);
+    connect(grid_, &FlexGrid::repaintRequested, this, [this] {
+        viewport()->repaint();
+        frozen_->viewport()->repaint();
+    });
+    // A column the user widens keeps its width in the grid
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int c, int, int w) {
+        if (syncing_) return;
+        syncing_ = true;
+        grid_->setColWidth(c, pxToTwips(w));
+        syncing_ = false;
+        if (c < grid_->fixedCols()) updateFrozen();
+    });
+    connect(frozen_->verticalScrollBar(), &QScrollBar::valueChanged, verticalScrollBar(), &QScrollBar::setValue);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, frozen_->verticalScrollBar(), &QScrollBar::setValue);
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { fromView(); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { fromView(); });
+    connect(frozen_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { fromFrozen(); });
+    connect(frozen_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { fromFrozen(); });
+    auto clicked = [this](const QModelIndex&) { emit cellClicked(); };
+    connect(this, &QTableView::clicked, this, clicked);
+    connect(frozen_, &QTableView::clicked, this, clicked);
+    auto dbl = [this](const QModelIndex&) { emit cellDoubleClicked(); };
+    connect(this, &QTableView::doubleClicked, this, dbl);
+    connect(frozen_, &QTableView::doubleClicked, this, dbl);
+
+    // The objectName names the grid too: the column layout picks its rules by it.
+    connect(this, &QObject::objectNameChanged, grid_, [this](const QString& n) { grid_->setObjectName(n); });
+    applyFont();
+    onStructure();
+}
+
+void FlexView::applyFont()
+{
+    QFont f = font();
+    f.setPointSize(grid_->fontSize());
+    setFont(f);
+    frozen_->setFont(f);
+    const int h = QFontMetrics(f).height() + 4;
+    verticalHeader()->setDefaultSectionSize(h);
+    frozen_->verticalHeader()->setDefaultSectionSize(h);
+}
+
+void FlexView::onStructure()
+{
+    syncing_ = true;
+    if (font().pointSize() != grid_->fontSize()) applyFont();
+    model_->reset();
+    frozenModel_->reset();
+    syncing_ = false;
+    onWidths();
+    onScroll();
+    onCursor();
+}
+
+void FlexView::onWidths()
+{
+    if (syncing_) return;
+    const int n = grid_->cols();
+    // Most columns share one width: make it the header's default, which sets them all in one pass,
+    // and resize only the others (resizing sections one by one costs time per section).
+    QHash<int, int> counts;
+    int common = grid_->defaultColWidth(), best = 0;
+    for (int c = 0; c < n; ++c) {
+        const int w = grid_->colWidth(c);
+        const int k = ++counts[w];
+        if (k > best) {
+            best = k;
+            common = w;
+        }
+    }
+    QHeaderView* h = horizontalHeader();
+    const bool blocked = h->blockSignals(true);
+    const int commonPx = twipsToPx(common);
+    if (h->defaultSectionSize() != commonPx) h->setDefaultSectionSize(commonPx);
+    for (int c = 0; c < n; ++c) {
+        const int w = twipsToPx(grid_->colWidth(c));
+        if (h->sectionSize(c) != w) h->resizeSection(c, w);
+    }
+    h->blockSignals(blocked);
+    updateGeometries();
+    viewport()->update();
+    updateFrozen();
+}
+
+void FlexView::updateFrozen()
+{
+    const int fc = qMin(grid_->fixedCols(), grid_->cols());
+    if (fc <= 0) {
+        frozen_->hide();
+        return;
+    }
+    for (int c = 0; c < fc; ++c) frozen_->setColumnWidth(c, columnWidth(c));
+    frozen_->show();
+    syncGeometry();
+}
+
+void FlexView::syncGeometry()
+{
+    int w = 0;
+    for (int c = 0; c < grid_->fixedCols() && c < grid_->cols(); ++c) w += columnWidth(c);
+    frozen_->setGeometry(verticalHeader()->width() + frameWidth(), frameWidth(), w,
+                         viewport()->height() + horizontalHeader()->height());
+    grid_->setGeometryTwips(pxToTwips(y()), pxToTwips(width()), pxToTwips(height()));
+    const int rh = verticalHeader()->defaultSectionSize();
+    grid_->setVisibleRows(rh > 0 ? viewport()->height() / rh : 0);
+}
+
+void FlexView::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    syncGeometry();
+}
+
+void FlexView::moveEvent(QMoveEvent* e)
+{
+    QTableView::moveEvent(e);
+    syncGeometry();
+}
+
+void FlexView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    syncGeometry();
+}
+
+void FlexView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (syncing_) return;
+    syncing_ = true;
+    grid_->setTopRow(gridRow(verticalScrollBar()->value()));
+    syncing_ = false;
+}
+
+QModelIndex FlexView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = QTableView::moveCursor(action, modifiers);
+    // Keep the cursor out from under the frozen columns when moving left
+    if (action == MoveLeft && current.column() > 0 && visualRect(current).topLeft().x() < frozen_->width()) {
+        const int newValue = horizontalScrollBar()->value() + visualRect(current).topLeft().x() - frozen_->width();
+        horizontalScrollBar()->setValue(newValue);
+    }
+    return current;
+}
+
+void FlexView::keyPressEvent(QKeyEvent* e)
+{
+    // Copying is the window's business (its own selection format), not the view's.
+    if (e->matches(QKeySequence::Copy)) {
+        e->ignore();
+        return;
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void FlexView::onScroll()
+{
+    if (syncing_) return;
+    syncing_ = true;
+    verticalScrollBar()->setValue(viewRow(grid_->topRow()));
+    syncing_ = false;
+}
+
+void FlexView::onCursor()
+{
+    if (syncing_) return;
+    const int r = viewRow(grid_->row());
+    if (r < 0 || grid_->col() < 0 || r >= model_->rowCount() || grid_->col() >= model_->columnCount()) return;
+    syncing_ = true;
+    const QModelIndex cur = model_->index(r, grid_->col());
+    const int rs = qMax(0, viewRow(grid_->rowSel()));
+    const QModelIndex corner = model_->index(qMin(rs, model_->rowCount() - 1), grid_->colSel());
+    selectionModel()->setCurrentIndex(cur, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(QItemSelection(cur, corner), QItemSelectionModel::ClearAndSelect);
+    mirrorToFrozen();
+    syncing_ = false;
+}
+
+void FlexView::mirrorToFrozen()
+{
+    const int fc = frozenModel_->columnCount();
+    QItemSelection sel;
+    for (const QItemSelectionRange& r : selectionModel()->selection()) {
+        if (r.left() >= fc) continue;
+        sel.select(frozenModel_->index(r.top(), r.left()), frozenModel_->index(r.bottom(), qMin(r.right(), fc - 1)));
+    }
+    frozen_->selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+    const QModelIndex cur = selectionModel()->currentIndex();
+    if (cur.isValid() && cur.column() < fc)
+        frozen_->selectionModel()->setCurrentIndex(frozenModel_->index(cur.row(), cur.column()), QItemSelectionModel::NoUpdate);
+}
+
+void FlexView::fromFrozen()
+{
+    if (syncing_) return;
+    const QModelIndex cur = frozen_->selectionModel()->currentIndex();
+    if (!cur.isValid()) return;
+    syncing_ = true;
+    QItemSelection sel;
+    for (const QItemSelectionRange& r : frozen_->selectionModel()->selection())
+        sel.select(model_->index(r.top(), r.left()), model_->index(r.bottom(), r.right()));
+    selectionModel()->setCurrentIndex(model_->index(cur.row(), cur.column()), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+    syncing_ = false;
+    fromView();
+}
+
+void FlexView::fromView()
+{
+    if (syncing_) return;
+    const QModelIndex cur = selectionModel()->currentIndex();
+    if (!cur.isValid()) return;
+    int rowSel = cur.row(), colSel = cur.column();
+    const QItemSelection sel = selectionModel()->selection();
+    for (const QItemSelectionRange& range : sel) {
+        if (!range.contains(cur)) continue;
+        rowSel = range.top() == cur.row() ? range.bottom() : range.top();
+        colSel = range.left() == cur.column() ? range.right() : range.left();
+        break;
+    }
+    syncing_ = true;
+    grid_->setSelection(gridRow(cur.row()), cur.column(), gridRow(rowSel), colSel);
+    mirrorToFrozen();
+    syncing_ = false;
+}
+
+} // namespace grid

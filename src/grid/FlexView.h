@@ -1,0 +1,72 @@
+#pragma once
+
+#include "grid/FlexGrid.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+namespace grid {
+
+// Qt's view of a FlexGrid: the grid's fixed rows become the header, everything else is a table row.
+class FlexTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    // frozenOnly: only the grid's fixed columns, for the overlay
+    FlexTableModel(FlexGrid* g, bool frozenOnly, QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    void reset();
+
+private:
+    FlexGrid* g_;
+    bool frozenOnly_;
+};
+
+// The grid control: a QTableView over a FlexGrid, with the grid's fixed columns frozen in an
+// overlay view on its left. The objectName names both the view and its grid.
+class FlexView : public QTableView {
+    Q_OBJECT
+public:
+    explicit FlexView(QWidget* parent = nullptr);
+    FlexGrid* grid() const { return grid_; }
+    QTableView* frozenView() const { return frozen_; }
+
+    // Grid row of a view row and back
+    int gridRow(int viewRow) const { return viewRow + grid_->fixedRows(); }
+    int viewRow(int gridRow) const { return gridRow - grid_->fixedRows(); }
+
+signals:
+    void cellClicked();       // after the current cell moved to the clicked cell
+    void cellDoubleClicked();
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void updateGeometries() override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyboardSearch(const QString&) override {}   // typing searches only where a window asks for it
+
+private:
+    void onStructure();
+    void onWidths();
+    void onScroll();
+    void onCursor();
+    void fromView();
+    void fromFrozen();
+    void mirrorToFrozen();
+    void updateFrozen();
+    void syncGeometry();
+    void applyFont();
+
+    FlexGrid* grid_;
+    FlexTableModel* model_;
+    FlexTableModel* frozenModel_;
+    QTableView* frozen_;
+    bool syncing_ = false;
+};
+
+} // namespace grid

@@ -1,0 +1,11 @@
+#include "grid/TextServices.h"
+
+namespace grid {
+
+TextServices& textServices()
+{
+    static TextServices s;
+    return s;
+}
+
+} // namespace grid

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+class frmGrid;
+namespace grid { class FlexGrid; }
+
+// Shared grid procedures. The s_ forms act on the current grid (gv_CurGrid), which the caller stores
+// immediately before the call; the lowerCamel forms take the grid.
+namespace mdGrid {
+
+// Column widths by the grid's name and each column's header and first data row.
+void s_SetGridLayout();
+// Freezes n leading columns (n <= 0: up to the current column) and whitens their grey data cells.
+void s_SetFixedCols(int n);
+// The selection to the clipboard: TAB between cells, a lone CR between lines; -1 adds the header
+// line and column 0, 0 copies the selection alone.
+void s_CopyGrid(int withHeader);
+// Moves to the next row whose text in the current column begins with what was typed (gv_TypeAheadText).
+void s_GridTypeAhead(int mode, int keyAscii);
+// Takes the background colour off the first coloured row (tested in column 2).
+void s_ClearCellColor();
+
+void setGridLayout(grid::FlexGrid& g);
+void setFixedCols(grid::FlexGrid& g, int n);
+QString copyText(const grid::FlexGrid& g, int withHeader);
+void gridTypeAhead(grid::FlexGrid& g, QString& buffer, int keyAscii);
+void clearCellColor(grid::FlexGrid& g);
+// Width in twips that fits the longest text of a column (double-click on a result grid)
+int fitColWidth(const grid::FlexGrid& g, int col);
+
+// Result grid request, steps 1 and 2: a new window at index gv_GridCnt of gv_GridForms, its index in txtID.
+frmGrid* f_NewGridForm();
+// The shared default window, created on first use and reused while it exists
+frmGrid* f_DefaultGridForm();
+
+} // namespace mdGrid

@@ -1,0 +1,153 @@
+#include "grid/FlexGrid.h"
+#include "QtPrint.h"
+
+#include <QPalette>
+#include <gtest/gtest.h>
+
+using grid::FlexGrid;
+
+TEST(FlexGrid, LatestFormatWinsOverRowsColumnsAndCells)
+{
+    FlexGrid g;
+    g.setRows(5);
+    g.setCols(4);
+    g.setRangeForeColor(1, 1, 4, 3, grid::clBlack);          // whole data area
+    g.setRangeForeColor(1, 2, 4, 2, grid::clBlue);           // column 2
+    g.setRangeForeColor(3, 1, 3, 3, grid::clRed);            // row 3, later
+    EXPECT_EQ(g.cellForeColor(1, 1), grid::clBlack);
+    EXPECT_EQ(g.cellForeColor(1, 2), grid::clBlue);
+    EXPECT_EQ(g.cellForeColor(3, 2), grid::clRed);
+    g.setCellForeColor(3, 2, grid::clYellow);
+    EXPECT_EQ(g.cellForeColor(3, 2), grid::clYellow);
+    // A later write of the whole area resets every earlier format, as formatting cell by cell does.
+    g.setRangeForeColor(1, 1, 4, 3, grid::clWhite);
+    EXPECT_EQ(g.cellForeColor(3, 2), grid::clWhite);
+    EXPECT_EQ(g.cellForeColor(0, 2), grid::clWindowText);    // header cells are not data cells
+}
+
+TEST(FlexGrid, CellsWithoutOwnColourReportTheGridColours)
+{
+    FlexGrid g;
+    g.setRows(4);
+    g.setCols(4);
+    EXPECT_EQ(g.cellBackColor(2, 2), grid::clWindow);
+    EXPECT_EQ(g.cellBackColor(0, 2), grid::clButtonFace);
+    EXPECT_EQ(g.cellBackColor(2, 0), grid::clButtonFace);
+    ASSERT_TRUE(g.setFixedCols(3));
+    EXPECT_EQ(g.cellBackColor(2, 2), grid::clButtonFace);
+    EXPECT_FALSE(g.setFixedCols(4));                          // refused: no scrollable column left
+    EXPECT_EQ(g.fixedCols(), 3);
+}
+
+TEST(FlexGrid, SettingRowOrColCollapsesTheSelection)
+{
+    FlexGrid g;
+    g.setRows(10);
+    g.setCols(5);
+    g.setSelection(2, 1, 6, 3);
+    EXPECT_EQ(g.rowSel(), 6);
+    g.setRow(4);
+    EXPECT_EQ(g.rowSel(), 4);
+    EXPECT_EQ(g.colSel(), 1);
+    EXPECT_FALSE(g.setRow(10));
+    EXPECT_EQ(g.row(), 4);
+}
+
+TEST(FlexGrid, TopRowRefusesRowsOutsideAndClampsToWhatScrolls)
+{
+    FlexGrid g;
+    g.setRows(100);
+    g.setVisibleRows(10);
+    EXPECT_TRUE(g.setTopRow(50));
+    EXPECT_EQ(g.topRow(), 50);
+    EXPECT_FALSE(g.setTopRow(100));
+    EXPECT_EQ(g.topRow(), 50);
+    EXPECT_TRUE(g.setTopRow(99));
+    EXPECT_EQ(g.topRow(), 90);
+    EXPECT_TRUE(g.setTopRow(0));
+    EXPECT_EQ(g.topRow(), 1);
+}
+
+TEST(FlexGrid, ShowsAResultWithoutCopyingIt)
+{
+    auto rs = std::make_shared<db::Recordset>(QStringList{"A", "B"});
+    rs->addRow({"1", "x"});
+    rs->beginRow();
+    rs->addValue(QStringLiteral("2"));
+    rs->addNull();
+    rs->endRow();
+    FlexGrid g;
+    g.setSource(rs, false);
+    EXPECT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.cols(), 3);
+    EXPECT_EQ(g.textMatrix(0, 2), QStringLiteral("B"));
+    EXPECT_EQ(g.textMatrix(2, 0), QStringLiteral("2"));
+    EXPECT_EQ(g.textMatrix(2, 2), QString());
+    g.setTextMatrix(1, 2, QStringLiteral("y"));
+    EXPECT_EQ(g.textMatrix(1, 2), QStringLiteral("y"));
+    g.setRows(4);                                             // a line after the result
+    EXPECT_EQ(g.textMatrix(3, 1), QString());
+}
+
+TEST(FlexGrid, ColoursBecomePaletteColoursOnlyWhenPainted)
+{
+    QPalette pal;
+    pal.setColor(QPalette::Base, QColor(1, 2, 3));
+    pal.setColor(QPalette::Button, QColor(4, 5, 6));
+    EXPECT_EQ(grid::toQColor(0x00C0FFFF, pal), QColor(255, 255, 192));   // &HC0FFFF is BGR
+    EXPECT_EQ(grid::toQColor(grid::clRed, pal), QColor(255, 0, 0));
+    EXPECT_EQ(grid::toQColor(grid::clWindow, pal), QColor(1, 2, 3));
+    EXPECT_EQ(grid::toQColor(grid::clButtonFace, pal), QColor(4, 5, 6));
+}
+
+#include "grid/FlexView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+
+TEST(FlexView, FrozenColumnsAndTheCurrentCellFollowTheGrid)
+{
+    grid::FlexView v;
+    v.resize(600, 300);
+    FlexGrid* g = v.grid();
+    g->setRows(20);
+    g->setCols(6);
+    g->setFixedCols(2);
+    QTableView* frozen = v.frozenView();
+    EXPECT_EQ(frozen->model()->columnCount(), 2);
+    EXPECT_EQ(v.model()->columnCount(), 6);
+    EXPECT_EQ(v.model()->rowCount(), 19);                  // row 0 is the header
+
+    // A cell chosen in the frozen columns becomes the grid's current cell
+    frozen->selectionModel()->setCurrentIndex(frozen->model()->index(4, 1), QItemSelectionModel::ClearAndSelect);
+    EXPECT_EQ(g->row(), 5);
+    EXPECT_EQ(g->col(), 1);
+    // and the grid's current cell is the view's
+    g->setRow(8);
+    g->setCol(4);
+    EXPECT_EQ(v.currentIndex().row(), 7);
+    EXPECT_EQ(v.currentIndex().column(), 4);
+    g->setColWidth(3, 1500);
+    EXPECT_EQ(v.columnWidth(3), grid::twipsToPx(1500));
+}
+
+TEST(FlexView, TypingAndCopyLeaveTheGridToItsWindow)
+{
+    grid::FlexView v;
+    FlexGrid* g = v.grid();
+    g->setRows(5);
+    g->setCols(2);
+    for (int r = 2; r < 5; ++r) g->setTextMatrix(r, 1, QStringLiteral("row%1").arg(r));
+    g->setTextMatrix(1, 1, QStringLiteral("abc"));
+    g->setRow(1);
+    g->setCol(1);
+    QKeyEvent typed(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, QStringLiteral("r"));
+    QApplication::sendEvent(&v, &typed);
+    EXPECT_EQ(g->row(), 1);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+    QApplication::sendEvent(&v, &copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
+}
