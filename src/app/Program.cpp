@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/frmMain.h"
 #include "app/mdEncDec.h"
+#include "grid/frmSearch.h"
 #include "repository/RepServices.h"
 #include "repository/SetupCommands.h"
 #include "repository/frmMenu1.h"
@@ -11,7 +12,9 @@
 #include "sqltext/frmLOG.h"
 #include "sqltext/mdSQL.h"
 
+#include <QCheckBox>
 #include <QCursor>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -38,6 +41,17 @@ void wireProgram(frmMain& w)
     repo::addAdminMenuItems(mnuAdmin);
 
     w.createSqlServices = [] { sqltext::initTextServices(); };
+
+    sqltext::Services& ts = sqltext::services();
+    ts.showFind = [](const QString& mode, QWidget* owner) { frmSearch::open(mode, owner); };
+    // A click in the Log Monitor while Find is up: the options are set again at its next activation.
+    ts.findTextClicked = [](const QString& mode) {
+        if (!frmSearch::exists() || !frmSearch::instance()->isVisible()) return;
+        frmSearch* d = frmSearch::instance();
+        d->lblMode->setText(mode);
+        d->chkCaseMatch->setEnabled(false);
+        d->chkFullMatch->setEnabled(false);
+    };
 
     repo::Services& rs = repo::services();
     rs.showText = [](const QString& text, bool keyColor, QWidget* owner) {

@@ -9,8 +9,8 @@ class QWidget;
 
 namespace grid {
 
-// What the grids ask of the SQL text services and the plan window, which sit beside or above this
-// library. The program fills these in; until then each does nothing.
+// What the grids ask of the SQL text services and the plan window. The text services are set to
+// sqltext's own calls; tvPlanClick stays empty until the plan window exists. Tests replace them.
 struct TextServices {
     // s_SQLKeyColor(box, 0, 0, 0)
     std::function<void(QTextEdit* box)> keyColor;
