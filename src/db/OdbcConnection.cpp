@@ -156,6 +156,7 @@ struct OdbcConnection::Worker {
     std::mutex stmtMutex;
     SQLHSTMT running = SQL_NULL_HSTMT;
     std::atomic<bool> cancelled{false};
+    std::atomic<bool> busy{false};   // an asynchronous statement is queued or running
 
     Worker() { thread = std::thread([this] { loop(); }); }
     ~Worker()
@@ -589,12 +590,16 @@ OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Pa
             o.errors = failure(SQL_HANDLE_DBC, dbc, wide, "SQLAllocHandle");
             return o;
         }
+        bool stopped;
         {
+            // A cancel that came before the statement started stops it here.
             std::lock_guard<std::mutex> lock(stmtMutex);
             running = st;
+            stopped = cancelled;
         }
         o = Outcome();
-        bool good = bindAndExecute(st, sql, params, o);
+        bool good = !stopped && bindAndExecute(st, sql, params, o);
+        if (stopped) o.errors = {{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")}};
         if (good) {
             SQLSMALLINT cols = 0;
             SQLNumResultCols(st, &cols);
@@ -623,8 +628,12 @@ OdbcConnection::OdbcConnection(QObject* parent) : Connection(parent), w_(std::ma
 
 OdbcConnection::~OdbcConnection()
 {
-    cancel();
-    w_.reset();   // finishes the running statement, disconnects and joins the worker
+    // The last reference may go while a statement runs: stop it rather than wait for it.
+    while (w_->busy) {
+        cancel();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    w_.reset();   // disconnects and joins the worker
 }
 
 OdbcDrivers OdbcConnection::driversFromSettings()
@@ -709,8 +718,10 @@ bool OdbcConnection::executeAsync(const QString& sql, const Params& params)
     executing_ = true;
     Worker* w = w_.get();
     w->cancelled = false;
+    w->busy = true;
     w->post([this, w, sql, params] {
         const Outcome o = w->run(sql, params);
+        w->busy = false;
         // Back on the connection's own thread: state and signal change together.
         QMetaObject::invokeMethod(this, [this, o] { finishAsync(o); }, Qt::QueuedConnection);
     });
@@ -728,8 +739,8 @@ void OdbcConnection::finishAsync(const Outcome& o)
 
 void OdbcConnection::cancel()
 {
-    w_->cancelled = true;
     std::lock_guard<std::mutex> lock(w_->stmtMutex);
+    w_->cancelled = true;
     if (w_->running) SQLCancel(w_->running);
 }
 
