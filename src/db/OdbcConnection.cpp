@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -132,6 +133,21 @@ qsizetype pieceEnd(const char* data, qsizetype from, qsizetype total, bool wide)
     return end > from ? end : qMin(total, from + kPieceBytes);
 }
 
+// "YYYY-MM-DD HH:MM:SS", with as many fraction digits as the column has
+int formatTimestamp(const SQL_TIMESTAMP_STRUCT& t, SQLSMALLINT digits, char* out)
+{
+    int n = std::snprintf(out, 40, "%04d-%02u-%02u %02u:%02u:%02u", int(t.year), unsigned(t.month), unsigned(t.day),
+                          unsigned(t.hour), unsigned(t.minute), unsigned(t.second));
+    if (digits > 0) {
+        char frac[16];
+        std::snprintf(frac, sizeof frac, "%09u", unsigned(t.fraction));
+        out[n++] = '.';
+        for (int i = 0; i < qMin<int>(digits, 9); ++i) out[n++] = frac[i];
+        out[n] = 0;
+    }
+    return n;
+}
+
 } // namespace
 
 struct OdbcConnection::Outcome {
@@ -151,6 +167,7 @@ struct OdbcConnection::Worker {
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool wide = false;
+    bool nativeDates = false;
 
     // The running statement, for SQLCancel from the GUI thread
     std::mutex stmtMutex;
@@ -207,6 +224,7 @@ struct OdbcConnection::Worker {
     {
         disconnect();
         wide = t.wideText;
+        nativeDates = t.nativeDates;
         if (!env) {
             if (!ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
                 env = SQL_NULL_HENV;
@@ -272,10 +290,24 @@ struct OdbcConnection::Worker {
 
     Outcome run(const QString& sql, const Params& params);
     bool bindAndExecute(SQLHSTMT st, const QString& sql, const Params& params, Outcome& o);
-    bool fetch(SQLHSTMT st, SQLSMALLINT cols, Outcome& o, bool* truncated);
-    bool fetchBound(SQLHSTMT st, Recordset& rs, const std::vector<SQLSMALLINT>& types,
-                    const std::vector<SQLULEN>& sizes, Outcome& o, bool* truncated);
-    bool fetchPieces(SQLHSTMT st, Recordset& rs, int cols, Outcome& o);
+    // How a result is read. A first attempt binds columns in blocks and reads dates as dates; a value
+    // longer than its column said, or a date the driver cannot convert, makes a second attempt read
+    // value by value, or dates as the driver's text.
+    struct FetchMode {
+        bool pieces = false;
+        bool textDates = false;
+        bool again = false;   // out: read the result again with the changed mode
+    };
+    struct Column {
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        bool date = false;    // read as SQL_TIMESTAMP_STRUCT
+    };
+    bool fetch(SQLHSTMT st, SQLSMALLINT cols, Outcome& o, FetchMode& mode);
+    bool fetchBound(SQLHSTMT st, Recordset& rs, const std::vector<Column>& cols, Outcome& o, FetchMode& mode);
+    bool fetchPieces(SQLHSTMT st, Recordset& rs, const std::vector<Column>& cols, Outcome& o, FetchMode& mode);
+    bool conversionFailed(SQLHSTMT st, FetchMode& mode);
 };
 
 namespace {
@@ -396,14 +428,27 @@ bool OdbcConnection::Worker::bindAndExecute(SQLHSTMT st, const QString& sql, con
     return true;
 }
 
-bool OdbcConnection::Worker::fetchBound(SQLHSTMT st, Recordset& rs, const std::vector<SQLSMALLINT>& types,
-                                        const std::vector<SQLULEN>& sizes, Outcome& o, bool* truncated)
+bool OdbcConnection::Worker::conversionFailed(SQLHSTMT st, FetchMode& mode)
 {
-    const size_t cols = types.size();
-    std::vector<SQLLEN> width(cols);
+    if (mode.textDates) return false;
+    for (const Error& e : diagnostics(SQL_HANDLE_STMT, st, wide)) {
+        if (e.sqlState.startsWith(QLatin1String("22")) || e.sqlState == QLatin1String("07006")) {
+            mode.textDates = true;
+            mode.again = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OdbcConnection::Worker::fetchBound(SQLHSTMT st, Recordset& rs, const std::vector<Column>& cols, Outcome& o,
+                                        FetchMode& mode)
+{
+    const size_t n = cols.size();
+    std::vector<SQLLEN> width(n);
     size_t rowBytes = 0;
-    for (size_t c = 0; c < cols; ++c) {
-        width[c] = textBytes(types[c], sizes[c], wide) + (wide ? 2 : 1);
+    for (size_t c = 0; c < n; ++c) {
+        width[c] = cols[c].date ? SQLLEN(sizeof(SQL_TIMESTAMP_STRUCT)) : textBytes(cols[c].type, cols[c].size, wide) + (wide ? 2 : 1);
         rowBytes += size_t(width[c]) + sizeof(SQLLEN);
     }
     SQLULEN rows = qBound<SQLULEN>(1, kBlockBytes / qMax<size_t>(rowBytes, 1), kMaxBlockRows);
@@ -416,19 +461,21 @@ bool OdbcConnection::Worker::fetchBound(SQLHSTMT st, Recordset& rs, const std::v
     SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
     SQLSetStmtAttr(st, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0);
 
-    std::vector<std::vector<char>> buf(cols);
-    std::vector<std::vector<SQLLEN>> ind(cols);
+    std::vector<std::vector<char>> buf(n);
+    std::vector<std::vector<SQLLEN>> ind(n);
     const SQLSMALLINT cText = wide ? SQL_C_WCHAR : SQL_C_CHAR;
-    for (size_t c = 0; c < cols; ++c) {
+    for (size_t c = 0; c < n; ++c) {
         buf[c].resize(size_t(width[c]) * rows);
         ind[c].resize(rows);
-        if (!ok(SQLBindCol(st, SQLUSMALLINT(c + 1), cText, buf[c].data(), width[c], ind[c].data()))) {
+        if (!ok(SQLBindCol(st, SQLUSMALLINT(c + 1), cols[c].date ? SQLSMALLINT(SQL_C_TYPE_TIMESTAMP) : cText, buf[c].data(),
+                           width[c], ind[c].data()))) {
             o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLBindCol");
             return false;
         }
     }
     const SQLLEN term = wide ? 2 : 1;
     QByteArray u8;
+    char stamp[48];
     for (;;) {
         if (cancelled) {
             o.errors = {{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")}};
@@ -437,28 +484,33 @@ bool OdbcConnection::Worker::fetchBound(SQLHSTMT st, Recordset& rs, const std::v
         const SQLRETURN rc = SQLFetchScroll(st, SQL_FETCH_NEXT, 0);
         if (rc == SQL_NO_DATA) break;
         if (!ok(rc)) {
-            o.errors = failure(SQL_HANDLE_STMT, st, wide, "Fetch");
+            if (!conversionFailed(st, mode)) o.errors = failure(SQL_HANDLE_STMT, st, wide, "Fetch");
             return false;
         }
         for (SQLULEN r = 0; r < fetched; ++r) {
-            if (status[r] == SQL_ROW_NOROW || status[r] == SQL_ROW_ERROR) continue;
+            if (status[r] == SQL_ROW_NOROW) continue;
+            if (status[r] == SQL_ROW_ERROR) {   // a row is never left out
+                if (!conversionFailed(st, mode)) o.errors = failure(SQL_HANDLE_STMT, st, wide, "Fetch");
+                return false;
+            }
             rs.beginRow();
-            for (size_t c = 0; c < cols; ++c) {
-                const SQLLEN n = ind[c][r];
-                if (n == SQL_NULL_DATA) {
-                    rs.addNull();
-                    continue;
-                }
-                if (n == SQL_NO_TOTAL || n > width[c] - term) {
-                    *truncated = true;
-                    return false;
-                }
+            for (size_t c = 0; c < n; ++c) {
+                const SQLLEN len = ind[c][r];
                 const char* cell = buf[c].data() + size_t(width[c]) * r;
-                if (wide) {
-                    u8 = QStringView(reinterpret_cast<const char16_t*>(cell), n / 2).toUtf8();
+                if (len == SQL_NULL_DATA) {
+                    rs.addNull();
+                } else if (cols[c].date) {
+                    const int k = formatTimestamp(*reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(cell), cols[c].digits, stamp);
+                    rs.addValueUtf8(stamp, k);
+                } else if (len == SQL_NO_TOTAL || len > width[c] - term) {
+                    mode.pieces = true;
+                    mode.again = true;
+                    return false;
+                } else if (wide) {
+                    u8 = QStringView(reinterpret_cast<const char16_t*>(cell), len / 2).toUtf8();
                     rs.addValueUtf8(u8.constData(), u8.size());
                 } else {
-                    rs.addValueUtf8(cell, n);
+                    rs.addValueUtf8(cell, len);
                 }
             }
             rs.endRow();
@@ -467,8 +519,10 @@ bool OdbcConnection::Worker::fetchBound(SQLHSTMT st, Recordset& rs, const std::v
     return true;
 }
 
-bool OdbcConnection::Worker::fetchPieces(SQLHSTMT st, Recordset& rs, int cols, Outcome& o)
+bool OdbcConnection::Worker::fetchPieces(SQLHSTMT st, Recordset& rs, const std::vector<Column>& cols, Outcome& o,
+                                         FetchMode& mode)
 {
+    char stamp[48];
     const SQLSMALLINT cText = wide ? SQL_C_WCHAR : SQL_C_CHAR;
     const SQLLEN term = wide ? 2 : 1;
     std::vector<char> piece(65536);
@@ -485,7 +539,19 @@ bool OdbcConnection::Worker::fetchPieces(SQLHSTMT st, Recordset& rs, int cols, O
             return false;
         }
         rs.beginRow();
-        for (int c = 0; c < cols; ++c) {
+        for (size_t c = 0; c < cols.size(); ++c) {
+            if (cols[c].date) {
+                SQL_TIMESTAMP_STRUCT ts{};
+                SQLLEN n = 0;
+                rc = SQLGetData(st, SQLUSMALLINT(c + 1), SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &n);
+                if (!ok(rc)) {
+                    if (!conversionFailed(st, mode)) o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLGetData");
+                    return false;
+                }
+                if (n == SQL_NULL_DATA) rs.addNull();
+                else rs.addValueUtf8(stamp, formatTimestamp(ts, cols[c].digits, stamp));
+                continue;
+            }
             value.clear();
             bool isNull = false;
             for (;;) {
@@ -521,44 +587,43 @@ bool OdbcConnection::Worker::fetchPieces(SQLHSTMT st, Recordset& rs, int cols, O
     return true;
 }
 
-bool OdbcConnection::Worker::fetch(SQLHSTMT st, SQLSMALLINT cols, Outcome& o, bool* truncated)
+bool OdbcConnection::Worker::fetch(SQLHSTMT st, SQLSMALLINT count, Outcome& o, FetchMode& mode)
 {
     QStringList names;
     std::vector<FieldType> fieldTypes;
-    std::vector<SQLSMALLINT> types;
-    std::vector<SQLULEN> sizes;
-    bool pieces = *truncated;
-    for (SQLSMALLINT c = 1; c <= cols; ++c) {
-        SQLSMALLINT nameLen = 0, type = 0, digits = 0, nullable = 0;
-        SQLULEN size = 0;
+    std::vector<Column> cols;
+    for (SQLSMALLINT c = 1; c <= count; ++c) {
+        SQLSMALLINT nameLen = 0, nullable = 0;
+        Column col;
         SQLRETURN rc;
         QString name;
         if (wide) {
             SQLWCHAR nm[512];
-            rc = SQLDescribeColW(st, SQLUSMALLINT(c), nm, 512, &nameLen, &type, &size, &digits, &nullable);
+            rc = SQLDescribeColW(st, SQLUSMALLINT(c), nm, 512, &nameLen, &col.type, &col.size, &col.digits, &nullable);
             name = QString::fromUtf16(reinterpret_cast<const char16_t*>(nm), qMin<SQLSMALLINT>(nameLen, 511));
         } else {
             SQLCHAR nm[1024];
-            rc = SQLDescribeCol(st, SQLUSMALLINT(c), nm, 1024, &nameLen, &type, &size, &digits, &nullable);
+            rc = SQLDescribeCol(st, SQLUSMALLINT(c), nm, 1024, &nameLen, &col.type, &col.size, &col.digits, &nullable);
             name = QString::fromUtf8(reinterpret_cast<const char*>(nm), qMin<SQLSMALLINT>(nameLen, 1023));
         }
         if (!ok(rc)) {
             o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLDescribeCol");
             return false;
         }
+        const FieldType ft = fieldTypeOf(col.type);
+        col.date = !mode.textDates && (col.type == SQL_TYPE_TIMESTAMP || col.type == SQL_TYPE_DATE || col.type == SQL_TIMESTAMP
+                                       || col.type == SQL_DATE);
+        if (col.type == SQL_TYPE_DATE || col.type == SQL_DATE) col.digits = 0;
+        if (ft == FieldType::LongText || col.type == SQL_LONGVARBINARY || col.size == 0
+            || (ft != FieldType::Number && ft != FieldType::DateTime && col.size > kLongColumnChars))
+            mode.pieces = true;
         names << name;
-        fieldTypes.push_back(fieldTypeOf(type));
-        types.push_back(type);
-        sizes.push_back(size);
-        const FieldType ft = fieldTypeOf(type);
-        if (ft == FieldType::LongText || type == SQL_LONGVARBINARY || size == 0
-            || (ft != FieldType::Number && ft != FieldType::DateTime && size > kLongColumnChars))
-            pieces = true;
+        fieldTypes.push_back(ft);
+        cols.push_back(col);
     }
     auto rs = std::make_shared<Recordset>(names, fieldTypes);
-    *truncated = false;
-    const bool done = pieces ? fetchPieces(st, *rs, cols, o) : fetchBound(st, *rs, types, sizes, o, truncated);
-    if (!done) return false;
+    mode.again = false;
+    if (!(mode.pieces ? fetchPieces(st, *rs, cols, o, mode) : fetchBound(st, *rs, cols, o, mode))) return false;
     rs->moveFirst();
     o.rs = rs;
     return true;
@@ -583,8 +648,9 @@ OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Pa
             return o;
         }
     }
-    bool truncated = false;
-    for (int attempt = 0; attempt < 2; ++attempt) {
+    FetchMode mode;
+    mode.textDates = !nativeDates;
+    for (int attempt = 0; attempt < 3; ++attempt) {
         SQLHSTMT st = SQL_NULL_HSTMT;
         if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
             o.errors = failure(SQL_HANDLE_DBC, dbc, wide, "SQLAllocHandle");
@@ -598,13 +664,14 @@ OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Pa
             stopped = cancelled;
         }
         o = Outcome();
+        mode.again = false;
         bool good = !stopped && bindAndExecute(st, sql, params, o);
         if (stopped) o.errors = {{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")}};
         if (good) {
             SQLSMALLINT cols = 0;
             SQLNumResultCols(st, &cols);
             if (cols > 0) {
-                good = fetch(st, cols, o, &truncated);
+                good = fetch(st, cols, o, mode);
             } else {
                 SQLLEN n = -1;
                 if (ok(SQLRowCount(st, &n))) o.affected = n;
@@ -617,8 +684,7 @@ OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Pa
             running = SQL_NULL_HSTMT;
         }
         SQLFreeHandle(SQL_HANDLE_STMT, st);
-        // A value longer than its column said: read the result again, value by value.
-        if (!truncated) break;
+        if (!mode.again) break;
     }
     if (!o.rs && o.errors.isEmpty()) o.errors = {{-1, QStringLiteral("The statement failed."), {}}};
     return o;

@@ -25,11 +25,14 @@ namespace db {
 //   Driver        without Provider: the whole text goes to the driver as it is (User ID/Password become
 //                 UID/PWD), e.g. "Driver=SQLite3;Database=/tmp/x.db"
 //   Wide Text     Yes/No: exchange text as UTF-16 instead of UTF-8 (Oracle providers and Windows: Yes)
+//   Native Dates  Yes/No: read date columns as dates and write them as "YYYY-MM-DD HH:MM:SS[.fff]"
+//                 (Oracle and Tibero: Yes); No keeps the driver's own text, which for SQLite is the
+//                 stored text (its driver reads a text that is no date as NULL)
 // Other keys are ignored with a provider. connectionString() gives the text back with the password masked.
 //
 // Every statement runs on the connection's own worker thread, one at a time. Values come back as text:
-// numbers as the driver writes them, dates and times as "YYYY-MM-DD HH:MM:SS" (ODBC's canonical form),
-// binary values as hex digits.
+// numbers as the driver writes them, dates as "YYYY-MM-DD HH:MM:SS" (see Native Dates; ODBC's canonical
+// text otherwise), binary values as hex digits.
 class OdbcConnection : public Connection {
     Q_OBJECT
 public:

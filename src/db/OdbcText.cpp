@@ -101,7 +101,7 @@ OdbcTarget toOdbc(const QString& adoText, const OdbcDrivers& drivers)
     const KeyValues kv = parseConnectText(adoText);
     const QString provider = connectValue(kv, QStringLiteral("Provider")).trimmed();
     const QString dataSource = connectValue(kv, QStringLiteral("Data Source"));
-    bool hasUser = false, hasPwd = false, hasDsn = false, hasDriver = false, hasWide = false;
+    bool hasUser = false, hasPwd = false, hasDsn = false, hasDriver = false, hasWide = false, hasDates = false;
     QString user = connectValue(kv, QStringLiteral("User ID"), &hasUser);
     if (!hasUser) user = connectValue(kv, QStringLiteral("UID"), &hasUser);
     QString pwd = connectValue(kv, QStringLiteral("Password"), &hasPwd);
@@ -109,6 +109,7 @@ OdbcTarget toOdbc(const QString& adoText, const OdbcDrivers& drivers)
     const QString dsn = connectValue(kv, QStringLiteral("DSN"), &hasDsn);
     connectValue(kv, QStringLiteral("Driver"), &hasDriver);
     const QString wide = connectValue(kv, QStringLiteral("Wide Text"), &hasWide);
+    const QString dates = connectValue(kv, QStringLiteral("Native Dates"), &hasDates);
     const QString host = connectValue(kv, QStringLiteral("Host"));
     QString port = connectValue(kv, QStringLiteral("Port"));
     const QString service = connectValue(kv, QStringLiteral("Service Name"));
@@ -162,7 +163,7 @@ OdbcTarget toOdbc(const QString& adoText, const OdbcDrivers& drivers)
     } else if (hasDriver) {
         // Our own ODBC text: every key goes through, ADO names of the login become ODBC names.
         for (const auto& p : kv) {
-            if (isKey(p.first, {"Provider", "Wide Text", "User ID", "UID", "Password", "PWD"})) continue;
+            if (isKey(p.first, {"Provider", "Wide Text", "Native Dates", "User ID", "UID", "Password", "PWD"})) continue;
             add(t.odbcText, p.first.compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0 ? QStringLiteral("DRIVER") : p.first,
                 p.second);
         }
@@ -180,6 +181,7 @@ OdbcTarget toOdbc(const QString& adoText, const OdbcDrivers& drivers)
     if (!hasWide) t.wideText = true;
 #endif
     if (hasWide) t.wideText = yes(wide);
+    t.nativeDates = hasDates ? yes(dates) : !t.dbType.isEmpty();
     return t;
 }
 

@@ -28,6 +28,7 @@ struct OdbcTarget {
     QString odbcText;      // for SQLDriverConnect; holds the password
     QString dbType;        // "ORACLE", "TIBERO" or empty for other data sources
     bool wideText = false; // exchange text as UTF-16 (SQL_C_WCHAR) instead of UTF-8
+    bool nativeDates = false; // read dates as dates and write them ourselves (Oracle, Tibero)
     QString error;         // why the text cannot be used; empty when fine
 };
 

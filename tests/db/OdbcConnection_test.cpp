@@ -114,6 +114,30 @@ TEST_P(SqliteOdbc, KoreanAndOneMegabyteTextRoundTrip)
     EXPECT_EQ(rs->value(0), korean);
 }
 
+TEST_P(SqliteOdbc, DatesReadInOneFixedForm)
+{
+    ASSERT_TRUE(cn.execute("CREATE TABLE DT (K INTEGER, D DATE, TS TIMESTAMP)"));
+    ASSERT_TRUE(cn.execute("INSERT INTO DT VALUES (1, '2024-03-04', '2024-03-04 05:06:07'), (2, NULL, '1999-12-31 23:59:59'), "
+                           "(3, 'someday', NULL)"));
+    // As the Oracle and Tibero providers read them: dates as dates, written by us
+    db::OdbcConnection dates;
+    ASSERT_TRUE(dates.open(text_ + "Native Dates=Yes")) << qPrintable(dates.errDescription());
+    auto rs = dates.execute("SELECT D, TS FROM DT WHERE K < 3 ORDER BY K");
+    ASSERT_TRUE(rs) << qPrintable(dates.errDescription());
+    EXPECT_EQ(rs->fieldType(0), db::FieldType::DateTime);
+    EXPECT_EQ(rs->fieldType(1), db::FieldType::DateTime);
+    EXPECT_EQ(rs->value(0) + "|" + rs->value(1), QStringLiteral("2024-03-04 00:00:00|2024-03-04 05:06:07"));
+    rs->moveNext();
+    EXPECT_TRUE(rs->isNull(0));
+    EXPECT_EQ(rs->value(1), QStringLiteral("1999-12-31 23:59:59"));
+    // Other sources keep the driver's text, so SQLite's free-form values survive.
+    rs = cn.execute("SELECT D FROM DT ORDER BY K");
+    ASSERT_TRUE(rs) << qPrintable(cn.errDescription());
+    ASSERT_EQ(rs->recordCount(), 3);
+    rs->move(2);
+    EXPECT_EQ(rs->value(0), QStringLiteral("someday"));
+}
+
 TEST_P(SqliteOdbc, RecordCountIsExactForLargerResults)
 {
     auto rs = cn.execute("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 5000) "

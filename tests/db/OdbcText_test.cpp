@@ -38,6 +38,7 @@ TEST(OdbcText, ProvidersMapToOdbcDrivers)
 #ifndef _WIN32
         EXPECT_EQ(t.wideText, c.wide) << c.ado;
 #endif
+        EXPECT_EQ(t.nativeDates, !t.dbType.isEmpty()) << c.ado;
     }
 }
 
