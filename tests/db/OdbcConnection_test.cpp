@@ -210,7 +210,11 @@ TEST_P(SqliteOdbc, AsynchronousStatementRunsWhileEventsAreProcessed)
     EXPECT_FALSE(cn.executeAsync("SELECT 1"));
     EXPECT_FALSE(cn.beginTrans());
 
+    const db::Command cmd(std::shared_ptr<db::Connection>(&cn, [](db::Connection*) {}));
+    EXPECT_EQ(cmd.state(), 4);
+
     const int turns = pumpWhileExecuting();
+    EXPECT_EQ(cmd.state(), 0);
     EXPECT_GT(turns, 1);
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(cn.state(), 1);
