@@ -256,6 +256,15 @@ struct OdbcConnection::Worker {
             return e;
         }
         SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        if (t.dbType == QLatin1String("ORACLE")) {
+            // Numbers come back as text with a '.', whatever territory NLS_LANG names.
+            SQLHSTMT st = SQL_NULL_HSTMT;
+            if (ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
+                const QString alter = QStringLiteral("ALTER SESSION SET NLS_NUMERIC_CHARACTERS = '.,'");
+                SQLExecDirectW(st, const_cast<SQLWCHAR*>(wstr(alter)), SQL_NTS);
+                SQLFreeHandle(SQL_HANDLE_STMT, st);
+            }
+        }
         return {};
     }
 
@@ -391,10 +400,11 @@ bool OdbcConnection::Worker::bindAndExecute(SQLHSTMT st, const QString& sql, con
                     x.atExec = true;
                     x.ind = SQL_LEN_DATA_AT_EXEC(SQLLEN(x.bytes.size()));
                     rc = SQLBindParameter(st, pos, SQL_PARAM_INPUT, cText, sqlLong, SQLULEN(qMax<qsizetype>(chars, 1)), 0,
-                                          reinterpret_cast<SQLPOINTER>(intptr_t(i)), 0, &x.ind);
+                                          reinterpret_cast<SQLPOINTER>(intptr_t(i + 1)), 0, &x.ind);
                 } else {
                     x.ind = SQLLEN(x.bytes.size());
-                    rc = SQLBindParameter(st, pos, SQL_PARAM_INPUT, cText, p.type == ParamType::Number ? SQL_DECIMAL : sqlText,
+                    // A number given as text goes as text: a DECIMAL bind would need its scale.
+                    rc = SQLBindParameter(st, pos, SQL_PARAM_INPUT, cText, sqlText,
                                           SQLULEN(qMax<qsizetype>(chars, 1)), 0, x.bytes.data(), x.ind, &x.ind);
                 }
             }
@@ -408,7 +418,7 @@ bool OdbcConnection::Worker::bindAndExecute(SQLHSTMT st, const QString& sql, con
             SQLPOINTER token = nullptr;
             rc = SQLParamData(st, &token);
             if (rc != SQL_NEED_DATA) break;
-            const Bound& x = b[size_t(intptr_t(token))];
+            const Bound& x = b[size_t(intptr_t(token) - 1)];
             const qsizetype total = x.bytes.size();
             qsizetype from = 0;
             do {

@@ -90,6 +90,12 @@ TEST_P(SqliteOdbc, InsertsWithEveryMarkerFormAndReadsNulls)
     rs->moveNext();
     EXPECT_EQ(rs->value("D"), QString());   // NULL reads as empty text
     EXPECT_EQ(rs->value("name"), QStringLiteral("two"));
+
+    // Numbers given as text keep their fraction.
+    ASSERT_TRUE(cn.execute("INSERT INTO T (ID, AMT) VALUES (?, ?)", {{"", P::Number, "5"}, {"", P::Number, "7.25"}}));
+    rs = cn.execute("SELECT AMT FROM T WHERE ID = :id", {{"id", P::Number, 5}});
+    ASSERT_TRUE(rs) << qPrintable(cn.errDescription());
+    EXPECT_EQ(rs->value(0), QStringLiteral("7.25"));
 }
 
 TEST_P(SqliteOdbc, KoreanAndOneMegabyteTextRoundTrip)
