@@ -178,7 +178,11 @@ struct OdbcConnection::Worker {
     Worker() { thread = std::thread([this] { loop(); }); }
     ~Worker()
     {
-        post([this] { disconnect(); });
+        post([this] {
+            disconnect();
+            if (env) SQLFreeHandle(SQL_HANDLE_ENV, env);
+            env = SQL_NULL_HENV;
+        });
         {
             std::lock_guard<std::mutex> lock(m);
             stop = true;
