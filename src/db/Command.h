@@ -31,6 +31,8 @@ public:
         return cn_ ? cn_->execute(text_, params_, affected) : nullptr;
     }
     bool executeAsync() { return cn_ && cn_->executeAsync(text_, params_); }
+    // ADO command state: 4 while its connection runs an asynchronous statement, else 0
+    int state() const { return cn_ && cn_->isExecuting() ? Connection::StateExecuting : Connection::StateClosed; }
 
 private:
     ConnectionPtr cn_;

@@ -28,8 +28,6 @@ int Recordset::fieldIndex(const QString& name) const
 
 void Recordset::reserve(qsizetype rows, qsizetype textBytes)
 {
-    rowStart_.reserve(size_t(rows));
-    cellEnd_.reserve(size_t(rows) * size_t(fieldCount()));
     null_.reserve(size_t(rows) * size_t(fieldCount()));
     text_.reserve(textBytes);
 }
@@ -43,6 +41,9 @@ void Recordset::beginRow()
 void Recordset::addValueUtf8(const char* data, qsizetype len)
 {
     if (colInRow_ >= fieldCount()) return;
+    // Grown through reserve(), which reallocates in place; append() would copy the whole text each time.
+    if (text_.size() + len > text_.capacity())
+        text_.reserve(qMax(text_.size() + len, text_.capacity() + text_.capacity() / 2 + 4096));
     text_.append(data, len);
     cellEnd_.push_back(quint32(text_.size() - rowStart_.back()));
     null_.push_back(false);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -62,8 +63,9 @@ private:
     QStringList names_;
     std::vector<FieldType> types_;
     QByteArray text_;
-    std::vector<qint64> rowStart_;          // offset of each row's text in text_
-    std::vector<quint32> cellEnd_;          // end of each cell, relative to its row's start
+    // Deques grow without copying, so a large result never holds its offsets twice while it is read.
+    std::deque<qint64> rowStart_;           // offset of each row's text in text_
+    std::deque<quint32> cellEnd_;           // end of each cell, relative to its row's start
     std::vector<bool> null_;
     int colInRow_ = 0;
     bool open_ = true;

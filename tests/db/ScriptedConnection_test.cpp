@@ -31,3 +31,10 @@ TEST(ScriptedConnection, AnswersRecordsAndRunsAsync)
     EXPECT_EQ(cn.result()->recordCount(), 1);
     EXPECT_EQ(cn.sqlTexts(), QStringList({"SELECT 1 FROM DUAL", "DELETE FROM T", "BAD", "SELECT 1 FROM DUAL"}));
 }
+
+TEST(ScriptedConnection, KeepsTheConnectionTextWithoutThePassword)
+{
+    test::ScriptedConnection cn;
+    cn.open("Provider=OraOLEDB.Oracle;Data Source=ORCL;User ID=scott;Password=\"ti;ger\"");
+    EXPECT_EQ(cn.connectionString(), QStringLiteral("Provider=OraOLEDB.Oracle;Data Source=ORCL;User ID=scott;Password=****"));
+}

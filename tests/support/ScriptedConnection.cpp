@@ -1,5 +1,8 @@
 #include "ScriptedConnection.h"
 
+#include "db/OdbcConnection.h"
+#include "db/OdbcText.h"
+
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -35,10 +38,7 @@ bool ScriptedConnection::open(const QString& connectionString)
 {
     errors_.clear();
     // Never keep the password, as the real connection does not.
-    QString masked = connectionString;
-    masked.replace(QRegularExpression(QStringLiteral("(Password|PWD)=[^;]*"), QRegularExpression::CaseInsensitiveOption),
-                   QStringLiteral("\\1=****"));
-    openedWith_ = masked;
+    openedWith_ = db::maskPassword(connectionString);
     if (openFails) {
         errors_.append({openErrNumber, openErrText, {}});
         open_ = false;
@@ -103,7 +103,7 @@ db::RecordsetPtr ScriptedConnection::execute(const QString& sql, const db::Param
 {
     if (executing_) {
         errors_.clear();
-        errors_.append({-1, QStringLiteral("Operation is not allowed while the connection is executing a statement."), {}});
+        errors_.append({-1, db::busyText(), {}});
         sent_.append({sql, params, false});
         return nullptr;
     }
@@ -114,7 +114,7 @@ bool ScriptedConnection::executeAsync(const QString& sql, const db::Params& para
 {
     if (executing_) {
         errors_.clear();
-        errors_.append({-1, QStringLiteral("Operation is not allowed while the connection is executing a statement."), {}});
+        errors_.append({-1, db::busyText(), {}});
         return false;
     }
     if (!open_) {

@@ -1,0 +1,875 @@
+#include "db/OdbcConnection.h"
+
+#include "app/mdRegistry.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QMetaObject>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+#include <sql.h>
+#include <sqlext.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "ODBC wide characters must be UTF-16");
+
+namespace db {
+
+QString busyText() { return QStringLiteral("Operation is not allowed while the connection is executing a statement."); }
+QString closedText() { return QStringLiteral("Operation is not allowed when the object is closed."); }
+QString noTransText() { return QStringLiteral("No transaction is active."); }
+
+namespace {
+
+constexpr qint64 kBusyNumber = 3711;       // the numbers ADO gave these refusals
+constexpr qint64 kClosedNumber = 3704;
+constexpr qint64 kNoTransNumber = 3707;
+constexpr qsizetype kLongBindBytes = 4000;  // longer text goes in pieces as long text
+constexpr qsizetype kPieceBytes = 32768;
+constexpr SQLULEN kLongColumnChars = 8000;  // wider columns are read with SQLGetData
+constexpr size_t kBlockBytes = 8u << 20;    // bound buffers of one block fetch
+constexpr SQLULEN kMaxBlockRows = 1024;
+
+bool ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+
+const SQLWCHAR* wstr(const QString& s) { return reinterpret_cast<const SQLWCHAR*>(s.utf16()); }
+
+// Errors of a handle; warnings are not errors and are left out by the callers that ignore them.
+QList<Error> diagnostics(SQLSMALLINT type, SQLHANDLE h, bool wide)
+{
+    QList<Error> out;
+    if (!h) return out;
+    for (SQLSMALLINT rec = 1; rec < 50; ++rec) {
+        SQLINTEGER native = 0;
+        SQLSMALLINT len = 0;
+        QString state, text;
+        if (wide) {
+            SQLWCHAR st[6] = {};
+            std::vector<SQLWCHAR> msg(4096);
+            const SQLRETURN rc = SQLGetDiagRecW(type, h, rec, st, &native, msg.data(), SQLSMALLINT(msg.size()), &len);
+            if (!ok(rc)) break;
+            state = QString::fromUtf16(reinterpret_cast<const char16_t*>(st), 5);
+            text = QString::fromUtf16(reinterpret_cast<const char16_t*>(msg.data()), qMin<qsizetype>(len, msg.size() - 1));
+        } else {
+            SQLCHAR st[6] = {};
+            std::vector<SQLCHAR> msg(8192);
+            const SQLRETURN rc = SQLGetDiagRec(type, h, rec, st, &native, msg.data(), SQLSMALLINT(msg.size()), &len);
+            if (!ok(rc)) break;
+            state = QString::fromLatin1(reinterpret_cast<const char*>(st), 5);
+            text = QString::fromUtf8(reinterpret_cast<const char*>(msg.data()), qMin<qsizetype>(len, msg.size() - 1));
+        }
+        Error e;
+        e.sqlState = state;
+        e.description = stripDriverPrefixes(text);
+        e.number = native;
+        // Oracle's number is in its message when the driver gives none
+        if (e.number == 0 && e.description.size() > 10 && e.description.startsWith(QLatin1String("ORA-")))
+            e.number = e.description.mid(4, 5).toLongLong();
+        out.append(e);
+    }
+    return out;
+}
+
+QList<Error> failure(SQLSMALLINT type, SQLHANDLE h, bool wide, const char* what)
+{
+    QList<Error> e = diagnostics(type, h, wide);
+    if (e.isEmpty()) e.append({-1, QStringLiteral("%1 failed.").arg(QLatin1String(what)), {}});
+    return e;
+}
+
+FieldType fieldTypeOf(SQLSMALLINT t)
+{
+    switch (t) {
+    case SQL_NUMERIC: case SQL_DECIMAL: case SQL_INTEGER: case SQL_SMALLINT: case SQL_FLOAT: case SQL_REAL:
+    case SQL_DOUBLE: case SQL_BIGINT: case SQL_TINYINT: case SQL_BIT:
+        return FieldType::Number;
+    case SQL_TYPE_DATE: case SQL_TYPE_TIME: case SQL_TYPE_TIMESTAMP: case SQL_DATETIME: case SQL_TIME: case SQL_TIMESTAMP:
+        return FieldType::DateTime;
+    case SQL_LONGVARCHAR: case SQL_WLONGVARCHAR:
+        return FieldType::LongText;
+    case SQL_BINARY: case SQL_VARBINARY: case SQL_LONGVARBINARY:
+        return FieldType::Binary;
+    default:
+        return FieldType::Text;
+    }
+}
+
+// Bytes one value needs as text (without the terminator)
+SQLLEN textBytes(SQLSMALLINT t, SQLULEN size, bool wide)
+{
+    SQLLEN chars;
+    switch (fieldTypeOf(t)) {
+    case FieldType::Number: chars = SQLLEN(qMax<SQLULEN>(size, 40) + 4); break;
+    case FieldType::DateTime: chars = 40; break;
+    case FieldType::Binary: chars = SQLLEN(size * 2); break;
+    default: chars = SQLLEN(size); break;
+    }
+    return wide ? chars * 2 : chars * 4;   // UTF-8 takes up to 4 bytes a character
+}
+
+// Where a piece of text may end without splitting a character
+qsizetype pieceEnd(const char* data, qsizetype from, qsizetype total, bool wide)
+{
+    qsizetype end = qMin(total, from + kPieceBytes);
+    if (end >= total) return total;
+    if (wide) {
+        end &= ~qsizetype(1);
+        const char16_t last = *reinterpret_cast<const char16_t*>(data + end - 2);
+        if (QChar::isHighSurrogate(last)) end -= 2;
+    } else {
+        while (end > from && (uchar(data[end]) & 0xC0) == 0x80) --end;
+    }
+    return end > from ? end : qMin(total, from + kPieceBytes);
+}
+
+// "YYYY-MM-DD HH:MM:SS", with as many fraction digits as the column has
+int formatTimestamp(const SQL_TIMESTAMP_STRUCT& t, SQLSMALLINT digits, char* out)
+{
+    int n = std::snprintf(out, 40, "%04d-%02u-%02u %02u:%02u:%02u", int(t.year), unsigned(t.month), unsigned(t.day),
+                          unsigned(t.hour), unsigned(t.minute), unsigned(t.second));
+    if (digits > 0) {
+        char frac[16];
+        std::snprintf(frac, sizeof frac, "%09u", unsigned(t.fraction));
+        out[n++] = '.';
+        for (int i = 0; i < qMin<int>(digits, 9); ++i) out[n++] = frac[i];
+        out[n] = 0;
+    }
+    return n;
+}
+
+} // namespace
+
+struct OdbcConnection::Outcome {
+    RecordsetPtr rs;
+    qint64 affected = -1;
+    QList<Error> errors;
+};
+
+struct OdbcConnection::Worker {
+    std::thread thread;
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<std::function<void()>> jobs;
+    bool stop = false;
+
+    // Touched by the worker only
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    bool wide = false;
+    bool nativeDates = false;
+
+    // The running statement, for SQLCancel from the GUI thread
+    std::mutex stmtMutex;
+    SQLHSTMT running = SQL_NULL_HSTMT;
+    std::atomic<bool> cancelled{false};
+    std::atomic<bool> busy{false};   // an asynchronous statement is queued or running
+
+    Worker() { thread = std::thread([this] { loop(); }); }
+    ~Worker()
+    {
+        post([this] {
+            disconnect();
+            if (env) SQLFreeHandle(SQL_HANDLE_ENV, env);
+            env = SQL_NULL_HENV;
+        });
+        {
+            std::lock_guard<std::mutex> lock(m);
+            stop = true;
+        }
+        cv.notify_one();
+        thread.join();
+    }
+
+    void loop()
+    {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock<std::mutex> lock(m);
+                cv.wait(lock, [this] { return stop || !jobs.empty(); });
+                if (jobs.empty()) return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+            }
+            job();
+        }
+    }
+
+    void post(std::function<void()> job)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            jobs.push_back(std::move(job));
+        }
+        cv.notify_one();
+    }
+
+    template <class F>
+    auto call(F f) -> decltype(f())
+    {
+        std::packaged_task<decltype(f())()> task(std::move(f));
+        auto done = task.get_future();
+        post([&task] { task(); });
+        return done.get();
+    }
+
+    QList<Error> connect(const OdbcTarget& t)
+    {
+        disconnect();
+        wide = t.wideText;
+        nativeDates = t.nativeDates;
+        if (!env) {
+            if (!ok(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
+                env = SQL_NULL_HENV;
+                return {{-1, QStringLiteral("The ODBC driver manager could not be loaded."), {}}};
+            }
+            SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        }
+        if (!ok(SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc))) {
+            QList<Error> e = failure(SQL_HANDLE_ENV, env, wide, "SQLAllocHandle");
+            dbc = SQL_NULL_HDBC;
+            return e;
+        }
+        SQLRETURN rc;
+        SQLSMALLINT outLen = 0;
+        if (wide) {
+            SQLWCHAR out[1024];
+            rc = SQLDriverConnectW(dbc, nullptr, const_cast<SQLWCHAR*>(wstr(t.odbcText)), SQL_NTS, out, 1024, &outLen,
+                                   SQL_DRIVER_NOPROMPT);
+        } else {
+            QByteArray text = t.odbcText.toUtf8();
+            SQLCHAR out[2048];
+            rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(text.data()), SQL_NTS, out, sizeof out, &outLen,
+                                  SQL_DRIVER_NOPROMPT);
+        }
+        if (!ok(rc)) {
+            QList<Error> e = failure(SQL_HANDLE_DBC, dbc, wide, "Connect");
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+            dbc = SQL_NULL_HDBC;
+            return e;
+        }
+        SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        if (t.dbType == QLatin1String("ORACLE")) {
+            // Numbers come back as text with a '.', whatever territory NLS_LANG names.
+            SQLHSTMT st = SQL_NULL_HSTMT;
+            if (ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
+                const QString alter = QStringLiteral("ALTER SESSION SET NLS_NUMERIC_CHARACTERS = '.,'");
+                SQLExecDirectW(st, const_cast<SQLWCHAR*>(wstr(alter)), SQL_NTS);
+                SQLFreeHandle(SQL_HANDLE_STMT, st);
+            }
+        }
+        return {};
+    }
+
+    void disconnect()
+    {
+        if (!dbc) return;
+        // Work not committed is undone, as a closing session does.
+        SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
+        SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        dbc = SQL_NULL_HDBC;
+    }
+
+    QList<Error> endTran(bool commit, bool autocommitAfter)
+    {
+        if (!dbc) return {{kClosedNumber, closedText(), QStringLiteral("08003")}};
+        QList<Error> e;
+        if (!ok(SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK)))
+            e = failure(SQL_HANDLE_DBC, dbc, wide, commit ? "Commit" : "Rollback");
+        if (autocommitAfter)
+            SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        return e;
+    }
+
+    QList<Error> setAutocommit(bool on)
+    {
+        if (!dbc) return {{kClosedNumber, closedText(), QStringLiteral("08003")}};
+        const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
+                                               reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
+        return ok(rc) ? QList<Error>() : failure(SQL_HANDLE_DBC, dbc, wide, "SQLSetConnectAttr");
+    }
+
+    Outcome run(const QString& sql, const Params& params);
+    bool bindAndExecute(SQLHSTMT st, const QString& sql, const Params& params, Outcome& o);
+    // How a result is read. A first attempt binds columns in blocks and reads dates as dates; a value
+    // longer than its column said, or a date the driver cannot convert, makes a second attempt read
+    // value by value, or dates as the driver's text.
+    struct FetchMode {
+        bool pieces = false;
+        bool textDates = false;
+        bool again = false;   // out: read the result again with the changed mode
+    };
+    struct Column {
+        SQLSMALLINT type = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        bool date = false;    // read as SQL_TIMESTAMP_STRUCT
+    };
+    bool fetch(SQLHSTMT st, SQLSMALLINT cols, Outcome& o, FetchMode& mode);
+    bool fetchBound(SQLHSTMT st, Recordset& rs, const std::vector<Column>& cols, Outcome& o, FetchMode& mode);
+    bool fetchPieces(SQLHSTMT st, Recordset& rs, const std::vector<Column>& cols, Outcome& o, FetchMode& mode);
+    bool conversionFailed(SQLHSTMT st, FetchMode& mode);
+};
+
+namespace {
+
+struct Bound {
+    QByteArray bytes;        // UTF-8, or UTF-16 in wide mode
+    SQLLEN ind = 0;
+    SQL_TIMESTAMP_STRUCT ts{};
+    SQLBIGINT i64 = 0;
+    double dbl = 0;
+    bool atExec = false;
+};
+
+QByteArray textBytesOf(const QString& s, bool wide)
+{
+    if (!wide) return s.toUtf8();
+    return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+}
+
+} // namespace
+
+bool OdbcConnection::Worker::bindAndExecute(SQLHSTMT st, const QString& sql, const Params& params, Outcome& o)
+{
+    const SQLSMALLINT cText = wide ? SQL_C_WCHAR : SQL_C_CHAR;
+    const SQLSMALLINT sqlText = wide ? SQL_WVARCHAR : SQL_VARCHAR;
+    const SQLSMALLINT sqlLong = wide ? SQL_WLONGVARCHAR : SQL_LONGVARCHAR;
+    SQLRETURN rc;
+    if (params.isEmpty()) {
+        if (wide) {
+            rc = SQLExecDirectW(st, const_cast<SQLWCHAR*>(wstr(sql)), SQL_NTS);
+        } else {
+            QByteArray text = sql.toUtf8();
+            rc = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()));
+        }
+    } else {
+        const QString text = rewriteMarkers(sql);
+        if (wide) {
+            rc = SQLPrepareW(st, const_cast<SQLWCHAR*>(wstr(text)), SQL_NTS);
+        } else {
+            QByteArray t8 = text.toUtf8();
+            rc = SQLPrepare(st, reinterpret_cast<SQLCHAR*>(t8.data()), SQLINTEGER(t8.size()));
+        }
+        if (!ok(rc)) {
+            o.errors = failure(SQL_HANDLE_STMT, st, wide, "Prepare");
+            return false;
+        }
+        std::vector<Bound> b(size_t(params.size()));   // never resized while bound
+        for (qsizetype i = 0; i < params.size(); ++i) {
+            const Param& p = params[i];
+            Bound& x = b[size_t(i)];
+            const SQLUSMALLINT pos = SQLUSMALLINT(i + 1);
+            const QVariant& v = p.value;
+            if (!v.isValid() || v.isNull()) {
+                x.ind = SQL_NULL_DATA;
+                rc = SQLBindParameter(st, pos, SQL_PARAM_INPUT, cText, p.type == ParamType::LongText ? sqlLong : sqlText,
+                                      1, 0, nullptr, 0, &x.ind);
+            } else if (p.type == ParamType::Number && (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong
+                                                     || v.typeId() == QMetaType::UInt || v.typeId() == QMetaType::Bool)) {
+                x.i64 = v.toLongLong();
+                rc = SQLBindParameter(st, pos, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &x.i64, 0, nullptr);
+            } else if (p.type == ParamType::Number && v.typeId() == QMetaType::Double) {
+                x.dbl = v.toDouble();
+                rc = SQLBindParameter(st, pos, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &x.dbl, 0, nullptr);
+            } else if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
+                const QDateTime d = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+                x.ts.year = SQLSMALLINT(d.date().year());
+                x.ts.month = SQLUSMALLINT(d.date().month());
+                x.ts.day = SQLUSMALLINT(d.date().day());
+                x.ts.hour = SQLUSMALLINT(d.time().hour());
+                x.ts.minute = SQLUSMALLINT(d.time().minute());
+                x.ts.second = SQLUSMALLINT(d.time().second());
+                rc = SQLBindParameter(st, pos, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0, &x.ts,
+                                      sizeof x.ts, nullptr);
+            } else {
+                const QString s = v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+                x.bytes = textBytesOf(s, wide);
+                const qsizetype chars = wide ? s.size() : x.bytes.size();
+                const qsizetype utf8Guess = wide ? s.size() * 3 : x.bytes.size();
+                if (p.type == ParamType::LongText || utf8Guess > kLongBindBytes) {
+                    // Data at execution: the text goes in pieces after SQLExecute asks for it.
+                    x.atExec = true;
+                    x.ind = SQL_LEN_DATA_AT_EXEC(SQLLEN(x.bytes.size()));
+                    rc = SQLBindParameter(st, pos, SQL_PARAM_INPUT, cText, sqlLong, SQLULEN(qMax<qsizetype>(chars, 1)), 0,
+                                          reinterpret_cast<SQLPOINTER>(intptr_t(i + 1)), 0, &x.ind);
+                } else {
+                    x.ind = SQLLEN(x.bytes.size());
+                    // A number given as text goes as text: a DECIMAL bind would need its scale.
+                    rc = SQLBindParameter(st, pos, SQL_PARAM_INPUT, cText, sqlText,
+                                          SQLULEN(qMax<qsizetype>(chars, 1)), 0, x.bytes.data(), x.ind, &x.ind);
+                }
+            }
+            if (!ok(rc)) {
+                o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLBindParameter");
+                return false;
+            }
+        }
+        rc = SQLExecute(st);
+        while (rc == SQL_NEED_DATA) {
+            SQLPOINTER token = nullptr;
+            rc = SQLParamData(st, &token);
+            if (rc != SQL_NEED_DATA) break;
+            const Bound& x = b[size_t(intptr_t(token) - 1)];
+            const qsizetype total = x.bytes.size();
+            qsizetype from = 0;
+            do {
+                const qsizetype end = pieceEnd(x.bytes.constData(), from, total, wide);
+                if (!ok(SQLPutData(st, const_cast<char*>(x.bytes.constData()) + from, SQLLEN(end - from)))) {
+                    o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLPutData");
+                    return false;
+                }
+                from = end;
+            } while (from < total);
+        }
+    }
+    if (!ok(rc) && rc != SQL_NO_DATA) {
+        o.errors = failure(SQL_HANDLE_STMT, st, wide, "Execute");
+        return false;
+    }
+    return true;
+}
+
+bool OdbcConnection::Worker::conversionFailed(SQLHSTMT st, FetchMode& mode)
+{
+    if (mode.textDates) return false;
+    for (const Error& e : diagnostics(SQL_HANDLE_STMT, st, wide)) {
+        if (e.sqlState.startsWith(QLatin1String("22")) || e.sqlState == QLatin1String("07006")) {
+            mode.textDates = true;
+            mode.again = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool OdbcConnection::Worker::fetchBound(SQLHSTMT st, Recordset& rs, const std::vector<Column>& cols, Outcome& o,
+                                        FetchMode& mode)
+{
+    const size_t n = cols.size();
+    std::vector<SQLLEN> width(n);
+    size_t rowBytes = 0;
+    for (size_t c = 0; c < n; ++c) {
+        width[c] = cols[c].date ? SQLLEN(sizeof(SQL_TIMESTAMP_STRUCT)) : textBytes(cols[c].type, cols[c].size, wide) + (wide ? 2 : 1);
+        rowBytes += size_t(width[c]) + sizeof(SQLLEN);
+    }
+    SQLULEN rows = qBound<SQLULEN>(1, kBlockBytes / qMax<size_t>(rowBytes, 1), kMaxBlockRows);
+    SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+    if (!ok(SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0))) rows = 1;
+    SQLULEN actual = rows;
+    if (ok(SQLGetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, &actual, 0, nullptr)) && actual >= 1 && actual < rows) rows = actual;
+    SQLULEN fetched = 0;
+    std::vector<SQLUSMALLINT> status(rows);
+    SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    SQLSetStmtAttr(st, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0);
+
+    std::vector<std::vector<char>> buf(n);
+    std::vector<std::vector<SQLLEN>> ind(n);
+    const SQLSMALLINT cText = wide ? SQL_C_WCHAR : SQL_C_CHAR;
+    for (size_t c = 0; c < n; ++c) {
+        buf[c].resize(size_t(width[c]) * rows);
+        ind[c].resize(rows);
+        if (!ok(SQLBindCol(st, SQLUSMALLINT(c + 1), cols[c].date ? SQLSMALLINT(SQL_C_TYPE_TIMESTAMP) : cText, buf[c].data(),
+                           width[c], ind[c].data()))) {
+            o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLBindCol");
+            return false;
+        }
+    }
+    const SQLLEN term = wide ? 2 : 1;
+    QByteArray u8;
+    char stamp[48];
+    for (;;) {
+        if (cancelled) {
+            o.errors = {{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")}};
+            return false;
+        }
+        const SQLRETURN rc = SQLFetchScroll(st, SQL_FETCH_NEXT, 0);
+        if (rc == SQL_NO_DATA) break;
+        if (!ok(rc)) {
+            if (!conversionFailed(st, mode)) o.errors = failure(SQL_HANDLE_STMT, st, wide, "Fetch");
+            return false;
+        }
+        for (SQLULEN r = 0; r < fetched; ++r) {
+            if (status[r] == SQL_ROW_NOROW) continue;
+            if (status[r] == SQL_ROW_ERROR) {   // a row is never left out
+                if (!conversionFailed(st, mode)) o.errors = failure(SQL_HANDLE_STMT, st, wide, "Fetch");
+                return false;
+            }
+            rs.beginRow();
+            for (size_t c = 0; c < n; ++c) {
+                const SQLLEN len = ind[c][r];
+                const char* cell = buf[c].data() + size_t(width[c]) * r;
+                if (len == SQL_NULL_DATA) {
+                    rs.addNull();
+                } else if (cols[c].date) {
+                    const int k = formatTimestamp(*reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(cell), cols[c].digits, stamp);
+                    rs.addValueUtf8(stamp, k);
+                } else if (len == SQL_NO_TOTAL || len > width[c] - term) {
+                    mode.pieces = true;
+                    mode.again = true;
+                    return false;
+                } else if (wide) {
+                    u8 = QStringView(reinterpret_cast<const char16_t*>(cell), len / 2).toUtf8();
+                    rs.addValueUtf8(u8.constData(), u8.size());
+                } else {
+                    rs.addValueUtf8(cell, len);
+                }
+            }
+            rs.endRow();
+        }
+    }
+    return true;
+}
+
+bool OdbcConnection::Worker::fetchPieces(SQLHSTMT st, Recordset& rs, const std::vector<Column>& cols, Outcome& o,
+                                         FetchMode& mode)
+{
+    char stamp[48];
+    const SQLSMALLINT cText = wide ? SQL_C_WCHAR : SQL_C_CHAR;
+    const SQLLEN term = wide ? 2 : 1;
+    std::vector<char> piece(65536);
+    QByteArray value;
+    for (;;) {
+        if (cancelled) {
+            o.errors = {{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")}};
+            return false;
+        }
+        SQLRETURN rc = SQLFetch(st);
+        if (rc == SQL_NO_DATA) break;
+        if (!ok(rc)) {
+            o.errors = failure(SQL_HANDLE_STMT, st, wide, "Fetch");
+            return false;
+        }
+        rs.beginRow();
+        for (size_t c = 0; c < cols.size(); ++c) {
+            if (cols[c].date) {
+                SQL_TIMESTAMP_STRUCT ts{};
+                SQLLEN n = 0;
+                rc = SQLGetData(st, SQLUSMALLINT(c + 1), SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &n);
+                if (!ok(rc)) {
+                    if (!conversionFailed(st, mode)) o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLGetData");
+                    return false;
+                }
+                if (n == SQL_NULL_DATA) rs.addNull();
+                else rs.addValueUtf8(stamp, formatTimestamp(ts, cols[c].digits, stamp));
+                continue;
+            }
+            value.clear();
+            bool isNull = false;
+            for (;;) {
+                SQLLEN n = 0;
+                rc = SQLGetData(st, SQLUSMALLINT(c + 1), cText, piece.data(), SQLLEN(piece.size()), &n);
+                if (rc == SQL_NO_DATA) break;
+                if (!ok(rc)) {
+                    o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLGetData");
+                    return false;
+                }
+                if (n == SQL_NULL_DATA) {
+                    isNull = true;
+                    break;
+                }
+                const SQLLEN room = SQLLEN(piece.size()) - term;
+                const bool more = n == SQL_NO_TOTAL || n > room;
+                // Reserve the whole value when the driver tells its length
+                if (more && n != SQL_NO_TOTAL && value.isEmpty()) value.reserve(qsizetype(n));
+                value.append(piece.data(), more ? room : n);
+                if (!more) break;
+            }
+            if (isNull) {
+                rs.addNull();
+            } else if (wide) {
+                const QByteArray u8 = QStringView(reinterpret_cast<const char16_t*>(value.constData()), value.size() / 2).toUtf8();
+                rs.addValueUtf8(u8.constData(), u8.size());
+            } else {
+                rs.addValueUtf8(value.constData(), value.size());
+            }
+        }
+        rs.endRow();
+    }
+    return true;
+}
+
+bool OdbcConnection::Worker::fetch(SQLHSTMT st, SQLSMALLINT count, Outcome& o, FetchMode& mode)
+{
+    QStringList names;
+    std::vector<FieldType> fieldTypes;
+    std::vector<Column> cols;
+    for (SQLSMALLINT c = 1; c <= count; ++c) {
+        SQLSMALLINT nameLen = 0, nullable = 0;
+        Column col;
+        SQLRETURN rc;
+        QString name;
+        if (wide) {
+            SQLWCHAR nm[512];
+            rc = SQLDescribeColW(st, SQLUSMALLINT(c), nm, 512, &nameLen, &col.type, &col.size, &col.digits, &nullable);
+            name = QString::fromUtf16(reinterpret_cast<const char16_t*>(nm), qMin<SQLSMALLINT>(nameLen, 511));
+        } else {
+            SQLCHAR nm[1024];
+            rc = SQLDescribeCol(st, SQLUSMALLINT(c), nm, 1024, &nameLen, &col.type, &col.size, &col.digits, &nullable);
+            name = QString::fromUtf8(reinterpret_cast<const char*>(nm), qMin<SQLSMALLINT>(nameLen, 1023));
+        }
+        if (!ok(rc)) {
+            o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLDescribeCol");
+            return false;
+        }
+        const FieldType ft = fieldTypeOf(col.type);
+        col.date = !mode.textDates && (col.type == SQL_TYPE_TIMESTAMP || col.type == SQL_TYPE_DATE || col.type == SQL_TIMESTAMP
+                                       || col.type == SQL_DATE);
+        if (col.type == SQL_TYPE_DATE || col.type == SQL_DATE) col.digits = 0;
+        if (ft == FieldType::LongText || col.type == SQL_LONGVARBINARY || col.size == 0
+            || (ft != FieldType::Number && ft != FieldType::DateTime && col.size > kLongColumnChars))
+            mode.pieces = true;
+        names << name;
+        fieldTypes.push_back(ft);
+        cols.push_back(col);
+    }
+    auto rs = std::make_shared<Recordset>(names, fieldTypes);
+    mode.again = false;
+    if (!(mode.pieces ? fetchPieces(st, *rs, cols, o, mode) : fetchBound(st, *rs, cols, o, mode))) return false;
+    rs->moveFirst();
+    o.rs = rs;
+    return true;
+}
+
+OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Params& params)
+{
+    Outcome o;
+    if (!dbc) {
+        o.errors = {{kClosedNumber, closedText(), QStringLiteral("08003")}};
+        return o;
+    }
+    if (params.isEmpty()) {
+        if (const int t = transactionStatement(sql)) {
+            // Ends the current transaction as the statement would, without the driver's own parser.
+            o.errors = endTran(t == 1, false);
+            if (o.errors.isEmpty()) {
+                o.rs = std::make_shared<Recordset>();
+                o.rs->close();
+                o.affected = 0;
+            }
+            return o;
+        }
+    }
+    FetchMode mode;
+    mode.textDates = !nativeDates;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SQLHSTMT st = SQL_NULL_HSTMT;
+        if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
+            o.errors = failure(SQL_HANDLE_DBC, dbc, wide, "SQLAllocHandle");
+            return o;
+        }
+        bool stopped;
+        {
+            // A cancel that came before the statement started stops it here.
+            std::lock_guard<std::mutex> lock(stmtMutex);
+            running = st;
+            stopped = cancelled;
+        }
+        o = Outcome();
+        mode.again = false;
+        bool good = !stopped && bindAndExecute(st, sql, params, o);
+        if (stopped) o.errors = {{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")}};
+        if (good) {
+            SQLSMALLINT cols = 0;
+            SQLNumResultCols(st, &cols);
+            if (cols > 0) {
+                good = fetch(st, cols, o, mode);
+            } else {
+                SQLLEN n = -1;
+                if (ok(SQLRowCount(st, &n))) o.affected = n;
+                o.rs = std::make_shared<Recordset>();
+                o.rs->close();
+            }
+        }
+        {
+            std::lock_guard<std::mutex> lock(stmtMutex);
+            running = SQL_NULL_HSTMT;
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        if (!mode.again) break;
+    }
+    if (!o.rs && o.errors.isEmpty()) o.errors = {{-1, QStringLiteral("The statement failed."), {}}};
+    return o;
+}
+
+OdbcConnection::OdbcConnection(QObject* parent) : Connection(parent), w_(std::make_unique<Worker>()) {}
+
+OdbcConnection::~OdbcConnection()
+{
+    // The last reference may go while a statement runs: stop it rather than wait for it.
+    while (w_->busy) {
+        cancel();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    w_.reset();   // disconnects and joins the worker
+}
+
+OdbcDrivers OdbcConnection::driversFromSettings()
+{
+    OdbcDrivers d;
+    d.oracle = app::regGet(QStringLiteral("Option"), QStringLiteral("ORACLE_ODBC_DRIVER"), d.oracle);
+    d.tibero = app::regGet(QStringLiteral("Option"), QStringLiteral("TIBERO_ODBC_DRIVER"), d.tibero);
+    return d;
+}
+
+bool OdbcConnection::refuseWhenBusy()
+{
+    if (!executing_) return false;
+    errors_ = {{kBusyNumber, busyText(), {}}};
+    return true;
+}
+
+bool OdbcConnection::open(const QString& connectionString)
+{
+    if (refuseWhenBusy()) return false;
+    errors_.clear();
+    shown_ = maskPassword(connectionString);
+    const OdbcTarget t = toOdbc(connectionString, driversFromSettings());
+    if (!t.error.isEmpty()) {
+        errors_ = {{-1, t.error, {}}};
+        return false;
+    }
+    dbType_ = t.dbType;
+    // Client texts in UTF-8 and numbers with a '.', unless the user's environment says otherwise.
+    if (t.dbType == QLatin1String("ORACLE") && qEnvironmentVariableIsEmpty("NLS_LANG"))
+        qputenv("NLS_LANG", "AMERICAN_AMERICA.AL32UTF8");
+    if (t.dbType == QLatin1String("TIBERO") && qEnvironmentVariableIsEmpty("TB_NLS_LANG"))
+        qputenv("TB_NLS_LANG", "UTF8");
+    inTrans_ = false;
+    Worker* w = w_.get();
+    errors_ = w->call([w, t] { return w->connect(t); });
+    open_ = errors_.isEmpty();
+    return open_;
+}
+
+void OdbcConnection::close()
+{
+    if (executing_) cancel();
+    Worker* w = w_.get();
+    w->call([w] { w->disconnect(); });
+    open_ = false;
+    inTrans_ = false;
+}
+
+int OdbcConnection::state() const
+{
+    if (!open_) return StateClosed;
+    return executing_ ? StateOpen | StateExecuting : StateOpen;
+}
+
+RecordsetPtr OdbcConnection::execute(const QString& sql, const Params& params, qint64* affected)
+{
+    if (affected) *affected = -1;
+    if (refuseWhenBusy()) return nullptr;
+    if (!open_) {
+        errors_ = {{kClosedNumber, closedText(), QStringLiteral("08003")}};
+        return nullptr;
+    }
+    Worker* w = w_.get();
+    w->cancelled = false;
+    const Outcome o = w->call([w, sql, params] { return w->run(sql, params); });
+    errors_ = o.errors;
+    if (affected) *affected = o.affected;
+    return o.errors.isEmpty() ? o.rs : nullptr;
+}
+
+bool OdbcConnection::executeAsync(const QString& sql, const Params& params)
+{
+    if (refuseWhenBusy()) return false;
+    if (!open_) {
+        errors_ = {{kClosedNumber, closedText(), QStringLiteral("08003")}};
+        return false;
+    }
+    errors_.clear();
+    result_.reset();
+    resultAffected_ = -1;
+    executing_ = true;
+    Worker* w = w_.get();
+    w->cancelled = false;
+    w->busy = true;
+    w->post([this, w, sql, params] {
+        const Outcome o = w->run(sql, params);
+        w->busy = false;
+        // Back on the connection's own thread: state and signal change together.
+        QMetaObject::invokeMethod(this, [this, o] { finishAsync(o); }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void OdbcConnection::finishAsync(const Outcome& o)
+{
+    errors_ = o.errors;
+    result_ = o.errors.isEmpty() ? o.rs : nullptr;
+    resultAffected_ = o.affected;
+    executing_ = false;
+    emit executeComplete();
+}
+
+void OdbcConnection::cancel()
+{
+    std::lock_guard<std::mutex> lock(w_->stmtMutex);
+    w_->cancelled = true;
+    if (w_->running) SQLCancel(w_->running);
+}
+
+bool OdbcConnection::beginTrans()
+{
+    if (refuseWhenBusy()) return false;
+    if (!open_) {
+        errors_ = {{kClosedNumber, closedText(), QStringLiteral("08003")}};
+        return false;
+    }
+    if (inTrans_) {
+        errors_ = {{-1, QStringLiteral("A transaction is already active."), {}}};
+        return false;
+    }
+    Worker* w = w_.get();
+    errors_ = w->call([w] { return w->setAutocommit(false); });
+    inTrans_ = errors_.isEmpty();
+    return inTrans_;
+}
+
+bool OdbcConnection::commitTrans()
+{
+    if (refuseWhenBusy()) return false;
+    if (!open_ || !inTrans_) {
+        errors_ = {{kNoTransNumber, noTransText(), {}}};
+        return false;
+    }
+    Worker* w = w_.get();
+    errors_ = w->call([w] { return w->endTran(true, true); });
+    inTrans_ = false;
+    return errors_.isEmpty();
+}
+
+bool OdbcConnection::rollbackTrans()
+{
+    if (refuseWhenBusy()) return false;
+    if (!open_ || !inTrans_) {
+        errors_ = {{kNoTransNumber, noTransText(), {}}};
+        return false;
+    }
+    Worker* w = w_.get();
+    errors_ = w->call([w] { return w->endTran(false, true); });
+    inTrans_ = false;
+    return errors_.isEmpty();
+}
+
+ConnectionPtr createConnection()
+{
+    return std::make_shared<OdbcConnection>();
+}
+
+} // namespace db

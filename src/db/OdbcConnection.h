@@ -1,0 +1,88 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "db/OdbcText.h"
+
+#include <memory>
+
+namespace db {
+
+// A connection over ODBC (unixODBC, or the Windows driver manager).
+//
+// open() takes ADO-style text; keys are matched without letter case, values may be quoted ("..", '..', {..}):
+//   Provider      OraOLEDB.Oracle, MSDAORA      -> driver of setting Option\ORACLE_ODBC_DRIVER
+//                                                  (default "Oracle 19 ODBC driver"), DBQ = Data Source
+//                 tbprov.Tbprov, .5, .6, .7     -> driver of setting Option\TIBERO_ODBC_DRIVER
+//                                                  (default "Tibero 7 ODBC Driver"), SID = Data Source
+//                 MSDASQL or none               -> Data Source (or DSN) names an ODBC data source
+//   Data Source   TNS alias / EZConnect text / connect descriptor (Oracle), tbdsn.tbr alias (Tibero),
+//                 data source name (MSDASQL or no provider)
+//   User ID, Password (also UID, PWD)
+//   Host, Port, Service Name, SID   a direct address instead of an alias: Oracle DBQ=//host:port/service
+//                 (port 1521 when missing; a connect descriptor when only SID is given), Tibero
+//                 SERVER/PORT/DB (port 8629 when missing)
+//   DSN           an ODBC data source name (without Provider)
+//   Driver        without Provider: the whole text goes to the driver as it is (User ID/Password become
+//                 UID/PWD), e.g. "Driver=SQLite3;Database=/tmp/x.db"
+//   Wide Text     Yes/No: exchange text as UTF-16 instead of UTF-8 (Oracle providers and Windows: Yes)
+//   Native Dates  Yes/No: read date columns as dates and write them as "YYYY-MM-DD HH:MM:SS[.fff]"
+//                 (Oracle and Tibero: Yes); No keeps the driver's own text, which for SQLite is the
+//                 stored text (its driver reads a text that is no date as NULL)
+// Other keys are ignored with a provider. connectionString() gives the text back with the password masked.
+//
+// Every statement runs on the connection's own worker thread, one at a time. Values come back as text:
+// numbers as the driver writes them, dates as "YYYY-MM-DD HH:MM:SS" (see Native Dates; ODBC's canonical
+// text otherwise), binary values as hex digits.
+class OdbcConnection : public Connection {
+    Q_OBJECT
+public:
+    explicit OdbcConnection(QObject* parent = nullptr);
+    ~OdbcConnection() override;
+
+    bool open(const QString& connectionString) override;
+    void close() override;
+    int state() const override;
+    QString connectionString() const override { return shown_; }
+
+    RecordsetPtr execute(const QString& sql, const Params& params = {}, qint64* affected = nullptr) override;
+    bool executeAsync(const QString& sql, const Params& params = {}) override;
+    RecordsetPtr result() const override { return result_; }
+    qint64 resultAffected() const override { return resultAffected_; }
+    void cancel() override;
+
+    bool beginTrans() override;
+    bool commitTrans() override;
+    bool rollbackTrans() override;
+
+    // "ORACLE", "TIBERO" or empty, from the provider of the last open()
+    QString dbType() const { return dbType_; }
+
+    // Driver names from the settings store, defaults where unset
+    static OdbcDrivers driversFromSettings();
+
+    struct Outcome;
+    struct Worker;
+
+private:
+    bool refuseWhenBusy();
+    void finishAsync(const Outcome& o);
+
+    std::unique_ptr<Worker> w_;
+    QString shown_;
+    QString dbType_;
+    bool open_ = false;
+    bool executing_ = false;
+    bool inTrans_ = false;
+    RecordsetPtr result_;
+    qint64 resultAffected_ = -1;
+};
+
+// A new, closed connection of the kind the program uses
+ConnectionPtr createConnection();
+
+// Messages of refusals, shared with the test double
+QString busyText();        // a statement while another runs
+QString closedText();      // a statement on a closed connection
+QString noTransText();     // commit or rollback without a transaction
+
+} // namespace db

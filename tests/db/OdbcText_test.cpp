@@ -1,0 +1,114 @@
+#include "db/OdbcConnection.h"
+#include "db/OdbcText.h"
+#include "QtPrint.h"
+#include "TestEnv.h"
+
+#include "app/mdRegistry.h"
+
+#include <gtest/gtest.h>
+
+TEST(OdbcText, ProvidersMapToOdbcDrivers)
+{
+    const struct { const char* ado; const char* odbc; const char* dbType; bool wide; } cases[] = {
+        {"Provider=OraOLEDB.Oracle;Data Source=ORCL;User ID=scott;Password=tiger;",
+         "DRIVER=Oracle 19 ODBC driver;DBQ=ORCL;UID=scott;PWD=tiger;", "ORACLE", true},
+        {"Provider=MSDAORA;Data Source=ORCL;User ID=scott;Password=tiger",
+         "DRIVER=Oracle 19 ODBC driver;DBQ=ORCL;UID=scott;PWD=tiger;", "ORACLE", true},
+        {"Provider=OraOLEDB.Oracle.1;Host=10.0.0.5;Port=1522;Service Name=PDB1;User ID=a;Password=b",
+         "DRIVER=Oracle 19 ODBC driver;DBQ=//10.0.0.5:1522/PDB1;UID=a;PWD=b;", "ORACLE", true},
+        {"Provider=OraOLEDB.Oracle;Host=db1;SID=ORA11;User ID=a;Password=b",
+         "DRIVER=Oracle 19 ODBC driver;DBQ=(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=db1)(PORT=1521))(CONNECT_DATA=(SID=ORA11)));"
+         "UID=a;PWD=b;", "ORACLE", true},
+        {"Provider=tbprov.Tbprov.6;Data Source=tibero;User ID=sys;Password=tmax",
+         "DRIVER=Tibero 7 ODBC Driver;SID=tibero;UID=sys;PWD=tmax;", "TIBERO", false},
+        {"Provider=tbprov.Tbprov.7;Host=10.1.1.1;Service Name=tb7;User ID=sys;Password=tmax",
+         "DRIVER=Tibero 7 ODBC Driver;SERVER=10.1.1.1;PORT=8629;DB=tb7;UID=sys;PWD=tmax;", "TIBERO", false},
+        {"Provider=MSDASQL;Data Source=MyDsn;User ID=u;Password=p", "DSN=MyDsn;UID=u;PWD=p;", "", false},
+        {"DSN=MyDsn;UID=u;PWD=p", "DSN=MyDsn;UID=u;PWD=p;", "", false},
+        {"Driver=SQLite3;Database=/tmp/a b.db", "DRIVER=SQLite3;Database=/tmp/a b.db;", "", false},
+        {"Driver={SQLite3};Database=/tmp/a.db;Wide Text=Yes", "DRIVER=SQLite3;Database=/tmp/a.db;", "", true},
+        {"Provider=OraOLEDB.Oracle;Data Source=X;User ID=u;Password=\"p;w}\"",
+         "DRIVER=Oracle 19 ODBC driver;DBQ=X;UID=u;PWD={p;w}}};", "ORACLE", true},
+    };
+    for (const auto& c : cases) {
+        const db::OdbcTarget t = db::toOdbc(QString::fromUtf8(c.ado));
+        EXPECT_EQ(t.error, QString()) << c.ado;
+        EXPECT_EQ(t.odbcText, QString::fromUtf8(c.odbc)) << c.ado;
+        EXPECT_EQ(t.dbType, QString::fromUtf8(c.dbType)) << c.ado;
+#ifndef _WIN32
+        EXPECT_EQ(t.wideText, c.wide) << c.ado;
+#endif
+        EXPECT_EQ(t.nativeDates, !t.dbType.isEmpty()) << c.ado;
+    }
+}
+
+TEST(OdbcText, RefusesWhatItCannotMap)
+{
+    const struct { const char* ado; const char* error; } cases[] = {
+        {"Provider=SQLOLEDB;Data Source=x", "Provider is not supported: SQLOLEDB"},
+        {"Provider=OraOLEDB.Oracle;User ID=x;Password=y", "Data Source or Host is missing in the connection text."},
+        {"User ID=x;Password=y", "Data Source is missing in the connection text."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(db::toOdbc(QString::fromUtf8(c.ado)).error, QString::fromUtf8(c.error)) << c.ado;
+}
+
+TEST(OdbcText, DriverNamesComeFromSettings)
+{
+    test::ScopedGlobals g;
+    EXPECT_EQ(db::OdbcConnection::driversFromSettings().oracle, QStringLiteral("Oracle 19 ODBC driver"));
+    app::regSet(QStringLiteral("Option"), QStringLiteral("ORACLE_ODBC_DRIVER"), QStringLiteral("Oracle in OraClient19Home1"));
+    app::regSet(QStringLiteral("Option"), QStringLiteral("TIBERO_ODBC_DRIVER"), QStringLiteral("Tibero 6 ODBC Driver"));
+    const db::OdbcDrivers d = db::OdbcConnection::driversFromSettings();
+    EXPECT_EQ(db::toOdbc(QStringLiteral("Provider=MSDAORA;Data Source=A;User ID=u;Password=p"), d).odbcText,
+              QStringLiteral("DRIVER=Oracle in OraClient19Home1;DBQ=A;UID=u;PWD=p;"));
+    EXPECT_EQ(d.tibero, QStringLiteral("Tibero 6 ODBC Driver"));
+}
+
+TEST(OdbcText, PasswordIsMasked)
+{
+    const struct { const char* in; const char* out; } cases[] = {
+        {"Provider=MSDAORA;Data Source=X;User ID=u;Password=secret;", "Provider=MSDAORA;Data Source=X;User ID=u;Password=****;"},
+        {"PWD={a;b};UID=x", "PWD=****;UID=x"},
+        {"Data Source=X; password = \"x;y\";User ID=pwd", "Data Source=X; password = ****;User ID=pwd"},
+        {"Data Source=X;User ID=u", "Data Source=X;User ID=u"},
+        {"Password=;User ID=u", "Password=****;User ID=u"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(db::maskPassword(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(OdbcText, MarkersBecomeQuestionMarksOutsideLiteralsAndComments)
+{
+    const struct { const char* in; const char* out; int count; } cases[] = {
+        {"SELECT * FROM T WHERE A = :1 AND B = :2", "SELECT * FROM T WHERE A = ? AND B = ?", 2},
+        {"UPDATE T SET X = :val WHERE ID = :id", "UPDATE T SET X = ? WHERE ID = ?", 2},
+        {"SELECT ? FROM DUAL", "SELECT ? FROM DUAL", 1},
+        {"SELECT 'a:b', ':x', 'it''s :y' FROM T WHERE C = :c", "SELECT 'a:b', ':x', 'it''s :y' FROM T WHERE C = ?", 1},
+        {"SELECT \"A:B\" FROM T -- :no\nWHERE D = :d /* :no ? */", "SELECT \"A:B\" FROM T -- :no\nWHERE D = ? /* :no ? */", 1},
+        {"BEGIN x := :v; p(a => :w); END;", "BEGIN x := ?; p(a => ?); END;", 2},
+        {"SELECT q'[it's :z]' FROM T WHERE E=:e", "SELECT q'[it's :z]' FROM T WHERE E=?", 1},
+        {"SELECT a::text FROM t", "SELECT a::text FROM t", 0},
+        {"SELECT '이름:값' FROM T WHERE 이름 = :이름", "SELECT '이름:값' FROM T WHERE 이름 = ?", 1},
+        {"SELECT 'open", "SELECT 'open", 0},
+    };
+    for (const auto& c : cases) {
+        int n = -1;
+        EXPECT_EQ(db::rewriteMarkers(QString::fromUtf8(c.in), &n), QString::fromUtf8(c.out)) << c.in;
+        EXPECT_EQ(n, c.count) << c.in;
+    }
+}
+
+TEST(OdbcText, TransactionStatementsAndDriverPrefixes)
+{
+    const struct { const char* sql; int kind; } stmts[] = {
+        {"COMMIT", 1}, {" commit ;", 1}, {"Commit Work", 1}, {"rollback", 2}, {"ROLLBACK WORK;", 2},
+        {"ROLLBACK TO SAVEPOINT A", 0}, {"COMMITTED", 0}, {"SELECT 1", 0}};
+    for (const auto& s : stmts) EXPECT_EQ(db::transactionStatement(QString::fromUtf8(s.sql)), s.kind) << s.sql;
+
+    const struct { const char* in; const char* out; } msgs[] = {
+        {"[Oracle][ODBC][Ora]ORA-00942: table or view does not exist", "ORA-00942: table or view does not exist"},
+        {"[unixODBC][Driver Manager]Data source name not found", "Data source name not found"},
+        {"[SQLite]no such table: x (1)", "no such table: x (1)"},
+        {"ORA-03114: not connected to ORACLE", "ORA-03114: not connected to ORACLE"},
+    };
+    for (const auto& m : msgs) EXPECT_EQ(db::stripDriverPrefixes(QString::fromUtf8(m.in)), QString::fromUtf8(m.out)) << m.in;
+}
