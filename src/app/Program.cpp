@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "app/frmMain.h"
 #include "app/mdEncDec.h"
+#include "db/OdbcConnection.h"
 #include "grid/frmSearch.h"
 #include "repository/RepServices.h"
 #include "repository/SetupCommands.h"
@@ -24,6 +25,8 @@ namespace app {
 
 void wireProgram(frmMain& w)
 {
+    w.setConnectionFactory([] { return db::createConnection(); });
+
     // Shared popups live on the hidden menu window.
     w.showDisconnectMenu = [] { frmMenu1::popDisCn(gv().gv_DisCnID, QCursor::pos()); };
     w.refreshProjectList = [] { frmMenu1::instance()->mnuPrjList_Click(); };
