@@ -363,49 +363,37 @@ void frmMain::mnuSetBaseDir_Click()
     app::regSet(kOption, QStringLiteral("BASE_DIRECTORY"), r.value);
 }
 
-void frmMain::mnuSetRepUser_Click()
+// Asks for one stored option; a refused input changes nothing.
+static void setOption(const QString& prompt, QString& value, const QString& option, bool allowEmpty, bool allowOwner)
 {
-    auto& g = app::gv();
-    const auto r = app::checkSetupName(mdProc::f_InputOpt(QStringLiteral("Default Repository Owner :"), {}, g.gv_RepOwner),
-                                       false, false);
+    const auto r = app::checkSetupName(mdProc::f_InputOpt(prompt, {}, value), allowEmpty, allowOwner);
     if (!r.message.isEmpty()) mdProc::s_Msg(r.message);
     if (!r.accepted) return;
-    g.gv_RepOwner = r.value;
-    app::regSet(kOption, QStringLiteral("DEF_REP_USER"), r.value);
+    value = r.value;
+    app::regSet(kOption, option, r.value);
 }
 
+void frmMain::mnuSetRepUser_Click()
+{
+    setOption(QStringLiteral("Default Repository Owner :"), app::gv().gv_RepOwner, QStringLiteral("DEF_REP_USER"),
+              false, false);
+}
+
+// Empty is allowed for the tablespace: the repository scripts then carry no TABLESPACE clause.
 void frmMain::mnuSetRepTBS_Click()
 {
-    auto& g = app::gv();
-    // Empty is allowed: the repository scripts then carry no TABLESPACE clause.
-    const auto r = app::checkSetupName(mdProc::f_InputOpt(QStringLiteral("Repository Tablespace :"), {}, g.gv_RepTBS),
-                                       true, false);
-    if (!r.message.isEmpty()) mdProc::s_Msg(r.message);
-    if (!r.accepted) return;
-    g.gv_RepTBS = r.value;
-    app::regSet(kOption, QStringLiteral("REP_TBS"), r.value);
+    setOption(QStringLiteral("Repository Tablespace :"), app::gv().gv_RepTBS, QStringLiteral("REP_TBS"), true, false);
 }
 
 void frmMain::mnuSetDefSchema_Click()
 {
-    auto& g = app::gv();
-    const auto r = app::checkSetupName(mdProc::f_InputOpt(QStringLiteral("Default Schema :"), {}, g.gv_DefSchema),
-                                       true, false);
-    if (!r.message.isEmpty()) mdProc::s_Msg(r.message);
-    if (!r.accepted) return;
-    g.gv_DefSchema = r.value;
-    app::regSet(kOption, QStringLiteral("DEF_SCHEMA"), r.value);
+    setOption(QStringLiteral("Default Schema :"), app::gv().gv_DefSchema, QStringLiteral("DEF_SCHEMA"), true, false);
 }
 
 void frmMain::mnuSetExpPlanTab_Click()
 {
-    auto& g = app::gv();
-    const auto r = app::checkSetupName(
-        mdProc::f_InputOpt(QStringLiteral("Default Plan Table for Explain Plan :"), {}, g.gv_ExpPlanTab), false, true);
-    if (!r.message.isEmpty()) mdProc::s_Msg(r.message);
-    if (!r.accepted) return;
-    g.gv_ExpPlanTab = r.value;
-    app::regSet(kOption, QStringLiteral("DEF_EXP_PLAN_TAB"), r.value);
+    setOption(QStringLiteral("Default Plan Table for Explain Plan :"), app::gv().gv_ExpPlanTab,
+              QStringLiteral("DEF_EXP_PLAN_TAB"), false, true);
 }
 
 // The table names hold for this run only; every start begins with the standard names.

@@ -194,7 +194,9 @@ bool f_RegDeleteKey(int, const QString& keyPath)
     return true;
 }
 
-QStringList f_RegEnumValues(int, const QString& keyPath)
+namespace {
+// Decoded names of the values (keys false) or sub-keys (keys true) of a key.
+QStringList enumerate(const QString& keyPath, bool keys)
 {
     QSettings& s = settings();
     bool exists = false;
@@ -202,22 +204,13 @@ QStringList f_RegEnumValues(int, const QString& keyPath)
     if (!exists) return {};
     s.beginGroup(g);
     QStringList out;
-    for (const QString& k : s.childKeys()) out << app::decodeName(k);
+    for (const QString& k : keys ? s.childGroups() : s.childKeys()) out << app::decodeName(k);
     s.endGroup();
     return out;
 }
+} // namespace
 
-QStringList f_RegEnumKeys(int, const QString& keyPath)
-{
-    QSettings& s = settings();
-    bool exists = false;
-    const QString g = app::resolveGroup(s, app::groupOf(keyPath), &exists);
-    if (!exists) return {};
-    s.beginGroup(g);
-    QStringList out;
-    for (const QString& k : s.childGroups()) out << app::decodeName(k);
-    s.endGroup();
-    return out;
-}
+QStringList f_RegEnumValues(int, const QString& keyPath) { return enumerate(keyPath, false); }
+QStringList f_RegEnumKeys(int, const QString& keyPath) { return enumerate(keyPath, true); }
 
 } // namespace mdRegistry
