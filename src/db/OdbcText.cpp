@@ -146,10 +146,17 @@ OdbcTarget toOdbc(const QString& adoText, const OdbcDrivers& drivers)
     } else if (tibero.match(provider).hasMatch()) {
         t.dbType = QStringLiteral("TIBERO");
         add(t.odbcText, QStringLiteral("DRIVER"), drivers.tibero);
+        // The login writes a direct address as "ip:port/service", as for Oracle's EZConnect.
+        static const QRegularExpression address(QStringLiteral("^([^:/\\s]+):(\\d+)/(\\S+)$"));
+        const QRegularExpressionMatch a = host.isEmpty() ? address.match(dataSource) : QRegularExpressionMatch();
         if (!host.isEmpty()) {
             add(t.odbcText, QStringLiteral("SERVER"), host);
             add(t.odbcText, QStringLiteral("PORT"), port.isEmpty() ? QStringLiteral("8629") : port);
             add(t.odbcText, QStringLiteral("DB"), service.isEmpty() ? sid : service);
+        } else if (a.hasMatch()) {
+            add(t.odbcText, QStringLiteral("SERVER"), a.captured(1));
+            add(t.odbcText, QStringLiteral("PORT"), a.captured(2));
+            add(t.odbcText, QStringLiteral("DB"), a.captured(3));
         } else if (!dataSource.isEmpty()) {
             add(t.odbcText, QStringLiteral("SID"), dataSource);   // alias in tbdsn.tbr
         } else {

@@ -23,6 +23,8 @@ TEST(OdbcText, ProvidersMapToOdbcDrivers)
          "DRIVER=Tibero 7 ODBC Driver;SID=tibero;UID=sys;PWD=tmax;", "TIBERO", false},
         {"Provider=tbprov.Tbprov.7;Host=10.1.1.1;Service Name=tb7;User ID=sys;Password=tmax",
          "DRIVER=Tibero 7 ODBC Driver;SERVER=10.1.1.1;PORT=8629;DB=tb7;UID=sys;PWD=tmax;", "TIBERO", false},
+        {"Provider=tbprov.Tbprov.6;Data Source=10.0.0.9:8629/tibero;User ID=sys;Password=tb_pw;",
+         "DRIVER=Tibero 7 ODBC Driver;SERVER=10.0.0.9;PORT=8629;DB=tibero;UID=sys;PWD=tb_pw;", "TIBERO", false},
         {"Provider=MSDASQL;Data Source=MyDsn;User ID=u;Password=p", "DSN=MyDsn;UID=u;PWD=p;", "", false},
         {"DSN=MyDsn;UID=u;PWD=p", "DSN=MyDsn;UID=u;PWD=p;", "", false},
         {"Driver=SQLite3;Database=/tmp/a b.db", "DRIVER=SQLite3;Database=/tmp/a b.db;", "", false},
