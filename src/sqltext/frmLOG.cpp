@@ -202,17 +202,29 @@ frmLOG::frmLOG(QWidget* parent) : QMainWindow(parent)
 
 void frmLOG::setLogText(const QString& text)
 {
-    txtLog->setPlainText(text);
+    putText(text, QStringLiteral("\r\n"));
 }
 
 void frmLOG::setLogRtf(const QString& rtf)
 {
+    lineEnd_ = QStringLiteral("\r\n");
     sqltext::loadRtf(txtLog->document(), rtf);
 }
 
 QString frmLOG::logText() const
 {
-    return sqltext::unixToDos(txtLog->toPlainText());
+    return withLineEnds(txtLog->toPlainText());
+}
+
+QString frmLOG::withLineEnds(const QString& shown) const
+{
+    return lineEnd_ == QLatin1String("\n") ? shown : sqltext::unixToDos(shown);
+}
+
+void frmLOG::putText(const QString& text, const QString& lineEnd)
+{
+    lineEnd_ = lineEnd;
+    txtLog->setPlainText(text);
 }
 
 void frmLOG::showFor(QWidget* owner, bool keepState)
@@ -253,7 +265,7 @@ QString frmLOG::shownOrSelected() const
     return s;
 }
 
-void frmLOG::mnuClear_Click() { txtLog->clear(); }
+void frmLOG::mnuClear_Click() { setLogText(QString()); }
 
 void frmLOG::mnuClip_Click()
 {
@@ -284,8 +296,7 @@ void frmLOG::mnuAllTop_Click()
 
 void frmLOG::mnuSQLForm_Click()
 {
-    const QString formatted = mdSQL::f_SQLFormat(logText(), 0, false, false);
-    txtLog->setPlainText(formatted);
+    setLogText(mdSQL::f_SQLFormat(logText(), 0, false, false));
     mdSQL::s_SQLKeyColor(txtLog);
 }
 
@@ -329,14 +340,15 @@ void frmLOG::mnuFontTimes_Click()
     mdSQL::s_SQLKeyColor(txtLog);
 }
 
-void frmLOG::cmdU2D_Click() { txtLog->setPlainText(sqltext::unixToDos(logText())); }
+void frmLOG::cmdU2D_Click() { putText(sqltext::unixToDos(logText()), QStringLiteral("\r\n")); }
 
-void frmLOG::cmdD2U_Click() { txtLog->setPlainText(sqltext::dosToUnix(logText())); }
+// The box shows both alike; the text read, copied to a file or formatted keeps the LF line ends.
+void frmLOG::cmdD2U_Click() { putText(sqltext::dosToUnix(logText()), QStringLiteral("\n")); }
 
 void frmLOG::mnuCVB_Click()
 {
     const QString clip = QApplication::clipboard() ? QApplication::clipboard()->text() : QString();
-    txtLog->setPlainText(sqltext::vbCode(clip));
+    setLogText(sqltext::vbCode(clip));
 }
 
 void frmLOG::mnuText_Click()
@@ -346,7 +358,7 @@ void frmLOG::mnuText_Click()
         BusyPointer busy;
         QFile f(path);
         if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write((sqltext::unixToDos(shownOrSelected()) + QLatin1String("\r\n")).toLocal8Bit());
+            f.write((withLineEnds(shownOrSelected()) + QLatin1String("\r\n")).toLocal8Bit());
     }
     if (const auto& open = sqltext::services().openEditor) open(path);
     else app::editTextFile(path);

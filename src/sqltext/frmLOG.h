@@ -35,7 +35,7 @@ public:
 
     void setLogText(const QString& text);
     void setLogRtf(const QString& rtf);
-    // The text as the program's texts are held: lines end with CR LF.
+    // The text as the program's texts are held: lines end with CR LF, or with LF after "Dos -> Unix".
     QString logText() const;
     // Normal window state (unless keepState), shown modeless and brought to the front above owner.
     void showFor(QWidget* owner = nullptr, bool keepState = false);
@@ -102,6 +102,11 @@ private:
     void setLogFont(const QString& name, double pointSize);
     void setReadOnlyLook(bool readOnly);
     QString shownOrSelected() const;
+    // A shown text with the line ends of the window's text
+    QString withLineEnds(const QString& shown) const;
+    void putText(const QString& text, const QString& lineEnd);
 
     QString fontName_;
+    QString lineEnd_ = QStringLiteral("\r\n");   // line end of the text: CR LF, or LF after "Dos -> Unix"
+
 };

@@ -173,6 +173,32 @@ TEST(frmLOG, Conversions)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("select 1\r\nfrom dual"));
 }
 
+// After "Dos -> Unix" the file written has LF line ends; "Unix -> Dos" then gives one CR LF per line end.
+TEST(frmLOG, DosToUnixReachesTheFile)
+{
+    LogEnv env;
+    sqltext::services().openEditor = [](const QString&) {};
+    const QString path = sqltext::exportPath(env.g.g().gv_BaseDir);
+    frmLOG* w = frmLOG::s_ShowText(QStringLiteral("select 1\r\nfrom dual"), frmLOG::Style::None);
+    w->cmdD2U->trigger();
+    EXPECT_EQ(w->logText(), QStringLiteral("select 1\nfrom dual"));
+    w->cmdD2U->trigger();
+    EXPECT_EQ(w->logText(), QStringLiteral("select 1\nfrom dual"));
+    w->mnuText->trigger();
+    EXPECT_EQ(readFile(path), QByteArray("select 1\nfrom dual\r\n"));
+
+    w->cmdU2D->trigger();
+    EXPECT_EQ(w->txtLog->toPlainText(), QStringLiteral("select 1\nfrom dual"));
+    EXPECT_EQ(w->logText(), QStringLiteral("select 1\r\nfrom dual"));
+    w->mnuText->trigger();
+    EXPECT_EQ(readFile(path), QByteArray("select 1\r\nfrom dual\r\n"));
+
+    // A new text is held with CR LF again.
+    w->cmdD2U->trigger();
+    frmLOG::s_ShowText(QStringLiteral("a\nb"), frmLOG::Style::None);
+    EXPECT_EQ(w->logText(), QStringLiteral("a\r\nb"));
+}
+
 TEST(frmLOG, FontsBoldAndKeywordHighlighting)
 {
     LogEnv env;
