@@ -382,6 +382,7 @@ void frmPrjMan::removeRow(int row)
 {
     grid::FlexGrid* g = grid();
     if (row < 1 || row >= g->rows()) return;
+    g->setRedraw(false);
     const bool painted = paintedRow_ != 0 && isPainted(paintedRow_);
     if (painted) paintRow(paintedRow_, false);
     if (paintedRow_ == row) paintedRow_ = 0;
@@ -394,6 +395,7 @@ void frmPrjMan::removeRow(int row)
         g->setRows(g->rows() - 1);
     }
     if (painted && paintedRow_ != 0) paintRow(paintedRow_, true);
+    g->setRedraw(true);
 }
 
 void frmPrjMan::cmdAdd_Click()
