@@ -7,27 +7,25 @@
 #include "app/mdProc.h"
 #include "app/mdRegistry.h"
 #include "db/Connections.h"
+#include "grid/FlexView.h"
+#include "grid/MOD_WheelScroll.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollBar>
-#include <QWheelEvent>
-#include <QStandardItemModel>
 #include <QStatusBar>
-#include <QTableView>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
-const QColor kSelColor(0xC0, 0xFF, 0xC0);   // &H00C0FFC0
+constexpr grid::Colour kSelColor = 0xC0FFC0u;   // light green
 QPointer<frmPrjMan> g_one;
 int tw(int twips) { return twips / 15; }
 QString regKey() { return app::gv().gv_RegKey + QStringLiteral("\\Form_PrjMan"); }
@@ -101,16 +99,9 @@ frmPrjMan::frmPrjMan(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowClose
     grid->addWidget(cmdDel, 5, 3);
     grid->setColumnStretch(2, 1);
 
-    model_ = new QStandardItemModel(this);
-    fgPM = app::make<QTableView>(this, "fgPM");
-    fgPM->setModel(model_);
-    fgPM->horizontalHeader()->hide();
-    fgPM->verticalHeader()->hide();
-    fgPM->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    fgPM->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    fgPM = app::make<grid::FlexView>(this, "fgPM");
     fgPM->viewport()->installEventFilter(this);
-    model_->setRowCount(2);
-    model_->setColumnCount(2);
+    fgPM->frozenView()->viewport()->installEventFilter(this);
 
     sbPM = app::make<QStatusBar>(this, "sbPM");
     sbPM->setSizeGripEnabled(false);
@@ -128,9 +119,10 @@ frmPrjMan::frmPrjMan(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowClose
     connect(cmdDel, &QPushButton::clicked, this, &frmPrjMan::cmdDel_Click);
     connect(cmdGetSrc, &QPushButton::clicked, this, &frmPrjMan::cmdGetSrc_Click);
     connect(cmdDelPrjData, &QPushButton::clicked, this, &frmPrjMan::cmdDelPrjData_Click);
-    connect(fgPM, &QTableView::clicked, this, &frmPrjMan::fgPM_Click);
+    connect(fgPM, &grid::FlexView::cellClicked, this, &frmPrjMan::fgPM_Click);
 
     // Load
+    MOD_WheelScroll::s_HookWheel(fgPM, 1);
     cbTaskGB->addItems({QStringLiteral("ASIS"), QStringLiteral("TOBE")});
     cbTaskGB->setCurrentIndex(0);
     QString rows;
@@ -140,6 +132,13 @@ frmPrjMan::frmPrjMan(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowClose
         chkRows->setChecked(ok && n != 0);
     }
 }
+
+frmPrjMan::~frmPrjMan()
+{
+    MOD_WheelScroll::s_UnhookWheel(fgPM);
+}
+
+grid::FlexGrid* frmPrjMan::grid() const { return fgPM->grid(); }
 
 frmPrjMan* frmPrjMan::showWindow(QWidget* owner)
 {
@@ -174,14 +173,12 @@ void frmPrjMan::closeEvent(QCloseEvent* e)
 
 QString frmPrjMan::cell(int row, int col) const
 {
-    const QStandardItem* it = model_->item(row, col);
-    return it ? it->text() : QString();
+    return grid()->textMatrix(row, col);
 }
 
 bool frmPrjMan::isPainted(int row) const
 {
-    const QStandardItem* it = model_->item(row, 2);
-    return it && it->background().color() == kSelColor && it->background().style() != Qt::NoBrush;
+    return row >= 1 && row < grid()->rows() && grid()->cellBackColor(row, 2) == kSelColor;
 }
 
 void frmPrjMan::setStatus(const QString& t)
@@ -191,18 +188,19 @@ void frmPrjMan::setStatus(const QString& t)
 
 bool frmPrjMan::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == fgPM->viewport()) {
-        if (e->type() == QEvent::Wheel) {
-            // One row per notch, towards the end when the wheel turns towards the user.
-            const int notches = static_cast<QWheelEvent*>(e)->angleDelta().y() / 120;
-            fgPM->verticalScrollBar()->setValue(fgPM->verticalScrollBar()->value() - notches);
-            return true;
-        }
-        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) {
-            const QModelIndex ix = fgPM->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
-            const QString c = QString::number(ix.row()) + QLatin1Char(':') + QString::number(ix.column());
-            if (e->type() == QEvent::MouseButtonPress) pressCell_ = c;
-            else dragged_ = c != pressCell_;
+    if (o == fgPM->viewport() || o == fgPM->frozenView()->viewport()) {
+        auto at = [](int row, int col) { return QString::number(row) + QLatin1Char(':') + QString::number(col); };
+        if (e->type() == QEvent::MouseButtonPress) {
+            // The cell under the press is the one that becomes current.
+            const QTableView* v = o == fgPM->viewport() ? static_cast<QTableView*>(fgPM) : fgPM->frozenView();
+            const QModelIndex ix = v->indexAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+            pressCell_ = ix.isValid() ? at(fgPM->gridRow(ix.row()), ix.column()) : at(grid()->row(), grid()->col());
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            // The view moves the current cell along with the drag: either end away from the press is a drag.
+            const grid::FlexGrid* g = grid();
+            dragged_ = at(g->row(), g->col()) != pressCell_ || at(g->rowSel(), g->colSel()) != pressCell_;
+            // A drag ends without a click of the view; the grid's click still copies the row.
+            if (dragged_) QTimer::singleShot(0, this, &frmPrjMan::fgPM_Click);
         }
     } else if (e->type() == QEvent::FocusOut && (o == txtPrjNm || o == txtTaskNm || o == txtExecNm)) {
         cleanMarkers();
@@ -303,46 +301,43 @@ void frmPrjMan::cmdGetList_Click()
 
 void frmPrjMan::fillGrid(const db::Recordset& rs)
 {
-    fgPM->setUpdatesEnabled(false);
-    model_->clear();
+    grid::FlexGrid* g = grid();
+    g->setRedraw(false);
+    g->clear();
+    g->setRows(2);
+    g->setCols(2);
     paintedRow_ = paintedCol_ = 0;
-    model_->setColumnCount(2);
-    model_->setRowCount(2);
     if (rs.recordCount() >= 1) {
-        model_->setRowCount(int(rs.recordCount()) + 1);
-        model_->setColumnCount(rs.fieldCount() + 1);
+        g->setRows(int(rs.recordCount()) + 1);
+        g->setCols(rs.fieldCount() + 1);
     }
-    model_->setItem(0, 0, new QStandardItem);
     // Without rows the grid keeps its two columns, so only the first heading fits.
-    for (int c = 0; c + 1 < model_->columnCount() && c < rs.fieldCount(); ++c)
-        model_->setItem(0, c + 1, new QStandardItem(rs.fieldName(c)));
+    for (int c = 0; c < rs.fieldCount(); ++c) g->setTextMatrix(0, c + 1, rs.fieldName(c));
     for (qsizetype r = 0; r < rs.recordCount(); ++r) {
-        model_->setItem(int(r) + 1, 0, new QStandardItem(QString::number(r + 1)));
+        g->setTextMatrix(int(r) + 1, 0, QString::number(r + 1));
         for (int c = 0; c < rs.fieldCount(); ++c)
-            model_->setItem(int(r) + 1, c + 1, new QStandardItem(rs.cellIsNull(r, c) ? QString() : rs.cell(r, c)));
+            g->setTextMatrix(int(r) + 1, c + 1, rs.cellIsNull(r, c) ? QString() : rs.cell(r, c));
     }
     const int widths[] = {400, 1500, 1600, 800, 1300, 1300, 1400};
-    for (int c = 0; c < 7 && c < model_->columnCount(); ++c) fgPM->setColumnWidth(c, tw(widths[c]));
-    if (model_->rowCount() > 1) fgPM->setCurrentIndex(model_->index(1, qMin(1, model_->columnCount() - 1)));
-    fgPM->setUpdatesEnabled(true);
-    fgPM->setFocus();
+    for (int c = 0; c < 7 && c < g->cols(); ++c) g->setColWidth(c, widths[c]);
+    g->setTopRow(1);
+    g->setRow(1);
+    g->setCol(1);
+    g->setRedraw(true);
+    g->setFocus();
 }
 
 void frmPrjMan::paintRow(int row, bool on)
 {
-    for (int c = 1; c < model_->columnCount(); ++c) {
-        QStandardItem* it = model_->item(row, c);
-        if (!it) model_->setItem(row, c, it = new QStandardItem);
-        it->setBackground(on ? QBrush(kSelColor) : QBrush());
-    }
+    grid()->setRangeBackColor(row, 1, row, grid()->cols() - 1, on ? kSelColor : grid::clWindow);
 }
 
 void frmPrjMan::fgPM_Click()
 {
-    const QModelIndex cur = fgPM->currentIndex();
-    const int row = cur.row(), col = cur.column();
+    grid::FlexGrid* g = grid();
+    const int row = g->row(), col = g->col();
     if (row < 1) return;
-    if (model_->columnCount() >= 4) {
+    if (g->cols() >= 4) {
         txtPrjNm->setText(cell(row, 1));
         txtTaskNm->setText(cell(row, 2));
         const QString kind = cell(row, 3);
@@ -351,19 +346,19 @@ void frmPrjMan::fgPM_Click()
         txtDesc->setPlainText(cell(row, 6));
     }
     if (dragged_) return;
-    const QStandardItem* it = model_->item(row, col);
-    const bool curPainted = it && it->background().style() != Qt::NoBrush && it->background().color() == kSelColor;
-    if (!curPainted || paintedRow_ != row) {
-        if (paintedRow_ != 0 && paintedRow_ < model_->rowCount() && isPainted(paintedRow_)) paintRow(paintedRow_, false);
+    g->setRedraw(false);
+    if (g->cellBackColor(row, col) == grid::clWindow || paintedRow_ != row) {
+        if (paintedRow_ != 0 && isPainted(paintedRow_)) paintRow(paintedRow_, false);
         if (!cell(0, col).isEmpty()) paintRow(row, true);
         paintedRow_ = row;
         paintedCol_ = col;
     }
+    g->setRedraw(true);
 }
 
 int frmPrjMan::findRow(const QStringList& values) const
 {
-    for (int r = 1; r < model_->rowCount(); ++r) {
+    for (int r = 1; r < grid()->rows(); ++r) {
         bool same = true;
         for (int c = 0; c < values.size() && same; ++c) same = cell(r, c + 1) == values[c];
         if (same) return r;
@@ -373,11 +368,34 @@ int frmPrjMan::findRow(const QStringList& values) const
 
 void frmPrjMan::selectRow(int row)
 {
-    const QModelIndex ix = model_->index(row, 1);
-    fgPM->setCurrentIndex(ix);
-    fgPM->scrollTo(ix, QAbstractItemView::PositionAtTop);
+    grid::FlexGrid* g = grid();
+    g->setRow(row);
+    g->setCol(1);
+    g->setTopRow(row);
     dragged_ = false;
     fgPM_Click();
+}
+
+// Rows below move up, the painting with its row. The last data row is emptied, not removed, as the
+// grid keeps its heading row above one data row.
+void frmPrjMan::removeRow(int row)
+{
+    grid::FlexGrid* g = grid();
+    if (row < 1 || row >= g->rows()) return;
+    g->setRedraw(false);
+    const bool painted = paintedRow_ != 0 && isPainted(paintedRow_);
+    if (painted) paintRow(paintedRow_, false);
+    if (paintedRow_ == row) paintedRow_ = 0;
+    else if (paintedRow_ > row && g->rows() > 2) --paintedRow_;
+    if (g->rows() <= 2) {
+        for (int c = 0; c < g->cols(); ++c) g->setTextMatrix(row, c, QString());
+    } else {
+        for (int r = row; r + 1 < g->rows(); ++r)
+            for (int c = 0; c < g->cols(); ++c) g->setTextMatrix(r, c, g->textMatrix(r + 1, c));
+        g->setRows(g->rows() - 1);
+    }
+    if (painted && paintedRow_ != 0) paintRow(paintedRow_, true);
+    g->setRedraw(true);
 }
 
 void frmPrjMan::cmdAdd_Click()
@@ -396,18 +414,20 @@ void frmPrjMan::cmdAdd_Click()
 
     const QStringList values{f.project, f.task, f.kind, f.execution, created, f.description.trimmed()};
     int row = -1;
-    if (model_->columnCount() < 4) {
+    grid::FlexGrid* g = grid();
+    if (g->cols() < 4) {
         // The fresh list already holds the new row.
         cmdGetList_Click();
         row = findRow(values);
     } else {
         row = findRow(values);
         if (row < 0) {
-            row = model_->rowCount();
-            QList<QStandardItem*> items{new QStandardItem(QString::number(row))};
-            for (const QString& v : values) items << new QStandardItem(v);
-            while (items.size() < model_->columnCount()) items << new QStandardItem;
-            model_->appendRow(items);
+            row = g->rows();
+            g->setRows(row + 1);
+            // A new row has no colour of its own, whatever painted the rows above.
+            g->setRangeBackColor(row, 1, row, g->cols() - 1, grid::clWindow);
+            g->setTextMatrix(row, 0, QString::number(row));
+            for (int c = 0; c < values.size(); ++c) g->setTextMatrix(row, c + 1, values[c]);
         }
     }
     setStatus(repo::successText(repo::PrjOp::Add));
@@ -426,8 +446,8 @@ void frmPrjMan::cmdUpd_Click()
         return;
     qint64 affected = -1;
     if (!runChange(repo::PrjOp::Update, repo::updateStatement(app::gv().gv_RepOwner, f), &affected)) return;
-    const int row = fgPM->currentIndex().row();
-    if (row >= 1 && model_->columnCount() >= 7) model_->setItem(row, 6, new QStandardItem(f.description.trimmed()));
+    const int row = grid()->row();
+    if (row >= 1 && grid()->cols() >= 7) grid()->setTextMatrix(row, 6, f.description.trimmed());
     setStatus(repo::successText(repo::PrjOp::Update));
 }
 
@@ -442,12 +462,7 @@ void frmPrjMan::cmdDel_Click()
         return;
     qint64 affected = -1;
     if (!runChange(repo::PrjOp::Delete, repo::deleteStatement(app::gv().gv_RepOwner, f), &affected)) return;
-    const int row = fgPM->currentIndex().row();
-    if (row >= 1) {
-        model_->removeRow(row);
-        if (paintedRow_ == row) paintedRow_ = 0;
-        else if (paintedRow_ > row) --paintedRow_;
-    }
+    removeRow(grid()->row());
     setStatus(repo::successText(repo::PrjOp::Delete));
     dragged_ = false;
     fgPM_Click();

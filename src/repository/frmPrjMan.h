@@ -12,16 +12,17 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStandardItemModel;
 class QStatusBar;
-class QTableView;
 class QTextEdit;
+
+namespace grid { class FlexGrid; class FlexView; }
 
 // Project manager: lists and maintains the registry QXM$PRJ_INFO.
 class frmPrjMan : public QDialog {
     Q_OBJECT
 public:
     explicit frmPrjMan(QWidget* owner = nullptr);
+    ~frmPrjMan() override;
 
     // One window for the program; an open one comes to the front.
     static frmPrjMan* showWindow(QWidget* owner);
@@ -41,11 +42,11 @@ public:
     QPushButton* cmdDel{};
     QPushButton* cmdGetSrc{};
     QPushButton* cmdDelPrjData{};
-    QTableView* fgPM{};
+    grid::FlexView* fgPM{};
     QStatusBar* sbPM{};
 
-    // Laid out as a flex grid: row 0 holds the headings, column 0 the row numbers.
-    QStandardItemModel* grid() const { return model_; }
+    // Row 0 holds the headings, column 0 the row numbers.
+    grid::FlexGrid* grid() const;
     QString cell(int row, int col) const;
     bool isPainted(int row) const;
     int paintedRow() const { return paintedRow_; }
@@ -77,9 +78,9 @@ private:
     void paintRow(int row, bool on);
     int findRow(const QStringList& values) const;
     void selectRow(int row);
+    void removeRow(int row);
     void cleanMarkers();
 
-    QStandardItemModel* model_{};
     int paintedRow_ = 0, paintedCol_ = 0;
     QString pressCell_;
     bool dragged_ = false;

@@ -4,6 +4,9 @@
 #include "app/Hooks.h"
 #include "app/mdRegistry.h"
 #include "db/Connections.h"
+#include "grid/FlexView.h"
+#include "grid/MOD_WheelScroll.h"
+#include "grid/mdGrid.h"
 #include "MessageTrap.h"
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
@@ -15,11 +18,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QStatusBar>
-#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +60,8 @@ protected:
     }
     void clickRow(int row)
     {
-        w_->fgPM->setCurrentIndex(w_->grid()->index(row, 1));
+        w_->grid()->setRow(row);
+        w_->grid()->setCol(1);
         w_->fgPM_Click();
     }
     QString status() const { return w_->sbPM->currentMessage(); }
@@ -81,9 +84,9 @@ TEST_F(PrjManTest, ListFillsTheGridAndCopiesTheFirstRow)
     w_->cmdGetList->click();
     ASSERT_EQ(cn_->sqlTexts().size(), 1);
     EXPECT_TRUE(cn_->sqlTexts()[0].contains("'N/A' ROW_COUNT"));
-    const auto* m = w_->grid();
-    ASSERT_EQ(m->rowCount(), 3);
-    ASSERT_EQ(m->columnCount(), 8);
+    const grid::FlexGrid* g = w_->grid();
+    ASSERT_EQ(g->rows(), 3);
+    ASSERT_EQ(g->cols(), 8);
     EXPECT_EQ(w_->cell(0, 0), "");
     EXPECT_EQ(w_->cell(0, 6), "DESC");
     EXPECT_EQ(w_->cell(2, 0), "2");
@@ -101,8 +104,8 @@ TEST_F(PrjManTest, EmptyRegistryAndRowCounts)
     listReturns({});
     w_->cmdGetList_Click();
     EXPECT_TRUE(cn_->sqlTexts()[0].contains("FROM QXM.QXM$SQL_RUN S WHERE"));
-    EXPECT_EQ(w_->grid()->rowCount(), 2);
-    EXPECT_EQ(w_->grid()->columnCount(), 2);
+    EXPECT_EQ(w_->grid()->rows(), 2);
+    EXPECT_EQ(w_->grid()->cols(), 2);
     EXPECT_EQ(status(), " 프로젝트 목록 불러오기 완료.");
 }
 
@@ -118,7 +121,7 @@ TEST_F(PrjManTest, ListFailureKeepsTheGridAndShowsTheStatement)
     EXPECT_EQ(msgs_.last(), "ORA-00942: table or view does not exist");
     ASSERT_EQ(shown_.size(), 1);
     EXPECT_TRUE(shown_[0].startsWith("SELECT DISTINCT PRJ_NM PROJECT"));
-    EXPECT_EQ(w_->grid()->rowCount(), 2);
+    EXPECT_EQ(w_->grid()->rows(), 2);
     EXPECT_EQ(w_->cell(1, 1), "P1");
 }
 
@@ -140,7 +143,7 @@ TEST_F(PrjManTest, AddSendsParametersCommitsAndAppendsOnce)
     EXPECT_TRUE(msgs_.texts[0].contains("PROJECT 명 : NEW'PRJ\r\n"));
     EXPECT_EQ(w_->txtPrjNm->text(), "NEW'PRJ");
     EXPECT_EQ(w_->txtExecNm->text(), "E2");
-    ASSERT_EQ(w_->grid()->rowCount(), 3);
+    ASSERT_EQ(w_->grid()->rows(), 3);
     EXPECT_EQ(w_->cell(2, 0), "2");
     EXPECT_EQ(w_->cell(2, 5), "250114-104000");
     EXPECT_EQ(status(), "항목추가가 완료되었습니다.");
@@ -149,7 +152,7 @@ TEST_F(PrjManTest, AddSendsParametersCommitsAndAppendsOnce)
 
     // The same row again while the list shows it: no second grid row.
     w_->cmdAdd_Click();
-    EXPECT_EQ(w_->grid()->rowCount(), 3);
+    EXPECT_EQ(w_->grid()->rows(), 3);
 }
 
 TEST_F(PrjManTest, AddWithoutAListListsInsteadOfAppendingTwice)
@@ -158,7 +161,7 @@ TEST_F(PrjManTest, AddWithoutAListListsInsteadOfAppendingTwice)
     setFields("p1", "t1", "ASIS", "e1");
     w_->cmdAdd_Click();
     EXPECT_EQ(cn_->sqlTexts().size(), 3);   // insert, commit, list
-    EXPECT_EQ(w_->grid()->rowCount(), 2);
+    EXPECT_EQ(w_->grid()->rows(), 2);
     EXPECT_EQ(status(), "항목추가가 완료되었습니다.");
     EXPECT_EQ(w_->paintedRow(), 1);
 }
@@ -172,7 +175,7 @@ TEST_F(PrjManTest, AddFailureRollsBackAndShowsTheStatement)
     EXPECT_EQ(msgs_.last(), "항목 추가 실패! ORA-00001: unique constraint violated");
     ASSERT_EQ(shown_.size(), 1);
     EXPECT_TRUE(shown_[0].startsWith("INSERT INTO QXM.QXM$PRJ_INFO"));
-    EXPECT_EQ(w_->grid()->columnCount(), 2);
+    EXPECT_EQ(w_->grid()->cols(), 2);
 }
 
 TEST_F(PrjManTest, ChecksAnswersAndConnection)
@@ -228,7 +231,7 @@ TEST_F(PrjManTest, UpdateAndDeleteOnTheCurrentRow)
     ASSERT_EQ(cn_->sqlTexts().size(), 2);
     EXPECT_TRUE(cn_->sqlTexts()[0].contains("AND EXEC_NM IS NULL"));
     EXPECT_EQ(cn_->sqlTexts()[1], "COMMIT");
-    EXPECT_EQ(w_->grid()->rowCount(), 2);
+    EXPECT_EQ(w_->grid()->rows(), 2);
     EXPECT_EQ(status(), "항목 삭제가 완료되었습니다.");
 }
 
@@ -262,12 +265,16 @@ TEST_F(PrjManTest, PaintingFollowsClicksButNotDrags)
 
     w_->show();
     QApplication::processEvents();
-    const QRect r1 = w_->fgPM->visualRect(w_->grid()->index(1, 1));
-    const QRect r2 = w_->fgPM->visualRect(w_->grid()->index(2, 2));
+    // Grid row r is view row r - 1: row 0 is the heading.
+    const QRect r1 = w_->fgPM->visualRect(w_->fgPM->model()->index(0, 1));
+    const QRect r2 = w_->fgPM->visualRect(w_->fgPM->model()->index(1, 2));
     QTest::mousePress(w_->fgPM->viewport(), Qt::LeftButton, {}, r2.center());
+    QTest::mouseMove(w_->fgPM->viewport(), r1.center());
     QTest::mouseRelease(w_->fgPM->viewport(), Qt::LeftButton, {}, r1.center());
-    w_->fgPM->setCurrentIndex(w_->grid()->index(1, 1));
-    w_->fgPM_Click();
+    QApplication::processEvents();
+    EXPECT_EQ(w_->txtPrjNm->text(), "A");   // the drag ended on row 1: copied
+    EXPECT_TRUE(w_->isPainted(2));
+    clickRow(1);
     EXPECT_EQ(w_->txtPrjNm->text(), "A");   // copied
     EXPECT_TRUE(w_->isPainted(2));          // painting stays
     EXPECT_FALSE(w_->isPainted(1));
@@ -293,4 +300,66 @@ TEST_F(PrjManTest, MarkersAndTodayAndIncludeRowsSetting)
     EXPECT_EQ(v, "1");
     frmPrjMan again;
     EXPECT_TRUE(again.chkRows->isChecked());
+}
+
+TEST_F(PrjManTest, GridIsAFlexGridThatShowsThePaintingAndCopies)
+{
+    listReturns({{"P1", "T1", "ASIS", "E1", "c", "d1", "N/A"}, {"P2", "T2", "TOBE", "E2", "c", "d2", "N/A"}});
+    w_->cmdGetList_Click();
+    const grid::FlexGrid* g = w_->grid();
+    EXPECT_EQ(g->colWidth(0), 400);
+    EXPECT_EQ(g->colWidth(6), 1400);
+    EXPECT_EQ(g->colWidth(7), g->defaultColWidth());
+    EXPECT_EQ(g->cellBackColor(1, 7), 0xC0FFC0u);
+    EXPECT_EQ(g->cellBackColor(2, 1), grid::clWindow);
+    // The view paints row 1 (its first row) light green, the heading row is its header.
+    const QAbstractItemModel* m = w_->fgPM->model();
+    EXPECT_EQ(m->index(0, 1).data(Qt::BackgroundRole).value<QColor>(), QColor(0xC0, 0xFF, 0xC0));
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "PROJECT");
+
+    clickRow(2);
+    w_->grid()->setColSel(3);
+    EXPECT_EQ(mdGrid::copyText(*w_->grid(), -1), "\tPROJECT\tTASK\tTYPE\r2\tP2\tT2\tTOBE");
+}
+
+TEST_F(PrjManTest, WheelScrollsOneRowAndIsUnhookedWithTheWindow)
+{
+    QList<QStringList> rows;
+    for (int i = 0; i < 60; ++i) rows << QStringList{"P" + QString::number(i), "T", "ASIS", "E", "c", "", "N/A"};
+    listReturns(rows);
+    const int before = MOD_WheelScroll::hookedCount();
+    w_->show();
+    w_->cmdGetList_Click();
+    QApplication::processEvents();
+    ASSERT_EQ(w_->grid()->topRow(), 1);
+    QWheelEvent down(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -360), Qt::NoButton, Qt::NoModifier,
+                     Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w_->fgPM->viewport(), &down);
+    EXPECT_EQ(w_->grid()->topRow(), 2);
+    w_.reset();
+    EXPECT_EQ(MOD_WheelScroll::hookedCount(), before - 1);
+}
+
+TEST_F(PrjManTest, DeleteMovesRowsUpAndKeepsOneDataRow)
+{
+    listReturns({{"A", "T", "ASIS", "E1", "c", "", "N/A"}, {"B", "T", "ASIS", "E2", "c", "", "N/A"},
+                 {"C", "T", "ASIS", "E3", "c", "", "N/A"}});
+    w_->cmdGetList_Click();
+    cn_->onPattern("^DELETE").affected(1);
+    clickRow(3);
+    w_->grid()->setRow(1);   // moved without a click: row 3 stays painted
+    w_->cmdDel_Click();
+    ASSERT_EQ(w_->grid()->rows(), 3);
+    EXPECT_EQ(w_->cell(1, 1), "B");
+    EXPECT_EQ(w_->cell(2, 1), "C");
+    EXPECT_EQ(w_->txtPrjNm->text(), "B");
+    EXPECT_TRUE(w_->isPainted(1));   // the click after the delete paints the current row
+    EXPECT_FALSE(w_->isPainted(2));
+
+    w_->cmdDel_Click();
+    w_->cmdDel_Click();
+    EXPECT_EQ(w_->grid()->rows(), 2);
+    EXPECT_EQ(w_->grid()->fixedRows(), 1);
+    EXPECT_EQ(w_->cell(0, 1), "PROJECT");
+    EXPECT_EQ(w_->cell(1, 1), "");
 }
