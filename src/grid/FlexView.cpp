@@ -4,9 +4,23 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QScrollBar>
 
 namespace grid {
+
+namespace {
+// The general alignment puts numbers right and other texts left.
+bool isNumber(const QString& text)
+{
+    QString s = text.trimmed();
+    if (s.isEmpty()) return false;
+    s.remove(u',');
+    bool ok = false;
+    QLocale::c().toDouble(s, &ok);
+    return ok;
+}
+} // namespace
 
 FlexTableModel::FlexTableModel(FlexGrid* g, bool frozenOnly, QObject* parent)
     : QAbstractTableModel(parent), g_(g), frozenOnly_(frozenOnly)
@@ -45,7 +59,10 @@ QVariant FlexTableModel::data(const QModelIndex& index, int role) const
             return f;
         }
         return {};
-    case Qt::TextAlignmentRole: return toQtAlignment(g_->cellAlignment(r, c));
+    case Qt::TextAlignmentRole: {
+        const int a = g_->cellAlignment(r, c);
+        return toQtAlignment(a, (a < 0 || a > 8) && isNumber(g_->textMatrix(r, c)));
+    }
     default: return {};
     }
 }

@@ -39,7 +39,11 @@ bool WheelFilter::eventFilter(QObject* watched, QEvent* e)
         if (!v) continue;
         if (watched != v->viewport() && watched != v->frozenView()->viewport()) continue;
         const auto* w = static_cast<QWheelEvent*>(e);
-        const int delta = w->angleDelta().y();
+        // A sideways wheel, and the start and end marks of a touchpad gesture, are no wheel turns.
+        const QPoint a = w->angleDelta();
+        if (a.y() == 0 && (a.x() != 0 || w->phase() == Qt::ScrollBegin || w->phase() == Qt::ScrollEnd))
+            return false;
+        const int delta = a.y();
         s_ScrollGrid(delta > 0 ? -d.nDistance : d.nDistance, v->grid());
         return true;
     }

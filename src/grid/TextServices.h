@@ -17,7 +17,8 @@ struct TextServices {
     // mdSQL.f_GetBindVal(bind data text, 0)
     std::function<QString(const QString& bindData)> getBindVal;
     // Log Monitor request: the text in txtLog, then the fixed-width font action (which colours) or
-    // keyword colouring alone; shown modeless with the given owner (none when nullptr).
+    // keyword colouring alone; shown modeless with the given owner (none when nullptr), its window
+    // state unchanged.
     std::function<void(const QString& text, bool fixedFont, QWidget* owner)> showLog;
     // tvPlan_Click of the plan window opened last
     std::function<void()> tvPlanClick;

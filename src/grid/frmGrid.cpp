@@ -236,6 +236,11 @@ void frmGrid::cmdReRun_Click()
     if (cn->executeAsync(sql)) db::waitWhileExecuting(*cn);
     if (!self) return;
     busy_ = false;
+    if (closedWhileRunning_) {   // the user closed the window meanwhile: its result is dropped
+        cn->errors().clear();
+        deleteLater();
+        return;
+    }
 
     if (!cn->errors().isEmpty()) {
         report(grid::providerFailure(role, mode, cn->errDescription()));
@@ -377,11 +382,12 @@ bool frmGrid::eventFilter(QObject* watched, QEvent* e)
 
 void frmGrid::closeEvent(QCloseEvent* e)
 {
-    if (busy_) {   // its statement is still running
-        e->ignore();
-        return;
-    }
     unhook();
+    if (busy_) {
+        // The run still waits on this window's stack: hide now, go when the statement has ended.
+        closedWhileRunning_ = true;
+        setAttribute(Qt::WA_DeleteOnClose, false);
+    }
     e->accept();
 }
 

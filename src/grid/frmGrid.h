@@ -83,5 +83,6 @@ private:
     QLabel* sbPanel1_{};
     QWidget* central_{};
     bool busy_ = false;
+    bool closedWhileRunning_ = false;
     bool hooked_ = false;
 };

@@ -151,3 +151,20 @@ TEST(FlexView, TypingAndCopyLeaveTheGridToItsWindow)
     QApplication::sendEvent(&v, &copy);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before"));
 }
+
+TEST(FlexView, GeneralAlignmentPutsNumbersRight)
+{
+    grid::FlexView v;
+    FlexGrid* g = v.grid();
+    g->setRows(2);
+    g->setCols(6);
+    const char* texts[] = {"", "1,234,567", " -12.5 ", "SCOTT", "2024-01-01", "7"};
+    for (int c = 1; c < 6; ++c) g->setTextMatrix(1, c, QString::fromUtf8(texts[c]));
+    g->setCellAlignment(1, 5, 1);                          // an alignment of its own wins
+    auto align = [&](int c) { return v.model()->index(0, c).data(Qt::TextAlignmentRole).toInt() & int(Qt::AlignHorizontal_Mask); };
+    EXPECT_EQ(align(1), int(Qt::AlignRight));
+    EXPECT_EQ(align(2), int(Qt::AlignRight));
+    EXPECT_EQ(align(3), int(Qt::AlignLeft));
+    EXPECT_EQ(align(4), int(Qt::AlignLeft));
+    EXPECT_EQ(align(5), int(Qt::AlignLeft));
+}

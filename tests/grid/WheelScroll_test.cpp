@@ -42,6 +42,18 @@ TEST(WheelScroll, OneRowPerWheelEventWhateverItsSize)
     }
 }
 
+TEST(WheelScroll, SidewaysWheelAndGestureMarksLeaveTheRows)
+{
+    Hooked h;
+    const struct { QPoint delta; Qt::ScrollPhase phase; } events[] = {
+        {{-120, 0}, Qt::NoScrollPhase}, {{120, 0}, Qt::NoScrollPhase}, {{0, 0}, Qt::ScrollBegin}, {{0, 0}, Qt::ScrollEnd}};
+    for (const auto& ev : events) {
+        QWheelEvent e(QPointF(10, 10), QPointF(10, 10), QPoint(), ev.delta, Qt::NoButton, Qt::NoModifier, ev.phase, false);
+        QApplication::sendEvent(h.v.viewport(), &e);
+        EXPECT_EQ(h.top(), 1) << ev.delta.x() << " " << int(ev.phase);
+    }
+}
+
 TEST(WheelScroll, AtTheFirstRowsTurningAwayChangesNothing)
 {
     Hooked h;

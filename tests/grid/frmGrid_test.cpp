@@ -1,7 +1,9 @@
 #include "grid/FlexView.h"
+#include "grid/MOD_WheelScroll.h"
 #include "grid/TextServices.h"
 #include "grid/frmGrid.h"
 #include "grid/mdGrid.h"
+#include "sqltext/frmLOG.h"
 #include "MessageTrap.h"
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
@@ -14,6 +16,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
@@ -198,7 +201,6 @@ TEST(frmGrid, WaitsWithoutBlockingAndRefusesASecondRunOnTheBusyConnection)
         QApplication::sendEvent(b->fgGridOut->viewport(), &e);
         a->cmdReRun_Click();     // the same window again
         b->cmdReRun_Click();     // another window on the busy connection
-        a->close();              // refused while its statement runs
     });
     a->cmdReRun_Click();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -211,6 +213,28 @@ TEST(frmGrid, WaitsWithoutBlockingAndRefusesASecondRunOnTheBusyConnection)
     EXPECT_EQ(a->grid()->textMatrix(1, 1), QStringLiteral("1"));
     delete a;
     delete b;
+}
+
+TEST(frmGrid, ClosingWhileItsStatementRunsDropsTheResult)
+{
+    Env env;
+    env.rep->on(kSql).rows({"A"}, {{"1"}});
+    env.rep->stayExecutingFor(20);
+    QPointer<frmGrid> w = request(kSql, QStringLiteral("RCn1"));
+    w->show();
+    const int hooked = MOD_WheelScroll::hookedCount();
+    QTimer::singleShot(0, w, [&] { key(w->fgGridOut, Qt::Key_Escape, Qt::NoModifier); });
+    w->cmdReRun_Click();
+    ASSERT_TRUE(w);                                      // still there while the run unwinds
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(MOD_WheelScroll::hookedCount(), hooked - 1);
+    EXPECT_EQ(w->grid()->textMatrix(1, 1), QString());   // the result is not filled in
+    EXPECT_TRUE(env.msgs.texts.isEmpty());
+    EXPECT_FALSE(app::isBusy());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    EXPECT_TRUE(env.g.g().gv_GridForms.value(1).isNull());
+    EXPECT_EQ(env.g.g().gv_GridCnt, 1);
 }
 
 TEST(frmGrid, RequestsNumberTheirWindowsAndClosingKeepsTheCount)
@@ -332,4 +356,28 @@ TEST(frmGrid, DoubleClickShowsBindValuesOrFitsTheColumn)
     EXPECT_EQ(shown.mid(1), QStringList({kSql, kSql}));
     EXPECT_EQ(fixed.mid(1), QList<bool>({false, false}));
     EXPECT_EQ(owners.last(), w.get());
+}
+
+TEST(frmGrid, LogMonitorKeepsItsWindowState)
+{
+    Env env;
+    env.obj->on(kSql).rows({"SQL_ID", "BIND_DATA"}, {{"a1", ""}});
+    std::unique_ptr<frmGrid> w(request(kSql, {}));
+    w->cmdReRun_Click();
+    env.g.g().gv_KeywordColor = false;       // no colouring help text in front
+    frmLOG* log = frmLOG::instance();
+    log->setWindowState(Qt::WindowMaximized);
+    w->mnuSEdit->trigger();
+    EXPECT_EQ(log->logText(), kSql);
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_TRUE(log->windowState() & Qt::WindowMaximized);
+
+    log->setWindowState(Qt::WindowMinimized);
+    w->grid()->setRow(1);
+    w->grid()->setCol(2);
+    w->fgGridOut_DblClick();             // an empty bind-data cell: the Log Monitor opens, empty
+    EXPECT_EQ(log->logText(), QString());
+    EXPECT_EQ(log->fontName(), QStringLiteral("Fixedsys"));
+    EXPECT_TRUE(log->windowState() & Qt::WindowMinimized);
+    delete log;
 }
