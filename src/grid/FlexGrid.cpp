@@ -66,9 +66,26 @@ void FlexGrid::changed(int what)
     if (p & 16) emit cursorChanged();
 }
 
+quint32 FlexGrid::birth(const QVector<QPair<int, quint32>>& births, int i)
+{
+    quint32 b = 0;
+    for (const auto& e : births) {
+        if (e.first > i) break;
+        b = e.second;
+    }
+    return b;
+}
+
+void FlexGrid::grow(QVector<QPair<int, quint32>>& births, int oldCount, int newCount, quint32 stamp)
+{
+    while (!births.isEmpty() && births.last().first >= qMin(oldCount, newCount)) births.removeLast();
+    if (newCount > oldCount && stamp > 0) births.append({oldCount, stamp});
+}
+
 void FlexGrid::setRows(int n)
 {
     if (n < 0 || n == rows_) return;
+    grow(rowBirths_, rows_, n, stamp_);
     if (n < rows_ && !text_.isEmpty()) {
         for (auto it = text_.begin(); it != text_.end();)
             it = int(it.key() >> 32) >= n ? text_.erase(it) : std::next(it);
@@ -90,6 +107,7 @@ void FlexGrid::setRows(int n)
 void FlexGrid::setCols(int n)
 {
     if (n < 0 || n == cols_) return;
+    grow(colBirths_, cols_, n, stamp_);
     if (n < cols_) {
         for (auto it = text_.begin(); it != text_.end();)
             it = int(quint32(it.key())) >= n ? text_.erase(it) : std::next(it);
@@ -132,6 +150,8 @@ void FlexGrid::clear()
     colFmt_.clear();
     cellFmt_.clear();
     area_ = Fmt{};
+    rowBirths_.clear();
+    colBirths_.clear();
     changed(1);
 }
 
@@ -320,9 +340,13 @@ template <class Get> const FlexGrid::Fmt* FlexGrid::resolve(int r, int c, Get ge
         }
     };
     if (r >= 1 && c >= 1) {
-        take(&area_);
-        take(findI(rowFmt_, r));
-        take(findI(colFmt_, c));
+        const quint32 rowBorn = birth(rowBirths_, r), colBorn = birth(colBirths_, c);
+        auto takeIf = [&](const Fmt* f, quint32 born) {
+            if (f && get(*f) > born) take(f);
+        };
+        takeIf(&area_, qMax(rowBorn, colBorn));
+        takeIf(findI(rowFmt_, r), colBorn);
+        takeIf(findI(colFmt_, c), rowBorn);
     }
     take(find(cellFmt_, key(r, c)));
     return found;

@@ -178,6 +178,11 @@ private:
     QHash<int, Fmt> rowFmt_, colFmt_;
     QHash<qint64, Fmt> cellFmt_;
     quint32 stamp_ = 0;
+    // Rows and columns added after a whole-area, whole-row or whole-column format was written do not
+    // take it: each growth records its first new index and the stamp at that moment.
+    QVector<QPair<int, quint32>> rowBirths_, colBirths_;
+    static quint32 birth(const QVector<QPair<int, quint32>>& births, int i);
+    static void grow(QVector<QPair<int, quint32>>& births, int oldCount, int newCount, quint32 stamp);
     Colour backColor_ = clWindow, backColorFixed_ = clButtonFace, foreColor_ = clWindowText;
     bool redraw_ = true;
     int pending_ = 0;

@@ -424,8 +424,6 @@ void frmPrjMan::cmdAdd_Click()
         if (row < 0) {
             row = g->rows();
             g->setRows(row + 1);
-            // A new row has no colour of its own, whatever painted the rows above.
-            g->setRangeBackColor(row, 1, row, g->cols() - 1, grid::clWindow);
             g->setTextMatrix(row, 0, QString::number(row));
             for (int c = 0; c < values.size(); ++c) g->setTextMatrix(row, c + 1, values[c]);
         }

@@ -25,6 +25,31 @@ TEST(FlexGrid, LatestFormatWinsOverRowsColumnsAndCells)
     EXPECT_EQ(g.cellForeColor(0, 2), grid::clWindowText);    // header cells are not data cells
 }
 
+TEST(FlexGrid, RowsAndColumnsAddedLaterTakeNoEarlierWholeFormat)
+{
+    FlexGrid g;
+    g.setRows(3);
+    g.setCols(3);
+    g.setRangeBackColor(1, 1, 2, 2, grid::clRed);      // whole data area
+    g.setRangeForeColor(1, 2, 2, 2, grid::clBlue);     // whole column 2
+    g.setRangeBold(2, 1, 2, 2, true);                  // whole row 2
+    g.setRows(5);
+    g.setCols(4);
+    EXPECT_EQ(g.cellBackColor(2, 2), grid::clRed);
+    EXPECT_FALSE(g.cellHasBackColor(4, 1));             // new row
+    EXPECT_FALSE(g.cellHasBackColor(1, 3));             // new column
+    EXPECT_EQ(g.cellForeColor(4, 2), grid::clWindowText);
+    EXPECT_FALSE(g.cellFontBold(2, 3));
+    EXPECT_TRUE(g.cellFontBold(2, 1));
+    // Shrinking and growing again gives fresh rows too; a new whole-area write covers them.
+    g.setRows(2);
+    g.setRows(4);
+    EXPECT_FALSE(g.cellHasBackColor(3, 1));
+    EXPECT_EQ(g.cellBackColor(1, 1), grid::clRed);
+    g.setRangeBackColor(1, 1, 3, 3, grid::clYellow);
+    EXPECT_EQ(g.cellBackColor(3, 3), grid::clYellow);
+}
+
 TEST(FlexGrid, CellsWithoutOwnColourReportTheGridColours)
 {
     FlexGrid g;
