@@ -16,6 +16,7 @@
 #include <QNetworkAccessManager>
 #include <QUrl>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
@@ -120,6 +121,33 @@ TEST(frmMain, StartsAndOpensTheRepositoryLogin)
     EXPECT_EQ(d->txtID->text(), "R0");
     EXPECT_EQ(d->frLogin->title(), " [ Repository DB ] ");
     EXPECT_EQ(main.txtCnR1->text(), "not connected to DB..");
+}
+
+TEST(frmMain, CentredAndTheLoginBesideIt)
+{
+    test::ScopedGlobals sg;
+    test::MessageTrap trap;
+    frmMain main;
+    main.resize(360, 120);
+    main.Form_Load({}, sg.dir());
+    main.show();
+    QCoreApplication::processEvents();
+    const QRect screen = main.screen()->availableGeometry();
+    // Centred before the frame is known: off by at most half the frame
+    EXPECT_LE(std::abs(main.frameGeometry().center().x() - screen.center().x()), 16);
+    EXPECT_LE(std::abs(main.frameGeometry().center().y() - screen.center().y()), 16);
+    frmLogin* d = main.login();
+    ASSERT_TRUE(d->isVisible());
+    EXPECT_TRUE(screen.contains(d->frameGeometry()));
+
+    // Where the screen leaves room beside the main window, the dialog does not cover it.
+    d->hide();
+    main.move(screen.topLeft());
+    QCoreApplication::processEvents();
+    main.cmdCnR1->click();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(screen.contains(d->frameGeometry()));
+    EXPECT_FALSE(d->frameGeometry().intersects(main.frameGeometry()));
 }
 
 TEST(frmMain, CommandLineConnectsAndOpensReplay)
