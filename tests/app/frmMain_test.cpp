@@ -237,6 +237,31 @@ TEST(frmMain, SetupEntries)
     EXPECT_EQ(app::regGet("Option", "SQL_Keyword_Color"), "False");
 }
 
+TEST(frmMain, MenuCaptionsAndWhatIsShown)
+{
+    test::ScopedGlobals sg;
+    frmMain main;
+    const struct { QAction* item; const char* caption; bool visible; } rows[] = {
+        {main.mnuCapGather, "Capture Manager (&C)", true},
+        {main.mnuPrjMan, "Project Manager (&A)", true},
+        {main.mnuKeywordColor, "use Keyword Highlighting for SQL Text (C)", true},
+        {main.mnuSetExpPlanTab, "Set Default Plan Table for Explain Plan", true},
+        {main.mnuSetSQLTab, "Set Name of the AS-IS SQL Table", false},
+        {main.mnuSetSQLRunTab, "Set Name of the TO-BE SQL Table", false},
+        {main.mnuSetSQLPlanTab, "Set Name of the SQL Plan Table", false}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.item->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(r.item->isVisible(), r.visible) << r.caption;
+    }
+    EXPECT_TRUE(main.mnuKeywordColor->isChecked());   // checked at design
+
+    // A manager that does not exist yet keeps its item disabled.
+    EXPECT_FALSE(main.mnuCapGather->isEnabled());
+    main.setManagerOpener("CAPTURE", [] {});
+    EXPECT_TRUE(main.mnuCapGather->isEnabled());
+    EXPECT_EQ(main.login()->cmdTNSOpen->toolTip(), "tnsnames.ora 파일 열기");
+}
+
 TEST(frmMain, HooksReachTheMainWindow)
 {
     test::ScopedGlobals sg;
