@@ -92,6 +92,7 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     cbAlias = app::make<QComboBox>(frLogin, "cbAlias");
     cbAlias->setEditable(true);
     cbAlias->setInsertPolicy(QComboBox::NoInsert);
+    cbAlias->setMinimumContentsLength(14);   // room for a whole alias beside the two buttons
     cmdTNSOpen = app::make<QPushButton>(frLogin, "cmdTNSOpen", QStringLiteral("..."));
     cmdTNSOpen->setToolTip(QStringLiteral("tnsnames.ora 파일 열기"));
     cmdTnsPing = app::make<QPushButton>(frLogin, "cmdTnsPing", QStringLiteral("tnsping"));
@@ -176,6 +177,8 @@ void frmLogin::s_Open(const QString& role, QWidget* caller)
     if (caller && caller != parentWidget()) setParent(caller, windowFlags() | Qt::Dialog);
     placeBeside(caller);
     showNormal();
+    // Once shown the frame is known; place it again so the frame, too, stays clear of the caller.
+    placeBeside(caller);
     raise();
     activateWindow();
 }
@@ -189,11 +192,7 @@ void frmLogin::placeBeside(QWidget* caller)
         move(avail.center() - rect().center());
         return;
     }
-    const QRect c = caller->frameGeometry();
-    int x = c.right() + 1;
-    if (x + width() > avail.right()) x = std::max(avail.left(), c.left() - width());
-    const int y = std::clamp(c.top(), avail.top(), std::max(avail.top(), avail.bottom() - height()));
-    move(x, y);
+    move(login::besidePosition(caller->frameGeometry(), frameGeometry().size(), avail));
 }
 
 void frmLogin::s_GetCnStr()

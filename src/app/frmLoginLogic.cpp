@@ -4,7 +4,11 @@
 #include "app/mdRegistry.h"
 
 #include <QNetworkInterface>
+#include <QPoint>
 #include <QRegularExpression>
+#include <QSize>
+
+#include <algorithm>
 
 namespace login {
 namespace {
@@ -55,6 +59,27 @@ static QString dbName(const QString& role)
 
 QString frameCaption(const QString& role) { return QStringLiteral(" [ ") + dbName(role) + QStringLiteral(" ] "); }
 QString dialogCaption(const QString& role) { return QStringLiteral(" Login to [ ") + dbName(role) + QStringLiteral(" ]"); }
+
+QPoint besidePosition(const QRect& c, const QSize& d, const QRect& a)
+{
+    auto clampX = [&](int x) { return std::clamp(x, a.left(), std::max(a.left(), a.right() + 1 - d.width())); };
+    auto clampY = [&](int y) { return std::clamp(y, a.top(), std::max(a.top(), a.bottom() + 1 - d.height())); };
+    const QPoint tries[] = {
+        {clampX(c.right() + 1), clampY(c.top())},        // right
+        {clampX(c.left() - d.width()), clampY(c.top())}, // left
+        {clampX(c.left()), clampY(c.bottom() + 1)},      // below
+        {clampX(c.left()), clampY(c.top() - d.height())} // above
+    };
+    QPoint best = tries[0];
+    qint64 least = -1;
+    for (const QPoint& p : tries) {
+        const QRect hit = QRect(p, d).intersected(c);
+        const qint64 area = hit.isEmpty() ? 0 : qint64(hit.width()) * hit.height();
+        if (least < 0 || area < least) { least = area; best = p; }
+        if (area == 0) break;
+    }
+    return best;
+}
 
 QString odbcProvider() { return QStringLiteral("ODBC"); }
 QStringList databaseTypes() { return {QStringLiteral("ORACLE"), QStringLiteral("TIBERO")}; }

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPair>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,10 @@ enum class RoleKind { None, Repository, AsIs, ToBe };
 RoleKind roleKind(const QString& role);
 QString frameCaption(const QString& role);    // " [ Repository DB ] "
 QString dialogCaption(const QString& role);   // " Login to [ Repository DB ]"
+
+// Where the dialog goes beside its caller: right, left, below or above it, the first that fits the
+// screen without covering the caller; when none does, the one that covers least.
+QPoint besidePosition(const QRect& caller, const QSize& dialog, const QRect& screen);
 
 // Disconnect popup: a value beginning with "R" drops the repository, exactly "AS" the AS-IS and a
 // value beginning with "TO" the TO-BE connection; anything else drops nothing.

@@ -153,3 +153,21 @@ TEST(frmLoginLogic, SessionTagFitsTheColumns)
     EXPECT_EQ(action, QStringLiteral("00:1A:2B:3C:4D:5E"));
     EXPECT_EQ(login::moduleTag({}, {}).first, QStringLiteral("Zelvarinth"));
 }
+
+TEST(frmLoginLogic, DialogGoesBesideTheCallerWithoutCoveringIt)
+{
+    const QSize dlg(633, 329);
+    const struct { QRect screen, caller; QPoint at; const char* where; } cases[] = {
+        {{0, 0, 2560, 1440}, {830, 640, 900, 160}, {1730, 640}, "right"},
+        {{0, 0, 1920, 1080}, {1200, 300, 700, 160}, {567, 300}, "left"},
+        {{0, 0, 1920, 1080}, {510, 460, 900, 160}, {510, 620}, "below: no room at either side"},
+        {{0, 0, 1920, 1080}, {510, 800, 900, 160}, {510, 471}, "above"},
+        {{1920, 0, 1920, 1080}, {2430, 460, 900, 160}, {2430, 620}, "second screen"},
+        {{0, 0, 1366, 768}, {233, 304, 900, 160}, {233, 439}, "covers least, kept on the screen"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const QPoint at = login::besidePosition(c.caller, dlg, c.screen);
+        EXPECT_EQ(at, c.at);
+        EXPECT_TRUE(c.screen.contains(QRect(at, dlg)));
+    }
+}

@@ -16,6 +16,7 @@
 #include <QNetworkAccessManager>
 #include <QUrl>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
@@ -122,6 +123,33 @@ TEST(frmMain, StartsAndOpensTheRepositoryLogin)
     EXPECT_EQ(main.txtCnR1->text(), "not connected to DB..");
 }
 
+TEST(frmMain, CentredAndTheLoginBesideIt)
+{
+    test::ScopedGlobals sg;
+    test::MessageTrap trap;
+    frmMain main;
+    main.resize(360, 120);
+    main.Form_Load({}, sg.dir());
+    main.show();
+    QCoreApplication::processEvents();
+    const QRect screen = main.screen()->availableGeometry();
+    // Centred before the frame is known: off by at most half the frame
+    EXPECT_LE(std::abs(main.frameGeometry().center().x() - screen.center().x()), 16);
+    EXPECT_LE(std::abs(main.frameGeometry().center().y() - screen.center().y()), 16);
+    frmLogin* d = main.login();
+    ASSERT_TRUE(d->isVisible());
+    EXPECT_TRUE(screen.contains(d->frameGeometry()));
+
+    // Where the screen leaves room beside the main window, the dialog does not cover it.
+    d->hide();
+    main.move(screen.topLeft());
+    QCoreApplication::processEvents();
+    main.cmdCnR1->click();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_TRUE(screen.contains(d->frameGeometry()));
+    EXPECT_FALSE(d->frameGeometry().intersects(main.frameGeometry()));
+}
+
 TEST(frmMain, CommandLineConnectsAndOpensReplay)
 {
     const struct { const char* line; bool connects; int messages; } cases[] = {
@@ -207,6 +235,31 @@ TEST(frmMain, SetupEntries)
     main.mnuKeywordColor->trigger();
     EXPECT_FALSE(sg.g().gv_KeywordColor);
     EXPECT_EQ(app::regGet("Option", "SQL_Keyword_Color"), "False");
+}
+
+TEST(frmMain, MenuCaptionsAndWhatIsShown)
+{
+    test::ScopedGlobals sg;
+    frmMain main;
+    const struct { QAction* item; const char* caption; bool visible; } rows[] = {
+        {main.mnuCapGather, "Capture Manager (&C)", true},
+        {main.mnuPrjMan, "Project Manager (&A)", true},
+        {main.mnuKeywordColor, "use Keyword Highlighting for SQL Text (C)", true},
+        {main.mnuSetExpPlanTab, "Set Default Plan Table for Explain Plan", true},
+        {main.mnuSetSQLTab, "Set Name of the AS-IS SQL Table", false},
+        {main.mnuSetSQLRunTab, "Set Name of the TO-BE SQL Table", false},
+        {main.mnuSetSQLPlanTab, "Set Name of the SQL Plan Table", false}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.item->text(), QString::fromUtf8(r.caption));
+        EXPECT_EQ(r.item->isVisible(), r.visible) << r.caption;
+    }
+    EXPECT_TRUE(main.mnuKeywordColor->isChecked());   // checked at design
+
+    // A manager that does not exist yet keeps its item disabled.
+    EXPECT_FALSE(main.mnuCapGather->isEnabled());
+    main.setManagerOpener("CAPTURE", [] {});
+    EXPECT_TRUE(main.mnuCapGather->isEnabled());
+    EXPECT_EQ(main.login()->cmdTNSOpen->toolTip(), "tnsnames.ora 파일 열기");
 }
 
 TEST(frmMain, HooksReachTheMainWindow)
