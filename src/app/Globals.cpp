@@ -1,6 +1,11 @@
 #include "app/Globals.h"
+#include "app/mdEncDec.h"
 
 namespace app {
+
+void LastLogin::setPassword(const QString& plain) { pwdEnc_ = plain.isEmpty() ? QString() : mdEncDec::f_Encode(plain); }
+QString LastLogin::password() const { return pwdEnc_.isEmpty() ? QString() : mdEncDec::f_Decode(pwdEnc_); }
+
 namespace {
 Globals g_default;
 Globals* g_current = &g_default;

@@ -15,9 +15,13 @@ namespace grid { class FlexGrid; }
 namespace app {
 
 // The values of the most recent successful login, whatever the role. The load generator's job files
-// need the password, so it is kept for the session; it is never shown, logged or written to settings.
+// need the password, so it is kept for the session, never in clear: only password() gives it back.
 struct LastLogin {
-    QString user, password, alias, ip, port, service, provider;
+    QString user, alias, ip, port, service, provider;
+    void setPassword(const QString& plain);
+    QString password() const;
+private:
+    QString pwdEnc_;
 };
 
 // Facts of one login's session (V$INSTANCE / V$DATABASE); empty where they could not be read.

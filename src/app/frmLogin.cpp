@@ -317,7 +317,13 @@ bool frmLogin::f_Login(const login::LoginInput& in)
 
     g.gv_DBType = in.dbType;
     cns.lastLogin = cn;
-    g.gv_LastLogin = {in.user, in.password, in.alias, in.ip, in.port, in.service, in.provider};
+    g.gv_LastLogin.user = in.user;
+    g.gv_LastLogin.alias = in.alias;
+    g.gv_LastLogin.ip = in.ip;
+    g.gv_LastLogin.port = in.port;
+    g.gv_LastLogin.service = in.service;
+    g.gv_LastLogin.provider = in.provider;
+    g.gv_LastLogin.setPassword(in.password);
 
     const app::DbFacts f = readFacts(*cn);
     const QString keepInstNo = g.cur.instNo;

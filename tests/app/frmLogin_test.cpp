@@ -200,7 +200,7 @@ TEST(frmLogin, PasswordIsRememberedOnlyInTheCredentialStore)
         fill(d, "OraOLEDB.Oracle", "scott", "Pw;d#42", "ORCL");
         d->cmdConn->click();
         ASSERT_FALSE(d->isVisible());
-        EXPECT_EQ(sg.g().gv_LastLogin.password, "Pw;d#42");   // memory only, for the load generator
+        EXPECT_EQ(sg.g().gv_LastLogin.password(), "Pw;d#42");   // memory only, for the load generator
 
         QFile ini(sg.path("settings.ini"));
         ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
