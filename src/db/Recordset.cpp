@@ -45,7 +45,7 @@ void Recordset::addValueUtf8(const char* data, qsizetype len)
     if (text_.size() + len > text_.capacity())
         text_.reserve(qMax(text_.size() + len, text_.capacity() + text_.capacity() / 2 + 4096));
     text_.append(data, len);
-    cellEnd_.push_back(quint32(text_.size() - rowStart_.back()));
+    pushCellEnd(text_.size() - rowStart_.back());
     null_.push_back(false);
     ++colInRow_;
 }
@@ -59,9 +59,21 @@ void Recordset::addValue(const QString& v)
 void Recordset::addNull()
 {
     if (colInRow_ >= fieldCount()) return;
-    cellEnd_.push_back(quint32(text_.size() - rowStart_.back()));
+    pushCellEnd(text_.size() - rowStart_.back());
     null_.push_back(true);
     ++colInRow_;
+}
+
+void Recordset::pushCellEnd(qint64 end)
+{
+    if (!wide_ && end > 0xFFFF) {
+        // A long row (LOB text): every offset moves to four bytes, once.
+        for (quint16 e : cellEnd_) cellEndWide_.push_back(e);
+        std::deque<quint16>().swap(cellEnd_);
+        wide_ = true;
+    }
+    if (wide_) cellEndWide_.push_back(quint32(end));
+    else cellEnd_.push_back(quint16(end));
 }
 
 void Recordset::endRow()
@@ -85,6 +97,8 @@ void Recordset::close()
     text_.squeeze();
     rowStart_.clear();
     cellEnd_.clear();
+    cellEndWide_.clear();
+    wide_ = false;
     null_.clear();
     pos_ = 0;
 }
@@ -96,8 +110,8 @@ QString Recordset::cell(qsizetype row, int col) const
     if (row < 0 || row >= recordCount() || col < 0 || col >= fieldCount()) return {};
     const qsizetype i = cellIndex(row, col);
     const qint64 base = rowStart_[size_t(row)];
-    const qint64 begin = base + (col == 0 ? 0 : cellEnd_[size_t(i - 1)]);
-    const qint64 end = base + cellEnd_[size_t(i)];
+    const qint64 begin = base + (col == 0 ? 0 : cellEnd(i - 1));
+    const qint64 end = base + cellEnd(i);
     return QString::fromUtf8(text_.constData() + begin, qsizetype(end - begin));
 }
 

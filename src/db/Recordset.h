@@ -65,7 +65,13 @@ private:
     QByteArray text_;
     // Deques grow without copying, so a large result never holds its offsets twice while it is read.
     std::deque<qint64> rowStart_;           // offset of each row's text in text_
-    std::deque<quint32> cellEnd_;           // end of each cell, relative to its row's start
+    // End of each cell, relative to its row's start: two bytes while every row is shorter than 64 KiB,
+    // four from the first longer row on.
+    std::deque<quint16> cellEnd_;
+    std::deque<quint32> cellEndWide_;
+    bool wide_ = false;
+    void pushCellEnd(qint64 end);
+    qint64 cellEnd(qsizetype i) const { return wide_ ? qint64(cellEndWide_[size_t(i)]) : qint64(cellEnd_[size_t(i)]); }
     std::vector<bool> null_;
     int colInRow_ = 0;
     bool open_ = true;

@@ -23,3 +23,23 @@ TEST(Recordset, CursorAndCells)
     EXPECT_TRUE(rs.cellIsNull(2, 1));
     EXPECT_EQ(rs.cell(5, 0), QString());
 }
+
+// Rows longer than 64 KiB (LOB text) among short ones: every cell reads back whole, before and after.
+TEST(Recordset, LongRowsAmongShortOnes)
+{
+    const QString big(70000, u'x'), bigger(140000, u'가');
+    db::Recordset rs({"A", "B", "C"});
+    rs.addRow({"1", "short", "s"});
+    rs.addRow({"2", big, "after big"});
+    rs.addRow({"3", bigger, big});
+    rs.addRow({"4", "", "end"});
+    EXPECT_EQ(rs.cell(0, 1), "short");
+    EXPECT_EQ(rs.cell(0, 2), "s");
+    EXPECT_EQ(rs.cell(1, 1), big);
+    EXPECT_EQ(rs.cell(1, 2), "after big");
+    EXPECT_EQ(rs.cell(2, 1), bigger);
+    EXPECT_EQ(rs.cell(2, 2), big);
+    EXPECT_EQ(rs.cell(3, 0), "4");
+    EXPECT_EQ(rs.cell(3, 2), "end");
+    EXPECT_FALSE(rs.cellIsNull(3, 1));
+}
