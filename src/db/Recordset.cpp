@@ -66,14 +66,22 @@ void Recordset::addNull()
 
 void Recordset::pushCellEnd(qint64 end)
 {
-    if (!wide_ && end > 0xFFFF) {
-        // A long row (LOB text): every offset moves to four bytes, once.
-        for (quint16 e : cellEnd_) cellEndWide_.push_back(e);
-        std::deque<quint16>().swap(cellEnd_);
-        wide_ = true;
+    if (endBytes_ == 1 && end > 0xFF) {
+        for (quint8 e : cellEnd8_) cellEnd16_.push_back(e);
+        std::deque<quint8>().swap(cellEnd8_);
+        endBytes_ = 2;
     }
-    if (wide_) cellEndWide_.push_back(quint32(end));
-    else cellEnd_.push_back(quint16(end));
+    if (endBytes_ == 2 && end > 0xFFFF) {
+        // A long row (LOB text)
+        for (quint16 e : cellEnd16_) cellEnd32_.push_back(e);
+        std::deque<quint16>().swap(cellEnd16_);
+        endBytes_ = 4;
+    }
+    switch (endBytes_) {
+    case 1: cellEnd8_.push_back(quint8(end)); break;
+    case 2: cellEnd16_.push_back(quint16(end)); break;
+    default: cellEnd32_.push_back(quint32(end)); break;
+    }
 }
 
 void Recordset::endRow()
@@ -96,9 +104,10 @@ void Recordset::close()
     text_.clear();
     text_.squeeze();
     rowStart_.clear();
-    cellEnd_.clear();
-    cellEndWide_.clear();
-    wide_ = false;
+    std::deque<quint8>().swap(cellEnd8_);
+    std::deque<quint16>().swap(cellEnd16_);
+    std::deque<quint32>().swap(cellEnd32_);
+    endBytes_ = 1;
     null_.clear();
     pos_ = 0;
 }
