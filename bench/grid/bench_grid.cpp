@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 namespace {
 
 constexpr int kRows = 1000000;
@@ -36,6 +38,12 @@ double statusMb(const char* key)
     return 0;
 }
 double peakRssMb() { return statusMb("VmHWM:"); }
+// Starts the peak (VmHWM) again from the present size
+void resetPeakRss()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
 double rssMb() { return statusMb("VmRSS:"); }
 
 // The same shape as the SQLite table of compare_isql.sh: an id and nine texts
@@ -207,13 +215,17 @@ void BM_ShowResultOdbc(benchmark::State& state)
         state.SkipWithError("ZV_BENCH_DSN not set");
         return;
     }
+    // Peak memory from here on: what the run adds to the program already up.
+    resetPeakRss();
+    const double before = rssMb();
     db::ConnectionPtr cn = db::createConnection();
     if (!cn || !cn->open(QStringLiteral("DSN=%1;").arg(dsn))) {
         state.SkipWithError("cannot open the data source");
         return;
     }
     db::cns().objInfo = cn;
-    double seconds = 0;
+    double seconds = 0, scrollMs = 0;
+    bool lastShown = false;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
@@ -221,13 +233,29 @@ void BM_ShowResultOdbc(benchmark::State& state)
         if (!showGrid(w, QStringLiteral("OBJINFO::BENCH.T"))) state.SkipWithError("grid not scrollable");
         seconds = t.elapsed() / 1000.0;
         state.PauseTiming();
+        QElapsedTimer s;
+        s.start();
+        scrollToLast(w);
+        scrollMs = s.nsecsElapsed() / 1e6;
+        auto* bar = w->fgGridOut->verticalScrollBar();
+        lastShown = bar->value() == bar->maximum()
+                    && w->grid()->textMatrix(w->grid()->rows() - 1, 1) == QString::number(kRows);
+        reportMemory(state, cn->result());
         delete w;
         state.ResumeTiming();
     }
     const double isql = qEnvironmentVariable("ZV_BENCH_ISQL_SECONDS").toDouble();
     state.counters["seconds"] = seconds;
     if (isql > 0) state.counters["ratio_to_isql"] = seconds / isql;
-    reportMemory(state, cn->result());
+    state.counters["rss_before_MB"] = before;
+    const double text = state.counters["result_text_MB"];
+    if (text > 0) state.counters["growth_per_text"] = (peakRssMb() - before) / text;
+    state.counters["scroll_last_ms"] = scrollMs;
+    state.counters["last_row_shown"] = lastShown;
+    std::printf("odbc grid: %.2f s to a shown grid (isql -b %.2f s, ratio %.2f); result text %.1f MB, peak RSS %.1f MB "
+                "(%.2fx the text), %.1f MB before the run (growth %.2fx the text); last row in %.1f ms, shown %s\n",
+                seconds, isql, isql > 0 ? seconds / isql : 0.0, text, peakRssMb(), text > 0 ? peakRssMb() / text : 0.0,
+                before, text > 0 ? (peakRssMb() - before) / text : 0.0, scrollMs, lastShown ? "yes" : "no");
 }
 BENCHMARK(BM_ShowResultOdbc)->Unit(benchmark::kMillisecond)->Iterations(1);
 #endif

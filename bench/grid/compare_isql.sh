@@ -18,23 +18,46 @@ INSERT INTO T SELECT i, 'v' || ((i - 1) % 100000) || '_1', 'v' || ((i - 1) % 100
        'v' || ((i - 1) % 100000) || '_9' FROM n;
 SQL
 
-# A user data source for this run only
+# A user data source for this run only. StepAPI: the SQLite driver hands rows over as they are fetched
+# instead of reading the whole result into its own memory first; both programs use it.
 cat > "$work/odbc.ini" <<INI
 [zvbench]
 Driver = SQLite3
 Database = $db
+StepAPI = 1
 INI
 export ODBCINI="$work/odbc.ini"
 export ZV_BENCH_DSN=zvbench
 
-start=$(date +%s.%N)
-echo "SELECT * FROM T" | isql -b zvbench > "$work/isql.out"
-end=$(date +%s.%N)
-export ZV_BENCH_ISQL_SECONDS=$(echo "$end - $start" | bc -l)
-echo "isql -b: ${ZV_BENCH_ISQL_SECONDS} s, $(wc -l < "$work/isql.out") lines, $(du -m "$work/isql.out" | cut -f1) MB of text"
-
-if [ ! -x "$build/bench/grid/bench_grid" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_BUILD_BENCH=ON -DZV_BUILD_TESTS=OFF
-    cmake --build "$build" --target bench_grid
+if [ ! -x /usr/bin/time ]; then
+    echo "needs /usr/bin/time (apt-get install time)" >&2
+    exit 2
 fi
-"$build/bench/grid/bench_grid"
+if [ ! -d "$build" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_BUILD_BENCH=ON -DZV_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" --target bench_grid >/dev/null
+bench="$build/bench/grid/bench_grid"
+export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
+
+# Warm the file cache, and see what isql prints.
+echo "SELECT * FROM T" | isql -b zvbench > "$work/isql.out"
+echo "isql -b prints $(wc -l < "$work/isql.out") lines, $(du -m "$work/isql.out" | cut -f1) MB of text"
+
+# isql and the grid take turns; the best of each counts.
+runs=${ZV_BENCH_RUNS:-3}
+: > "$work/isql.t"; : > "$work/grid.txt"
+for ((i = 0; i < runs; i++)); do
+    /usr/bin/time -f '%e %M' -a -o "$work/isql.t" bash -c 'echo "SELECT * FROM T" | isql -b zvbench > /dev/null'
+    export ZV_BENCH_ISQL_SECONDS=$(tail -1 "$work/isql.t" | cut -d' ' -f1)
+    "$bench" --benchmark_filter=BM_ShowResultOdbc 2>/dev/null | grep '^odbc grid:' >> "$work/grid.txt"
+done
+read -r isql_s isql_kb < <(sort -n "$work/isql.t" | head -1)
+grid_s=$(sed -n 's/^odbc grid: \([0-9.]*\) s.*/\1/p' "$work/grid.txt" | sort -n | head -1)
+echo "isql -b:   best ${isql_s} s of $runs runs, peak $((isql_kb / 1024)) MB"
+echo "our grid:  every run:"
+sed 's/^/  /' "$work/grid.txt"
+awk -v g="$grid_s" -v i="$isql_s" 'BEGIN { printf "ratio (best grid / best isql -b): %.2f\n", g / i }'
+
+# The in-memory figures: the grid alone, without the fetch, and scrolling.
+"$bench" --benchmark_filter='BM_ShowResultInMemory|BM_ScrollToLastRow' 2>/dev/null

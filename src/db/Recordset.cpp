@@ -45,7 +45,7 @@ void Recordset::addValueUtf8(const char* data, qsizetype len)
     if (text_.size() + len > text_.capacity())
         text_.reserve(qMax(text_.size() + len, text_.capacity() + text_.capacity() / 2 + 4096));
     text_.append(data, len);
-    cellEnd_.push_back(quint32(text_.size() - rowStart_.back()));
+    pushCellEnd(text_.size() - rowStart_.back());
     null_.push_back(false);
     ++colInRow_;
 }
@@ -59,9 +59,29 @@ void Recordset::addValue(const QString& v)
 void Recordset::addNull()
 {
     if (colInRow_ >= fieldCount()) return;
-    cellEnd_.push_back(quint32(text_.size() - rowStart_.back()));
+    pushCellEnd(text_.size() - rowStart_.back());
     null_.push_back(true);
     ++colInRow_;
+}
+
+void Recordset::pushCellEnd(qint64 end)
+{
+    if (endBytes_ == 1 && end > 0xFF) {
+        for (quint8 e : cellEnd8_) cellEnd16_.push_back(e);
+        std::deque<quint8>().swap(cellEnd8_);
+        endBytes_ = 2;
+    }
+    if (endBytes_ == 2 && end > 0xFFFF) {
+        // A long row (LOB text)
+        for (quint16 e : cellEnd16_) cellEnd32_.push_back(e);
+        std::deque<quint16>().swap(cellEnd16_);
+        endBytes_ = 4;
+    }
+    switch (endBytes_) {
+    case 1: cellEnd8_.push_back(quint8(end)); break;
+    case 2: cellEnd16_.push_back(quint16(end)); break;
+    default: cellEnd32_.push_back(quint32(end)); break;
+    }
 }
 
 void Recordset::endRow()
@@ -84,7 +104,10 @@ void Recordset::close()
     text_.clear();
     text_.squeeze();
     rowStart_.clear();
-    cellEnd_.clear();
+    std::deque<quint8>().swap(cellEnd8_);
+    std::deque<quint16>().swap(cellEnd16_);
+    std::deque<quint32>().swap(cellEnd32_);
+    endBytes_ = 1;
     null_.clear();
     pos_ = 0;
 }
@@ -96,8 +119,8 @@ QString Recordset::cell(qsizetype row, int col) const
     if (row < 0 || row >= recordCount() || col < 0 || col >= fieldCount()) return {};
     const qsizetype i = cellIndex(row, col);
     const qint64 base = rowStart_[size_t(row)];
-    const qint64 begin = base + (col == 0 ? 0 : cellEnd_[size_t(i - 1)]);
-    const qint64 end = base + cellEnd_[size_t(i)];
+    const qint64 begin = base + (col == 0 ? 0 : cellEnd(i - 1));
+    const qint64 end = base + cellEnd(i);
     return QString::fromUtf8(text_.constData() + begin, qsizetype(end - begin));
 }
 

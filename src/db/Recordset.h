@@ -65,7 +65,18 @@ private:
     QByteArray text_;
     // Deques grow without copying, so a large result never holds its offsets twice while it is read.
     std::deque<qint64> rowStart_;           // offset of each row's text in text_
-    std::deque<quint32> cellEnd_;           // end of each cell, relative to its row's start
+    // End of each cell, relative to its row's start, in one, two or four bytes: as narrow as the longest
+    // row so far allows (a longer row widens all of them, once).
+    std::deque<quint8> cellEnd8_;
+    std::deque<quint16> cellEnd16_;
+    std::deque<quint32> cellEnd32_;
+    int endBytes_ = 1;
+    void pushCellEnd(qint64 end);
+    qint64 cellEnd(qsizetype i) const
+    {
+        const size_t k = size_t(i);
+        return endBytes_ == 1 ? qint64(cellEnd8_[k]) : endBytes_ == 2 ? qint64(cellEnd16_[k]) : qint64(cellEnd32_[k]);
+    }
     std::vector<bool> null_;
     int colInRow_ = 0;
     bool open_ = true;

@@ -23,3 +23,27 @@ TEST(Recordset, CursorAndCells)
     EXPECT_TRUE(rs.cellIsNull(2, 1));
     EXPECT_EQ(rs.cell(5, 0), QString());
 }
+
+// Rows longer than 255 bytes and 64 KiB (LOB text) among short ones: every cell reads back whole.
+TEST(Recordset, LongRowsAmongShortOnes)
+{
+    const QString mid(300, u'm'), big(70000, u'x'), bigger(140000, u'가');
+    db::Recordset rs({"A", "B", "C"});
+    rs.addRow({"1", "short", "s"});
+    rs.addRow({"1b", mid, "after mid"});
+    rs.addRow({"2", big, "after big"});
+    rs.addRow({"3", bigger, big});
+    rs.addRow({"4", "", "end"});
+    EXPECT_EQ(rs.cell(0, 1), "short");
+    EXPECT_EQ(rs.cell(0, 2), "s");
+    EXPECT_EQ(rs.cell(1, 1), mid);
+    EXPECT_EQ(rs.cell(1, 2), "after mid");
+    EXPECT_EQ(rs.cell(2, 1), big);
+    EXPECT_EQ(rs.cell(2, 2), "after big");
+    EXPECT_EQ(rs.cell(3, 1), bigger);
+    EXPECT_EQ(rs.cell(3, 2), big);
+    EXPECT_EQ(rs.cell(4, 0), "4");
+    EXPECT_EQ(rs.cell(4, 2), "end");
+    EXPECT_FALSE(rs.cellIsNull(4, 1));
+    EXPECT_EQ(rs.recordCount(), 5);
+}
