@@ -8,6 +8,8 @@
 #include "TestEnv.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QMenu>
 
@@ -275,7 +277,11 @@ TEST_F(SetupCommandsTest, EncodeSkipsAMissingSourceAndKeepsItsTarget)
     EXPECT_EQ(readTextFile(QDir(setupDir()).filePath("3.SQL Capture procedure.Enc.SQL")), "ENC:body");
     EXPECT_EQ(readTextFile(QDir(setupDir()).filePath("8.Get Clob function.Enc.SQL")), "old");
     EXPECT_EQ(status_.last(), "Encoding Complete!");
-    EXPECT_TRUE(msgs_.last().contains("8.Get Clob function.SQL"));
+    // The file reader's own report, with the path on the clipboard as it says.
+    const QString missing = QDir(setupDir()).filePath("8.Get Clob function.SQL");
+    ASSERT_EQ(msgs_.texts.size(), 1);
+    EXPECT_EQ(msgs_.last(), missing + "\n\n파일이 존재하지 않습니다.(파일명 클립보드 복사).");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), missing);
 }
 
 TEST_F(SetupCommandsTest, SetupAndAdminMenuItems)
@@ -308,4 +314,12 @@ TEST_F(SetupCommandsTest, SetupAndAdminMenuItems)
     g_.g().gv_RunMode = "ADMIN";
     emit admin.aboutToShow();
     EXPECT_TRUE(enc->isEnabled());
+    // Only "DBA" disables them again; another mode leaves them as they are.
+    g_.g().gv_RunMode = "GUEST";
+    emit admin.aboutToShow();
+    EXPECT_TRUE(enc->isEnabled());
+    g_.g().gv_RunMode = "DBA";
+    emit admin.aboutToShow();
+    EXPECT_FALSE(enc->isEnabled());
+    EXPECT_FALSE(admin.findChild<QAction*>("mnuDecPkg")->isEnabled());
 }
