@@ -1,5 +1,6 @@
 #include "repository/RepServices.h"
 #include "repository/frmMenu1.h"
+#include "repository/frmPrjMan.h"
 
 #include "app/Program.h"
 #include "app/frmLogin.h"
@@ -112,4 +113,25 @@ TEST_F(ProgramWiring, SetupAndAdminMenusHoldTheRepositoryItems)
     ASSERT_TRUE(admin);
     EXPECT_TRUE(admin->findChild<QAction*>("mnuEncPkg"));
     EXPECT_TRUE(admin->findChild<QAction*>("mnuDecPkg"));
+}
+
+TEST_F(ProgramWiring, ProjectManagerItemLogsInFirstWithoutOpeningLater)
+{
+    cn_->setOpen(false);
+    main_.mnuPrjMan->trigger();
+    EXPECT_TRUE(main_.login()->isVisible());
+    EXPECT_EQ(g_.g().gv_PendingMgr, QString());
+    EXPECT_FALSE(frmPrjMan::current());
+    main_.login()->hide();
+
+    cn_->setOpen(true);
+    main_.mnuPrjMan->trigger();
+    QPointer<frmPrjMan> w = frmPrjMan::current();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->parentWidget(), nullptr);
+    EXPECT_EQ(w->windowTitle(), " :: Project Management :: ");
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
 }
