@@ -179,6 +179,14 @@ TEST(SetupScripts, TiberoTablespaceRule)
     for (const auto& c : cases) EXPECT_EQ(tiberoTablespace(c.in), c.out) << c.in;
 }
 
+TEST(SetupScripts, EmptyTablespaceSettingLeavesNoClause)
+{
+    EXPECT_TRUE(assembleScript({{"g.SQL", ""}, {"x.SQL", "create table [user].T (a number) [tbs];"}}, plain("OWN", ""))
+                    .script.contains("create table OWN.T (a number) ;"));
+    EXPECT_EQ(dropScript("create table [user].T (a number) [TBS];", " ", "qxm"),
+              "set SERVEROUTPUT on \r\n\r\ncreate table qxm.T (a number) ;");
+}
+
 TEST(SetupScripts, DropAndValidate)
 {
     EXPECT_EQ(dropScript("drop table [USER].A; [tbs] SYSTEM.x", "SYSAUX", "qxm"),
