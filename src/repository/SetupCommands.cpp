@@ -92,7 +92,7 @@ void s_RepCR(const QString& kindText, QWidget* mainWindow)
     }
     const AssemblyParams p = kindParams(*kind, owner, app::gv().gv_RepTBS);
     if (*kind == RepKind::Sample) {
-        // No setup files belong to this kind: only the wrapper and a note.
+        // No setup files belong to this kind: the script is the wrapper alone.
         runAssembly({}, p, mainWindow);
         return;
     }
