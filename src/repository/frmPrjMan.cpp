@@ -1,5 +1,6 @@
 #include "repository/frmPrjMan.h"
 #include "repository/RepServices.h"
+#include "repository/SetupCommands.h"
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
@@ -484,6 +485,11 @@ void frmPrjMan::cmdDelPrjData_Click()
 void frmPrjMan::cmdGetSrc_Click()
 {
     setStatus(QString());
+    // Without an owner every table of the script would lack its schema.
+    if (app::gv().gv_RepOwner.trimmed().isEmpty()) {
+        mdProc::s_Msg(repo::noOwnerText());
+        return;
+    }
     if (const QString m = repo::checkIdentifier(QStringLiteral("Repository Owner"), app::gv().gv_RepOwner);
         !m.isEmpty()) {
         mdProc::s_Msg(m);

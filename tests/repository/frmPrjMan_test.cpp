@@ -248,6 +248,13 @@ TEST_F(PrjManTest, ScriptsAreShownNotRun)
     w_->cmdGetSrc->click();
     EXPECT_TRUE(shown_.last().contains("INSERT INTO QXM.QXM$PRJ_INFO "));
     EXPECT_TRUE(cn_->sqlTexts().isEmpty());
+
+    // No owner: the fill script is refused with the Setup menu's hint.
+    g_.g().gv_RepOwner.clear();
+    const auto before = shown_.size();
+    w_->cmdGetSrc_Click();
+    EXPECT_EQ(shown_.size(), before);
+    EXPECT_EQ(msgs_.last(), "\"Setup\" - \"Set Repository Owner\" 메뉴에서\r\nRepository Owner를 지정해야 합니다.");
 }
 
 TEST_F(PrjManTest, PaintingFollowsClicksButNotDrags)
