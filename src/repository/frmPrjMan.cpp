@@ -269,7 +269,7 @@ bool frmPrjMan::runChange(repo::PrjOp op, const repo::Statement& st, qint64* aff
         const QString msg = repo::failurePrefix(op) + cn->errDescription();
         cn->execute(QStringLiteral("ROLLBACK"));
         mdProc::s_Msg(msg);
-        repo::services().showText(st.sql, true, this);
+        repo::services().showText(repo::statementText(st), true, this);
         return false;
     }
     if (affected && *affected == 0 && op != repo::PrjOp::Add) {
