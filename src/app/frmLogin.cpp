@@ -23,9 +23,30 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <QMouseEvent>
 #include <algorithm>
 
 namespace {
+
+// Calls back with the global position when the right mouse button is released over the object.
+class RightRelease : public QObject {
+public:
+    RightRelease(QObject* parent, std::function<void(const QPoint&)> f) : QObject(parent), f_(std::move(f)) {}
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (me->button() == Qt::RightButton) {
+                f_(me->globalPosition().toPoint());
+                return true;
+            }
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void(const QPoint&)> f_;
+};
 
 QColor bgr(quint32 v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
 
@@ -131,7 +152,8 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     tvConnList = app::make<QTreeWidget>(this, "tvConnList");
     tvConnList->setHeaderLabels({QStringLiteral("Stored Connections"), QStringLiteral("Provider")});
     tvConnList->setRootIsDecorated(false);
-    tvConnList->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The stored-connection popup opens on the release of the right button (below), not on the press.
+    tvConnList->setContextMenuPolicy(Qt::PreventContextMenu);
     tvConnList->header()->setStretchLastSection(true);
     tvConnList->setColumnWidth(0, 170);
     tvConnList->setMinimumWidth(280);
@@ -151,15 +173,14 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
     connect(cbDBType, &QComboBox::activated, this, &frmLogin::cbDBType_Click);
     connect(cbProvider, &QComboBox::activated, this, &frmLogin::cbProvider_Click);
     connect(tvConnList, &QTreeWidget::itemDoubleClicked, this, &frmLogin::tvConnList_DblClick);
-    connect(tvConnList, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    tvConnList->viewport()->installEventFilter(new RightRelease(tvConnList->viewport(), [this](const QPoint& global) {
         if (tvConnList->topLevelItemCount() == 0) return;
-        const QPoint global = tvConnList->viewport()->mapToGlobal(pos);
         if (showConnListMenu) { showConnListMenu(global); return; }
         QMenu menu(this);
         menu.addAction(QStringLiteral("Refresh"), this, &frmLogin::s_CnLstRf);
         menu.addAction(QStringLiteral("Delete"), this, &frmLogin::s_DelConnList);
         menu.exec(global);
-    });
+    }));
 
     cbDBType_Click();
     s_CnLstRf();

@@ -338,7 +338,16 @@ void frmMain::openManager(const QString& manager)
 void frmMain::mnuCapGather_Click() { openManager(QStringLiteral("CAPTURE")); }
 void frmMain::mnuReplay_Click() { openManager(QStringLiteral("REPLAY")); }
 void frmMain::mnuCompDebug_Click() { openManager(QStringLiteral("COMPARE")); }
-void frmMain::mnuPrjMan_Click() { openManager(QStringLiteral("PRJMAN")); }
+// Without a repository connection only the login opens; the project manager is not opened after it.
+void frmMain::mnuPrjMan_Click()
+{
+    const auto& rep = db::cns().rep;
+    if (!rep || !rep->isOpen()) {
+        cmdCnR1_Click();
+        return;
+    }
+    openManager(QStringLiteral("PRJMAN"));
+}
 
 void frmMain::mnuKeywordColor_Click()
 {

@@ -201,6 +201,16 @@ Statement fillFirstExecutionStatement(const QString& owner, const QString& proje
              text(QStringLiteral("TASK_NM"), task), text(QStringLiteral("TASK_GB"), kind)}};
 }
 
+QString statementText(const Statement& st)
+{
+    QString t = st.sql;
+    if (!t.endsWith(CRLF)) t += CRLF;
+    for (const db::Param& p : st.params)
+        t += QStringLiteral("-- ") + p.name + QStringLiteral(" = ")
+             + (p.value.isNull() ? QStringLiteral("NULL") : lit(p.value.toString())) + CRLF;
+    return t;
+}
+
 bool executeInTransaction(db::Connection& cn, const Statement& st, QString* error, qint64* affected)
 {
     cn.beginTrans();

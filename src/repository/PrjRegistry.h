@@ -56,6 +56,10 @@ Statement fillFirstExecutionStatement(const QString& owner, const QString& proje
 bool executeInTransaction(db::Connection& cn, const Statement& st, QString* error = nullptr,
                           qint64* affected = nullptr);
 
+// The statement as the Log Monitor shows it after a failure: its text, then one comment line per
+// bound value in order ("-- PRJ_NM = 'P1'", NULL for an empty one).
+QString statementText(const Statement& st);
+
 // Messages of the registry outcome checks
 QString noMatchText();
 QString listStatusText();   // " 프로젝트 목록 불러오기 완료."

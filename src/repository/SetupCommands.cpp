@@ -6,6 +6,7 @@
 #include "app/Dialogs.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/mdFile.h"
 #include "app/mdProc.h"
 
 #include <QAction>
@@ -30,13 +31,6 @@ QString findSetupFile(const QString& name)
     for (const QString& e : d.entryList(QDir::Files))
         if (e.compare(name, Qt::CaseInsensitive) == 0) return d.filePath(e);
     return d.filePath(name);
-}
-
-bool writeText(const QString& path, const QString& text)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    return f.write(text.toUtf8()) >= 0;
 }
 }
 
@@ -98,7 +92,7 @@ void s_RepCR(const QString& kindText, QWidget* mainWindow)
     }
     const AssemblyParams p = kindParams(*kind, owner, app::gv().gv_RepTBS);
     if (*kind == RepKind::Sample) {
-        // No setup files belong to this kind: only the wrapper and a note.
+        // No setup files belong to this kind: the script is the wrapper alone.
         runAssembly({}, p, mainWindow);
         return;
     }
@@ -144,15 +138,12 @@ void convertPairs(const QList<EncPair>& pairs, const std::function<QString(const
     app::setBusy(true);
     for (const EncPair& pr : pairs) {
         status(pr.status);
-        bool found = false;
-        const QString src = readTextFile(findSetupFile(pr.source), &found);
-        if (!found) {
-            // The target keeps its former content rather than an empty conversion.
-            mdProc::s_Msg(QDir::toNativeSeparators(QDir(setupDir()).filePath(pr.source)) + QStringLiteral("\r\n\r\n")
-                          + QStringLiteral("파일이 존재하지 않습니다.(파일명 클립보드 복사)."));
-            continue;
-        }
-        writeText(QDir(setupDir()).filePath(pr.target), fn(src));
+        // A missing source is reported by the file reader in a message box (its path goes to the
+        // clipboard); the target keeps its former content rather than an empty conversion.
+        mdFile::FileError err;
+        const QString src = mdFile::f_ReadFile(findSetupFile(pr.source), false, false, &err);
+        if (err.failed) continue;
+        mdFile::f_WriteFile(QDir(setupDir()).filePath(pr.target), fn(src));
     }
     status(closing);
     app::setBusy(false);
@@ -210,8 +201,11 @@ void addAdminMenuItems(QMenu* m)
     dec->setVisible(false);
     QObject::connect(enc, &QAction::triggered, m, [] { mnuEncPkg_Click(); });
     QObject::connect(dec, &QAction::triggered, m, [] { mnuDecPkg_Click(); });
+    // Enabled in run mode "ADMIN", disabled in "DBA"; any other mode leaves them as they are.
     QObject::connect(m, &QMenu::aboutToShow, m, [enc, dec] {
-        const bool admin = app::gv().gv_RunMode == QLatin1String("ADMIN");
+        const QString mode = app::gv().gv_RunMode;
+        if (mode != QLatin1String("ADMIN") && mode != QLatin1String("DBA")) return;
+        const bool admin = mode == QLatin1String("ADMIN");
         enc->setEnabled(admin);
         dec->setEnabled(admin);
     });

@@ -23,6 +23,13 @@ QStringList tiberoFiles()
 }
 
 QString ruleLine() { return QStringLiteral("--") + QString(110, QLatin1Char('*')); }
+
+// "[tbs]" becomes a tablespace clause; without a tablespace setting there is no clause at all, as a
+// bare "tablespace" would break every CREATE that carries it.
+QString tbsClause(const QString& tablespace)
+{
+    return tablespace.trimmed().isEmpty() ? QString() : QStringLiteral("tablespace ") + tablespace;
+}
 }
 
 QString validateFileName() { return QStringLiteral("99.Object Valid Check.SQL"); }
@@ -113,7 +120,7 @@ Assembly assembleScript(const QList<SetupFile>& files, const AssemblyParams& p,
         s.replace(QStringLiteral("execute dbms_stats.gather_table_stats"),
                   QStringLiteral("-- execute dbms_stats.gather_table_stats"), Qt::CaseInsensitive);
     }
-    s.replace(QStringLiteral("[tbs]"), QStringLiteral("tablespace ") + p.tablespace, Qt::CaseInsensitive);
+    s.replace(QStringLiteral("[tbs]"), tbsClause(p.tablespace), Qt::CaseInsensitive);
     s.replace(QStringLiteral("[user]"), p.owner, Qt::CaseInsensitive);
     if (p.fillAdminUser) s.replace(QStringLiteral("[admin_user]"), p.owner, Qt::CaseInsensitive);
     s.replace(QStringLiteral("SYSTEM."), p.owner + QLatin1Char('.'), Qt::CaseInsensitive);
@@ -152,7 +159,7 @@ QString validateScript(const QString& checkText, const QString& listText)
 QString dropScript(const QString& dropText, const QString& repTbs, const QString& repOwner)
 {
     QString t = dropText;
-    t.replace(QStringLiteral("[tbs]"), QStringLiteral("tablespace ") + repTbs, Qt::CaseInsensitive);
+    t.replace(QStringLiteral("[tbs]"), tbsClause(repTbs), Qt::CaseInsensitive);
     t.replace(QStringLiteral("[user]"), repOwner, Qt::CaseInsensitive);
     return QStringLiteral("set SERVEROUTPUT on ") + CRLF + CRLF + t;
 }

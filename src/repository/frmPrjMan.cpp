@@ -1,5 +1,6 @@
 #include "repository/frmPrjMan.h"
 #include "repository/RepServices.h"
+#include "repository/SetupCommands.h"
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
@@ -268,7 +269,7 @@ bool frmPrjMan::runChange(repo::PrjOp op, const repo::Statement& st, qint64* aff
         const QString msg = repo::failurePrefix(op) + cn->errDescription();
         cn->execute(QStringLiteral("ROLLBACK"));
         mdProc::s_Msg(msg);
-        repo::services().showText(st.sql, true, this);
+        repo::services().showText(repo::statementText(st), true, this);
         return false;
     }
     if (affected && *affected == 0 && op != repo::PrjOp::Add) {
@@ -482,6 +483,11 @@ void frmPrjMan::cmdDelPrjData_Click()
 void frmPrjMan::cmdGetSrc_Click()
 {
     setStatus(QString());
+    // Without an owner every table of the script would lack its schema.
+    if (app::gv().gv_RepOwner.trimmed().isEmpty()) {
+        mdProc::s_Msg(repo::noOwnerText());
+        return;
+    }
     if (const QString m = repo::checkIdentifier(QStringLiteral("Repository Owner"), app::gv().gv_RepOwner);
         !m.isEmpty()) {
         mdProc::s_Msg(m);

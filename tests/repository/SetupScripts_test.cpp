@@ -8,6 +8,8 @@
 #include "TestEnv.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QMenu>
 
@@ -177,6 +179,14 @@ TEST(SetupScripts, TiberoTablespaceRule)
     for (const auto& c : cases) EXPECT_EQ(tiberoTablespace(c.in), c.out) << c.in;
 }
 
+TEST(SetupScripts, EmptyTablespaceSettingLeavesNoClause)
+{
+    EXPECT_TRUE(assembleScript({{"g.SQL", ""}, {"x.SQL", "create table [user].T (a number) [tbs];"}}, plain("OWN", ""))
+                    .script.contains("create table OWN.T (a number) ;"));
+    EXPECT_EQ(dropScript("create table [user].T (a number) [TBS];", " ", "qxm"),
+              "set SERVEROUTPUT on \r\n\r\ncreate table qxm.T (a number) ;");
+}
+
 TEST(SetupScripts, DropAndValidate)
 {
     EXPECT_EQ(dropScript("drop table [USER].A; [tbs] SYSTEM.x", "SYSAUX", "qxm"),
@@ -275,7 +285,11 @@ TEST_F(SetupCommandsTest, EncodeSkipsAMissingSourceAndKeepsItsTarget)
     EXPECT_EQ(readTextFile(QDir(setupDir()).filePath("3.SQL Capture procedure.Enc.SQL")), "ENC:body");
     EXPECT_EQ(readTextFile(QDir(setupDir()).filePath("8.Get Clob function.Enc.SQL")), "old");
     EXPECT_EQ(status_.last(), "Encoding Complete!");
-    EXPECT_TRUE(msgs_.last().contains("8.Get Clob function.SQL"));
+    // The file reader's own report, with the path on the clipboard as it says.
+    const QString missing = QDir(setupDir()).filePath("8.Get Clob function.SQL");
+    ASSERT_EQ(msgs_.texts.size(), 1);
+    EXPECT_EQ(msgs_.last(), missing + "\n\n파일이 존재하지 않습니다.(파일명 클립보드 복사).");
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), missing);
 }
 
 TEST_F(SetupCommandsTest, SetupAndAdminMenuItems)
@@ -308,4 +322,12 @@ TEST_F(SetupCommandsTest, SetupAndAdminMenuItems)
     g_.g().gv_RunMode = "ADMIN";
     emit admin.aboutToShow();
     EXPECT_TRUE(enc->isEnabled());
+    // Only "DBA" disables them again; another mode leaves them as they are.
+    g_.g().gv_RunMode = "GUEST";
+    emit admin.aboutToShow();
+    EXPECT_TRUE(enc->isEnabled());
+    g_.g().gv_RunMode = "DBA";
+    emit admin.aboutToShow();
+    EXPECT_FALSE(enc->isEnabled());
+    EXPECT_FALSE(admin.findChild<QAction*>("mnuDecPkg")->isEnabled());
 }

@@ -175,6 +175,10 @@ TEST_F(PrjManTest, AddFailureRollsBackAndShowsTheStatement)
     EXPECT_EQ(msgs_.last(), "항목 추가 실패! ORA-00001: unique constraint violated");
     ASSERT_EQ(shown_.size(), 1);
     EXPECT_TRUE(shown_[0].startsWith("INSERT INTO QXM.QXM$PRJ_INFO"));
+    // The values that went with it, so the DBA can run it again.
+    EXPECT_TRUE(shown_[0].endsWith("VALUES (?, ?, ?, ?, ?, ?)\r\n-- PRJ_NM = 'P'\r\n-- TASK_NM = 'T'\r\n"
+                                   "-- TASK_GB = 'ASIS'\r\n-- EXEC_NM = 'E'\r\n-- CREATED = '250114-104000'\r\n"
+                                   "-- CMT = NULL\r\n"));
     EXPECT_EQ(w_->grid()->cols(), 2);
 }
 
@@ -248,6 +252,13 @@ TEST_F(PrjManTest, ScriptsAreShownNotRun)
     w_->cmdGetSrc->click();
     EXPECT_TRUE(shown_.last().contains("INSERT INTO QXM.QXM$PRJ_INFO "));
     EXPECT_TRUE(cn_->sqlTexts().isEmpty());
+
+    // No owner: the fill script is refused with the Setup menu's hint.
+    g_.g().gv_RepOwner.clear();
+    const auto before = shown_.size();
+    w_->cmdGetSrc_Click();
+    EXPECT_EQ(shown_.size(), before);
+    EXPECT_EQ(msgs_.last(), "\"Setup\" - \"Set Repository Owner\" 메뉴에서\r\nRepository Owner를 지정해야 합니다.");
 }
 
 TEST_F(PrjManTest, PaintingFollowsClicksButNotDrags)

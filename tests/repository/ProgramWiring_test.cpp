@@ -1,0 +1,137 @@
+#include "repository/RepServices.h"
+#include "repository/frmMenu1.h"
+#include "repository/frmPrjMan.h"
+
+#include "app/Program.h"
+#include "app/frmLogin.h"
+#include "app/frmMain.h"
+#include "db/Connections.h"
+#include "MessageTrap.h"
+#include "QtPrint.h"
+#include "ScriptedConnection.h"
+#include "TestEnv.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+// Runs raise() and returns the object name of the popup it opened (closed again at once), or "".
+QString popupOf(const std::function<void()>& raise)
+{
+    QString name;
+    QTimer poll;
+    int tries = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QWidget* p = QApplication::activePopupWidget()) {
+            name = p->objectName();
+            p->close();
+            poll.stop();
+        } else if (++tries > 20) {
+            poll.stop();
+        }
+    });
+    poll.start(20);
+    raise();
+    while (poll.isActive()) QTest::qWait(20);
+    return name;
+}
+
+class ProgramWiring : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_.g().gv_RepOwner = "QXM";
+        g_.cn().rep = cn_;
+        app::wireProgram(main_);
+    }
+    test::ScopedGlobals g_;
+    test::MessageTrap msgs_;
+    std::shared_ptr<test::ScriptedConnection> cn_ = std::make_shared<test::ScriptedConnection>();
+    frmMain main_;
+};
+}
+
+TEST_F(ProgramWiring, MainRepositoryButtonRaisesTheSharedDisconnectPopup)
+{
+    g_.g().gv_DisCnID = "AS";
+    EXPECT_EQ(popupOf([&] { QTest::mouseRelease(main_.cmdCnR1, Qt::RightButton); }), "mnuDisCn");
+    EXPECT_EQ(g_.g().gv_DisCnID, "R0");
+    // A left-button release raises nothing.
+    EXPECT_EQ(popupOf([&] { QTest::mouseRelease(main_.cmdCnR1, Qt::LeftButton); }), "");
+
+    frmMenu1::instance()->mnuDisConn->trigger();
+    EXPECT_FALSE(g_.cn().rep);
+    EXPECT_EQ(main_.txtCnR1->text(), "not connected to DB..");
+    EXPECT_EQ(msgs_.last(), "Repository DB 연결이 끊겼습니다.");
+    frmMenu1::instance()->mnuDisConn->trigger();
+    EXPECT_EQ(msgs_.last(), "Repository DB에 연결되어 있지 않습니다.");
+}
+
+TEST_F(ProgramWiring, LoginDialogRaisesTheTnsAndStoredConnectionPopups)
+{
+    frmLogin* d = main_.login();
+    EXPECT_EQ(popupOf([&] { d->cmdTNSOpen->click(); }), "mnuTNS");
+
+    d->tvConnList->clear();
+    QWidget* vp = d->tvConnList->viewport();
+    EXPECT_EQ(popupOf([&] { QTest::mouseRelease(vp, Qt::RightButton, {}, QPoint(5, 5)); }), "");
+    new QTreeWidgetItem(d->tvConnList, {"scott@ORCL", "OraOLEDB.Oracle"});
+    EXPECT_EQ(popupOf([&] { QTest::mouseRelease(vp, Qt::RightButton, {}, QPoint(5, 5)); }), "mnuConnList");
+    EXPECT_EQ(popupOf([&] { QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(5, 5)); }), "");
+}
+
+TEST_F(ProgramWiring, LoginRefreshFillsTheAskingWindowsProjectList)
+{
+    QWidget asker;
+    auto* cb = new QComboBox(&asker);
+    cb->setObjectName("cbPrjNmR");
+    g_.g().gv_AskForm = &asker;
+    g_.g().gv_CurMode = "COMPARE";
+    const QString sql = "SELECT DISTINCT PRJ_NM FROM QXM.QXM$PRJ_INFO T ORDER BY DECODE(PRJ_NM,'[ALL]','1', 'ZZ'||PRJ_NM) ";
+    cn_->on(sql).rows({"PRJ_NM"}, {{"[ALL]"}, {"P1"}});
+    main_.login()->refreshProjectList();
+    EXPECT_EQ(cn_->sqlTexts(), QStringList({sql}));
+    ASSERT_EQ(cb->count(), 2);
+    EXPECT_EQ(cb->currentText(), "P1");
+}
+
+TEST_F(ProgramWiring, SetupAndAdminMenusHoldTheRepositoryItems)
+{
+    for (const char* name : {"mnuCrRep", "mnuRepCR", "mnuRepCapCRT", "mnuRepDrop", "mnuChkObj"})
+        EXPECT_TRUE(main_.mnuSetup->findChild<QAction*>(name)) << name;
+    QMenu* admin = main_.menuBar()->findChild<QMenu*>("mnuAdmin");
+    ASSERT_TRUE(admin);
+    EXPECT_TRUE(admin->findChild<QAction*>("mnuEncPkg"));
+    EXPECT_TRUE(admin->findChild<QAction*>("mnuDecPkg"));
+}
+
+TEST_F(ProgramWiring, ProjectManagerItemLogsInFirstWithoutOpeningLater)
+{
+    cn_->setOpen(false);
+    main_.mnuPrjMan->trigger();
+    EXPECT_TRUE(main_.login()->isVisible());
+    EXPECT_EQ(g_.g().gv_PendingMgr, QString());
+    EXPECT_FALSE(frmPrjMan::current());
+    main_.login()->hide();
+
+    cn_->setOpen(true);
+    main_.mnuPrjMan->trigger();
+    QPointer<frmPrjMan> w = frmPrjMan::current();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->parentWidget(), nullptr);
+    EXPECT_EQ(w->windowTitle(), " :: Project Management :: ");
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+}
