@@ -42,6 +42,8 @@ void wireProgram(frmMain& w)
     auto* mnuAdmin = w.menuBar()->addMenu(QStringLiteral("A&dmin"));
     mnuAdmin->setObjectName(QStringLiteral("mnuAdmin"));
     repo::addAdminMenuItems(mnuAdmin);
+    // Its only items are hidden, so the menu itself stays out of the menu bar.
+    mnuAdmin->menuAction()->setVisible(false);
 
     w.createSqlServices = [] { sqltext::initTextServices(); };
 
