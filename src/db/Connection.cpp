@@ -8,8 +8,8 @@ namespace db {
 bool isConnectionLost(const Error& e)
 {
     if (e.number == 3114 || e.number == 3113 || e.number == 3135) return true;
-    if (e.description.startsWith(QLatin1String("ORA-03114")) || e.description.startsWith(QLatin1String("ORA-03113")))
-        return true;
+    for (const char* code : {"ORA-03113", "ORA-03114", "ORA-03135"})
+        if (e.description.startsWith(QLatin1String(code))) return true;
     // 08xxx: connection exception class of ODBC states
     return e.sqlState.startsWith(QLatin1String("08"));
 }

@@ -85,6 +85,8 @@ QList<Error> failure(SQLSMALLINT type, SQLHANDLE h, bool wide, const char* what)
 {
     QList<Error> e = diagnostics(type, h, wide);
     if (e.isEmpty()) e.append({-1, QStringLiteral("%1 failed.").arg(QLatin1String(what)), {}});
+    // Callers test the number for failure: a driver that gives no native number must not read as success.
+    if (e.first().number == 0) e.first().number = -1;
     return e;
 }
 
@@ -149,6 +151,10 @@ int formatTimestamp(const SQL_TIMESTAMP_STRUCT& t, SQLSMALLINT digits, char* out
 }
 
 } // namespace
+
+Error busyError() { return {kBusyNumber, busyText(), {}}; }
+Error closedError() { return {kClosedNumber, closedText(), QStringLiteral("08003")}; }
+Error noTransError() { return {kNoTransNumber, noTransText(), {}}; }
 
 struct OdbcConnection::Outcome {
     RecordsetPtr rs;
@@ -284,7 +290,7 @@ struct OdbcConnection::Worker {
 
     QList<Error> endTran(bool commit, bool autocommitAfter)
     {
-        if (!dbc) return {{kClosedNumber, closedText(), QStringLiteral("08003")}};
+        if (!dbc) return {closedError()};
         QList<Error> e;
         if (!ok(SQLEndTran(SQL_HANDLE_DBC, dbc, commit ? SQL_COMMIT : SQL_ROLLBACK)))
             e = failure(SQL_HANDLE_DBC, dbc, wide, commit ? "Commit" : "Rollback");
@@ -295,7 +301,7 @@ struct OdbcConnection::Worker {
 
     QList<Error> setAutocommit(bool on)
     {
-        if (!dbc) return {{kClosedNumber, closedText(), QStringLiteral("08003")}};
+        if (!dbc) return {closedError()};
         const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
                                                reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
         return ok(rc) ? QList<Error>() : failure(SQL_HANDLE_DBC, dbc, wide, "SQLSetConnectAttr");
@@ -647,7 +653,7 @@ OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Pa
 {
     Outcome o;
     if (!dbc) {
-        o.errors = {{kClosedNumber, closedText(), QStringLiteral("08003")}};
+        o.errors = {closedError()};
         return o;
     }
     if (params.isEmpty()) {
@@ -727,7 +733,7 @@ OdbcDrivers OdbcConnection::driversFromSettings()
 bool OdbcConnection::refuseWhenBusy()
 {
     if (!executing_) return false;
-    errors_ = {{kBusyNumber, busyText(), {}}};
+    errors_ = {busyError()};
     return true;
 }
 
@@ -756,11 +762,22 @@ bool OdbcConnection::open(const QString& connectionString)
 
 void OdbcConnection::close()
 {
-    if (executing_) cancel();
+    const bool wasExecuting = executing_;
+    if (wasExecuting) cancel();
     Worker* w = w_.get();
-    w->call([w] { w->disconnect(); });
+    w->call([w] { w->disconnect(); });   // after the cancelled statement has stopped
     open_ = false;
     inTrans_ = false;
+    if (wasExecuting) {
+        // The statement ends here, cancelled; its own late end is ignored, so a reopened connection
+        // is free at once and a waiting loop still hears the end.
+        ++run_;
+        executing_ = false;
+        result_.reset();
+        resultAffected_ = -1;
+        errors_ = {{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")}};
+        emit executeComplete();
+    }
 }
 
 int OdbcConnection::state() const
@@ -774,7 +791,7 @@ RecordsetPtr OdbcConnection::execute(const QString& sql, const Params& params, q
     if (affected) *affected = -1;
     if (refuseWhenBusy()) return nullptr;
     if (!open_) {
-        errors_ = {{kClosedNumber, closedText(), QStringLiteral("08003")}};
+        errors_ = {closedError()};
         return nullptr;
     }
     Worker* w = w_.get();
@@ -789,27 +806,29 @@ bool OdbcConnection::executeAsync(const QString& sql, const Params& params)
 {
     if (refuseWhenBusy()) return false;
     if (!open_) {
-        errors_ = {{kClosedNumber, closedText(), QStringLiteral("08003")}};
+        errors_ = {closedError()};
         return false;
     }
     errors_.clear();
     result_.reset();
     resultAffected_ = -1;
     executing_ = true;
+    const quint64 run = ++run_;
     Worker* w = w_.get();
     w->cancelled = false;
     w->busy = true;
-    w->post([this, w, sql, params] {
+    w->post([this, w, sql, params, run] {
         const Outcome o = w->run(sql, params);
         w->busy = false;
         // Back on the connection's own thread: state and signal change together.
-        QMetaObject::invokeMethod(this, [this, o] { finishAsync(o); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, o, run] { finishAsync(o, run); }, Qt::QueuedConnection);
     });
     return true;
 }
 
-void OdbcConnection::finishAsync(const Outcome& o)
+void OdbcConnection::finishAsync(const Outcome& o, quint64 run)
 {
+    if (run != run_) return;   // abandoned by close()
     errors_ = o.errors;
     result_ = o.errors.isEmpty() ? o.rs : nullptr;
     resultAffected_ = o.affected;
@@ -828,7 +847,7 @@ bool OdbcConnection::beginTrans()
 {
     if (refuseWhenBusy()) return false;
     if (!open_) {
-        errors_ = {{kClosedNumber, closedText(), QStringLiteral("08003")}};
+        errors_ = {closedError()};
         return false;
     }
     if (inTrans_) {
@@ -845,7 +864,7 @@ bool OdbcConnection::commitTrans()
 {
     if (refuseWhenBusy()) return false;
     if (!open_ || !inTrans_) {
-        errors_ = {{kNoTransNumber, noTransText(), {}}};
+        errors_ = {noTransError()};
         return false;
     }
     Worker* w = w_.get();
@@ -858,7 +877,7 @@ bool OdbcConnection::rollbackTrans()
 {
     if (refuseWhenBusy()) return false;
     if (!open_ || !inTrans_) {
-        errors_ = {{kNoTransNumber, noTransText(), {}}};
+        errors_ = {noTransError()};
         return false;
     }
     Worker* w = w_.get();

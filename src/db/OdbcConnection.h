@@ -65,7 +65,7 @@ public:
 
 private:
     bool refuseWhenBusy();
-    void finishAsync(const Outcome& o);
+    void finishAsync(const Outcome& o, quint64 run);
 
     std::unique_ptr<Worker> w_;
     QString shown_;
@@ -73,6 +73,7 @@ private:
     bool open_ = false;
     bool executing_ = false;
     bool inTrans_ = false;
+    quint64 run_ = 0;   // numbers asynchronous statements, so a late end of an abandoned one is ignored
     RecordsetPtr result_;
     qint64 resultAffected_ = -1;
 };
@@ -84,5 +85,9 @@ ConnectionPtr createConnection();
 QString busyText();        // a statement while another runs
 QString closedText();      // a statement on a closed connection
 QString noTransText();     // commit or rollback without a transaction
+// The same refusals as errors, with the numbers ADO gave them (3711, 3704, 3707)
+Error busyError();
+Error closedError();         // state 08003, so isConnectionLost() holds
+Error noTransError();
 
 } // namespace db

@@ -55,7 +55,7 @@ QString connectValue(const KeyValues& kv, const QString& key, bool* found)
 QString maskPassword(const QString& connectText)
 {
     static const QRegularExpression re(
-        QStringLiteral(R"((^|;)(\s*(?:Password|PWD)\s*=\s*)(\{[^}]*\}|"[^"]*"|'[^']*'|[^;]*))"),
+        QStringLiteral(R"((^|;)(\s*(?:Password|PWD)\s*=\s*)(\{(?:[^}]|\}\})*\}|"[^"]*"|'[^']*'|[^;]*))"),
         QRegularExpression::CaseInsensitiveOption);
     QString out = connectText;
     out.replace(re, QStringLiteral("\\1\\2****"));

@@ -251,6 +251,48 @@ TEST_P(SqliteOdbc, CancelStopsARunningStatement)
     EXPECT_EQ(count(), 0);   // still usable
 }
 
+TEST_P(SqliteOdbc, CloseWhileExecutingEndsTheStatementAndFreesTheConnection)
+{
+    int completions = 0;
+    QObject::connect(&cn, &db::Connection::executeComplete, [&] {
+        ++completions;
+        EXPECT_FALSE(cn.isExecuting());
+    });
+    ASSERT_TRUE(cn.executeAsync(countTo(300000000)));
+    QElapsedTimer t;
+    t.start();
+    cn.close();
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_EQ(cn.state(), 0);
+    EXPECT_EQ(completions, 1);   // a waiting loop hears the end
+    EXPECT_FALSE(cn.result());
+    EXPECT_EQ(cn.errDescription(), QStringLiteral("Operation cancelled."));
+
+    // Open again at once; the late end of the abandoned statement disturbs nothing.
+    ASSERT_TRUE(cn.open(text_)) << qPrintable(cn.errDescription());
+    ASSERT_TRUE(cn.executeAsync(countTo(200000)));
+    db::waitWhileExecuting(cn);
+    EXPECT_EQ(completions, 2);
+    EXPECT_TRUE(cn.errors().isEmpty()) << qPrintable(cn.errDescription());
+    ASSERT_TRUE(cn.result());
+    EXPECT_EQ(cn.result()->value(0), QStringLiteral("200000"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(completions, 2);
+}
+
+TEST_P(SqliteOdbc, RefusalsCarryTheirNumbers)
+{
+    EXPECT_FALSE(cn.commitTrans());
+    EXPECT_EQ(cn.errNumber(), 3707);
+    ASSERT_TRUE(cn.executeAsync(countTo(2000000)));
+    EXPECT_FALSE(cn.execute("SELECT 1"));
+    EXPECT_EQ(cn.errNumber(), 3711);
+    db::waitWhileExecuting(cn);
+    cn.close();
+    EXPECT_FALSE(cn.execute("SELECT 1"));
+    EXPECT_EQ(cn.errNumber(), 3704);
+}
+
 TEST_P(SqliteOdbc, AnErrorLeavesTheConnectionUsable)
 {
     EXPECT_FALSE(cn.execute("SELECT * FROM NOPE"));

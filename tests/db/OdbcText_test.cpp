@@ -71,6 +71,7 @@ TEST(OdbcText, PasswordIsMasked)
     const struct { const char* in; const char* out; } cases[] = {
         {"Provider=MSDAORA;Data Source=X;User ID=u;Password=secret;", "Provider=MSDAORA;Data Source=X;User ID=u;Password=****;"},
         {"PWD={a;b};UID=x", "PWD=****;UID=x"},
+        {"PWD={a}}b;c};UID=x", "PWD=****;UID=x"},   // "}}" is a '}' inside braces
         {"Data Source=X; password = \"x;y\";User ID=pwd", "Data Source=X; password = ****;User ID=pwd"},
         {"Data Source=X;User ID=u", "Data Source=X;User ID=u"},
         {"Password=;User ID=u", "Password=****;User ID=u"},

@@ -1,4 +1,5 @@
 #include "ScriptedConnection.h"
+#include "db/OdbcConnection.h"
 #include "QtPrint.h"
 
 #include <QCoreApplication>
@@ -37,4 +38,52 @@ TEST(ScriptedConnection, KeepsTheConnectionTextWithoutThePassword)
     test::ScriptedConnection cn;
     cn.open("Provider=OraOLEDB.Oracle;Data Source=ORCL;User ID=scott;Password=\"ti;ger\"");
     EXPECT_EQ(cn.connectionString(), QStringLiteral("Provider=OraOLEDB.Oracle;Data Source=ORCL;User ID=scott;Password=****"));
+}
+
+TEST(ScriptedConnection, RefusesAsTheRealConnectionDoes)
+{
+    test::ScriptedConnection cn;
+    EXPECT_FALSE(cn.rollbackTrans());   // no transaction: harmless
+    EXPECT_EQ(cn.errNumber(), 3707);
+    EXPECT_EQ(cn.errDescription(), db::noTransText());
+    EXPECT_FALSE(cn.commitTrans());
+    EXPECT_EQ(cn.errNumber(), 3707);
+
+    cn.stayExecutingFor(50);
+    ASSERT_TRUE(cn.executeAsync("SELECT 1 FROM DUAL"));
+    EXPECT_FALSE(cn.execute("SELECT 2 FROM DUAL"));
+    EXPECT_EQ(cn.errNumber(), 3711);
+    EXPECT_EQ(cn.errDescription(), db::busyText());
+    EXPECT_TRUE(cn.statements().last().refused);
+    EXPECT_FALSE(cn.beginTrans());
+    EXPECT_EQ(cn.errNumber(), 3711);
+
+    cn.close();   // ends the running statement, cancelled
+    EXPECT_EQ(cn.state(), 0);
+    EXPECT_FALSE(cn.result());
+    EXPECT_FALSE(cn.execute("SELECT 1 FROM DUAL"));
+    EXPECT_EQ(cn.errNumber(), 3704);
+    EXPECT_EQ(cn.errDescription(), db::closedText());
+    EXPECT_TRUE(db::isConnectionLost(cn.errors().first()));
+    EXPECT_FALSE(cn.beginTrans());
+}
+
+TEST(ScriptedConnection, AsyncAnswerShowsOnlyAtTheEndAndCancelStopsIt)
+{
+    test::ScriptedConnection cn;
+    cn.on("BAD").error(942, "ORA-00942: table or view does not exist");
+    cn.stayExecutingFor(5);
+    ASSERT_TRUE(cn.executeAsync("BAD"));
+    EXPECT_TRUE(cn.errors().isEmpty());   // not yet
+    db::waitWhileExecuting(cn);
+    EXPECT_EQ(cn.errNumber(), 942);
+    EXPECT_FALSE(cn.result());
+
+    cn.stayExecutingFor(1000000);
+    ASSERT_TRUE(cn.executeAsync("SELECT 1 FROM DUAL"));
+    cn.cancel();
+    db::waitWhileExecuting(cn);
+    EXPECT_EQ(cn.state(), 1);
+    EXPECT_FALSE(cn.result());
+    EXPECT_EQ(cn.errDescription(), QStringLiteral("Operation cancelled."));
 }

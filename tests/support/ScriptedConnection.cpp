@@ -64,7 +64,7 @@ db::RecordsetPtr ScriptedConnection::answer(const QString& sql, const db::Params
     sent_.append({sql, params, async});
     if (affected) *affected = -1;
     if (!open_) {
-        errors_.append({3114, QStringLiteral("ORA-03114: not connected to ORACLE"), QStringLiteral("08003")});
+        errors_.append(db::closedError());
         return nullptr;
     }
     if (lost_) {
@@ -102,9 +102,10 @@ db::RecordsetPtr ScriptedConnection::answer(const QString& sql, const db::Params
 db::RecordsetPtr ScriptedConnection::execute(const QString& sql, const db::Params& params, qint64* affected)
 {
     if (executing_) {
-        errors_.clear();
-        errors_.append({-1, db::busyText(), {}});
-        sent_.append({sql, params, false});
+        // Refused as the real connection refuses it; kept in the list, marked as not run.
+        if (affected) *affected = -1;
+        errors_ = {db::busyError()};
+        sent_.append({sql, params, false, true});
         return nullptr;
     }
     return answer(sql, params, false, affected);
@@ -113,28 +114,44 @@ db::RecordsetPtr ScriptedConnection::execute(const QString& sql, const db::Param
 bool ScriptedConnection::executeAsync(const QString& sql, const db::Params& params)
 {
     if (executing_) {
-        errors_.clear();
-        errors_.append({-1, db::busyText(), {}});
+        errors_ = {db::busyError()};
         return false;
     }
     if (!open_) {
-        errors_.clear();
-        errors_.append({3114, QStringLiteral("ORA-03114: not connected to ORACLE"), QStringLiteral("08003")});
+        errors_ = {db::closedError()};
         return false;
     }
-    asyncResult_ = answer(sql, params, true, &asyncAffected_);
+    qint64 affected = -1;
+    const db::RecordsetPtr rs = answer(sql, params, true, &affected);
     const QList<db::Error> errs = errors_;
+    // As on the real connection, nothing of the answer shows before the end.
+    errors_.clear();
+    asyncResult_.reset();
+    asyncAffected_ = -1;
+    cancelled_ = false;
+    const quint64 run = ++run_;
     executing_ = true;
     pollsLeft_ = executingPolls_;
     // Each state poll and each event-loop turn counts down; at zero the statement ends.
     auto* timer = new QTimer(this);
     timer->setInterval(0);
-    connect(timer, &QTimer::timeout, this, [this, timer, errs] {
-        if (pollsLeft_ > 0) --pollsLeft_;
-        if (pollsLeft_ > 0) return;
+    connect(timer, &QTimer::timeout, this, [this, timer, errs, rs, affected, run] {
+        if (run != run_) {   // ended by close()
+            timer->stop();
+            timer->deleteLater();
+            return;
+        }
+        if (pollsLeft_ > 0 && !cancelled_) --pollsLeft_;
+        if (pollsLeft_ > 0 && !cancelled_) return;
         timer->stop();
         timer->deleteLater();
-        errors_ = errs;
+        if (cancelled_) {
+            errors_ = {cancelledError()};
+        } else {
+            errors_ = errs;
+            asyncResult_ = rs;
+            asyncAffected_ = affected;
+        }
         finishAsync();
     });
     timer->start();
@@ -148,15 +165,30 @@ void ScriptedConnection::finishAsync()
     emit executeComplete();
 }
 
+bool ScriptedConnection::refused()
+{
+    if (executing_) errors_ = {db::busyError()};
+    else if (!open_) errors_ = {db::closedError()};
+    else return false;
+    return true;
+}
+
 bool ScriptedConnection::beginTrans()
 {
+    if (refused()) return false;
+    errors_.clear();
     ++trans_;
     return true;
 }
 
 bool ScriptedConnection::commitTrans()
 {
-    if (trans_ == 0) return false;
+    if (executing_) return !refused();
+    if (trans_ == 0 || !open_) {
+        errors_ = {db::noTransError()};
+        return false;
+    }
+    errors_.clear();
     --trans_;
     ++commits_;
     return true;
@@ -164,14 +196,34 @@ bool ScriptedConnection::commitTrans()
 
 bool ScriptedConnection::rollbackTrans()
 {
-    if (trans_ == 0) {
-        errors_.clear();
-        errors_.append({-1, QStringLiteral("No transaction is active."), {}});
+    if (executing_) return !refused();
+    if (trans_ == 0 || !open_) {
+        errors_ = {db::noTransError()};
         return false;
     }
+    errors_.clear();
     --trans_;
     ++rollbacks_;
     return true;
+}
+
+db::Error ScriptedConnection::cancelledError()
+{
+    return {-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")};
+}
+
+void ScriptedConnection::close()
+{
+    open_ = false;
+    trans_ = 0;
+    if (executing_) {
+        // As the real connection: the running statement ends cancelled, at once.
+        ++run_;
+        asyncResult_.reset();
+        asyncAffected_ = -1;
+        errors_ = {cancelledError()};
+        finishAsync();
+    }
 }
 
 } // namespace test

@@ -11,6 +11,7 @@ struct Sent {
     QString sql;
     db::Params params;
     bool async = false;
+    bool refused = false;   // sent while another statement ran: refused, not run
 };
 
 // A connection that answers from a table of rules and records every statement in order.
@@ -18,6 +19,7 @@ struct Sent {
 //   cn.on("SELECT USER FROM DUAL").rows({"USER"}, {{"SCOTT"}});
 //   cn.onPattern("^DELETE ").affected(3);
 //   cn.on("BAD").error(942, "ORA-00942: table or view does not exist");
+// Refusals (busy 3711, closed 3704, no transaction 3707) read as on the real connection.
 // Unmatched statements succeed with no rows. The first matching rule wins; a rule given .once()
 // is used a single time, so a sequence of answers for the same text is a list of .once() rules.
 class ScriptedConnection : public db::Connection {
@@ -65,14 +67,18 @@ public:
     QString openedWith() const { return openedWith_; }
 
     bool open(const QString& connectionString) override;
-    void close() override { open_ = false; }
+    // Ends a running asynchronous statement as cancelled and forgets an open transaction (the real
+    // connection rolls it back).
+    void close() override;
     int state() const override;
     QString connectionString() const override { return openedWith_; }
     db::RecordsetPtr execute(const QString& sql, const db::Params& params = {}, qint64* affected = nullptr) override;
     bool executeAsync(const QString& sql, const db::Params& params = {}) override;
     db::RecordsetPtr result() const override { return asyncResult_; }
     qint64 resultAffected() const override { return asyncAffected_; }
+    // A running asynchronous statement ends at the next event-loop turn with "Operation cancelled."
     void cancel() override { cancelled_ = true; }
+    static db::Error cancelledError();
     bool beginTrans() override;
     bool commitTrans() override;
     bool rollbackTrans() override;
@@ -84,6 +90,7 @@ public:
 private:
     db::RecordsetPtr answer(const QString& sql, const db::Params& params, bool async, qint64* affected);
     void finishAsync();
+    bool refused();   // busy or closed: the real connection's refusal in errors()
 
     QList<Rule> rules_;
     QList<Sent> sent_;
@@ -94,6 +101,7 @@ private:
     int executingPolls_ = 0;
     mutable int pollsLeft_ = 0;
     bool executing_ = false;
+    quint64 run_ = 0;
     db::RecordsetPtr asyncResult_;
     qint64 asyncAffected_ = -1;
     QString openedWith_;
