@@ -181,6 +181,11 @@ struct OdbcConnection::Worker {
     std::atomic<bool> cancelled{false};
     std::atomic<bool> busy{false};   // an asynchronous statement is queued or running
 
+    // Outcome of the last asynchronous statement, until the connection's thread takes it
+    std::mutex doneMutex;
+    Outcome done;
+    quint64 doneRun = 0;
+
     Worker() { thread = std::thread([this] { loop(); }); }
     ~Worker()
     {
@@ -818,16 +823,29 @@ bool OdbcConnection::executeAsync(const QString& sql, const Params& params)
     w->cancelled = false;
     w->busy = true;
     w->post([this, w, sql, params, run] {
-        const Outcome o = w->run(sql, params);
+        Outcome o = w->run(sql, params);
+        {
+            // Handed over under a lock of our own, not through the event queue's.
+            std::lock_guard<std::mutex> lock(w->doneMutex);
+            w->done = std::move(o);
+            w->doneRun = run;
+        }
         w->busy = false;
         // Back on the connection's own thread: state and signal change together.
-        QMetaObject::invokeMethod(this, [this, o, run] { finishAsync(o, run); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, run] { finishAsync(run); }, Qt::QueuedConnection);
     });
     return true;
 }
 
-void OdbcConnection::finishAsync(const Outcome& o, quint64 run)
+void OdbcConnection::finishAsync(quint64 run)
 {
+    Outcome o;
+    {
+        std::lock_guard<std::mutex> lock(w_->doneMutex);
+        if (w_->doneRun != run) return;   // a later statement's outcome; this one was abandoned
+        o = std::move(w_->done);
+        w_->done = Outcome();
+    }
     if (run != run_) return;   // abandoned by close()
     errors_ = o.errors;
     result_ = o.errors.isEmpty() ? o.rs : nullptr;

@@ -65,7 +65,7 @@ public:
 
 private:
     bool refuseWhenBusy();
-    void finishAsync(const Outcome& o, quint64 run);
+    void finishAsync(quint64 run);
 
     std::unique_ptr<Worker> w_;
     QString shown_;

@@ -65,6 +65,7 @@ db::RecordsetPtr ScriptedConnection::answer(const QString& sql, const db::Params
     if (affected) *affected = -1;
     if (!open_) {
         errors_.append(db::closedError());
+        sent_.last().refused = true;
         return nullptr;
     }
     if (lost_) {

@@ -11,7 +11,7 @@ struct Sent {
     QString sql;
     db::Params params;
     bool async = false;
-    bool refused = false;   // sent while another statement ran: refused, not run
+    bool refused = false;   // sent while another statement ran or the connection was closed: not run
 };
 
 // A connection that answers from a table of rules and records every statement in order.
