@@ -23,10 +23,24 @@ KeyValues parseConnectText(const QString& text)
         QString value;
         const QChar open = i < n ? text[i] : QChar();
         const QChar close = open == QLatin1Char('{') ? QLatin1Char('}') : open;
-        const qsizetype end = (open == QLatin1Char('"') || open == QLatin1Char('\'') || open == QLatin1Char('{'))
-                                  ? text.indexOf(close, i + 1) : -1;
+        qsizetype end = -1;
+        if (open == QLatin1Char('"') || open == QLatin1Char('\'') || open == QLatin1Char('{')) {
+            // The closing character doubled stands for itself inside the value.
+            QString quoted;
+            for (qsizetype k = i + 1; k < n; ++k) {
+                if (text[k] != close) {
+                    quoted += text[k];
+                } else if (k + 1 < n && text[k + 1] == close) {
+                    quoted += close;
+                    ++k;
+                } else {
+                    end = k;
+                    break;
+                }
+            }
+            if (end > i) value = quoted;
+        }
         if (end > i) {
-            value = text.mid(i + 1, end - i - 1);
             i = end + 1;
             const qsizetype s = text.indexOf(QLatin1Char(';'), i);
             i = s < 0 ? n : s + 1;
@@ -55,7 +69,7 @@ QString connectValue(const KeyValues& kv, const QString& key, bool* found)
 QString maskPassword(const QString& connectText)
 {
     static const QRegularExpression re(
-        QStringLiteral(R"((^|;)(\s*(?:Password|PWD)\s*=\s*)(\{(?:[^}]|\}\})*\}|"[^"]*"|'[^']*'|[^;]*))"),
+        QStringLiteral(R"((^|;)(\s*(?:Password|PWD)\s*=\s*)(\{(?:[^}]|\}\})*\}|"(?:[^"]|"")*"|'(?:[^']|'')*'|[^;]*))"),
         QRegularExpression::CaseInsensitiveOption);
     QString out = connectText;
     out.replace(re, QStringLiteral("\\1\\2****"));

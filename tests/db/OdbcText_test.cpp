@@ -31,6 +31,10 @@ TEST(OdbcText, ProvidersMapToOdbcDrivers)
         {"Driver={SQLite3};Database=/tmp/a.db;Wide Text=Yes", "DRIVER=SQLite3;Database=/tmp/a.db;", "", true},
         {"Provider=OraOLEDB.Oracle;Data Source=X;User ID=u;Password=\"p;w}\"",
          "DRIVER=Oracle 19 ODBC driver;DBQ=X;UID=u;PWD={p;w}}};", "ORACLE", true},
+        // as the login quotes a password holding '"': the quote doubled
+        {"Provider=OraOLEDB.Oracle;Data Source=X;User ID=u;Password=\"a\"\"b;c\";",
+         "DRIVER=Oracle 19 ODBC driver;DBQ=X;UID=u;PWD={a\"b;c};", "ORACLE", true},
+        {"Driver={SQLite3};Database={/tmp/a}}b.db}", "DRIVER=SQLite3;Database={/tmp/a}}b.db};", "", false},
     };
     for (const auto& c : cases) {
         const db::OdbcTarget t = db::toOdbc(QString::fromUtf8(c.ado));
@@ -72,6 +76,8 @@ TEST(OdbcText, PasswordIsMasked)
         {"Provider=MSDAORA;Data Source=X;User ID=u;Password=secret;", "Provider=MSDAORA;Data Source=X;User ID=u;Password=****;"},
         {"PWD={a;b};UID=x", "PWD=****;UID=x"},
         {"PWD={a}}b;c};UID=x", "PWD=****;UID=x"},   // "}}" is a '}' inside braces
+        {"Password=\"a\"\"b;c\";User ID=u", "Password=****;User ID=u"},
+        {"Password='a''b;c';User ID=u", "Password=****;User ID=u"},
         {"Data Source=X; password = \"x;y\";User ID=pwd", "Data Source=X; password = ****;User ID=pwd"},
         {"Data Source=X;User ID=u", "Data Source=X;User ID=u"},
         {"Password=;User ID=u", "Password=****;User ID=u"},
