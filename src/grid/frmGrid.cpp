@@ -11,6 +11,8 @@
 #include "app/mdProc.h"
 #include "db/Connections.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -171,9 +174,24 @@ void frmGrid::resizeEvent(QResizeEvent* e)
     Form_Resize();
 }
 
+// The layout counts in outer sizes, title bar and borders included; the frame is known once shown.
+QSize frmGrid::outerTwips() const
+{
+    const QRect outer = frameGeometry();
+    return {grid::pxToTwips(std::max(outer.width(), width())), grid::pxToTwips(std::max(outer.height(), height()))};
+}
+
+void frmGrid::moveEvent(QMoveEvent* e)
+{
+    QMainWindow::moveEvent(e);
+    if (frameGeometry().height() != laidOutFrameH_) Form_Resize();
+}
+
 void frmGrid::Form_Resize()
 {
-    const grid::FormSizes s = grid::resizeSizes(grid::pxToTwips(width()), grid::pxToTwips(height()), !txtGrid->isHidden());
+    laidOutFrameH_ = frameGeometry().height();
+    const QSize outer = outerTwips();
+    const grid::FormSizes s = grid::resizeSizes(outer.width(), outer.height(), !txtGrid->isHidden());
     if (s.gridW >= 0) fgGridOut->resize(grid::twipsToPx(s.gridW), fgGridOut->height());
     if (s.txtW >= 0) txtGrid->resize(grid::twipsToPx(s.txtW), txtGrid->height());
     if (s.gridH >= 0) fgGridOut->resize(fgGridOut->width(), grid::twipsToPx(s.gridH));
@@ -183,7 +201,7 @@ void frmGrid::Form_Resize()
 void frmGrid::chkGridFull_Click()
 {
     const int gridTop = grid::pxToTwips(fgGridOut->y());
-    const grid::FormSizes s = grid::gridFullSizes(chkGridFull->isChecked(), grid::pxToTwips(height()), gridTop);
+    const grid::FormSizes s = grid::gridFullSizes(chkGridFull->isChecked(), outerTwips().height(), gridTop);
     fgGridOut->resize(fgGridOut->width(), grid::twipsToPx(s.gridH));
     if (chkGridFull->isChecked()) {
         txtGrid->hide();

@@ -70,12 +70,14 @@ public:
 protected:
     void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void Form_Load();
     void Form_Resize();
+    QSize outerTwips() const;
     void finishRun();
     void placeTwips(QWidget* w, int left, int top, int width, int height);
     void unhook();
@@ -85,4 +87,5 @@ private:
     bool busy_ = false;
     bool closedWhileRunning_ = false;
     bool hooked_ = false;
+    int laidOutFrameH_ = 0;
 };

@@ -38,6 +38,9 @@ frmCrRep::frmCrRep(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowCloseBu
     cmdGetSQL = app::make<QPushButton>(this, "cmdGetSQL", QStringLiteral("&Get Script"));
     cmdGetSQL->setDefault(true);
     cmdGetSQL->setMinimumHeight(915 / 15);
+    // The designed widths keep the dialog wide enough for its caption.
+    cmdGetSQL->setMinimumWidth(1125 / 15);
+    frMain->setMinimumWidth(3825 / 15);
 
     frOption = app::make<QGroupBox>(this, "frOption", QStringLiteral(" [ Options ] "));
     auto* lblRepUser = app::make<QLabel>(frOption, "lblRepUser", QStringLiteral("User Name : "));

@@ -66,6 +66,7 @@ frmPrjMan::frmPrjMan(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowClose
     cbTaskGB = app::make<QComboBox>(this, "cbTaskGB");
     txtDesc = app::make<QTextEdit>(this, "txtDesc");
     txtDesc->setAcceptRichText(false);
+    txtDesc->setTabChangesFocus(true);
     txtDesc->setFixedHeight(tw(885));
     cmdGetList = app::make<QPushButton>(this, "cmdGetList", QStringLiteral("&Get Lists"));
     QFont bold(QStringLiteral("Gulim"), 9);
@@ -106,6 +107,11 @@ frmPrjMan::frmPrjMan(QWidget* owner) : QDialog(owner, Qt::Tool | Qt::WindowClose
 
     sbPM = app::make<QStatusBar>(this, "sbPM");
     sbPM->setSizeGripEnabled(false);
+
+    // Tab follows the boxes from top to bottom, then the buttons.
+    const QList<QWidget*> order{txtPrjNm, txtTaskNm, cbTaskGB, txtExecNm, txtDesc, cmdGetList, chkRows,
+                                cmdAdd,   cmdUpd,    cmdDel,   cmdGetSrc, cmdDelPrjData, fgPM};
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 
     auto* main = new QVBoxLayout(this);
     main->addLayout(grid);

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,6 +55,14 @@ TEST_F(CrRepTest, Defaults)
     frmCrRep b;
     EXPECT_EQ(b.txtRepUser->text(), "REP");
     EXPECT_EQ(b.txtTBS->text(), "USERS");
+}
+
+TEST_F(CrRepTest, KeepsItsDesignedWidthSoTheCaptionShows)
+{
+    frmCrRep d;
+    d.show();
+    EXPECT_GE(d.width(), 5250 / 15);
+    EXPECT_GE(d.frMain->width(), 3825 / 15);
 }
 
 TEST_F(CrRepTest, TiberoOnlyWithCaptureOnly)

@@ -313,6 +313,21 @@ TEST_F(PrjManTest, MarkersAndTodayAndIncludeRowsSetting)
     EXPECT_TRUE(again.chkRows->isChecked());
 }
 
+TEST_F(PrjManTest, TabWalksTheBoxesTopToBottom)
+{
+    const QList<QWidget*> expected{w_->txtPrjNm, w_->txtTaskNm, w_->cbTaskGB, w_->txtExecNm, w_->txtDesc,
+                                   w_->cmdGetList};
+    QList<QWidget*> walked{w_->txtPrjNm};
+    for (QWidget* f = w_->txtPrjNm->nextInFocusChain(); walked.size() < expected.size(); f = f->nextInFocusChain())
+        if (f->focusPolicy() & Qt::TabFocus) walked << f;
+    EXPECT_EQ(walked, expected);
+
+    // Tab in the description goes on to the next control instead of typing a tab
+    w_->txtDesc->setPlainText("desc");
+    QTest::keyClick(w_->txtDesc, Qt::Key_Tab);
+    EXPECT_EQ(w_->txtDesc->toPlainText(), "desc");
+}
+
 TEST_F(PrjManTest, GridIsAFlexGridThatShowsThePaintingAndCopies)
 {
     listReturns({{"P1", "T1", "ASIS", "E1", "c", "d1", "N/A"}, {"P2", "T2", "TOBE", "E2", "c", "d2", "N/A"}});
