@@ -1,5 +1,5 @@
-#include "app/Program.h"
-#include "app/frmMain.h"
+#include "program/Program.h"
+#include "program/frmMain.h"
 
 #include <QApplication>
 

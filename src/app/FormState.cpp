@@ -47,15 +47,6 @@ QStringList profileNames(const QString& folder)
     return names;
 }
 
-QString findFileNoCase(const QString& folder, const QString& fileName)
-{
-    const QDir d(folder);
-    if (d.exists(fileName)) return d.filePath(fileName);
-    for (const QString& f : d.entryList(QDir::Files))
-        if (f.compare(fileName, Qt::CaseInsensitive) == 0) return d.filePath(f);
-    return d.filePath(fileName);
-}
-
 bool runHandler(QObject* form, const QString& control, const char* event, int index)
 {
     if (!form) return false;
@@ -397,6 +388,11 @@ void s_SelProfile(QWidget* form)
         return;
     }
     frmSel* sel = frmSel::forOwner(form);
+    sel->setProfiles(folder, [](QWidget* owner, const QString& entry) {
+        // Only an exact ".[FULL]" marks a full profile; ".[full]" loads as a partial one.
+        s_ProfileFile(QStringLiteral("GET"), owner, entry,
+                      entry.contains(QLatin1String(".[FULL]")) ? QStringLiteral("FULL") : QStringLiteral("PARTIAL"));
+    });
     sel->lstSel->clear();
     const bool capture = isCapture(form);
     sel->setWindowTitle(capture ? QStringLiteral("::Select List::Capture") : QStringLiteral("::Select List::Replay"));

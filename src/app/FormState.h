@@ -14,9 +14,6 @@ namespace app {
 QString profileFolder(const QWidget* form);
 // The entries of the picker: the .prof files of the folder, ".prof" removed, sorted without case.
 QStringList profileNames(const QString& folder);
-// The path of an existing file in the folder whose name matches without letter case, else the
-// folder and the name as given.
-QString findFileNoCase(const QString& folder, const QString& fileName);
 
 // Runs the window's public slot "<control>_<event>", with the control-array index when the control has
 // one and the slot takes it. False when the window has no such slot.

@@ -1,6 +1,6 @@
 #include "app/frmSel.h"
 #include "app/Dialogs.h"
-#include "app/FormState.h"
+#include "app/mdFile.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 
@@ -63,13 +63,11 @@ void frmSel::lstSel_DblClick() { cmdGetProf_Click(); }
 void frmSel::cmdGetProf_Click()
 {
     QListWidgetItem* it = lstSel->currentItem();
-    if (!it || !owner_) return;
+    if (!it || !owner_ || !load_) return;
     const QString entry = it->text();
     {
         app::setBusy(true);
-        // Only an exact ".[FULL]" marks a full profile; ".[full]" loads as a partial one.
-        mdProc::s_ProfileFile(QStringLiteral("GET"), owner_, entry,
-                              entry.contains(QLatin1String(".[FULL]")) ? QStringLiteral("FULL") : QStringLiteral("PARTIAL"));
+        load_(owner_, entry);
         app::setBusy(false);
     }
     if (!owner_) return;
@@ -91,8 +89,7 @@ void frmSel::cmdDelProf_Click()
     if (mdProc::s_Msg(head + QStringLiteral(") 을 삭제하시겠습니까?"), app::MsgButtons::YesNo, app::MsgIcon::Question)
         != app::MsgAnswer::Yes)
         return;
-    const QString folder = app::profileFolder(owner_);
-    QFile f(app::findFileNoCase(folder, entry + QStringLiteral(".prof")));
+    QFile f(app::findFileNoCase(folder_, entry + QStringLiteral(".prof")));
     if (!f.remove()) {
         mdProc::s_Msg(QString::number(int(f.error())) + QStringLiteral(" - ") + f.errorString());
         return;

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QString>
+
+#include <functional>
 
 class QLabel;
 class QListWidget;
@@ -19,6 +22,10 @@ public:
     QPushButton* cmdDelProf{};
 
     QWidget* owner() const { return owner_; }
+    // What the picker needs of the settings-profile service: the folder of the owner's profiles and
+    // how to load one entry ("name" or "name.[FULL]") into the owner.
+    using Loader = std::function<void(QWidget* owner, const QString& entry)>;
+    void setProfiles(const QString& folder, Loader load) { folder_ = folder; load_ = std::move(load); }
     // The picker now open, if any
     static frmSel* current();
     // The picker for this window, made anew when another window had it
@@ -31,4 +38,6 @@ public slots:
 
 private:
     QPointer<QWidget> owner_;
+    QString folder_;
+    Loader load_;
 };

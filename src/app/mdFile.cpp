@@ -3,6 +3,7 @@
 #include "app/mdProc.h"
 #include "app/mdRegistry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -153,3 +154,16 @@ QString f_WriteUTF8(const QString& path, const QString& text)
 }
 
 } // namespace mdFile
+
+namespace app {
+
+QString findFileNoCase(const QString& folder, const QString& fileName)
+{
+    const QDir d(folder);
+    if (d.exists(fileName)) return d.filePath(fileName);
+    for (const QString& f : d.entryList(QDir::Files))
+        if (f.compare(fileName, Qt::CaseInsensitive) == 0) return d.filePath(f);
+    return d.filePath(fileName);
+}
+
+} // namespace app

@@ -31,3 +31,9 @@ QString decodeText(const QByteArray& bytes, const QByteArray& legacyCodePage);
 bool isValidUtf8(const QByteArray& bytes);
 
 } // namespace mdFile
+
+namespace app {
+// The path of an existing file in the folder whose name matches without letter case, else the
+// folder and the name as given.
+QString findFileNoCase(const QString& folder, const QString& fileName);
+} // namespace app

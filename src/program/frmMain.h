@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Startup.h"
+#include "program/Startup.h"
 #include "db/Connection.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/frmLoginLogic.h"
+#include "program/frmLoginLogic.h"
 #include "db/Connection.h"
 
 #include <QDialog>

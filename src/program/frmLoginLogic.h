@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/ConnectionText.h"
+
 #include <QList>
 #include <QPair>
 #include <QRect>
@@ -8,7 +10,7 @@
 
 class QWidget;
 
-// The login dialog's plain rules: roles, captions, connection texts, stored logins, session facts.
+// The login dialog's plain rules: roles, captions, stored logins, session facts (connection texts in db/).
 namespace login {
 
 enum class RoleKind { None, Repository, AsIs, ToBe };
@@ -25,17 +27,11 @@ QPoint besidePosition(const QRect& caller, const QSize& dialog, const QRect& scr
 // value beginning with "TO" the TO-BE connection; anything else drops nothing.
 RoleKind disconnectTarget(const QString& disCnId);
 
-QString odbcProvider();                            // "ODBC": a plain ODBC data source named in the alias box
 QStringList databaseTypes();                       // "ORACLE", "TIBERO"
 QStringList providersFor(const QString& dbType);
 // "MS_OLE" for the Microsoft provider, else "ORA_OLE"
 QString oraOleMarker(const QString& provider);
 
-struct LoginInput {
-    QString dbType, provider, user, password, alias, ip, port, service;
-};
-// Values as the dialog uses them: every field but the password trimmed.
-LoginInput trimmed(LoginInput in);
 
 struct InputProblem {
     QString message;   // empty when the input can be tried
@@ -43,14 +39,6 @@ struct InputProblem {
 };
 InputProblem checkInput(const LoginInput& in);
 
-// The alias, or ip:port/service when no alias is given; "(LOCAL)" means the client's default database.
-QString dataSource(const LoginInput& in);
-// "Provider=..;Data Source=..;User ID=..;Password=..;" or, for ODBC, "DSN=..;UID=..;PWD=..;"
-QString connectionText(const LoginInput& in);
-// The same text with the password replaced by "****"; safe to show.
-QString maskPassword(const QString& connectionText);
-// user + "@" + data source, as the status boxes show a login
-QString statusText(const LoginInput& in);
 
 // Session facts
 struct VersionFacts {
@@ -84,10 +72,5 @@ QList<QPair<QString, StoredLogin>> readConnList();
 void deleteConnList(const QString& name);
 QString connListSecretKey(const QString& name);
 
-// A statement failed with a lost connection (ORA-03113/03114/03135, ODBC state 08...) or found no
-// connection: the login dialog of the role opens and the caller stops.
-bool isLostConnection(qint64 number, const QString& text, const QString& sqlState = {});
-bool s_CheckLost(const QString& role, QWidget* caller, bool missing, qint64 number = 0,
-                 const QString& text = {}, const QString& sqlState = {});
 
 } // namespace login

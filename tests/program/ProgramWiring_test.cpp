@@ -2,9 +2,9 @@
 #include "repository/frmMenu1.h"
 #include "repository/frmPrjMan.h"
 
-#include "app/Program.h"
-#include "app/frmLogin.h"
-#include "app/frmMain.h"
+#include "program/Program.h"
+#include "program/frmLogin.h"
+#include "program/frmMain.h"
 #include "db/Connections.h"
 #include "MessageTrap.h"
 #include "QtPrint.h"

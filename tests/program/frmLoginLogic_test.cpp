@@ -1,5 +1,5 @@
 #include "app/Hooks.h"
-#include "app/frmLoginLogic.h"
+#include "program/frmLoginLogic.h"
 #include "QtPrint.h"
 #include "TestEnv.h"
 

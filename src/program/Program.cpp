@@ -1,7 +1,7 @@
-#include "app/Program.h"
+#include "program/Program.h"
 
 #include "app/Globals.h"
-#include "app/frmMain.h"
+#include "program/frmMain.h"
 #include "app/mdEncDec.h"
 #include "db/OdbcConnection.h"
 #include "grid/frmSearch.h"

@@ -1,9 +1,9 @@
 #include "LoginFixture.h"
 #include "QtPrint.h"
 #include "app/Hooks.h"
-#include "app/Startup.h"
-#include "app/frmLogin.h"
-#include "app/frmMain.h"
+#include "program/Startup.h"
+#include "program/frmLogin.h"
+#include "program/frmMain.h"
 #include "app/mdRegistry.h"
 #include "db/Connections.h"
 

@@ -1,4 +1,4 @@
-#include "app/frmLoginLogic.h"
+#include "program/frmLoginLogic.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
 #include "app/mdRegistry.h"
@@ -15,20 +15,6 @@ namespace {
 
 const QString kConnList = QStringLiteral("Conn-List");
 const QChar kSep = u'\t';
-
-// ADO values holding ';' or a quote are quoted, quotes doubled.
-QString adoValue(const QString& v)
-{
-    if (!v.contains(u';') && !v.contains(u'"') && !v.contains(u'\'') && v == v.trimmed()) return v;
-    return u'"' + QString(v).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-// ODBC values holding ';' or braces go in braces, '}' doubled.
-QString odbcValue(const QString& v)
-{
-    if (!v.contains(u';') && !v.contains(u'{') && !v.contains(u'}') && v == v.trimmed()) return v;
-    return u'{' + QString(v).replace(u'}', QStringLiteral("}}")) + u'}';
-}
 
 } // namespace
 
@@ -81,7 +67,6 @@ QPoint besidePosition(const QRect& c, const QSize& d, const QRect& a)
     return best;
 }
 
-QString odbcProvider() { return QStringLiteral("ODBC"); }
 QStringList databaseTypes() { return {QStringLiteral("ORACLE"), QStringLiteral("TIBERO")}; }
 
 QStringList providersFor(const QString& dbType)
@@ -98,13 +83,6 @@ QString oraOleMarker(const QString& provider)
                                                                                  : QStringLiteral("ORA_OLE");
 }
 
-LoginInput trimmed(LoginInput in)
-{
-    for (QString* s : {&in.dbType, &in.provider, &in.user, &in.alias, &in.ip, &in.port, &in.service})
-        *s = s->trimmed();
-    return in;
-}
-
 InputProblem checkInput(const LoginInput& raw)
 {
     const LoginInput in = trimmed(raw);
@@ -115,40 +93,6 @@ InputProblem checkInput(const LoginInput& raw)
     if (in.port.isEmpty()) return {QStringLiteral("Port 번호를 지정해야 합니다."), QStringLiteral("txtPort")};
     if (in.service.isEmpty()) return {QStringLiteral("SID명을 지정해야 합니다."), QStringLiteral("txtService")};
     return {};
-}
-
-QString dataSource(const LoginInput& raw)
-{
-    const LoginInput in = trimmed(raw);
-    if (!in.alias.isEmpty()) return in.alias.toUpper() == QLatin1String("(LOCAL)") ? QString() : in.alias;
-    if (in.ip.isEmpty()) return {};
-    return in.ip + u':' + in.port + u'/' + in.service;
-}
-
-QString connectionText(const LoginInput& raw)
-{
-    const LoginInput in = trimmed(raw);
-    if (in.provider == odbcProvider())
-        return QStringLiteral("DSN=") + odbcValue(in.alias) + QStringLiteral(";UID=") + odbcValue(in.user)
-             + QStringLiteral(";PWD=") + odbcValue(in.password) + u';';
-    return QStringLiteral("Provider=") + in.provider + QStringLiteral(";Data Source=") + adoValue(dataSource(in))
-         + QStringLiteral(";User ID=") + adoValue(in.user) + QStringLiteral(";Password=") + adoValue(in.password) + u';';
-}
-
-QString maskPassword(const QString& text)
-{
-    static const QRegularExpression re(
-        QStringLiteral("((?:^|;)\\s*(?:Password|PWD)\\s*=\\s*)(\\{(?:[^}]|\\}\\})*\\}|\"(?:[^\"]|\"\")*\"|[^;]*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(re, QStringLiteral("\\1****"));
-    return out;
-}
-
-QString statusText(const LoginInput& raw)
-{
-    const LoginInput in = trimmed(raw);
-    return in.user + u'@' + (in.alias.isEmpty() ? dataSource(in) : in.alias);
 }
 
 VersionFacts versionFacts(const QString& versionText)
@@ -253,21 +197,5 @@ void deleteConnList(const QString& name)
 }
 
 QString connListSecretKey(const QString& name) { return kConnList + u'/' + name; }
-
-bool isLostConnection(qint64 number, const QString& text, const QString& sqlState)
-{
-    if (number == 3113 || number == 3114 || number == 3135) return true;
-    for (const char* code : {"ORA-03113", "ORA-03114", "ORA-03135"})
-        if (text.contains(QLatin1String(code))) return true;
-    return sqlState.startsWith(QLatin1String("08"));
-}
-
-bool s_CheckLost(const QString& role, QWidget* caller, bool missing, qint64 number, const QString& text,
-                 const QString& sqlState)
-{
-    if (!missing && !isLostConnection(number, text, sqlState)) return false;
-    if (app::hooks().openLogin) app::hooks().openLogin(role, caller);
-    return true;
-}
 
 } // namespace login

@@ -4,7 +4,7 @@
 #include "MessageTrap.h"
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
-#include "app/frmLoginLogic.h"
+#include "program/frmLoginLogic.h"
 
 #include <QList>
 #include <memory>

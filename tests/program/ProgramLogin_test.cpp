@@ -2,9 +2,9 @@
 #include "MessageTrap.h"
 #include "QtPrint.h"
 #include "TestEnv.h"
-#include "app/Program.h"
-#include "app/frmLogin.h"
-#include "app/frmMain.h"
+#include "program/Program.h"
+#include "program/frmLogin.h"
+#include "program/frmMain.h"
 #include "db/Connections.h"
 #include "db/OdbcConnection.h"
 

@@ -1,4 +1,4 @@
-#include "app/frmLogin.h"
+#include "program/frmLogin.h"
 #include "app/CredentialStore.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"

@@ -1,8 +1,8 @@
 #include "LoginFixture.h"
 #include "QtPrint.h"
 #include "app/Hooks.h"
-#include "app/frmLogin.h"
-#include "app/frmMain.h"
+#include "program/frmLogin.h"
+#include "program/frmMain.h"
 #include "app/mdRegistry.h"
 #include "db/Connections.h"
 

@@ -1,0 +1,84 @@
+#include "db/ConnectionText.h"
+#include "app/Hooks.h"
+
+#include <QRegularExpression>
+
+namespace login {
+namespace {
+
+// ADO values holding ';' or a quote are quoted, quotes doubled.
+QString adoValue(const QString& v)
+{
+    if (!v.contains(u';') && !v.contains(u'"') && !v.contains(u'\'') && v == v.trimmed()) return v;
+    return u'"' + QString(v).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// ODBC values holding ';' or braces go in braces, '}' doubled.
+QString odbcValue(const QString& v)
+{
+    if (!v.contains(u';') && !v.contains(u'{') && !v.contains(u'}') && v == v.trimmed()) return v;
+    return u'{' + QString(v).replace(u'}', QStringLiteral("}}")) + u'}';
+}
+
+} // namespace
+
+QString odbcProvider() { return QStringLiteral("ODBC"); }
+
+LoginInput trimmed(LoginInput in)
+{
+    for (QString* s : {&in.dbType, &in.provider, &in.user, &in.alias, &in.ip, &in.port, &in.service})
+        *s = s->trimmed();
+    return in;
+}
+
+QString dataSource(const LoginInput& raw)
+{
+    const LoginInput in = trimmed(raw);
+    if (!in.alias.isEmpty()) return in.alias.toUpper() == QLatin1String("(LOCAL)") ? QString() : in.alias;
+    if (in.ip.isEmpty()) return {};
+    return in.ip + u':' + in.port + u'/' + in.service;
+}
+
+QString connectionText(const LoginInput& raw)
+{
+    const LoginInput in = trimmed(raw);
+    if (in.provider == odbcProvider())
+        return QStringLiteral("DSN=") + odbcValue(in.alias) + QStringLiteral(";UID=") + odbcValue(in.user)
+             + QStringLiteral(";PWD=") + odbcValue(in.password) + u';';
+    return QStringLiteral("Provider=") + in.provider + QStringLiteral(";Data Source=") + adoValue(dataSource(in))
+         + QStringLiteral(";User ID=") + adoValue(in.user) + QStringLiteral(";Password=") + adoValue(in.password) + u';';
+}
+
+QString maskPassword(const QString& text)
+{
+    static const QRegularExpression re(
+        QStringLiteral("((?:^|;)\\s*(?:Password|PWD)\\s*=\\s*)(\\{(?:[^}]|\\}\\})*\\}|\"(?:[^\"]|\"\")*\"|[^;]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = text;
+    out.replace(re, QStringLiteral("\\1****"));
+    return out;
+}
+
+QString statusText(const LoginInput& raw)
+{
+    const LoginInput in = trimmed(raw);
+    return in.user + u'@' + (in.alias.isEmpty() ? dataSource(in) : in.alias);
+}
+
+bool isLostConnection(qint64 number, const QString& text, const QString& sqlState)
+{
+    if (number == 3113 || number == 3114 || number == 3135) return true;
+    for (const char* code : {"ORA-03113", "ORA-03114", "ORA-03135"})
+        if (text.contains(QLatin1String(code))) return true;
+    return sqlState.startsWith(QLatin1String("08"));
+}
+
+bool s_CheckLost(const QString& role, QWidget* caller, bool missing, qint64 number, const QString& text,
+                 const QString& sqlState)
+{
+    if (!missing && !isLostConnection(number, text, sqlState)) return false;
+    if (app::hooks().openLogin) app::hooks().openLogin(role, caller);
+    return true;
+}
+
+} // namespace login
