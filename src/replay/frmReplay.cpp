@@ -891,7 +891,7 @@ void frmReplay::fill(QComboBox* cb, const QStringList& items, int selected)
     selectIndex(cb, selected);
 }
 
-void frmReplay::setOut(const QString& text) { txtOut->setPlainText(text); }
+void frmReplay::setOut(const QString& text) { txtOut->setPlainText(QString(text).replace(CRLF, QStringLiteral("\n"))); }
 
 void frmReplay::keyColor(QTextEdit* box) { mdSQL::s_SQLKeyColor(box, 0, 0, false); }
 
@@ -913,7 +913,8 @@ void frmReplay::Form_Load()
     mdProc::s_FormCtlReg(QStringLiteral("GET"), this, QStringLiteral("RM"));
     lblProfNm->clear();
     keyColor(txtDoId);
-    if (txtSessParam->toPlainText().isEmpty()) txtSessParam->setPlainText(replay::defaultSessionParams());
+    if (txtSessParam->toPlainText().isEmpty())
+        txtSessParam->setPlainText(replay::defaultSessionParams().replace(CRLF, QStringLiteral("\n")));
     if (txtSetNLSParam->text().trimmed().isEmpty()) txtSetNLSParam->setText(g.gv_NLSDateFmt);
     cmdSingleRun->setText(QStringLiteral("Run!!\nStand\nAlone"));
     cmdGetColNm->setText(QStringLiteral("Get!!\nColumns\nName"));
