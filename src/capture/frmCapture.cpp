@@ -1463,8 +1463,11 @@ void frmCapture::s_GetSetProf(const QString& modeIn, const QString& name)
     const QString mode = modeIn.trimmed().toUpper();
     if (mode != QLatin1String("SET") && mode != QLatin1String("GET")) return;
     const QString key = app::gv().gv_RegKey + QStringLiteral("\\Form_") + name;
-    const QList<QObject*> all = findChildren<QObject*>();
-    for (QObject* o : all) {
+    // Handlers run during the pass may delete children (a combo's popup items), so each is guarded.
+    QList<QPointer<QObject>> all;
+    for (QObject* o : findChildren<QObject*>()) all << o;
+    for (const QPointer<QObject>& o : all) {
+        if (!o) continue;
         const QString n = o->objectName();
         if (n.isEmpty()) continue;
         auto* le = qobject_cast<QLineEdit*>(o);
@@ -1844,7 +1847,7 @@ bool frmCapture::f_InitPartErr()
 void frmCapture::mnuManualCapture_Click()
 {
     if (f_InitPartErr()) return;
-    const QString path = QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("config/1.Setup/90.SQL for Manaul Extract.SQL"));
+    const QString path = QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("Config/1.Setup/90.SQL for Manaul Extract.SQL"));
     const QString found = app::findFileNoCase(QFileInfo(path).path(), QFileInfo(path).fileName());
     if (!QFileInfo::exists(found)) {
         mdProc::s_Msg(QStringLiteral("파일이 없습니다.") + CRLF + CRLF + QDir::toNativeSeparators(path));
@@ -1877,7 +1880,7 @@ void frmCapture::mnuOpenTemplate_Click()
 {
     const QString file = capture::jobTemplateFor(cbDBType->currentText());
     if (file.isEmpty()) return;
-    app::editTextFile(QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("config/1.Setup/") + file));
+    app::editTextFile(QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("Config/1.Setup/") + file));
 }
 
 void frmCapture::mnuFolder_Click()
