@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -414,4 +415,25 @@ TEST_F(CaptureTest, WindowLoginIsModalAndFollowedByInitialisation)
     EXPECT_EQ(roles, QStringList{"R1"});
     EXPECT_EQ(w->txtRepOwner->text(), "NEWOWNER");
     EXPECT_FALSE(sentMatching("^SELECT DISTINCT PRJ_NM FROM NEWOWNER").isEmpty());
+}
+
+TEST_F(CaptureTest, EditButtonsOpenTheDefaultFilesAsOneArgumentEach)
+{
+    const QString out = g_.path("args.txt");
+    const QString editor = test::writeFile(g_.path("editor.sh"), "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"" + out.toUtf8() + "\"\n");
+    QFile::setPermissions(editor, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    app::regSet("Option", "TEXT_EDITOR", editor);
+    frmCapture* w = load();
+    w->cbSrcTP->setCurrentIndex(1);
+    w->cmdEditFilter1_Click();
+    QString got;
+    for (int i = 0; i < 100 && got.count('\n') < 2; ++i) {
+        QTest::qWait(20);
+        QFile f(out);
+        if (f.open(QIODevice::ReadOnly)) got = QString::fromUtf8(f.readAll());
+    }
+    QStringList lines = got.split('\n', Qt::SkipEmptyParts);
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{g_.path("Config/2.Capture/2.Filter Condition.AWR.Default.SQL"),
+                                  g_.path("Config/2.Capture/3.NOTIN_SQL.SQL")}));
 }
