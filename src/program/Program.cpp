@@ -4,6 +4,7 @@
 #include "app/Hooks.h"
 #include "program/frmMain.h"
 #include "app/mdEncDec.h"
+#include "capture/frmCapture.h"
 #include "db/OdbcConnection.h"
 #include "grid/frmSearch.h"
 #include "repository/RepServices.h"
@@ -44,6 +45,7 @@ void wireProgram(frmMain& w)
         frmReplay::openFromMain(h.repStatusText ? h.repStatusText() : QString(),
                                 h.repStatusColor ? h.repStatusColor() : QColor(Qt::white));
     });
+    w.setManagerOpener(QStringLiteral("CAPTURE"), [] { frmCapture::showManager(); });
 
     repo::addSetupMenuItems(w.mnuSetup, &w);
     auto* mnuAdmin = w.menuBar()->addMenu(QStringLiteral("A&dmin"));
