@@ -209,6 +209,16 @@ void frmObjInfo::setFilling(bool on)
     }
 }
 
+void frmObjInfo::setEnabledAfterFill(QPushButton* b, bool on)
+{
+    if (!filling_) {
+        b->setEnabled(on);
+        return;
+    }
+    disabledByFill_.removeAll(b);
+    if (on) disabledByFill_ << b;
+}
+
 int frmObjInfo::twTop(const QWidget* w) { return grid::pxToTwips(w->y()); }
 int frmObjInfo::twHeight(const QWidget* w) { return grid::pxToTwips(w->height()); }
 void frmObjInfo::setTwTop(QWidget* w, int twips) { w->move(w->x(), grid::twipsToPx(twips)); }

@@ -76,6 +76,8 @@ public:
     // Buttons are off while the driver fills the window; closing waits for it too.
     void setFilling(bool on);
     bool isFilling() const { return filling_; }
+    // Enabled state a fill decides: kept off until the fill ends
+    void setEnabledAfterFill(QPushButton* b, bool on);
 
     // Twips helpers for the request's layout changes
     static int twTop(const QWidget* w);

@@ -213,7 +213,7 @@ SlotOutcome runSlot(frmObjInfo& win, int slot, const QString& q, const ObjArgs& 
         win.lblObjInfo->setText(c.heading);
         win.lblObjInfo->adjustSize();
         setBack(win.lblObjType, c.back);
-        win.cmdPartKey->setEnabled(c.partKey);
+        win.setEnabledAfterFill(win.cmdPartKey, c.partKey);
         const QString cmt = win.f_GetTabCmt(QStringLiteral("NO_FORM"));
         if (!cmt.isEmpty()) win.setWindowTitle(caption + QStringLiteral("  ::  ") + cmt);
     }
