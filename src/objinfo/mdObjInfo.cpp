@@ -127,6 +127,22 @@ void planTreeBusy(bool on)
     }
 }
 
+namespace {
+SlotSource g_slotSource;
+}
+
+SlotSource setSlotSource(SlotSource s)
+{
+    SlotSource old = std::move(g_slotSource);
+    g_slotSource = std::move(s);
+    return old;
+}
+
+QStringList slotTexts(const ObjArgs& a, const QueryCtx& c)
+{
+    return g_slotSource ? g_slotSource(a, c) : fullFillQueries(a, c);
+}
+
 QSize screenTwips()
 {
     const QScreen* s = QGuiApplication::primaryScreen();
@@ -281,7 +297,7 @@ void s_ObjInfo(frmObjInfo* win, const QString& owner, const QString& name, const
     ctx.segRunType = win->lblSegRunType->text();
     QStringList texts(6);
     if (step == 0) {
-        const QStringList full = objinfo::fullFillQueries(a, ctx);
+        const QStringList full = objinfo::slotTexts(a, ctx);
         for (int i = 0; i < 3; ++i) texts[i] = full.value(i);
         // The hidden "항상 보기" box is never ticked, so a full fill leaves the segment grid alone.
     }

@@ -4,6 +4,8 @@
 #include "objinfo/ObjQueries.h"
 
 #include <QSize>
+
+#include <functional>
 #include <QString>
 
 class frmObjInfo;
@@ -32,6 +34,12 @@ db::DbRef currentDb();
 void planTreeBusy(bool on);
 // The whole screen in twips
 QSize screenTwips();
+
+// Where a full fill takes its slot texts: fullFillQueries unless replaced (a test database of another
+// dialect); returns the previous source, an empty one restores the dictionary queries.
+using SlotSource = std::function<QStringList(const ObjArgs&, const QueryCtx&)>;
+SlotSource setSlotSource(SlotSource s);
+QStringList slotTexts(const ObjArgs& a, const QueryCtx& c);
 
 enum class SlotOutcome { Skipped, Failed, Filled, NotFound };
 // One query slot (0..5) into its grid: bind, log file, asynchronous run, fill, layout, captions.
