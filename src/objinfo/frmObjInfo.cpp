@@ -510,7 +510,8 @@ void frmObjInfo::fgIdxInfo_Click()
         setBusyPointers(true);
         const objinfo::IdxColForm form = objinfo::idxColForm(g->textMatrix(r, 5), db.facts.dbType);
         if (form != objinfo::IdxColForm::None) {
-            const objinfo::Stmt st = objinfo::idxColStatement(form, txtOwner->text(), txtNAME->text(), g->textMatrix(r, 2), db.facts);
+            const objinfo::Stmt st = objinfo::idxColStatement(form, g->textMatrix(r, 1).trimmed(), txtOwner->text(),
+                                                                txtNAME->text(), g->textMatrix(r, 2), db.facts);
             mdFile::f_WriteFile(QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("Log/ColInfo.sql")), st.logText() + kCrLf);
             const db::ConnectionPtr cn = lookupConnection();
             db::RecordsetPtr rs;

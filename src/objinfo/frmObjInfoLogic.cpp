@@ -59,8 +59,8 @@ IdxColForm idxColForm(const QString& indexType, const QString& dbType)
     return IdxColForm::None;
 }
 
-Stmt idxColStatement(IdxColForm form, const QString& owner, const QString& table, const QString& index,
-                     const app::DbFacts& facts)
+Stmt idxColStatement(IdxColForm form, const QString& indexOwner, const QString& owner, const QString& table,
+                     const QString& index, const app::DbFacts& facts)
 {
     Stmt s;
     auto line = [&s](const char* t) { s.lit(QString::fromUtf8(t) + kCrLf); };
@@ -93,7 +93,7 @@ Stmt idxColStatement(IdxColForm form, const QString& owner, const QString& table
         } else {
             line("FROM DBA_IND_COLUMNS D1, DBA_TAB_COLUMNS D2 ");
         }
-        s.lit(QStringLiteral("WHERE D1.INDEX_OWNER LIKE ")).val(owner).lit(QStringLiteral(" ") + kCrLf);
+        s.lit(QStringLiteral("WHERE D1.INDEX_OWNER LIKE ")).val(indexOwner).lit(QStringLiteral(" ") + kCrLf);
         s.lit(QStringLiteral("  AND D1.INDEX_NAME = ")).val(index).lit(QStringLiteral(" ") + kCrLf);
         s.lit(QStringLiteral("  AND D2.OWNER(+) = ")).val(owner).lit(QStringLiteral(" ") + kCrLf);
         s.lit(QStringLiteral("  AND D2.TABLE_NAME(+) = ")).val(table).lit(kCrLf);
@@ -114,7 +114,7 @@ Stmt idxColStatement(IdxColForm form, const QString& owner, const QString& table
                               "     , D3.HIGH_VALUE ", "FROM DBA_IND_COLUMNS D1 ", "   , DBA_TBL_COLUMNS D2 ",
                               "   , DBA_TBL_COL_STATISTICS D3 "})
             line(t);
-        s.lit(QStringLiteral("WHERE D1.INDEX_OWNER LIKE ")).val(owner).lit(QStringLiteral(" ") + kCrLf);
+        s.lit(QStringLiteral("WHERE D1.INDEX_OWNER LIKE ")).val(indexOwner).lit(QStringLiteral(" ") + kCrLf);
         s.lit(QStringLiteral("  AND D1.INDEX_NAME = ")).val(index).lit(QStringLiteral(" ") + kCrLf);
         s.lit(QStringLiteral("  AND D2.OWNER(+) = ")).val(owner).lit(QStringLiteral(" ") + kCrLf);
         s.lit(QStringLiteral("  AND D2.TABLE_NAME(+) = ")).val(table).lit(kCrLf);

@@ -27,8 +27,9 @@ WindowSizes resizeSizes(int w, int h, const QString& kind, bool idxLabelVisible)
 // nullopt-like empty text when the database type has no statement.
 enum class IdxColForm { None, Lob, Oracle, Tibero };
 IdxColForm idxColForm(const QString& indexType, const QString& dbType);
-Stmt idxColStatement(IdxColForm form, const QString& owner, const QString& table, const QString& index,
-                     const app::DbFacts& facts);
+// indexOwner comes from the index row; owner and table are the window's table.
+Stmt idxColStatement(IdxColForm form, const QString& indexOwner, const QString& owner, const QString& table,
+                     const QString& index, const app::DbFacts& facts);
 
 // The table comment of the object grid's OWNER and TABLE_NAME
 Stmt tabCommentStatement(const QString& owner, const QString& table);

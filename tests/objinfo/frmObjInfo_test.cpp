@@ -369,7 +369,7 @@ TEST(frmObjInfo, IndexGridClickListsColumnsAndMarksTheRow)
     EXPECT_EQ(g->cellBackColor(1, 1), grid::clYellow);
     setCells(g, {{"", "OWNER", "INDEX_NAME", "BLEVEL", "TABLESPACE_NAME", "INDEX_TYPE"},
                  {"1", "SCOTT", "EMP_PK", "1", "USERS", "NORMAL"},
-                 {"2", "SCOTT", "EMP_X1", "12345", "USERS", "NORMAL"}});
+                 {"2", "IDXOWN", "EMP_X1", "12345", "USERS", "NORMAL"}});
     g->setRow(1);
     g->setCol(2);
     w->fgIdxInfo_Click();
@@ -381,7 +381,9 @@ TEST(frmObjInfo, IndexGridClickListsColumnsAndMarksTheRow)
     EXPECT_TRUE(s.sql.startsWith(QLatin1String("SELECT  /*+ DRIVING_SITE(D1) */  RPAD(D1.COLUMN_NAME,50) NAME, \r\n")));
     EXPECT_TRUE(s.sql.contains(QLatin1String("WHERE D1.INDEX_OWNER LIKE ? \r\n  AND D1.INDEX_NAME = ? \r\n  AND D2.OWNER(+) = ? \r\n  AND D2.TABLE_NAME(+) = ?\r\n")));
     ASSERT_EQ(s.params.size(), 4);
+    EXPECT_EQ(s.params[0].value.toString(), QStringLiteral("IDXOWN"));   // the index's own owner
     EXPECT_EQ(s.params[1].value.toString(), QStringLiteral("EMP_X1"));
+    EXPECT_EQ(s.params[2].value.toString(), QStringLiteral("SCOTT"));
     EXPECT_TRUE(readLog(e.sg, QStringLiteral("ColInfo.sql")).contains(QLatin1String("  AND D1.INDEX_NAME = 'EMP_X1' \r\n")));
     EXPECT_EQ(w->lblSegMode->text(), QStringLiteral("IDX_COL"));
     EXPECT_EQ(w->fgSegInfo->grid()->textMatrix(1, 1), QStringLiteral("EMPNO"));
