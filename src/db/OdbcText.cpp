@@ -160,9 +160,12 @@ OdbcTarget toOdbc(const QString& adoText, const OdbcDrivers& drivers)
     } else if (tibero.match(provider).hasMatch()) {
         t.dbType = QStringLiteral("TIBERO");
         add(t.odbcText, QStringLiteral("DRIVER"), drivers.tibero);
-        // The login writes a direct address as "ip:port/service", as for Oracle's EZConnect.
+        // The login writes a direct address as "ip:port/service", as for Oracle's EZConnect; the
+        // Tibero provider's own form is "ip,port,sid".
         static const QRegularExpression address(QStringLiteral("^([^:/\\s]+):(\\d+)/(\\S+)$"));
-        const QRegularExpressionMatch a = host.isEmpty() ? address.match(dataSource) : QRegularExpressionMatch();
+        static const QRegularExpression commas(QStringLiteral("^\\s*([^,\\s]+)\\s*,\\s*(\\d+)\\s*,\\s*([^,\\s]+)\\s*$"));
+        QRegularExpressionMatch a = host.isEmpty() ? address.match(dataSource) : QRegularExpressionMatch();
+        if (host.isEmpty() && !a.hasMatch()) a = commas.match(dataSource);
         if (!host.isEmpty()) {
             add(t.odbcText, QStringLiteral("SERVER"), host);
             add(t.odbcText, QStringLiteral("PORT"), port.isEmpty() ? QStringLiteral("8629") : port);
