@@ -72,6 +72,8 @@ public:
     virtual bool beginTrans() = 0;
     virtual bool commitTrans() = 0;
     virtual bool rollbackTrans() = 0;   // without an open transaction: false, harmless
+    // A transaction begun on this connection and not yet committed or rolled back.
+    virtual bool inTransaction() const { return false; }
 
     // One statement prepared once and run for every row of parameters, in a single call on the
     // connection's worker; starts like executeAsync (executeComplete follows; false when refused).

@@ -53,6 +53,7 @@ public:
     bool beginTrans() override;
     bool commitTrans() override;
     bool rollbackTrans() override;
+    bool inTransaction() const override { return inTrans_; }
 
     // Rows go as one ODBC parameter array where the driver takes one (text and date values), else
     // one execution per row; both on the worker.
