@@ -1,7 +1,7 @@
 -- Hash of a statement's text: QXMF$SQL_HASH (Oracle).
 -- This routine has not been run against an Oracle database yet: it is checked here for its form
 -- only (header, names, balanced blocks). Try it on a test database first.
--- Placeholder: [user] repository owner.
+-- The repository owner stands as the schema prefix of every object.
 --
 -- 'FULL_HASH': lower-case MD5 of the whole text; NULL for an empty text.
 CREATE OR REPLACE FUNCTION [user].QXMF$SQL_HASH(

@@ -2,7 +2,7 @@
 -- This routine has not been run against an Oracle database yet: it is checked here for its form
 -- only (header, names, balanced blocks, tables and columns it writes). Try it on a test database
 -- first, with i_debug_level 4 (every statement logged into QXM$LOG, nothing executed).
--- Placeholder: [user] repository owner.
+-- The repository owner stands as the schema prefix of every object.
 --
 -- One run has one SNAP_DT. CAPTURE_SQL inserts the statement rows (AS-IS into QXM$SQL, TO-BE into
 -- QXM$SQL_RUN), their plan lines into QXM$SQL_PLAN and their binds into QXM$SQL_BIND;

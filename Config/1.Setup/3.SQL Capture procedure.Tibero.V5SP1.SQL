@@ -2,7 +2,7 @@
 -- This routine has not been run against a Tibero database yet: it is checked here for its form
 -- only (header, names, balanced blocks, tables and columns it writes). Try it on a test database
 -- first.
--- Placeholder: [user] repository owner. Needs QXMF$GET_CLOB (8.Get Clob function.Tibero.V5SP1.SQL).
+-- The repository owner stands as the schema prefix of every object. Needs QXMF$GET_CLOB (8.Get Clob function.Tibero.V5SP1.SQL).
 --
 -- Captures the AS-IS statements of Tibero's own views (V$SQL, V$SQL_PLAN, V$SQLTEXT) that were
 -- active at or after i_last_act_dt, at most i_max_rows of them by buffer gets, into QXM$SQL with

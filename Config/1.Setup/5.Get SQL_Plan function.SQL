@@ -1,7 +1,7 @@
 -- Plan normal form and hash (package QXMK$PLAN), and the plan function QXMF$GETPLAN.
 -- These routines have not been run against an Oracle or Tibero database yet: they are checked
 -- here for their form only (headers, names, balanced blocks). Try them on a test database first.
--- Placeholder: [user] repository owner.
+-- The repository owner stands as the schema prefix of every object.
 --
 -- Normal form of a plan: one line per plan line, in ID order: the depth indent (two blanks per
 -- level), operation, options and object name (without its owner). Ids, costs, rows, bytes, times,

@@ -1,7 +1,7 @@
 -- SQL profile and SQL patch scripts, and outline hints: QXMF$GETPROF.
 -- This routine has not been run against an Oracle or Tibero database yet: it is checked here for
 -- its form only (header, names, balanced blocks). Try it on a test database first.
--- Placeholder: [user] repository owner.
+-- The repository owner stands as the schema prefix of every object.
 --
 -- Run types:
 --   PLSQL_PROFILE_QXM, PLSQL_PATCH_QXM, PROFILE_TEXT_QXM: the statement and its plan come from the

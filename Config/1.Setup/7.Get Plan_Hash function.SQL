@@ -1,7 +1,7 @@
 -- Plan hash of a stored plan: QXMF$PLAN_HASH.
 -- This routine has not been run against an Oracle or Tibero database yet: it is checked here for
 -- its form only (header, names, balanced blocks). Try it on a test database first.
--- Placeholder: [user] repository owner. Needs the package QXMK$PLAN (5.Get SQL_Plan function.SQL).
+-- The repository owner stands as the schema prefix of every object. Needs the package QXMK$PLAN (5.Get SQL_Plan function.SQL).
 --
 -- Arguments: filter name (QXM$HASH_FILTER.FILTER_NM, empty for none), task kind of the plan,
 -- three reserved texts (passed empty), capture id of the plan's statement, the AS-IS capture id

@@ -1,7 +1,7 @@
 -- Full statement text read in pieces: QXMF$GET_CLOB (Oracle).
 -- This routine has not been run against an Oracle database yet: it is checked here for its form
 -- only (header, names, balanced blocks). Try it on a test database first.
--- Placeholder: [user] repository owner.
+-- The repository owner stands as the schema prefix of every object.
 --
 -- A CLOB cannot be selected over a database link; its text can, in pieces of at most 1,000
 -- characters (4,000 bytes). The capture procedure calls this function, through dynamic SQL, for

@@ -1,7 +1,7 @@
 -- Full statement text put together from its pieces: QXMF$GET_CLOB (Tibero).
 -- This routine has not been run against a Tibero database yet: it is checked here for its form
 -- only (header, names, balanced blocks). Try it on a test database first.
--- Placeholder: [user] repository owner.
+-- The repository owner stands as the schema prefix of every object.
 --
 -- Tibero keeps a statement's text in pieces (V$SQLTEXT: SQL_ID, PIECE, SQL_TEXT). The capture
 -- procedure joins them into SQL_FULLTEXT with this function.
