@@ -80,7 +80,7 @@ QString numberMsg(const QString& cap)
 }
 QString projectMsg(const QString& prefix, const QString& cap)
 {
-    return prefix + quoted(cap) + QStringLiteral("을 지정해야 합니다.") + CRLF + CRLF + quoted(QStringLiteral("Project Manager"))
+    return prefix + quoted(cap) + QStringLiteral("을 지정해야 합니다.\n\n") + quoted(QStringLiteral("Project Manager"))
         + QStringLiteral("를 사용하여, 추가/삭제/수정이 가능합니다.");
 }
 QString separatorMsg(const QString& cap, const QString& sep)

@@ -379,7 +379,7 @@ TEST(ReplayParams, ProjectLine)
         EXPECT_EQ(line(r, 1), c.line1) << c.name;
     }
 
-    const QString pm = u("을 지정해야 합니다.\r\n\r\n\"Project Manager\"를 사용하여, 추가/삭제/수정이 가능합니다.");
+    const QString pm = u("을 지정해야 합니다.\n\n\"Project Manager\"를 사용하여, 추가/삭제/수정이 가능합니다.");
     expectRefusals({
         {"no project; nothing else looked at",
          [](ParamInput& in) { in.project.index = -1; in.exec.text.clear(); },
