@@ -17,12 +17,40 @@ QHash<QString, QPointer<QProcess>>& started()
     static QHash<QString, QPointer<QProcess>> h;
     return h;
 }
+QHash<QString, LaunchState>& ended()
+{
+    static QHash<QString, LaunchState> h;
+    return h;
+}
 } // namespace
 
 bool launch(const QString& program, const QStringList& args, const QString& title, QString* error)
 {
+    return launch(program, args, title, QStringList(), error);
+}
+
+bool launch(const QString& program, const QStringList& args, const QString& title, const QStringList& environment,
+            QString* error)
+{
     auto* p = new QProcess(qApp);
     QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& kv : environment) {
+            const qsizetype eq = kv.indexOf(u'=');
+            if (eq > 0) env.insert(kv.left(eq), kv.mid(eq + 1));
+        }
+        p->setProcessEnvironment(env);
+    }
+    if (!title.isEmpty()) {
+        ended().remove(title);
+        QObject::connect(p, &QProcess::finished, qApp, [title](int code, QProcess::ExitStatus status) {
+            LaunchState s;
+            s.kind = status == QProcess::NormalExit ? LaunchState::Exited : LaunchState::Crashed;
+            s.exitCode = code;
+            ended().insert(title, s);
+        });
+    }
     p->start(program, args);
     if (!p->waitForStarted(5000)) {
         if (error) *error = p->errorString();
@@ -79,6 +107,13 @@ bool editTextFile(const QString& path)
     const QString editor = regGet(QStringLiteral("Option"), QStringLiteral("TEXT_EDITOR"), def).trimmed();
     if (editor.isEmpty()) return openPath(path);
     return launch(editor, {path});
+}
+
+LaunchState launchState(const QString& title)
+{
+    if (const QPointer<QProcess> p = started().value(title); p && p->state() != QProcess::NotRunning)
+        return {LaunchState::Running, 0};
+    return ended().value(title);
 }
 
 bool closeLaunched(const QString& title)
