@@ -111,9 +111,9 @@ bool editTextFile(const QString& path)
 
 LaunchState launchState(const QString& title)
 {
-    if (const QPointer<QProcess> p = started().value(title); p && p->state() != QProcess::NotRunning)
-        return {LaunchState::Running, 0};
-    return ended().value(title);
+    // Until its end is recorded a started program counts as running.
+    if (ended().contains(title)) return ended().value(title);
+    return started().contains(title) ? LaunchState{LaunchState::Running, 0} : LaunchState{};
 }
 
 bool closeLaunched(const QString& title)
@@ -121,8 +121,7 @@ bool closeLaunched(const QString& title)
     auto it = started().find(title);
     if (it == started().end()) return false;
     QPointer<QProcess> p = it.value();
-    started().erase(it);
-    if (!p) return false;
+    if (!p || p->state() == QProcess::NotRunning) return false;
     p->terminate();
     return true;
 }

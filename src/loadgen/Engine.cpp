@@ -256,6 +256,12 @@ bool Engine::connectAll()
         notes_ << QStringLiteral("Repository: ") + err;
         return false;   // nowhere to write a row
     }
+    // A restarted process goes on from the last time stamp of its tag.
+    if (auto rs = rep_->execute(QStringLiteral("SELECT MAX(SDT) FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::RpLog))
+                                    + QStringLiteral(" WHERE START_ID = ? AND LG_CNO = ?"),
+                                {text("START_ID", startId_), num("LG_CNO", cfg_.n)});
+        rs && !rs->eof() && rs->value(0) > lastSdt_)
+        lastSdt_ = rs->value(0);
     log(QStringLiteral("DB CONN"));
     tgt_ = openConn(cfg_.params.cnT, &err);
     if (!tgt_) {
@@ -467,7 +473,11 @@ db::Params Engine::bindsFor(const db::Recordset& list, qsizetype row, QString* s
     QStringList lines;
     for (qsizetype i = 0; i < p.size(); ++i) {
         const BindRow& r = rows[i];
-        lines << repo::bindLine(r.position, r.name, r.type, p[i].value.isNull() ? QString() : p[i].value.toString());
+        const QVariant& v = p[i].value;
+        lines << repo::bindLine(r.position, r.name, r.type,
+                                v.isNull() ? QString()
+                                : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                                                      : v.toString());
     }
     *shown = lines.join(kCrLf);
     return p;
@@ -683,7 +693,8 @@ bool Engine::record(const Outcome& o)
     const QString tobeTask = prj.value(3), tobeExec = prj.value(4);
     const QString execId = repo::execId(o.snapDt, o.captureId);
     const bool warm = cfg_.params.warmUp;
-    const bool fromRepo = o.srcGb != QLatin1String(repo::dom::SrcReal) && o.srcGb != QLatin1String(repo::dom::SrcAwr);
+    const bool fromRepo = !cfg_.params.cnS.present() && o.execType != QLatin1String(repo::dom::ExecReal)
+                          && o.execType != QLatin1String(repo::dom::ExecAwr);
     const double execs = double(qMax<qint64>(1, o.execs));
     const QString rst = warm ? QString() : o.rst;
     const QString desc = warm ? QLatin1String(repo::dom::WarmUpPrefix) + (o.desc.isEmpty() ? QString() : u' ' + o.desc) : o.desc;
