@@ -72,6 +72,8 @@ public:
     virtual bool beginTrans() = 0;
     virtual bool commitTrans() = 0;
     virtual bool rollbackTrans() = 0;   // without an open transaction: false, harmless
+    // A transaction begun on this connection and not yet committed or rolled back.
+    virtual bool inTransaction() const { return false; }
 
     // Read by every later statement of this connection; test doubles keep what they were given.
     virtual void setFetchLimits(const FetchLimits& limits) { limits_ = limits; }
