@@ -79,7 +79,7 @@ TEST_F(ProgramWiring, MainRepositoryButtonRaisesTheSharedDisconnectPopup)
 
 TEST_F(ProgramWiring, LoginDialogRaisesTheTnsAndStoredConnectionPopups)
 {
-    frmLogin* d = main_.login();
+    frmLogin* d = app::loginDialog(main_);
     EXPECT_EQ(popupOf([&] { d->cmdTNSOpen->click(); }), "mnuTNS");
 
     d->tvConnList->clear();
@@ -99,7 +99,7 @@ TEST_F(ProgramWiring, LoginRefreshFillsTheAskingWindowsProjectList)
     g_.g().gv_CurMode = "COMPARE";
     const QString sql = "SELECT DISTINCT PRJ_NM FROM QXM.QXM$PRJ_INFO T ORDER BY DECODE(PRJ_NM,'[ALL]','1', 'ZZ'||PRJ_NM) ";
     cn_->on(sql).rows({"PRJ_NM"}, {{"[ALL]"}, {"P1"}});
-    main_.login()->refreshProjectList();
+    app::loginDialog(main_)->refreshProjectList();
     EXPECT_EQ(cn_->sqlTexts(), QStringList({sql}));
     ASSERT_EQ(cb->count(), 2);
     EXPECT_EQ(cb->currentText(), "P1");
@@ -119,10 +119,10 @@ TEST_F(ProgramWiring, ProjectManagerItemLogsInFirstWithoutOpeningLater)
 {
     cn_->setOpen(false);
     main_.mnuPrjMan->trigger();
-    EXPECT_TRUE(main_.login()->isVisible());
+    EXPECT_TRUE(app::loginDialog(main_)->isVisible());
     EXPECT_EQ(g_.g().gv_PendingMgr, QString());
     EXPECT_FALSE(frmPrjMan::current());
-    main_.login()->hide();
+    app::loginDialog(main_)->hide();
 
     cn_->setOpen(true);
     main_.mnuPrjMan->trigger();

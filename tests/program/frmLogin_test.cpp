@@ -72,7 +72,7 @@ TEST(frmLogin, LoginTableByRole)
         test::ConnectionMaker maker;
         auto& g = sg.g();
         auto& cns = sg.cn();
-        frmMain main;
+        test::MainWithLogin main;
         CallerWindow caller;
         int opened = 0;
         main.setConnectionFactory(maker.factory());
@@ -157,7 +157,7 @@ TEST(frmLogin, FailedOpenShowsTheMessageAndChangesNothingElse)
     test::MessageTrap trap;
     test::ConnectionMaker maker;
     maker.failOpen = true;
-    frmMain main;
+    test::MainWithLogin main;
     main.setConnectionFactory(maker.factory());
     int opened = 0;
     main.setManagerOpener("REPLAY", [&] { ++opened; });
@@ -193,7 +193,7 @@ TEST(frmLogin, PasswordIsRememberedOnlyInTheCredentialStore)
         test::ScopedGlobals sg;
         test::FakeCredentials cred(store);
         test::ConnectionMaker maker;
-        frmMain main;
+        test::MainWithLogin main;
         main.setConnectionFactory(maker.factory());
         app::hooks().openLogin("R1", &main);
         frmLogin* d = main.login();
@@ -225,7 +225,7 @@ TEST(frmLogin, PlainOdbcDataSourceLogsInWithEmptyFacts)
     test::FakeCredentials cred;
     test::ConnectionMaker maker;
     maker.plainOdbc = true;
-    frmMain main;
+    test::MainWithLogin main;
     main.setConnectionFactory(maker.factory());
     sg.g().cur.verText = "old";
     app::hooks().openLogin("R0", &main);
@@ -247,7 +247,7 @@ TEST(frmLogin, InputGapsAreRefusedBeforeAnyOpen)
     test::ScopedGlobals sg;
     test::MessageTrap trap;
     test::ConnectionMaker maker;
-    frmMain main;
+    test::MainWithLogin main;
     main.setConnectionFactory(maker.factory());
     app::hooks().openLogin("R0", &main);
     frmLogin* d = main.login();
@@ -265,7 +265,7 @@ TEST(frmLogin, StoredConnectionListRefreshFillAndDelete)
     test::ScopedGlobals sg;
     test::FakeCredentials cred;
     test::ConnectionMaker maker;
-    frmMain main;
+    test::MainWithLogin main;
     main.setConnectionFactory(maker.factory());
     frmLogin* d = main.login();
     for (const char* user : {"scott", "qxm"}) {
@@ -297,7 +297,7 @@ TEST(frmLogin, AliasesFromTheStoredTnsPathAndTnsping)
 {
     test::ScopedGlobals sg;
     test::MessageTrap trap;
-    frmMain main;
+    test::MainWithLogin main;
     app::regSet({}, "TNS_Path", QDir(test::sourceDir()).filePath("tests/app/fixtures/tns/tnsnames.ora"));
     app::hooks().loadTnsAliases();
     frmLogin* d = main.login();
