@@ -8,8 +8,10 @@ namespace app {
 // Outside programs start here with an argument list, never through a shell command string.
 // A title given at start lets s_CloseApp find the process again.
 bool launch(const QString& program, const QStringList& args, const QString& title = {}, QString* error = nullptr);
-// Runs a program to its end (or the timeout) and returns its standard output and error together.
-bool runAndWait(const QString& program, const QStringList& args, int timeoutMs, QString* output);
+// Runs a program to its end (or the timeout) and returns its standard output and error together;
+// started tells whether the program could be started at all.
+bool runAndWait(const QString& program, const QStringList& args, int timeoutMs, QString* output,
+                bool* started = nullptr);
 // Opens a folder or document with the desktop's viewer.
 bool openPath(const QString& path);
 // Opens a text file in the configured text editor (setting "Option\TEXT_EDITOR").

@@ -76,4 +76,6 @@ private:
     ConnectionFactory factory_;
     QPointer<QWidget> caller_;
     bool busy_ = false;
+    bool passwordNoteShown_ = false;
+    bool aliasesAreDsns_ = false;   // cbAlias lists ODBC data sources, not TNS aliases
 };
