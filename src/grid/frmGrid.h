@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPersistentModelIndex>
+
 #include <QMainWindow>
 
 class QAction;
@@ -86,6 +88,7 @@ private:
     QWidget* central_{};
     bool busy_ = false;
     bool closedWhileRunning_ = false;
+    QPersistentModelIndex pressIndex_;   // cell under the last left press in either view
     bool hooked_ = false;
     int laidOutFrameH_ = 0;
 };
