@@ -1,3 +1,5 @@
+#include "grid/frmSearch.h"
+#include "sqltext/frmLOG.h"
 #include "repository/RepServices.h"
 #include "repository/frmMenu1.h"
 #include "repository/frmPrjMan.h"
@@ -13,12 +15,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -134,4 +139,37 @@ TEST_F(ProgramWiring, ProjectManagerItemLogsInFirstWithoutOpeningLater)
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
+}
+
+// The real Log Monitor with the real Find dialog: Ctrl+F opens Find on the box; a click on the box (press
+// and release) while Find is up for a grid switches it to the box; a press alone does nothing; the File
+// popup opens on the right button's release.
+TEST_F(ProgramWiring, LogMonitorAndFind)
+{
+    frmLOG* log = frmLOG::s_ShowText(QStringLiteral("select 1 from dual"), frmLOG::Style::None, &main_);
+    QWidget* box = log->txtLog;
+    QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(frmSearch::exists());
+    frmSearch* find = frmSearch::instance();
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_EQ(find->lblMode->text(), "RICHTEXT");
+    EXPECT_EQ(g_.g().gv_CurRichText.data(), log->txtLog);
+
+    find->lblMode->setText("GRID");
+    find->chkCaseMatch->setEnabled(true);
+    QWidget* vp = log->txtLog->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(find->lblMode->text(), "GRID");   // a press is not yet a click
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(6, 5));
+    EXPECT_EQ(find->lblMode->text(), "RICHTEXT");
+    EXPECT_FALSE(find->chkCaseMatch->isEnabled());
+
+    find->lblMode->setText("GRID");
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(6, 5));   // a release without its press
+    EXPECT_EQ(find->lblMode->text(), "GRID");
+
+    EXPECT_EQ(popupOf([&] { QTest::mousePress(vp, Qt::RightButton, {}, QPoint(5, 5)); }), "");
+    EXPECT_EQ(popupOf([&] { QTest::mouseRelease(vp, Qt::RightButton, {}, QPoint(5, 5)); }), "mnuFile");
+    find->close();
+    log->close();
 }
