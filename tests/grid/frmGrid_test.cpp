@@ -431,3 +431,22 @@ TEST(frmGrid, DestroyedWhileItsStatementRunsGivesThePointerBack)
     EXPECT_TRUE(w.isNull());
     EXPECT_FALSE(app::isBusy());
 }
+
+// The default window is one window while it lives; once closed, the next call makes a new one.
+TEST(frmGrid, DefaultWindowIsReusedAndMadeAgainAfterClose)
+{
+    Env env;
+    QPointer<frmGrid> a = mdGrid::f_DefaultGridForm();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(mdGrid::f_DefaultGridForm(), a.data());
+    a->show();
+    a->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(a.isNull());
+    QPointer<frmGrid> b = mdGrid::f_DefaultGridForm();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(mdGrid::f_DefaultGridForm(), b.data());
+    b->lblRunSQL->setText(kSql);
+    EXPECT_EQ(b->lblRunSQL->text(), kSql);
+    delete b.data();
+}
