@@ -116,7 +116,8 @@ TEST(SetupScripts, KindLists)
 {
     EXPECT_EQ(kindFileNames(RepKind::OracleAll).size(), 14);
     EXPECT_EQ(kindFileNames(RepKind::OracleCapture),
-              QStringList({"0.Grant Prv.SQL", "1.1.Capture Table.SQL", "1.3.Logging Object.SQL", "1.4.Project_Info.SQL",
+              QStringList({"0.Grant Prv.SQL", "1.1.Capture Table.SQL", "1.2.AddOn Table.SQL", "1.3.Logging Object.SQL",
+                           "1.4.Project_Info.SQL",
                            "1.5.Explan Table.SQL", "1.6.TempTable 4 OnTheFly.Oracle.SQL",
                            "2.Get SQL_Hash.function.Oracle.SQL", "3.SQL Capture procedure.Oracle.SQL",
                            "5.Get SQL_Plan function.SQL", "8.Get Clob function.Oracle.SQL", "99.Object Valid Check.SQL"}));
