@@ -241,7 +241,7 @@ TEST_F(SetupCommandsTest, MenuPathAsksForOwnerAndNamesMissingFiles)
     EXPECT_EQ(g_.g().gv_RepOwner, "QXM");
     ASSERT_FALSE(status_.isEmpty());
     EXPECT_EQ(status_.first(), "Getting... 0.Grant Prv.SQL");
-    EXPECT_EQ(status_.last(), "Getting Incomplete! 9 setup file(s) missing");
+    EXPECT_EQ(status_.last(), "Getting Incomplete! 10 setup file(s) missing");   // the add-on tables too
     ASSERT_EQ(msgs_.texts.size(), 1);
     EXPECT_TRUE(msgs_.texts[0].contains("\r\n3.SQL Capture procedure.Oracle.SQL"));
     EXPECT_FALSE(msgs_.texts[0].contains("1.1.Capture Table.SQL"));
