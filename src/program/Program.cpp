@@ -5,6 +5,7 @@
 #include "program/frmMain.h"
 #include "app/Hooks.h"
 #include "app/mdEncDec.h"
+#include "capture/frmCapture.h"
 #include "db/OdbcConnection.h"
 #include "grid/frmSearch.h"
 #include "repository/RepServices.h"
@@ -55,6 +56,7 @@ void wireLogin(frmMain& w)
 {
     Hooks& h = hooks();
     h.openLogin = [&w](const QString& role, QWidget* caller) { loginDialog(w)->s_Open(role, caller ? caller : &w); };
+    h.openLoginModal = [&w](const QString& role, QWidget* caller) { return loginDialog(w)->f_OpenModal(role, caller); };
     h.s_CnLstRf = [&w] { loginDialog(w)->s_CnLstRf(); };
     h.s_DelConnList = [&w] { loginDialog(w)->s_DelConnList(); };
     h.loadTnsAliases = [&w] { loginDialog(w)->s_LoadTnsAliases(); };
@@ -81,6 +83,7 @@ void wireProgram(frmMain& w)
     w.showConnListMenu = [](const QPoint& p) { frmMenu1::popup(frmMenu1::instance()->mnuConnList, p); };
 
     w.setManagerOpener(QStringLiteral("PRJMAN"), [] { frmPrjMan::showWindow(nullptr); });
+    w.setManagerOpener(QStringLiteral("CAPTURE"), [] { frmCapture::showManager(); });
 
     repo::addSetupMenuItems(w.mnuSetup, &w);
     auto* mnuAdmin = w.menuBar()->addMenu(QStringLiteral("A&dmin"));

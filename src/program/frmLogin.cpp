@@ -195,11 +195,7 @@ void frmLogin::s_Open(const QString& role, QWidget* caller)
     caller_ = caller;
     txtID->setText(role);
     s_GetCnStr();
-    lblMsg->clear();
-    if (!app::credentials().available() && !passwordNoteShown_) {
-        passwordNoteShown_ = true;
-        lblMsg->setText(login::passwordNotRememberedText());
-    }
+    showStartMessage();
     frLogin->setTitle(login::frameCaption(role));
     setWindowTitle(login::dialogCaption(role));
     if (caller && caller != parentWidget()) setParent(caller, windowFlags() | Qt::Dialog);
@@ -209,6 +205,34 @@ void frmLogin::s_Open(const QString& role, QWidget* caller)
     placeBeside(caller);
     raise();
     activateWindow();
+}
+
+bool frmLogin::f_OpenModal(const QString& role, QWidget* caller)
+{
+    const bool owned = caller && caller->isVisible();
+    caller_ = caller;
+    txtID->setText(role);
+    s_GetCnStr();
+    showStartMessage();
+    frLogin->setTitle(login::frameCaption(role));
+    setWindowTitle(login::dialogCaption(role));
+    if (owned && caller != parentWidget()) setParent(caller, windowFlags() | Qt::Dialog);
+    adjustSize();
+    if (owned) move(caller->pos() + QPoint(1500 / 15, 2000 / 15));
+    loggedIn_ = false;
+    setWindowModality(Qt::ApplicationModal);
+    exec();
+    setWindowModality(Qt::NonModal);
+    return loggedIn_;
+}
+
+void frmLogin::showStartMessage()
+{
+    lblMsg->clear();
+    if (!app::credentials().available() && !passwordNoteShown_) {
+        passwordNoteShown_ = true;
+        lblMsg->setText(login::passwordNotRememberedText());
+    }
 }
 
 void frmLogin::placeBeside(QWidget* caller)
@@ -419,6 +443,7 @@ bool frmLogin::f_Login(const login::LoginInput& in)
     }
     s_CnLstRf();
 
+    loggedIn_ = true;
     if (!pending.isEmpty() && app::hooks().openManager) app::hooks().openManager(pending);
     return true;
 }

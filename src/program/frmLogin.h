@@ -48,6 +48,9 @@ public:
 
     // Login request: role, captions, stored values, placement beside the caller, shown modeless.
     void s_Open(const QString& role, QWidget* caller);
+    // The same request shown modal: with a visible caller as owner, 1500 and 2000 twips right of and
+    // below its corner, else unplaced. Returns after the dialog closes; true when a login succeeded.
+    bool f_OpenModal(const QString& role, QWidget* caller);
     // The whole login for a role without the dialog's fields (command line); true when connected.
     bool f_Connect(const QString& role, QWidget* caller, const login::LoginInput& in);
     QWidget* caller() const { return caller_; }
@@ -71,6 +74,8 @@ private:
     bool f_Login(const login::LoginInput& in);
     void showError(const QString& text);
     void placeBeside(QWidget* caller);
+    // Empties the status line; where no credential store answers, says so the first time.
+    void showStartMessage();
     db::ConnectionPtr newConnection() const { return factory_ ? factory_() : nullptr; }
 
     ConnectionFactory factory_;
@@ -78,4 +83,5 @@ private:
     bool busy_ = false;
     bool passwordNoteShown_ = false;
     bool aliasesAreDsns_ = false;   // cbAlias lists ODBC data sources, not TNS aliases
+    bool loggedIn_ = false;
 };
