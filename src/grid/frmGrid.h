@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Connection.h"
 #include <QPersistentModelIndex>
 
 #include <QMainWindow>
@@ -46,6 +47,9 @@ public:
     QMenu* mnuFile{};
     QAction* mnuSEdit{};
     QAction* mnuFmFactorInit{};
+    // A connection the caller names: when set it runs the statement and the drill-down, whatever
+    // lblMode chooses (lblMode still shapes the messages).
+    db::ConnectionPtr cn;
 
     grid::FlexGrid* grid() const;
     // Text of the status bar's first panel

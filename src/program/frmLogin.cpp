@@ -379,7 +379,8 @@ bool frmLogin::f_Login(const login::LoginInput& in)
     g.gv_LastLogin.setPassword(in.password);
 
     // The role's facts are replaced whole: nothing of another database stays behind.
-    const app::DbFacts f = readFacts(*cn, in.user);
+    app::DbFacts f = readFacts(*cn, in.user);
+    f.dbType = in.dbType;
     g.cur = f;
     g.gv_DBVerNo = f.majorVer;
     g.gv_DBMajorVer = f.majorVer;
