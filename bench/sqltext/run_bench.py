@@ -39,9 +39,13 @@ def main():
                              env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout.split()
         lexer, colour, rtf, fmt = (float(x) for x in out)
         hl = wall_ms(["highlight", "-S", "sql", "-O", "rtf", "-i", path, "-o", os.devnull], runs)
-        pg = wall_ms(["pg_format", "-o", os.devnull, path], 1 if size > 100000 else 3)
-        sp = min(float(subprocess.run(["/usr/bin/python3", "-c", SQLPARSE, path], check=True, capture_output=True,
-                                      text=True).stdout) for _ in range(1 if size > 100000 else 3))
+        # pg_format and sqlparse take many minutes on 4 MB: they are timed up to 1 MB only.
+        pg = sp = float("nan")
+        if size <= 1100000:
+            pg = wall_ms(["pg_format", "-o", os.devnull, path], 1 if size > 100000 else 3)
+            sp = min(float(subprocess.run(["/usr/bin/python3", "-c", SQLPARSE, path], check=True,
+                                          capture_output=True, text=True).stdout)
+                     for _ in range(1 if size > 100000 else 3))
         rows[name] = dict(size=size, lexer=lexer, colour=colour, rtf=rtf, fmt=fmt, hl=hl, pg=pg, sp=sp)
 
     print(f"{'file':14} {'bytes':>9} {'lexer':>8} {'colour':>9} {'via rtf':>9} {'highlight':>10} {'format':>9} "
