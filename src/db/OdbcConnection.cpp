@@ -793,11 +793,8 @@ bool OdbcConnection::open(const QString& connectionString)
         return false;
     }
     dbType_ = t.dbType;
-    // Client texts in UTF-8 and numbers with a '.', unless the user's environment says otherwise.
-    if (t.dbType == QLatin1String("ORACLE") && qEnvironmentVariableIsEmpty("NLS_LANG"))
-        qputenv("NLS_LANG", "AMERICAN_AMERICA.AL32UTF8");
-    if (t.dbType == QLatin1String("TIBERO") && qEnvironmentVariableIsEmpty("TB_NLS_LANG"))
-        qputenv("TB_NLS_LANG", "UTF8");
+    // NLS_LANG and TB_NLS_LANG were set at start-up (setClientLanguage): never here, while other
+    // connections' workers may read the environment.
     inTrans_ = false;
     Worker* w = w_.get();
     errors_ = w->call([w, t] { return w->connect(t); });
