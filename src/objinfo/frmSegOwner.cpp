@@ -24,7 +24,6 @@ frmSegOwner::frmSegOwner(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Windo
 {
     setObjectName(QStringLiteral("frmSegOwner"));
     setWindowTitle(QStringLiteral("Segment Owner"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(grid::twipsToPx(3360), grid::twipsToPx(3150));
     lblSegOwner = app::make<QLabel>(this, "lblSegOwner", QStringLiteral("세그먼트 Owner 선택"));
     lblSegOwner->setAlignment(Qt::AlignCenter);
@@ -59,7 +58,8 @@ void frmSegOwner::cmdSegOwner_Click()
         mdProc::s_Msg(QStringLiteral("선택된 유저가 없습니다."));
         return;
     }
-    accept();   // hidden, the choice kept
+    setResult(QDialog::Accepted);
+    hide();   // ends the modal show; the dialog stays, with the choice selected
 }
 
 void frmSegOwner::lstSegOwner_DblClick() { cmdSegOwner_Click(); }
@@ -80,4 +80,5 @@ void frmSegOwner::closeEvent(QCloseEvent* e)
     // Unloaded: the list and its selection go with it.
     lstSegOwner->clear();
     QDialog::closeEvent(e);
+    if (e->isAccepted()) deleteLater();
 }

@@ -17,7 +17,9 @@
 #include "TestEnv.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -529,4 +531,200 @@ TEST(StatsScript, WindowAndPlanCallers)
     EXPECT_EQ(readLog(e.sg, QStringLiteral("Column_Detail_Info.sql")),
               QStringLiteral("-- For This Table\r\nEXECUTE DBMS_STATS.GATHER_TABLE_STATS('HR', 'EMPLOYEES', ESTIMATE_PERCENT=>100); \r\n"));
     log->close();
+}
+
+TEST(BaseTable, LookupErrorsAndMissingLogin)
+{
+    Env e;
+    e.asis->onPattern(QStringLiteral("^SELECT SEGMENT_TYPE")).error(942, QStringLiteral("ORA-00942: table or view does not exist"));
+    frmObjInfo* w = e.window(QStringLiteral("INDEX"), e.asisDb(),
+                             {{QStringLiteral("OWNER"), QStringLiteral("SCOTT")}, {QStringLiteral("TABLE_NAME"), QStringLiteral("EMP")}});
+    w->cmdTableView_Click();
+    EXPECT_EQ(e.msgs.last(), QStringLiteral("942 : ORA-00942: table or view does not exist"));
+    EXPECT_EQ(e.sg.g().gv_ObjForms.size(), 2);   // no window on a failed lookup
+    db::DbRef gone = e.asisDb();
+    gone.cn = nullptr;
+    frmObjInfo* x = e.window(QStringLiteral("INDEX"), gone);
+    x->cmdTableView_Click();
+    EXPECT_EQ(e.logins, QStringList{QStringLiteral("AS")});
+}
+
+namespace {
+std::shared_ptr<db::OdbcConnection> sqliteDict(Env& e)
+{
+    auto cn = std::make_shared<db::OdbcConnection>();
+    EXPECT_TRUE(cn->open(QStringLiteral("Driver=SQLite3;Database=%1;").arg(e.sg.path("dict.db")))) << qPrintable(cn->errDescription());
+    for (const char* sql : {"CREATE TABLE T_SEG (OWNER TEXT, SEGMENT_NAME TEXT, SEGMENT_TYPE TEXT)",
+                            "CREATE TABLE T_TABLES (OWNER TEXT, TABLE_NAME TEXT, PARTITIONED TEXT)",
+                            "CREATE VIEW DBA_SEGMENTS AS SELECT *, 1 ROWNUM FROM T_SEG",
+                            "CREATE VIEW DBA_TABLES AS SELECT *, 1 ROWNUM FROM T_TABLES",
+                            "INSERT INTO T_SEG VALUES ('SCOTT', 'EMP', 'TABLE')", "INSERT INTO T_SEG VALUES ('HR', 'EMP', 'TABLE')",
+                            "INSERT INTO T_SEG VALUES ('SALES', 'EMP', 'TABLE')", "INSERT INTO T_SEG VALUES ('SCOTT', 'DEPT', 'TABLE')",
+                            "INSERT INTO T_TABLES VALUES ('SCOTT', 'EMP', 'NO')"})
+        EXPECT_TRUE(cn->execute(QString::fromUtf8(sql))) << sql << ": " << qPrintable(cn->errDescription());
+    return cn;
+}
+} // namespace
+
+// The base table of an index window, end to end on the SQLite ODBC driver through GetObj
+TEST(BaseTable, SqliteOpensTheTableWindow)
+{
+    Env e;
+    auto cn = sqliteDict(e);
+    e.sg.cn().objInfo = cn;
+    e.sg.cn().lastLogin = cn;
+    const objinfo::SlotSource prev = objinfo::setSlotSource([](const objinfo::ObjArgs& a, const objinfo::QueryCtx&) {
+        if (a.kind != QLatin1String("TABLE")) return QStringList{QString(), QString(), QString()};
+        return QStringList{QStringLiteral("SELECT OWNER, TABLE_NAME, PARTITIONED FROM DBA_TABLES WHERE OWNER LIKE @@OWNER@@ AND TABLE_NAME = @@TNAME@@"),
+                           QString(), QString()};
+    });
+    frmObjInfo* w = e.window(QStringLiteral("INDEX"), objinfo::currentDb(),
+                             {{QStringLiteral("OWNER"), QStringLiteral("SCOTT")}, {QStringLiteral("TABLE_NAME"), QStringLiteral("EMP")},
+                              {QStringLiteral("INDEX_TYPE"), QStringLiteral("NORMAL")}});
+    w->cmdTableView_Click();
+    objinfo::setSlotSource(prev);
+    frmObjInfo* t = e.lastObj();
+    ASSERT_NE(t, w);
+    EXPECT_EQ(t->txtObjType->text(), QStringLiteral("TABLE"));
+    EXPECT_EQ(t->fgObjInfo->grid()->textMatrix(2, 2), QStringLiteral("EMP"));
+    EXPECT_TRUE(t->isVisible());
+}
+
+TEST(SelectOne, RowsNullsErrorsAndThePicker)
+{
+    Env e;
+    db::DbRef d;
+    d.cn = e.fill;
+    e.fill->on(QStringLiteral("ONE")).rows({QStringLiteral("OWNER")}, {{QStringLiteral("SCOTT")}});
+    e.fill->on(QStringLiteral("NUM")).rows({QStringLiteral("N")}, {{QStringLiteral("42")}});
+    e.fill->on(QStringLiteral("NONE")).rows({QStringLiteral("OWNER")}, {});
+    e.fill->on(QStringLiteral("NUL")).rows({QStringLiteral("OWNER")}, {{test::ScriptedConnection::nullText()}});
+    e.fill->on(QStringLiteral("BAD")).error(942, QStringLiteral("ORA-00942: table or view does not exist"));
+    e.fill->on(QStringLiteral("MANY")).rows({QStringLiteral("OWNER")}, {{QStringLiteral("SALES")}, {QStringLiteral("HR")}, {QStringLiteral("ADMIN")}});
+    EXPECT_EQ(mdProc::f_SelectOne({}, {}, d), QString());
+    EXPECT_TRUE(e.fill->statements().isEmpty());
+    EXPECT_EQ(mdProc::f_SelectOne(QStringLiteral("ONE"), {}, d), QStringLiteral("SCOTT"));
+    EXPECT_EQ(mdProc::f_SelectOne(QStringLiteral("NUM"), {}, d), QStringLiteral("42"));
+    EXPECT_EQ(mdProc::f_SelectOne(QStringLiteral("NUL"), {}, d), QString());
+    EXPECT_TRUE(e.msgs.texts.isEmpty());
+    EXPECT_EQ(mdProc::f_SelectOne(QStringLiteral("NONE"), QStringLiteral("해당하는 세그먼트가 없습니다."), d), QString());
+    EXPECT_EQ(e.msgs.last(), QStringLiteral("해당하는 세그먼트가 없습니다."));
+    mdProc::f_SelectOne(QStringLiteral("NONE"), {}, d);
+    EXPECT_EQ(e.msgs.last(), QStringLiteral("해당하는 항목이 없습니다."));
+    EXPECT_EQ(mdProc::f_SelectOne(QStringLiteral("BAD"), {}, d), QString());
+    EXPECT_EQ(e.msgs.last(), QStringLiteral("ORA-00942: table or view does not exist [ :: f_SelectOne1]"));
+    db::DbRef none;
+    mdProc::f_SelectOne(QStringLiteral("ONE"), {}, none);
+    EXPECT_TRUE(e.msgs.last().endsWith(QStringLiteral(" [ :: f_SelectOne1]")));
+
+    // Several rows: sorted; OK without a choice keeps the picker open; a choice comes back
+    QStringList shown;
+    int step = 0;
+    std::function<void()> drive = [&] {
+        frmSegOwner* p = frmSegOwner::existing();
+        if (!p || !p->isVisible()) {
+            QTimer::singleShot(10, drive);
+            return;
+        }
+        if (step == 0) {
+            for (int i = 0; i < p->lstSegOwner->count(); ++i) shown << p->lstSegOwner->item(i)->text();
+            p->cmdSegOwner->click();   // nothing selected
+            ++step;
+            QTimer::singleShot(10, drive);
+            return;
+        }
+        p->lstSegOwner->item(2)->setSelected(true);
+        p->cmdSegOwner->click();
+    };
+    QTimer::singleShot(0, drive);
+    EXPECT_EQ(mdProc::f_SelectOne(QStringLiteral("MANY"), {}, d), QStringLiteral("SALES"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("ADMIN"), QStringLiteral("HR"), QStringLiteral("SALES")}));
+    EXPECT_EQ(e.msgs.last(), QStringLiteral("선택된 유저가 없습니다."));
+    ASSERT_TRUE(frmSegOwner::existing());   // hidden, kept
+    EXPECT_FALSE(frmSegOwner::existing()->isVisible());
+
+    // Esc: no choice, the picker goes away
+    QTimer::singleShot(0, [] {
+        frmSegOwner* p = frmSegOwner::existing();
+        p->lstSegOwner->item(0)->setSelected(true);
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(p, &esc);
+    });
+    EXPECT_EQ(mdProc::f_SelectOne(QStringLiteral("MANY"), {}, d), QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(frmSegOwner::existing());
+    // Cancel the same; a double-click confirms at once
+    QTimer::singleShot(0, [] { frmSegOwner::existing()->cmdCancel->click(); });
+    EXPECT_EQ(mdProc::f_SelectOne(QStringLiteral("MANY"), {}, d), QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTimer::singleShot(0, [] {
+        frmSegOwner* p = frmSegOwner::existing();
+        p->lstSegOwner->item(1)->setSelected(true);
+        p->lstSegOwner_DblClick();
+    });
+    EXPECT_EQ(mdProc::f_SelectOne(QStringLiteral("MANY"), {}, d), QStringLiteral("HR"));
+    delete frmSegOwner::existing();
+}
+
+TEST(SelectOne, SqliteWithParameters)
+{
+    Env e;
+    db::DbRef d;
+    d.cn = sqliteDict(e);
+    const db::Params p{db::Param{QStringLiteral("p1"), db::ParamType::Text, QStringLiteral("DEPT"), 0}};
+    EXPECT_EQ(mdProc::f_SelectOne(QStringLiteral("SELECT DISTINCT OWNER FROM DBA_SEGMENTS WHERE SEGMENT_NAME = ?"),
+                                  QStringLiteral("해당하는 세그먼트가 없습니다."), d, p),
+              QStringLiteral("SCOTT"));
+    const db::Params q{db::Param{QStringLiteral("p1"), db::ParamType::Text, QStringLiteral("X' OR '1'='1"), 0}};
+    EXPECT_EQ(mdProc::f_SelectOne(QStringLiteral("SELECT DISTINCT OWNER FROM DBA_SEGMENTS WHERE SEGMENT_NAME = ?"),
+                                  QStringLiteral("해당하는 세그먼트가 없습니다."), d, q),
+              QString());
+    EXPECT_EQ(e.msgs.last(), QStringLiteral("해당하는 세그먼트가 없습니다."));
+}
+
+TEST(SnapIdLookups, ResultsIdsAndTheTiberoFinisher)
+{
+    Env e;
+    db::DbRef d = e.asisDb();
+    objinfo::SnapIds ids;
+    e.asis->onPattern(QStringLiteral("DBA_HIST_SNAPSHOT")).rows({QStringLiteral("BEGIN_SNAP_ID"), QStringLiteral("END_SNAP_ID")},
+                                                           {{QStringLiteral("150"), QStringLiteral("170")}}).once();
+    EXPECT_EQ(mdProc::f_GetSNapID(1, d, &ids), QString());
+    EXPECT_TRUE(ids.known);
+    EXPECT_EQ(ids.begin, QStringLiteral("150"));
+    EXPECT_EQ(ids.end, QStringLiteral("170"));
+    EXPECT_TRUE(e.asis->statements()[0].async);
+    EXPECT_TRUE(e.asis->statements()[0].sql.contains(QStringLiteral("AND DBID = 4242 AND INSTANCE_NUMBER = 2")));
+    EXPECT_TRUE(e.asis->statements()[0].sql.contains(e.sg.g().gv_SnapFrom));
+    EXPECT_EQ(readLog(e.sg, QStringLiteral("Snap_SQL.sql")), e.asis->statements()[0].sql + QStringLiteral("\r\n"));
+    e.asis->onPattern(QStringLiteral("DBA_HIST_SNAPSHOT")).rows({QStringLiteral("B")}, {}).once();
+    EXPECT_EQ(mdProc::f_GetSNapID(1, d, &ids), QStringLiteral("NO DATA"));
+    EXPECT_EQ(e.msgs.last(), QStringLiteral("mdProc.f_GetSNapID : 적절한 Snap ID를 찾을 수 없습니다."));
+    EXPECT_FALSE(ids.known);
+    e.asis->onPattern(QStringLiteral("DBA_HIST_SNAPSHOT")).error(942, QStringLiteral("ORA-00942: x")).once();
+    EXPECT_EQ(mdProc::f_GetSNapID(1, d, &ids), QStringLiteral("ORA-00942: x"));
+    EXPECT_EQ(e.msgs.last(), QStringLiteral("mdProc.f_GetSNapID : ORA-00942: x"));
+    // An unknown instance never reaches the statement; another type runs nothing.
+    const int sent = int(e.asis->statements().size());
+    db::DbRef noInst = d;
+    noInst.facts.instNo.clear();
+    EXPECT_FALSE(mdProc::f_GetSNapID(1, noInst, &ids).isEmpty());
+    db::DbRef db2 = d;
+    db2.facts.dbType = QStringLiteral("DB2");
+    EXPECT_EQ(mdProc::f_GetSNapID(1, db2, &ids), QString());
+    EXPECT_EQ(int(e.asis->statements().size()), sent);
+
+    // Tibero: the ids fill the finisher's tokens; without them the text is dropped
+    db::DbRef t = e.asisDb("TIBERO", "7");
+    e.asis->onPattern(QStringLiteral("SYS._TPR_SNAPSHOT A")).rows({QStringLiteral("B"), QStringLiteral("E")},
+                                                             {{QStringLiteral("99"), QStringLiteral("120")}}).once();
+    const QString filled = mdSQL::f_MakeTBSQL(QStringLiteral("SELECT * FROM X WHERE SNAP_ID BETWEEN @@bsid@@ AND @@ESID@@"), true, t.facts, &t);
+    EXPECT_EQ(filled, QStringLiteral("SELECT * FROM X WHERE SNAP_ID BETWEEN 99 AND 120"));
+    EXPECT_FALSE(readLog(e.sg, QStringLiteral("SnapTB_SQL.sql")).isEmpty());
+    e.asis->onPattern(QStringLiteral("SYS._TPR_SNAPSHOT A")).rows({QStringLiteral("B"), QStringLiteral("E")}, {}).once();
+    EXPECT_EQ(mdSQL::f_MakeTBSQL(QStringLiteral("A @@BSID@@"), true, t.facts, &t), QString());
+    EXPECT_EQ(e.msgs.last(), QStringLiteral("mdProc.f_GetTBSNapID : 적절한 Snap ID를 찾을 수 없습니다."));
+    e.asis->onPattern(QStringLiteral("SYS._TPR_SNAPSHOT A")).error(904, QStringLiteral("invalid")).once();
+    EXPECT_FALSE(mdProc::f_GetTBSNapID(t, &ids).has_value());
+    EXPECT_EQ(e.msgs.last(), QStringLiteral("mdProc.f_GetTBSNapID ]\r\n904-invalid"));
 }
