@@ -7,6 +7,7 @@
 #include "capture/frmCapture.h"
 #include "db/OdbcConnection.h"
 #include "grid/frmSearch.h"
+#include "plan/frmPlan.h"
 #include "repository/RepServices.h"
 #include "repository/SetupCommands.h"
 #include "repository/frmMenu1.h"
@@ -46,6 +47,7 @@ void wireProgram(frmMain& w)
                                 h.repStatusColor ? h.repStatusColor() : QColor(Qt::white));
     });
     w.setManagerOpener(QStringLiteral("CAPTURE"), [] { frmCapture::showManager(); });
+    plan::installPlan();
 
     repo::addSetupMenuItems(w.mnuSetup, &w);
     auto* mnuAdmin = w.menuBar()->addMenu(QStringLiteral("A&dmin"));
