@@ -136,6 +136,9 @@ PlanStatusBar::PlanStatusBar(QWidget* parent) : QStatusBar(parent)
     p1_->setObjectName(QStringLiteral("sbPlan_1"));
     p2_ = new QLabel(this);
     p2_->setObjectName(QStringLiteral("sbPlan_2"));
+    // The renderer writes panel 1 on every row; a fixed policy keeps that from relaying out the bar.
+    p1_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    p2_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     addWidget(p1_, 3);
     addWidget(p2_, 2);
     setSizeGripEnabled(false);
