@@ -37,6 +37,13 @@ struct RowOutcome {
 };
 using RowOutcomes = QList<RowOutcome>;
 
+// How much of a result the following statements read.
+struct FetchLimits {
+    qint64 maxRows = 0;          // 0: every row
+    bool executeOnly = false;    // run the statement and read no row
+    int arraySize = 0;           // rows per fetch call; 0: the driver's own choice
+};
+
 // One database session. The client-side cursor is the only kind: every result is read whole
 // before execute returns (or before executeComplete for an asynchronous statement).
 // Markers :name, :1 and ? in statement text are bound by position.
@@ -82,6 +89,12 @@ public:
     virtual bool executeBlockAsync(const QString& sql, const QList<Params>& rows);
     const RowOutcomes& blockOutcome() const { return block_; }
 
+    // Read by every later statement of this connection; test doubles keep what they were given.
+    virtual void setFetchLimits(const FetchLimits& limits) { limits_ = limits; }
+    const FetchLimits& fetchLimits() const { return limits_; }
+    // The database product behind an open connection ("Oracle", "SQLite"); empty when unknown.
+    virtual QString dbmsName() const { return {}; }
+
     QList<Error>& errors() { return errors_; }
     const QList<Error>& errors() const { return errors_; }
     // Number and description of the first error, as the legacy code read Err.Number/Err.Description.
@@ -94,6 +107,7 @@ signals:
 protected:
     QList<Error> errors_;
     RowOutcomes block_;
+    FetchLimits limits_;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
