@@ -30,6 +30,13 @@ struct Param {
 };
 using Params = QList<Param>;
 
+// How much of a result the following statements read.
+struct FetchLimits {
+    qint64 maxRows = 0;          // 0: every row
+    bool executeOnly = false;    // run the statement and read no row
+    int arraySize = 0;           // rows per fetch call; 0: the driver's own choice
+};
+
 // One database session. The client-side cursor is the only kind: every result is read whole
 // before execute returns (or before executeComplete for an asynchronous statement).
 // Markers :name, :1 and ? in statement text are bound by position.
@@ -68,6 +75,12 @@ public:
     // A transaction begun on this connection and not yet committed or rolled back.
     virtual bool inTransaction() const { return false; }
 
+    // Read by every later statement of this connection; test doubles keep what they were given.
+    virtual void setFetchLimits(const FetchLimits& limits) { limits_ = limits; }
+    const FetchLimits& fetchLimits() const { return limits_; }
+    // The database product behind an open connection ("Oracle", "SQLite"); empty when unknown.
+    virtual QString dbmsName() const { return {}; }
+
     QList<Error>& errors() { return errors_; }
     const QList<Error>& errors() const { return errors_; }
     // Number and description of the first error, as the legacy code read Err.Number/Err.Description.
@@ -79,6 +92,7 @@ signals:
 
 protected:
     QList<Error> errors_;
+    FetchLimits limits_;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

@@ -174,6 +174,8 @@ struct OdbcConnection::Worker {
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool wide = false;
     bool nativeDates = false;
+    FetchLimits limits;   // of the statement being run
+    QString dbms;         // SQL_DBMS_NAME after connect
 
     // The running statement, for SQLCancel from the GUI thread
     std::mutex stmtMutex;
@@ -271,6 +273,13 @@ struct OdbcConnection::Worker {
             return e;
         }
         SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        dbms.clear();
+        {
+            char name[256] = {};
+            SQLSMALLINT len = 0;
+            if (ok(SQLGetInfo(dbc, SQL_DBMS_NAME, name, SQLSMALLINT(sizeof name), &len)))
+                dbms = QString::fromUtf8(name, qBound<int>(0, len, int(sizeof name) - 1));
+        }
         if (t.dbType == QLatin1String("ORACLE")) {
             // Numbers come back as text with a '.', whatever territory NLS_LANG names.
             SQLHSTMT st = SQL_NULL_HSTMT;
@@ -477,6 +486,8 @@ bool OdbcConnection::Worker::fetchBound(SQLHSTMT st, Recordset& rs, const std::v
         rowBytes += size_t(width[c]) + sizeof(SQLLEN);
     }
     SQLULEN rows = qBound<SQLULEN>(1, kBlockBytes / qMax<size_t>(rowBytes, 1), kMaxBlockRows);
+    if (limits.arraySize > 0) rows = SQLULEN(limits.arraySize);
+    if (limits.maxRows > 0 && SQLULEN(limits.maxRows) < rows) rows = SQLULEN(limits.maxRows);
     SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
     if (!ok(SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0))) rows = 1;
     SQLULEN actual = rows;
@@ -506,6 +517,7 @@ bool OdbcConnection::Worker::fetchBound(SQLHSTMT st, Recordset& rs, const std::v
             o.errors = {{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")}};
             return false;
         }
+        if (limits.maxRows > 0 && rs.recordCount() >= limits.maxRows) break;
         const SQLRETURN rc = SQLFetchScroll(st, SQL_FETCH_NEXT, 0);
         if (rc == SQL_NO_DATA) break;
         if (!ok(rc)) {
@@ -514,6 +526,7 @@ bool OdbcConnection::Worker::fetchBound(SQLHSTMT st, Recordset& rs, const std::v
         }
         for (SQLULEN r = 0; r < fetched; ++r) {
             if (status[r] == SQL_ROW_NOROW) continue;
+            if (limits.maxRows > 0 && rs.recordCount() >= limits.maxRows) return true;
             if (status[r] == SQL_ROW_ERROR) {   // a row is never left out
                 if (!conversionFailed(st, mode)) o.errors = failure(SQL_HANDLE_STMT, st, wide, "Fetch");
                 return false;
@@ -557,6 +570,7 @@ bool OdbcConnection::Worker::fetchPieces(SQLHSTMT st, Recordset& rs, const std::
             o.errors = {{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")}};
             return false;
         }
+        if (limits.maxRows > 0 && rs.recordCount() >= limits.maxRows) break;
         SQLRETURN rc = SQLFetch(st);
         if (rc == SQL_NO_DATA) break;
         if (!ok(rc)) {
@@ -648,6 +662,10 @@ bool OdbcConnection::Worker::fetch(SQLHSTMT st, SQLSMALLINT count, Outcome& o, F
     }
     auto rs = std::make_shared<Recordset>(names, fieldTypes);
     mode.again = false;
+    if (limits.executeOnly) {
+        o.rs = rs;
+        return true;
+    }
     if (!(mode.pieces ? fetchPieces(st, *rs, cols, o, mode) : fetchBound(st, *rs, cols, o, mode))) return false;
     rs->moveFirst();
     o.rs = rs;
@@ -762,6 +780,7 @@ bool OdbcConnection::open(const QString& connectionString)
     Worker* w = w_.get();
     errors_ = w->call([w, t] { return w->connect(t); });
     open_ = errors_.isEmpty();
+    dbms_ = open_ ? w->call([w] { return w->dbms; }) : QString();
     return open_;
 }
 
@@ -801,7 +820,11 @@ RecordsetPtr OdbcConnection::execute(const QString& sql, const Params& params, q
     }
     Worker* w = w_.get();
     w->cancelled = false;
-    const Outcome o = w->call([w, sql, params] { return w->run(sql, params); });
+    const FetchLimits lim = limits_;
+    const Outcome o = w->call([w, sql, params, lim] {
+        w->limits = lim;
+        return w->run(sql, params);
+    });
     errors_ = o.errors;
     if (affected) *affected = o.affected;
     return o.errors.isEmpty() ? o.rs : nullptr;
@@ -822,7 +845,9 @@ bool OdbcConnection::executeAsync(const QString& sql, const Params& params)
     Worker* w = w_.get();
     w->cancelled = false;
     w->busy = true;
-    w->post([this, w, sql, params, run] {
+    const FetchLimits lim = limits_;
+    w->post([this, w, sql, params, run, lim] {
+        w->limits = lim;
         Outcome o = w->run(sql, params);
         {
             // Handed over under a lock of our own, not through the event queue's.

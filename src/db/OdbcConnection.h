@@ -57,6 +57,8 @@ public:
 
     // "ORACLE", "TIBERO" or empty, from the provider of the last open()
     QString dbType() const { return dbType_; }
+    // SQL_DBMS_NAME of the driver, read at open()
+    QString dbmsName() const override { return dbms_; }
 
     // Driver names from the settings store, defaults where unset
     static OdbcDrivers driversFromSettings();
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<Worker> w_;
     QString shown_;
     QString dbType_;
+    QString dbms_;
     bool open_ = false;
     bool executing_ = false;
     bool inTrans_ = false;
