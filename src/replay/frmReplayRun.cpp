@@ -2,6 +2,7 @@
 // scripts of the Action menu and the dashboard.
 #include "replay/frmReplay.h"
 #include "replay/ReplayScripts.h"
+#include "replay/frmReplayLogic.h"
 #include "replay/frmStatus.h"
 
 #include "app/Dialogs.h"
