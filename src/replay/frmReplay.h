@@ -179,6 +179,8 @@ public:
 
     QString f_GetErrSQL(const QString& mode);
     void s_PostReplay(const QString& mode);
+    // Tests: what the run takes in place of f_Validate (nullptr: f_Validate).
+    static void setRunValidator(std::function<QString(frmReplay*, const QString&)> validate);
     void s_PopUpLG(int n);
     frmStatus* statusWindow() const;
 
@@ -384,6 +386,7 @@ private:
     void fixRunIdentifier();
     void restartProcesses(const QList<int>& partitions);
     QPointer<frmStatus> status_;
+    bool runWatched() const;       // started, and its end not yet announced
     bool runActive_ = false;       // a replay run's processes were started and not stopped
     int standAloneNo_ = -1;
     QSet<int> startedFiles_;       // partitions whose job files a started process uses

@@ -94,6 +94,12 @@ QString kestrunPath()
     return set.isEmpty() ? def : set;
 }
 
+std::function<QString(frmReplay*, const QString&)>& runValidator()
+{
+    static std::function<QString(frmReplay*, const QString&)> v;
+    return v;
+}
+
 bool processRunning(const QString& title) { return app::launchState(title).kind == app::LaunchState::Running; }
 
 // Mouse moves over the dashboard cells and bars.
@@ -194,6 +200,11 @@ void frmReplay::buildRunParts()
     chkAutoRun->setChecked(true);
     chkAutoRun->setToolTip(QStringLiteral("Kestrun을 수행과 동시에 연결뿐 아니라 실행도 자동으로 할지 여부."));
     cmdSingleRun->setToolTip(QStringLiteral("Run a Kestrun.exe by Stand Alone Mode."));
+}
+
+void frmReplay::setRunValidator(std::function<QString(frmReplay*, const QString&)> validate)
+{
+    runValidator() = std::move(validate);
 }
 
 frmStatus* frmReplay::statusWindow() const { return status_.data(); }
@@ -377,9 +388,11 @@ void frmReplay::chkReplay_Click()
     m_InClick = false;
 }
 
+bool frmReplay::runWatched() const { return runActive_ && app::gv().gv_RunWatch; }
+
 void frmReplay::cmdGetPFile_Click()
 {
-    if (runActive_) {
+    if (runWatched()) {
         mdProc::s_Msg(REFUSED_DURING_RUN);
         return;
     }
@@ -388,7 +401,7 @@ void frmReplay::cmdGetPFile_Click()
 
 void frmReplay::cmdGetPSQL_Click()
 {
-    if (runActive_) {
+    if (runWatched()) {
         mdProc::s_Msg(REFUSED_DURING_RUN);
         return;
     }
@@ -406,13 +419,13 @@ void frmReplay::chkAutoRun_Click()
 
 void frmReplay::cmdSingleRun_Click()
 {
-    if (runActive_) {
+    if (runWatched()) {
         mdProc::s_Msg(REFUSED_DURING_RUN);
         return;
     }
     const int n = cbRunNo->currentText().toInt();
     // A number whose replay process still runs would rewrite that partition's job file.
-    if (n >= 1 && n <= m_PartCnt && processRunning(loadgen::windowTitle(n, false))) {
+    if (runActive_ && n >= 1 && n <= m_PartCnt && processRunning(loadgen::windowTitle(n, false))) {
         mdProc::s_Msg(QStringLiteral("RunNo. ") + QString::number(n)
                       + QStringLiteral(" 은(는) 수행 중인 Replay의 Load Generator가 사용 중입니다.\r\n다른 RunNo.를 선택하십시오."));
         return;
@@ -559,7 +572,7 @@ void frmReplay::s_PostReplay(const QString& mode)
         }
     }
 
-    QString params = f_Validate(mode);
+    QString params = runValidator() ? runValidator()(this, mode) : f_Validate(mode);
     if (params == QLatin1String("ERROR")) {
         if (execute) clearBox();
         return;
