@@ -392,3 +392,19 @@ TEST_F(ReplayRun, ExitCheckAsksOnceAndClosesStartedProcesses)
     EXPECT_TRUE(waitFor([] { return !running(1); }));
     EXPECT_FALSE(QFile::exists(temp("1.KN.cfg")));
 }
+
+TEST_F(ReplayRun, DeleteScriptAfterTheProjectCheck)
+{
+    frmReplay* w = open();
+    w->txtAddCon->setPlainText(QStringLiteral("AND A = 1\nAND B = 2"));
+    w->mnuDelTobeData->trigger();
+    const replay::DeleteInput in{"QXM", {"P1", "T1", "E1"}, "TT", "TE", "AND A = 1\r\nAND B = 2"};
+    EXPECT_EQ(w->txtSQL->toPlainText(), QString(replay::deleteTobeScript(in)).replace(CRLF, QStringLiteral("\n")));
+
+    // A refused check builds nothing: the box keeps its text
+    w->txtSQL->setPlainText(QStringLiteral("old"));
+    w->cbTaskNmT->setCurrentIndex(-1);
+    w->cmdDelTBData_Click();
+    EXPECT_FALSE(trap.texts.isEmpty());
+    EXPECT_EQ(w->txtSQL->toPlainText(), "old");
+}
