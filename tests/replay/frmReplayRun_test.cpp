@@ -399,7 +399,7 @@ TEST_F(ReplayRun, DeleteScriptAfterTheProjectCheck)
     w->txtAddCon->setPlainText(QStringLiteral("AND A = 1\nAND B = 2"));
     w->mnuDelTobeData->trigger();
     const replay::DeleteInput in{"QXM", {"P1", "T1", "E1"}, "TT", "TE", "AND A = 1\r\nAND B = 2"};
-    EXPECT_EQ(w->txtSQL->toPlainText(), QString(replay::deleteTobeScript(in)).replace(CRLF, QStringLiteral("\n")));
+    EXPECT_EQ(chopped(w->txtSQL->toPlainText()), chopped(QString(replay::deleteTobeScript(in)).replace(CRLF, QStringLiteral("\n"))));
 
     // A refused check builds nothing: the box keeps its text
     w->txtSQL->setPlainText(QStringLiteral("old"));
