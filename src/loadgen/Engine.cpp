@@ -161,11 +161,17 @@ void Engine::waitMs(int ms)
 QString Engine::nextStamp()
 {
     QDateTime t = cfg_.clock();
-    const QDateTime last = stampTime(lastSdt_);
-    if (last.isValid() && t < last.addSecs(1)) t = last.addSecs(1);
-    const QDateTime start = stampTime(startId_);
-    if (start.isValid() && t < start) t = start;
+    // Stamps are read back only when they changed: parsing one costs more than a short statement.
+    if (lastSdt_ != lastRead_) {
+        lastTime_ = stampTime(lastSdt_);
+        lastRead_ = lastSdt_;
+    }
+    if (!startTime_.isValid()) startTime_ = stampTime(startId_);
+    if (lastTime_.isValid() && t < lastTime_.addSecs(1)) t = lastTime_.addSecs(1);
+    if (startTime_.isValid() && t < startTime_) t = startTime_;
     lastSdt_ = stampOf(t);
+    lastRead_ = lastSdt_;
+    lastTime_ = t.addMSecs(-t.time().msec());   // the stamp's own second
     return lastSdt_;
 }
 

@@ -99,7 +99,8 @@ private:
     EngineConfig cfg_;
     Factory make_;
     db::ConnectionPtr rep_, tgt_;
-    QString owner_, startId_, status_, lastSdt_, runnedSdt_;
+    QString owner_, startId_, status_, lastSdt_, runnedSdt_, lastRead_;
+    QDateTime lastTime_, startTime_;   // lastSdt_ (as of lastRead_) and startId_ as times
     QDateTime lastProgress_;
     bool oracle_ = false, stop_ = false, paused_ = false, listQueried_ = false;
     EngineCounts counts_;
