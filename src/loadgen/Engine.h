@@ -4,6 +4,7 @@
 #include "loadgen/KnFiles.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 
@@ -100,7 +101,9 @@ private:
     Factory make_;
     db::ConnectionPtr rep_, tgt_;
     QString owner_, startId_, status_, lastSdt_, runnedSdt_, lastRead_;
-    QDateTime lastTime_, startTime_;   // lastSdt_ (as of lastRead_) and startId_ as times
+    QDateTime lastTime_, startTime_;
+    QHash<QString, QList<BindRow>> binds_;   // captured binds of the list rows up to bindsRead_
+    qsizetype bindsRead_ = -1;   // lastSdt_ (as of lastRead_) and startId_ as times
     QDateTime lastProgress_;
     bool oracle_ = false, stop_ = false, paused_ = false, listQueried_ = false;
     EngineCounts counts_;
