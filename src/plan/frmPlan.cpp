@@ -125,6 +125,7 @@ frmPlan::frmPlan(QWidget* owner) : QMainWindow(owner)
         frmMenu1::popup(frmMenu1::instance()->mnuPlan, cmdPLAN->mapToGlobal(at));
     });
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    attachTreeEvents();
 
     resize(grid::twipsToPx(10680), grid::twipsToPx(6330));
     moveTwips(leftTw_, topTw_);
@@ -377,6 +378,7 @@ bool frmPlan::handleKey(QKeyEvent* e)
 bool frmPlan::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(e))) return true;
+    if (e->type() == QEvent::KeyPress && o == txtPlan && txtPlan_KeyDown(static_cast<QKeyEvent*>(e))) return true;
     return QMainWindow::eventFilter(o, e);
 }
 
