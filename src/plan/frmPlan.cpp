@@ -6,6 +6,7 @@
 #include "app/Widgets.h"
 #include "grid/FlexGrid.h"
 #include "plan/PlanRender.h"
+#include "plan/PlanMenu.h"
 #include "plan/PlanRequests.h"
 #include "plan/PlanTree.h"
 
@@ -424,6 +425,7 @@ void installPlan()
         if (frmPlan* w = currentPlanWindow()) w->s_SelCn();
         else openLogin(QStringLiteral("R"));
     };
+    installPlanMenu();
     static bool connected = false;
     if (connected) return;
     connected = true;
