@@ -5,6 +5,7 @@
 #include "app/mdProc.h"
 #include "app/mdRegistry.h"
 #include "grid/FlexGrid.h"
+#include "plan/PlanDict.h"
 #include "plan/PlanText.h"
 #include "plan/PlanTree.h"
 #include "plan/frmPlan.h"
@@ -164,6 +165,9 @@ void installPlanMenu()
     connectItem("mnuPlanPrPnt", [] { s_PlanPnt(QStringLiteral("PR")); });
     connectItem("mnuPlanRowPnt", [] { s_PlanPnt(QStringLiteral("ROWS")); });
     connectItem("mnuOFTV", &mnuOFTV_Click);
+    connectItem("mnuShowTabCmt", &mnuShowTabCmt_Click);
+    connectItem("mnuShowAllIdxCols", &mnuShowAllIdxCols_Click);
+    connectItem("mnuPlanScriptView", &mnuPlanScriptView_Click);
 }
 
 } // namespace plan
