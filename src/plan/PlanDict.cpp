@@ -1,6 +1,9 @@
 #include "plan/PlanDict.h"
 
 #include "app/Globals.h"
+#include "app/Hooks.h"
+#include "grid/frmGrid.h"
+#include "grid/mdGrid.h"
 #include "app/mdFile.h"
 #include "app/mdProc.h"
 #include "db/Connection.h"
@@ -11,7 +14,10 @@
 #include "plan/PlanText.h"
 #include "plan/frmPlan.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QLabel>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -132,6 +138,57 @@ QString tabSummaryText(const QString& kind, const QString& owner, const QString&
         t += QStringLiteral("* ") + size + QStringLiteral(" MB (인덱스)") + kNl;
     }
     return t;
+}
+
+QString segBchrSql(const QString& owner, const QString& name)
+{
+    QStringList l;
+    l << QStringLiteral("SELECT  ")
+      << QStringLiteral("    Round((((Logical_Rd-PhyRd_Direct)-(PhyRd - PhyRd_Direct))/DECODE((Logical_Rd-PhyRd_Direct),0,1,(Logical_Rd-PhyRd_Direct))),2) * 100||'%' Hit_Ratio, ")
+      << QStringLiteral("    Round(((((Logical_Rd-PhyRd_Direct)-((PhyRd - PhyRd_Direct)+GC_CR+GC_CURR)))/DECODE((Logical_Rd-PhyRd_Direct),0,1,(Logical_Rd-PhyRd_Direct))),2) * 100||'%' Local_Hit_Ratio, ")
+      << QStringLiteral("    PhyRd, PhyRd_Direct, PhyWr, PhyWr_Direct, Logical_Rd, DB_BLK_CHG, GC_CR, GC_CURR, BufferBusy_Waits, ITL_Waits, RowLock_Waits, Segment_scans, space_used, space_allocated ")
+      << QStringLiteral("FROM ( ")
+      << QStringLiteral("    SELECT  ");
+    const char* const stats[][2] = {
+        {"physical reads", "PhyRd"}, {"physical reads direct", "PhyRd_Direct"}, {"physical writes", "PhyWr"},
+        {"physical writes direct", "PhyWR_Direct"}, {"logical reads", "Logical_Rd"}, {"db block change", "DB_BLK_CHG"},
+        {"global cache cr blocks served", "GC_CR"}, {"global cache current blocks served", "GC_CURR"},
+        {"buffer busy waits", "BufferBusy_Waits"}, {"ITL waits", "ITL_Waits"}, {"row lock waits", "RowLock_Waits"},
+        {"segment scans", "Segment_scans"}, {"space used", "space_used"}, {"space allocated", "space_allocated"}};
+    for (size_t i = 0; i < std::size(stats); ++i)
+        l << QStringLiteral("        SUM(DECODE(STATISTIC_NAME, '%1', value,0)) %2%3")
+                 .arg(QLatin1String(stats[i][0]), QLatin1String(stats[i][1]), i + 1 < std::size(stats) ? QStringLiteral(", ") : QStringLiteral(" "));
+    l << QStringLiteral("    FROM  ")
+      << QStringLiteral("    (SELECT  ")
+      << QStringLiteral("        * ")
+      << QStringLiteral("    FROM V$SEGSTAT WHERE DATAOBJ# = (SELECT DATA_OBJECT_ID FROM DBA_OBJECTS WHERE OWNER = ") + quoted(owner)
+             + QStringLiteral(" AND OBJECT_NAME = ") + quoted(name) + QStringLiteral(" AND ROWNUM = 1)) S2 ")
+      << QStringLiteral("    )");
+    return l.join(kNl);
+}
+
+void mnuSegBCHR_Click()
+{
+    frmPlan* w = clickedWindow();
+    const db::DbRef d = clickedDb();
+    if (!d.cn) {
+        if (w) w->s_SelCn();
+        return;
+    }
+    TreeBusy busy;
+    const OwnerName on = segObjectName(selectedText());
+    QPointer<frmGrid> g = mdGrid::f_DefaultGridForm();
+    g->cn = d.cn;
+    g->lblRunSQL->setText(segBchrSql(on.owner, on.name));
+    g->lblColorSelBlue->clear();
+    g->lblColorSelRed->clear();
+    g->lblBgColorYellow->clear();
+    // the no-data message then names the object
+    g->lblMode->setText(QStringLiteral("OBJINFO::") + on.owner + QLatin1Char('.') + on.name);
+    g->setWindowTitle(QStringLiteral(" :: Segment Cache HitRatio (%) :: ") + on.owner + QLatin1Char('.') + on.name);
+    if (!g->isVisible()) g->chkVertical->setChecked(true);
+    g->cmdReRun_Click();
+    if (g) g->showWithOwner(app::hooks().compareOwner());
 }
 
 void mnuShowTabCmt_Click()

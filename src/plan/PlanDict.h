@@ -19,10 +19,15 @@ QString tabSummaryText(const QString& kind, const QString& owner, const QString&
 // "(없음)" message of a summary that found nothing
 QString tabSummaryNone(const QString& kind, const QString& owner, const QString& name);
 
+// The segment cache hit ratio statement of owner.name; the values written in with every ' doubled
+// (the grid window runs the text as it stands)
+QString segBchrSql(const QString& owner, const QString& name);
+
 // The item handlers; they act on the selected node of gv_CurPlanTree and run on the database of the
 // plan window at gv_CurPlanIdx
 void mnuShowTabCmt_Click();
 void mnuShowAllIdxCols_Click();
 void mnuPlanScriptView_Click();
+void mnuSegBCHR_Click();
 
 } // namespace plan

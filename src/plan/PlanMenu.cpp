@@ -168,6 +168,7 @@ void installPlanMenu()
     connectItem("mnuShowTabCmt", &mnuShowTabCmt_Click);
     connectItem("mnuShowAllIdxCols", &mnuShowAllIdxCols_Click);
     connectItem("mnuPlanScriptView", &mnuPlanScriptView_Click);
+    connectItem("mnuSegBCHR", &mnuSegBCHR_Click);
 }
 
 } // namespace plan

@@ -8,9 +8,13 @@
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
 #include "app/Globals.h"
+#include "grid/frmGrid.h"
+#include "grid/mdGrid.h"
 #include "repository/frmMenu1.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLabel>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
@@ -130,4 +134,31 @@ TEST(PlanDict, IndexedColumnsAndScriptOfAnIndexNode)
     e.rep->onPattern(S("^SELECT TABLE_NAME FROM DBA_INDEXES")).error(1031, S("ORA-01031: insufficient privileges"));
     Env::trigger("mnuPlanScriptView");
     EXPECT_EQ(e.trap.last(), S("TABLE명 구하기 에러\nORA-01031: insufficient privileges"));
+}
+
+TEST(PlanDict, SegmentCacheHitRatio)
+{
+    const QString sql = plan::segBchrSql(S("HR"), S("O'X"));
+    const QStringList lines = sql.split(NL);
+    ASSERT_EQ(lines.size(), 25);
+    EXPECT_EQ(lines[0], S("SELECT  "));
+    EXPECT_EQ(lines[6], S("        SUM(DECODE(STATISTIC_NAME, 'physical reads', value,0)) PhyRd, "));
+    EXPECT_EQ(lines[9], S("        SUM(DECODE(STATISTIC_NAME, 'physical writes direct', value,0)) PhyWR_Direct, "));
+    EXPECT_EQ(lines[19], S("        SUM(DECODE(STATISTIC_NAME, 'space allocated', value,0)) space_allocated "));
+    EXPECT_EQ(lines[23], S("    FROM V$SEGSTAT WHERE DATAOBJ# = (SELECT DATA_OBJECT_ID FROM DBA_OBJECTS WHERE OWNER = 'HR' AND OBJECT_NAME = 'O''X' AND ROWNUM = 1)) S2 "));
+    EXPECT_EQ(lines[24], S("    )"));
+
+    Env e;
+    e.rep->onPattern(S("V\\$SEGSTAT")).rows({S("HIT_RATIO")}, {});
+    e.rightClick("INDEX RANGE SCAN HR.EMP_IX", "i");
+    Env::trigger("mnuSegBCHR");
+    frmGrid* g = mdGrid::f_DefaultGridForm();
+    EXPECT_EQ(g->lblRunSQL->text(), plan::segBchrSql(S("HR"), S("EMP_IX")));
+    EXPECT_EQ(g->lblMode->text(), S("OBJINFO::HR.EMP_IX"));
+    EXPECT_EQ(g->windowTitle(), S(" :: Segment Cache HitRatio (%) :: HR.EMP_IX"));
+    EXPECT_TRUE(g->chkVertical->isChecked());
+    ASSERT_FALSE(e.rep->statements().isEmpty());
+    EXPECT_EQ(e.rep->statements().last().sql, plan::segBchrSql(S("HR"), S("EMP_IX")));
+    EXPECT_TRUE(e.trap.texts.join(S("|")).contains(S("'HR.EMP_IX'에 해당하는 데이터가 없습니다."))) << e.trap.texts.join(S("|")).toStdString();
+    delete g;
 }
