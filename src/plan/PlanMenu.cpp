@@ -8,12 +8,18 @@
 #include "plan/PlanDict.h"
 #include "plan/PlanText.h"
 #include "plan/PlanTree.h"
+#include "plan/Xplan.h"
+#include "grid/TextServices.h"
+#include "app/Hooks.h"
 #include "plan/frmPlan.h"
 #include "repository/frmMenu1.h"
 #include "sqltext/frmLOG.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
 #include <QClipboard>
 #include <QDir>
 #include <QTextEdit>
@@ -143,8 +149,49 @@ void mnuOFTV_Click()
     app::openPath(QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("Log")));
 }
 
+void s_ShowXplan()
+{
+    QPointer<frmPlan> w = currentPlanWindow();
+    if (!w) return;
+    auto& g = app::gv();
+    const auto& hk = app::hooks();
+    if (hk.compare.setBusy) hk.compare.setBusy(true);
+    app::setBusy(true);
+    const QString keptSqlId = g.gv_CurSqlId, keptPhv = g.gv_CurPhv;
+    g.gv_CurPhv.clear();
+    g.gv_CurSqlId = w->txtsqlid->text();
+    g.gv_CurPhv = w->txtPHV->text();
+    if (frmPlan::s_GetDBPlan)
+        frmPlan::s_GetDBPlan(*w, w->chkEditSQL->isChecked() ? QStringLiteral("EXPLAIN") : QStringLiteral("RUNTIME"),
+                             QStringLiteral("XPLAN"), w->txtPlan->toPlainText());
+    g.gv_CurSqlId = keptSqlId;
+    g.gv_CurPhv = keptPhv;
+    app::setBusy(false);
+    if (hk.compare.setBusy) hk.compare.setBusy(false);
+}
+
+namespace {
+void xplan(bool allStatsOnly, bool lastStats, bool outlineOnly)
+{
+    XplanFlags& f = xplanFlags();
+    f.AllStatsOnly = allStatsOnly;
+    f.LastStats = lastStats;
+    f.OutlineOnly = outlineOnly;
+    s_ShowXplan();
+}
+} // namespace
+
 void installPlanMenu()
 {
+    // the find dialog clicks the plan window whose tree it searched
+    grid::textServices().tvPlanClick = [] {
+        QTreeWidget* t = app::gv().gv_CurPlanTree.data();
+        for (const auto& w : app::gv().gv_PlanForms)
+            if (w && t && w->tvPlan == t) {
+                w->tvPlan_Click();
+                return;
+            }
+    };
     static bool done = false;
     if (done) return;
     done = true;
@@ -165,6 +212,11 @@ void installPlanMenu()
     connectItem("mnuPlanPrPnt", [] { s_PlanPnt(QStringLiteral("PR")); });
     connectItem("mnuPlanRowPnt", [] { s_PlanPnt(QStringLiteral("ROWS")); });
     connectItem("mnuOFTV", &mnuOFTV_Click);
+    connectItem("mnuXplanMax", [] { xplan(false, true, false); });
+    connectItem("mnuXplanMaxAll", [] { xplan(false, false, false); });
+    connectItem("mnuXplanMin", [] { xplan(true, true, false); });
+    connectItem("mnuXplanMinAll", [] { xplan(true, false, false); });
+    connectItem("mnuXplanOutline", [] { xplan(false, true, true); });
     connectItem("mnuShowTabCmt", &mnuShowTabCmt_Click);
     connectItem("mnuShowAllIdxCols", &mnuShowAllIdxCols_Click);
     connectItem("mnuPlanScriptView", &mnuPlanScriptView_Click);

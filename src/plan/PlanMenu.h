@@ -23,6 +23,9 @@ void s_PlanViewText(const QString& kind, bool noCond, bool noCost);
 // Bold operation nodes above a threshold typed by the user: "TIME", "TIME_SUM", "CR", "PR", "ROWS"
 void s_PlanPnt(const QString& mode);
 void mnuOFTV_Click();
+// DBMS_XPLAN text of the right-clicked window's plan through the live-plan driver's XPLAN view:
+// its SQL_ID and plan hash lent to the statement identity for the call, its edit mode and text
+void s_ShowXplan();
 
 // Connects the items above to frmMenu1's actions by name (once)
 void installPlanMenu();

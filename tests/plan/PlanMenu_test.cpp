@@ -10,10 +10,13 @@
 #include "app/mdRegistry.h"
 #include "repository/frmMenu1.h"
 #include "sqltext/frmLOG.h"
+#include "plan/Xplan.h"
+#include "grid/TextServices.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTextEdit>
 
@@ -164,4 +167,52 @@ TEST(PlanMenu, OpenLogFolder)
     Env::trigger("mnuOFTV");
     app::setPathOpener(prev);
     EXPECT_EQ(opened, S("/tmp/my base dir/Log"));
+}
+
+TEST(PlanMenu, XplanUsesTheRightClickedWindowThenRestores)
+{
+    Env e;
+    frmPlan* older = e.window({S("  SQL_ID= a")}, {S("b")}, {});
+    frmPlan* newer = e.window({S("  SQL_ID= b")}, {S("b")}, {});
+    older->txtsqlid->setText(S("OLD1"));
+    older->txtPHV->setText(S("111"));
+    older->txtPlan->setPlainText(S("select 1 from dual"));
+    older->chkEditSQL->setChecked(true);
+    newer->txtsqlid->setText(S("NEW2"));
+    e.g.g().gv_CurSqlId = S("CUR");
+    e.g.g().gv_CurPhv = S("999");
+    struct Call { frmPlan* w; QString kind, view, text, sqlId, phv; plan::XplanFlags f; };
+    QList<Call> calls;
+    const auto saved = frmPlan::s_GetDBPlan;
+    frmPlan::s_GetDBPlan = [&](frmPlan& w, const QString& kind, const QString& view, const QString& text) {
+        calls.append({&w, kind, view, text, app::gv().gv_CurSqlId, app::gv().gv_CurPhv, plan::xplanFlags()});
+    };
+    e.rightClick(older, 1);
+    Env::trigger("mnuXplanOutline");
+    older->chkEditSQL->setChecked(false);
+    Env::trigger("mnuXplanMinAll");
+    frmPlan::s_GetDBPlan = saved;
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_EQ(calls[0].w, older);
+    EXPECT_EQ(calls[0].kind, S("EXPLAIN"));
+    EXPECT_EQ(calls[0].view, S("XPLAN"));
+    EXPECT_EQ(calls[0].text, S("select 1 from dual"));
+    EXPECT_EQ(calls[0].sqlId, S("OLD1"));
+    EXPECT_EQ(calls[0].phv, S("111"));
+    EXPECT_TRUE(!calls[0].f.AllStatsOnly && calls[0].f.LastStats && calls[0].f.OutlineOnly);
+    EXPECT_EQ(calls[1].kind, S("RUNTIME"));
+    EXPECT_TRUE(calls[1].f.AllStatsOnly && !calls[1].f.LastStats && !calls[1].f.OutlineOnly);
+    EXPECT_EQ(e.g.g().gv_CurSqlId, S("CUR"));
+    EXPECT_EQ(e.g.g().gv_CurPhv, S("999"));
+}
+
+TEST(PlanMenu, FindDialogClicksTheSearchedTreesWindow)
+{
+    Env e;
+    frmPlan* older = e.window({S("  SQL_ID= a"), S("SORT")}, {S("b"), S("f")}, {QString(), QString(), S("q$$$s$$$a@#@f")});
+    e.window({S("X")}, {S("g")}, {});
+    e.g.g().gv_CurPlanTree = older->tvPlan;
+    older->tvPlan->setCurrentItem(older->tvPlan->node(2));
+    grid::textServices().tvPlanClick();
+    EXPECT_EQ(older->sbPlan->panelText(1), S("[2:1] q"));
 }
