@@ -28,7 +28,8 @@ QString simpleLabel(const QString& label, const QString& modeIn)
 {
     const QString mode = modeIn.isEmpty() ? QStringLiteral("SIMPLE") : modeIn;
     QString t = label;
-    if (t.contains(QLatin1String("optimizer_mode ="), Qt::CaseInsensitive)) {
+    // The case-blind searches are the slow part; " =" and "(" are in every text they can match.
+    if (t.contains(QLatin1String(" =")) && t.contains(QLatin1String("optimizer_mode ="), Qt::CaseInsensitive)) {
         const qsizetype p = t.indexOf(u'(');
         if (p >= 0) t = t.left(std::max<qsizetype>(0, p - 1)) + t.mid(t.lastIndexOf(u')') + 1);
     } else {
@@ -41,8 +42,9 @@ QString simpleLabel(const QString& label, const QString& modeIn)
                 }
             }
         };
-        if (mode == QLatin1String("SIMPLE")) cut({"(starts=", "(Cost=", "(size="}, Qt::CaseSensitive);
-        else if (mode == QLatin1String("RUNTIME")) cut({"(Cost=", "(size="}, Qt::CaseInsensitive);
+        const bool paren = t.contains(u'(');
+        if (paren && mode == QLatin1String("SIMPLE")) cut({"(starts=", "(Cost=", "(size="}, Qt::CaseSensitive);
+        else if (paren && mode == QLatin1String("RUNTIME")) cut({"(Cost=", "(size="}, Qt::CaseInsensitive);
     }
     t.remove(QStringLiteral(" [Anal.]"));
     return t;
