@@ -229,7 +229,7 @@ private:
                     if (acc && img == QLatin1String("f")) {
                         last = tree_.add(acc, key(QLatin1String("KEY_Other12")), access, QString());
                     } else if (acc) {
-                        acc->setText(0, u' ' + access);
+                        acc->setText(0, QChar(u' ') % access);
                         last = acc;
                     }
                 }
@@ -246,7 +246,7 @@ private:
                 if (img == QLatin1String("f") || (img == QLatin1String("g") && !op->text(0).toUpper().contains(QLatin1String(" FULL ")))) {
                     last = tree_.add(f, key(QLatin1String("KEY_Other32")), filter, QString());
                 } else {
-                    f->setText(0, u' ' + filter);
+                    f->setText(0, QChar(u' ') % filter);
                     last = f;
                 }
             }
@@ -260,7 +260,7 @@ private:
                 if (img == QLatin1String("f")) {
                     last = tree_.add(o, key(QLatin1String("KEY_Other22")), other, QString());
                 } else {
-                    o->setText(0, u' ' + other);
+                    o->setText(0, QChar(u' ') % other);
                     last = o;
                 }
             }
