@@ -41,6 +41,13 @@ bool versionAtLeast(const DbFacts& f, int oracleMajor, int tiberoRelease = 0);
 // Item-data role of a plan tree node that holds its image key ("g", "i", "f", "PF" ...)
 constexpr int PlanImageKeyRole = Qt::UserRole + 77;
 
+// The compare grid's current row as its last click left it: AS-IS (BF_) and TO-BE (AF_) sides
+struct CmpRow {
+    QString BF_SQL_ID, AF_SQL_ID, BF_PHV, AF_PHV, BF_DBUSER, AF_DBUSER;
+    int BF_CNO = 0, AF_CNO = 0;
+    QString BF_CAPTURE_ID, AF_CAPTURE_ID;
+};
+
 // Program-wide state. Windows read and write it; builders get what they need as arguments.
 struct Globals {
     // Settings key and folders
@@ -112,9 +119,11 @@ struct Globals {
     QList<QPointer<frmObjInfo>> gv_ObjForms;
     QPointer<frmObjInfo> gv_CurObjForm;   // the object window being filled
     int gv_ObjTop = 0, gv_ObjLeft = 0;    // twips of the object window placed last by a cascade
+    QString gv_SnapFrom, gv_SnapTo;       // snapshot window, YYMMDD-HHMISS
 
     // Text services
     QString gv_SQLAllText;
+    QString gv_PopupSqlIdLabel;   // the statement's name in the repository SQL viewer's banners
     QString gv_TypeAheadText;
     QString gv_TuneSQLColor;
     QString gv_LastSQLText;
@@ -123,6 +132,11 @@ struct Globals {
     QString gv_CurSqlId;
     QString gv_CurPhv;
     QString gv_CurCno;
+    QString gv_CurDbUser;
+    QString gv_CurCaptureId;
+    QString gv_CurExecId;
+    bool gv_PopupTobeRun = false;    // the statement was found only as a TO-BE run
+    CmpRow gv_CmpRow;
 };
 
 Globals& gv();
