@@ -75,6 +75,7 @@ struct StatsEnv {
         sg.cn().asis = asis;
         sg.cn().tobe = tobe;
         sg.g().gv_RepOwner = QStringLiteral("QXMREP");
+        sg.g().gv_KeywordColor = false;   // texts read back as they were put
         sg.g().asisFacts.dbType = QStringLiteral("ORACLE");
         sg.g().asisFacts.majorVer = QStringLiteral("19");
         sg.g().asisFacts.majorMinor = QStringLiteral("19");
