@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QStatusBar;
 class QTextEdit;
 class QTreeWidget;
 class frmGrid;
@@ -93,6 +94,9 @@ struct Globals {
     QString gv_START_ID;
     QString gv_START_CID;
     QString gv_START_SDT;
+    bool gv_InCheck = false;         // a replay progress poll is in progress
+    bool gv_RunWatch = false;        // the end of the replay run is still to be announced
+    bool gv_PopStandAlone = false;   // bring the stand-alone load generator to the front
 
     // Login and session facts: the current facts and one copy per login kind
     LastLogin gv_LastLogin;
@@ -108,6 +112,7 @@ struct Globals {
     QPointer<grid::FlexGrid> gv_CurGrid;
     QPointer<QTextEdit> gv_CurRichText;
     QPointer<QTreeWidget> gv_CurPlanTree;
+    QPointer<QStatusBar> gv_CurPlanStatus;
     int gv_CurPlanIdx = 0;
 
     // Viewer windows; entries are never removed, index 0 unused
@@ -126,7 +131,6 @@ struct Globals {
     QString gv_PopupSqlIdLabel;   // the statement's name in the repository SQL viewer's banners
     QString gv_TypeAheadText;
     QString gv_TuneSQLColor;
-    QString gv_LastSQLText;
 
     // The current statement (SQL_ID, plan hash value, child number) that viewers are asked about
     QString gv_CurSqlId;

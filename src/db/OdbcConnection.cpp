@@ -519,13 +519,13 @@ bool OdbcConnection::Worker::fetchBound(SQLHSTMT st, Recordset& rs, const std::v
     SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
     SQLSetStmtAttr(st, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0);
 
-    std::vector<std::vector<char>> buf(n);
+    std::vector<std::unique_ptr<char[]>> buf(n);   // written by the driver: not cleared first
     std::vector<std::vector<SQLLEN>> ind(n);
     const SQLSMALLINT cText = wide ? SQL_C_WCHAR : SQL_C_CHAR;
     for (size_t c = 0; c < n; ++c) {
-        buf[c].resize(size_t(width[c]) * rows);
+        buf[c] = std::make_unique_for_overwrite<char[]>(size_t(width[c]) * rows);
         ind[c].resize(rows);
-        if (!ok(SQLBindCol(st, SQLUSMALLINT(c + 1), cols[c].date ? SQLSMALLINT(SQL_C_TYPE_TIMESTAMP) : cText, buf[c].data(),
+        if (!ok(SQLBindCol(st, SQLUSMALLINT(c + 1), cols[c].date ? SQLSMALLINT(SQL_C_TYPE_TIMESTAMP) : cText, buf[c].get(),
                            width[c], ind[c].data()))) {
             o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLBindCol");
             return false;
@@ -556,7 +556,7 @@ bool OdbcConnection::Worker::fetchBound(SQLHSTMT st, Recordset& rs, const std::v
             rs.beginRow();
             for (size_t c = 0; c < n; ++c) {
                 const SQLLEN len = ind[c][r];
-                const char* cell = buf[c].data() + size_t(width[c]) * r;
+                const char* cell = buf[c].get() + size_t(width[c]) * r;
                 if (len == SQL_NULL_DATA) {
                     rs.addNull();
                 } else if (cols[c].date) {
