@@ -8,6 +8,8 @@
 #include "db/Connections.h"
 #include "grid/FlexGrid.h"
 #include "grid/frmGrid.h"
+#include "plan/PlanTree.h"
+#include "plan/frmPlan.h"
 #include "sqlinfo/frmSQLPopUpLogic.h"
 #include "sqlinfo/mdSQLStat.h"
 #include "sqltext/frmLOG.h"
@@ -364,16 +366,33 @@ void frmSQLPopUp::s_GetSQLAll(const QString& side)
     }
 
     if (chkPlan->isChecked()) {
+        const QString name = QStringLiteral("SQL Plan (RunTime)");
         g.gv_SQLAllText.clear();
+        lastPlan_.clear();
         s_GetSQLPlan(side == QLatin1String("TOBE") ? QStringLiteral("QXM_TOBE_POPUP") : QStringLiteral("QXM_ASIS_POPUP"));
+        // the window this step made, not the newest list entry
+        if (!lastPlan_ || !lastPlan_->tvPlan || lastPlan_->tvPlan->count() <= 1)
+            appendLog(sqlinfo::noOutputEntry(name, g.gv_PopupSqlIdLabel, tag, g.gv_CurSqlId, g.gv_SQLAllText));
+        else
+            appendLog(sqlinfo::logEntry(name, g.gv_PopupSqlIdLabel, tag, false, g.gv_SQLAllText));
     }
 }
 
-void frmSQLPopUp::s_GetSQLPlan(const QString& /*runMode*/)
+void frmSQLPopUp::s_GetSQLPlan(const QString& runMode)
 {
-    // TODO: the plan step opens a repository plan window through the plan window's request
-    // interface ("QXM_ASIS_POPUP" / "QXM_TOBE_POPUP") and logs its statement; the plan library is
-    // not in this build yet, so the step does nothing.
+    auto& g = app::gv();
+    const auto& hk = app::hooks();
+    hk.setCompareBusy(true);
+    auto ready = qScopeGuard([&hk] { hk.setCompareBusy(false); });
+    PlanRequest r;
+    r.runMode = runMode;
+    r.id = PlanIdentity::fromGlobals();
+    r.owner = hk.compareOwner();
+    const sqlinfo::StmtIdentity id{g.gv_CurSqlId, g.gv_CurPhv, g.gv_CurCno, g.gv_CurDbUser, {}, {}, false};
+    const QString caption = sqlinfo::planCaption(runMode, id);
+    QPointer<frmPlan> w = frmPlan::request(r);
+    if (w) w->setWindowTitle(caption);
+    lastPlan_ = w;
 }
 
 QString frmSQLPopUp::f_GetBindProf(const QString& mode, const QString& side)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QVector>
 
 class QCheckBox;
@@ -10,6 +11,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
+class frmPlan;
 
 // "::SQL Text |Stats |Plan |Profile |Bind @ Repository ::": one statement's text, statistics, plan,
 // outline hints and binds from the repository, for the AS-IS side, the TO-BE side or both. One instance.
@@ -72,4 +74,5 @@ private:
     void closing();
 
     QString out_;
+    QPointer<frmPlan> lastPlan_;   // the plan window of the current plan step
 };

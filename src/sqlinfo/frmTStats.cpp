@@ -6,6 +6,7 @@
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
+#include "plan/PlanSql.h"
 #include "repository/RepSchema.h"
 #include "sqlinfo/frmTStatsLogic.h"
 #include "sqlinfo/mdSQLStat.h"
@@ -42,8 +43,9 @@ QString boxText(const QString& name)
 {
     QWidget* w = compareBox(name);
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText();
+    // Line ends as the program's texts keep them: CR LF
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
     return {};
 }
 void setBoxText(const QString& name, const QString& v)
@@ -314,9 +316,26 @@ void frmTStats::s_GetTStats()
 
     QString runPlan;
     if (txtType->text() == QLatin1String("T")) {
-        // TODO: the run-time plan step needs the plan library's run-time plan query
-        // (f_GetRunPlanSQL "REAL_LAST_ONLINE"), which is not in this build yet; until then the tuned
-        // plan box stays as it was and no explain follows.
+        const QString planLabel = QStringLiteral("Get SQL_Plan (RunTime) : ");
+        runPlan = sqlinfo::fillTuneInfo(mdSQL::f_GetRunPlanSQL(QStringLiteral("REAL_LAST_ONLINE"), true, true),
+                                        sqlinfo::runPlanCondition(in));
+        cn_->errors().clear();
+        const db::RecordsetPtr prs = cn_->execute(runPlan);
+        if (!prs) {
+            fail(planLabel, QStringLiteral("[GET_PLAN] "), cn_->errNumber(), cn_->errDescription());
+            cn_->errors().clear();
+        } else if (prs->recordCount() > 0) {
+            QList<sqlinfo::PlanRow> rows;
+            for (prs->moveFirst(); !prs->eof(); prs->moveNext())
+                rows.append({prs->value(0), prs->fieldCount() > 1 ? prs->value(1) : QString(),
+                             prs->fieldCount() > 2 ? prs->value(2) : QString()});
+            setBoxText(QStringLiteral("txtTunePlan"), sqlinfo::planText(rows));
+            colorBox(QStringLiteral("txtTunePlan"));
+        } else {
+            err_ += planLabel + kNoRows + kCrLf;
+            const QString stmtId = QStringLiteral("EXP_") + mdProc::f_DateToStamp(QDateTime::currentDateTime());
+            f_GetEPlanExp(boxText(QStringLiteral("txtTuneSQL")), stmtId, QStringLiteral("TREE"));
+        }
     }
 
     const QString p = outText();
@@ -438,7 +457,28 @@ QString frmTStats::f_GetEPlanExp(const QString& sqlText, const QString& stmtId, 
         cn->errors().clear();
         return {};
     }
-    // TODO: the read-back of the explained rows needs the plan library's explain query
-    // (f_GetPlanSQL "PLAN", "EXPLAN_PLAN_COST"), which is not in this build yet.
-    return {};
+    QString readBack = mdSQL::f_GetPlanSQL(QStringLiteral("PLAN"), QStringLiteral("EXPLAN_PLAN_COST"), QStringLiteral("True"),
+                                           true, app::gv().cur);
+    readBack.replace(QStringLiteral("@dblink@"), QString());
+    readBack.replace(QStringLiteral("@stmt_id@"), sqlinfo::lit(stmtId));
+    const db::RecordsetPtr rs = cn->execute(readBack);
+    if (!rs) {
+        report(QStringLiteral("[GET_Explain_TREE_PLAN] "), QStringLiteral("SQLPlan (Explain) : Explain plan for > "),
+               cn->errNumber(), cn->errDescription());
+        cn->errors().clear();
+        return {};
+    }
+    rs->moveFirst();
+    if (rs->recordCount() < 1 || rs->isNull(0)) {
+        mdProc::s_Msg(label + QStringLiteral("[GET_Explain_PLAN] No output rows."));
+        err_ += label + QStringLiteral("SQLPlan (Explain) : [no output]") + kCrLf;
+        return {};
+    }
+    QString plan;
+    for (; !rs->eof(); rs->moveNext()) {
+        QStringList cols;
+        for (int i = 0; i < rs->fieldCount() && i < 6; ++i) cols << rs->value(i);
+        plan += cols.join(u'\t') + kCrLf;
+    }
+    return plan;
 }

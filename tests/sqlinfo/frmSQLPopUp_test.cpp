@@ -4,6 +4,7 @@
 #include "QtPrint.h"
 
 #include "grid/frmGrid.h"
+#include "plan/frmPlan.h"
 #include "sqltext/frmLOG.h"
 
 #include <QCheckBox>
@@ -193,4 +194,24 @@ TEST(frmSQLPopUp, StatisticsStepWithoutAWindow)
     w->cmdGetTStats->click();
     EXPECT_EQ(e.cmp.outText(), QStringLiteral("--------------- View \"SQL Stats\" ----------------\r\n-- No Output Rows. ( s1 )\r\n\r\n;\r\n"));
     EXPECT_EQ(e.cmp.logins, QStringList{QStringLiteral("R")});
+}
+
+TEST(frmSQLPopUp, PlanStepOpensARepositoryPlanWindow)
+{
+    ViewerEnv e;
+    frmSQLPopUp* w = viewer(true, false);
+    w->chkText->setChecked(false);
+    w->chkStats->setChecked(false);
+    w->chkPlan->setChecked(true);
+    w->txtSQL_ID->setText(QStringLiteral("s1"));
+    w->txtDBUser->setText(QStringLiteral("hr"));
+    w->cmdGetTStats->click();
+    ASSERT_EQ(e.sg.g().gv_PlanFormCnt, 1);
+    QWidget* plan = e.sg.g().gv_PlanForms.value(1).data();
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->windowTitle(), QStringLiteral(":: ( QXM_ASIS_POPUP ) Plan TreeView :: [ s1 ||  @ HR ]"));
+    // the stored plan came back empty: the step logs its statement as without output
+    EXPECT_TRUE(e.cmp.outText().startsWith(QStringLiteral(
+        "--------------- View \"SQL Plan (RunTime)\" ( s1 )  @ ASIS  ----------------\r\n-- No Output Rows. ( s1 )\r\n")));
+    plan->close();
 }

@@ -83,8 +83,20 @@ TEST(frmTStats, LiveEmptyFallsBackToAwrAndNothingFoundIsReported)
         e.cmp.setBox("txtXML_T", QStringLiteral("old xml"));
         frmTStats* w = frmTStats::openFor(QStringLiteral("T"));
         w->cmdGetTStats->click();
-        const QString awr = e.tobe->statements().last().sql;
-        EXPECT_TRUE(awr.contains(QStringLiteral("  and snap_id between 100 and 130\r\n")));
+        const QStringList sent = e.tobe->sqlTexts();
+        ASSERT_GE(sent.size(), 5);
+        EXPECT_TRUE(sent[3].contains(QStringLiteral("  and snap_id between 100 and 130\r\n")));
+        // no run-time plan cached: the tuned SQL is explained under the compare row's TO-BE user
+        EXPECT_TRUE(sent[4].contains(QStringLiteral("  and c.sql_id = 'af1'\r\n      and c.plan_hash_value = 222\r\n")));
+        EXPECT_EQ(sent[5], QStringLiteral("ALTER SESSION SET CURRENT_SCHEMA=TIGER"));
+        EXPECT_TRUE(sent[6].startsWith(QStringLiteral("EXPLAIN PLAN  SET STATEMENT_ID = 'EXP_")));
+        EXPECT_TRUE(sent[6].endsWith(QStringLiteral(" FOR select\r\n2")));
+        EXPECT_EQ(sent.last(), QStringLiteral("ALTER SESSION SET CURRENT_SCHEMA=QXMREP"));
+        const QString out = e.cmp.outText();
+        EXPECT_TRUE(out.startsWith(QStringLiteral("------ Error ----------------\r\nGet SQL_Plan (RunTime) : 대상 결과 건수가 없습니다.\r\n"
+                                                  "Get SQL_Plan (Explain) : SQLPlan (Explain) : [no output]\r\n")));
+        EXPECT_TRUE(out.contains(QStringLiteral("\r\n----********** Get SQL Plan (Explain) **********---------\r\nEXPLAIN PLAN  SET STATEMENT_ID = 'EXP_")));
+        EXPECT_EQ(e.msgs.texts, QStringList{QStringLiteral("Get SQL_Plan (Explain) : [GET_Explain_PLAN] No output rows.")});
         EXPECT_EQ(e.cmp.box("txtTuneSQL"), QStringLiteral("select\n2"));   // CR LF in the box
         EXPECT_EQ(e.cmp.box("txtTuneExecs"), QStringLiteral("9"));
         EXPECT_EQ(e.cmp.box("txtTuneSQL_ID"), QStringLiteral("af1"));
@@ -167,12 +179,18 @@ TEST(frmTStats, ExplainSwitchesSchemaExplainsAndRollsBack)
     {
         TStatsEnv e;
         e.sg.g().gv_OraOle = QStringLiteral("ORA_OLE");
+        e.tobe->onPattern(QStringLiteral("CONNECT BY")).rows({"ID", "PARENT_ID", "PLANSTR"}, {{"0", "", "SELECT STATEMENT"}});
         frmTStats* w = frmTStats::openFor(QStringLiteral("T"));
-        w->f_GetEPlanExp(QStringLiteral("select a into :x from t where b = :b1"), QStringLiteral("EXP_1"), QStringLiteral("TREE"));
-        EXPECT_EQ(e.tobe->sqlTexts(),
-                  (QStringList{QStringLiteral("ALTER SESSION SET CURRENT_SCHEMA=TIGER"),
-                               QStringLiteral("EXPLAIN PLAN  SET STATEMENT_ID = 'EXP_1'\r\n INTO SYS.PLAN_TABLE$\r\n FOR select a from t where b = &b1"),
-                               QStringLiteral("ALTER SESSION SET CURRENT_SCHEMA=QXMREP")}));
+        const QString plan = w->f_GetEPlanExp(QStringLiteral("select a into :x from t where b = :b1"), QStringLiteral("EXP_1"), QStringLiteral("TREE"));
+        EXPECT_EQ(plan, QStringLiteral("0\t\tSELECT STATEMENT\r\n"));
+        const QStringList sent = e.tobe->sqlTexts();
+        ASSERT_EQ(sent.size(), 4);
+        EXPECT_EQ(sent[0], QStringLiteral("ALTER SESSION SET CURRENT_SCHEMA=TIGER"));
+        EXPECT_EQ(sent[1], QStringLiteral("EXPLAIN PLAN  SET STATEMENT_ID = 'EXP_1'\r\n INTO SYS.PLAN_TABLE$\r\n FOR select a from t where b = &b1"));
+        EXPECT_TRUE(sent[2].contains(QStringLiteral("'EXP_1'")));
+        EXPECT_FALSE(sent[2].contains(QStringLiteral("@dblink@")));
+        EXPECT_EQ(sent[3], QStringLiteral("ALTER SESSION SET CURRENT_SCHEMA=QXMREP"));
+        EXPECT_TRUE(e.msgs.texts.isEmpty());
         EXPECT_EQ(e.tobe->rollbacks(), 1);
         EXPECT_EQ(e.tobe->transactionDepth(), 0);
         EXPECT_TRUE(e.cmp.outText().startsWith(QStringLiteral("EXPLAIN PLAN  SET STATEMENT_ID = 'EXP_1'")));
