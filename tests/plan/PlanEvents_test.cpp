@@ -10,6 +10,7 @@
 #include "app/Globals.h"
 #include "grid/FlexGrid.h"
 #include "repository/frmMenu1.h"
+#include "sqltext/mdSQL.h"
 
 #include <QAction>
 #include <QApplication>
@@ -262,4 +263,29 @@ TEST(PlanKeyAct, Flows)
     cn->clearStatements();
     mdProc::s_PlanKeyAct(S(" , "), S("D"), d);
     EXPECT_TRUE(cn->statements().isEmpty());
+}
+
+TEST(PlanEvents, FormatAndPasteKeys)
+{
+    Env e;
+    const QString sql = S("select a,b from t where x=1");
+    e.w->txtPlan->setPlainText(sql);
+    e.w->cmdSQLFormat->setEnabled(false);
+    auto fmt = key(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(e.w->txtPlan_KeyDown(&fmt));
+    EXPECT_EQ(e.w->txtPlan->toPlainText(), sql);
+    e.w->cmdSQLFormat->setEnabled(true);
+    EXPECT_TRUE(e.w->txtPlan_KeyDown(&fmt));
+    QString expected = mdSQL::f_SQLFormat(sql);
+    QTextEdit same;
+    same.setPlainText(expected);
+    EXPECT_EQ(e.w->txtPlan->toPlainText(), same.toPlainText());
+    EXPECT_EQ(e.w->txtPlan->textCursor().position(), 0);
+
+    // Ctrl+V in edit mode over blanks: the pasted text comes in black
+    e.w->chkEditSQL->setChecked(true);
+    e.w->txtPlan->setHtml(S("<span style=\"color:#ff0000\">  </span>"));
+    auto paste = key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(e.w->txtPlan_KeyDown(&paste));
+    EXPECT_EQ(e.w->txtPlan->textColor(), QColor(Qt::black));
 }
