@@ -6,6 +6,7 @@
 #include "app/Widgets.h"
 #include "grid/FlexGrid.h"
 #include "plan/PlanRender.h"
+#include "plan/PlanMenu.h"
 #include "plan/PlanRequests.h"
 #include "plan/PlanTree.h"
 
@@ -125,6 +126,7 @@ frmPlan::frmPlan(QWidget* owner) : QMainWindow(owner)
         frmMenu1::popup(frmMenu1::instance()->mnuPlan, cmdPLAN->mapToGlobal(at));
     });
     for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
+    attachTreeEvents();
 
     resize(grid::twipsToPx(10680), grid::twipsToPx(6330));
     moveTwips(leftTw_, topTw_);
@@ -377,6 +379,7 @@ bool frmPlan::handleKey(QKeyEvent* e)
 bool frmPlan::eventFilter(QObject* o, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(e))) return true;
+    if (e->type() == QEvent::KeyPress && o == txtPlan && txtPlan_KeyDown(static_cast<QKeyEvent*>(e))) return true;
     return QMainWindow::eventFilter(o, e);
 }
 
@@ -422,6 +425,7 @@ void installPlan()
         if (frmPlan* w = currentPlanWindow()) w->s_SelCn();
         else openLogin(QStringLiteral("R"));
     };
+    installPlanMenu();
     static bool connected = false;
     if (connected) return;
     connected = true;

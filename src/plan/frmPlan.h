@@ -15,6 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
+class QTreeWidgetItem;
 
 // The statement a plan window is about, kept by the window so a reload asks the same question
 struct PlanIdentity {
@@ -88,6 +89,23 @@ public slots:
     void s_SelCn();
     void Form_Resize();
 
+    // Tree and SQL text events
+public:
+    bool m_HitNode = false;
+    int m_MouseX = 0, m_MouseY = 0;   // pixels in the tree's viewport
+    // Right button: records this window and its tree, enables mnuTV's items for the selected node
+    void prepareTvMenu();
+    // true: the key is dropped
+    bool txtPlan_KeyDown(QKeyEvent* e);
+public slots:
+    void tvPlan_MouseDown(const QPoint& pos);
+    void tvPlan_Click();
+    void tvPlan_DblClick();
+    void tvPlan_Expand(QTreeWidgetItem* node);
+    void tvPlan_Collapse(QTreeWidgetItem* node);
+    void tvPlan_MouseMove();
+    void tvPlan_MouseUp(Qt::MouseButton button, const QPoint& globalPos);
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -96,6 +114,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void attachTreeEvents();
     void Form_Load();
     void showTreeView();
     bool handleKey(QKeyEvent* e);
