@@ -140,6 +140,7 @@ struct Globals {
     QString gv_CurCaptureId;
     QString gv_CurExecId;
     bool gv_PopupTobeRun = false;    // the statement was found only as a TO-BE run
+    bool gv_OnePlan = false;         // plan trees show one plan of an adaptive plan
     CmpRow gv_CmpRow;
 };
 

@@ -1,5 +1,7 @@
 #include "plan/DbPlanSql.h"
 
+#include "plan/PlanQueries.h"
+
 #include "app/mdProc.h"
 #include "repository/RepSchema.h"
 
@@ -464,9 +466,8 @@ QString checkSqlId(const QString& sqlId, bool hashForm)
 
 QString checkNumberLists(const QString& phv, const QString& cno)
 {
-    static const QRegularExpression list(QStringLiteral("^[0-9, ]*$"));
     for (const auto& [name, v] : {std::pair{"Plan Hash Value", phv}, std::pair{"Child Number", cno}}) {
-        if (!list.match(v).hasMatch())
+        if (!isNumberList(v))
             return QStringLiteral("%1 값은 숫자, 쉼표, 공백만 쓸 수 있습니다: %2 [cmdPLAN_Click]").arg(QLatin1String(name), v);
     }
     return {};

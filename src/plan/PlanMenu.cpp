@@ -41,11 +41,8 @@ void connectItem(const char* name, void (*fn)())
 }
 } // namespace
 
-bool& onePlanOption()
-{
-    static bool on = false;
-    return on;
-}
+// The tree queries read the program-wide switch.
+bool& onePlanOption() { return app::gv().gv_OnePlan; }
 
 PntMemory& pntMemory()
 {

@@ -1,5 +1,7 @@
 #include "plan/frmPlan.h"
 
+#include "plan/DbPlan.h"
+
 #include "app/Dialogs.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
@@ -27,7 +29,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
-frmPlan::DbPlanDriver frmPlan::s_GetDBPlan;
+frmPlan::DbPlanDriver frmPlan::s_GetDBPlan = &mdSQL::s_GetDBPlan;
 
 PlanIdentity PlanIdentity::fromGlobals()
 {

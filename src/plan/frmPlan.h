@@ -45,7 +45,7 @@ public:
     // this returns (closed during its load).
     static QPointer<frmPlan> request(const PlanRequest& r);
 
-    // The live-database plan driver (run-time modes); until it is there those modes load nothing.
+    // The live-database plan driver (run-time modes): mdSQL::s_GetDBPlan
     using DbPlanDriver = std::function<void(frmPlan& w, const QString& kind, const QString& view, const QString& sqlText)>;
     static DbPlanDriver s_GetDBPlan;
 
