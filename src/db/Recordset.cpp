@@ -1,5 +1,7 @@
 #include "db/Recordset.h"
 
+#include <cstring>
+
 namespace db {
 
 Recordset::Recordset(QStringList names, std::vector<FieldType> types)
@@ -41,10 +43,36 @@ void Recordset::beginRow()
 void Recordset::addValueUtf8(const char* data, qsizetype len)
 {
     if (colInRow_ >= fieldCount()) return;
+    if (len > 0) {
+        std::memcpy(room(len), data, size_t(len));
+        wrote(len);
+    }
+    endValue();
+}
+
+char* Recordset::room(qsizetype n)
+{
+    if (roomAt_ >= 0) text_.resize(roomAt_);
+    const qsizetype at = text_.size();
     // Grown through reserve(), which reallocates in place; append() would copy the whole text each time.
-    if (text_.size() + len > text_.capacity())
-        text_.reserve(qMax(text_.size() + len, text_.capacity() + text_.capacity() / 2 + 4096));
-    text_.append(data, len);
+    if (at + n > text_.capacity())
+        text_.reserve(qMax(at + n, text_.capacity() + text_.capacity() / 2 + 4096));
+    text_.resize(at + n);
+    roomAt_ = at;
+    return text_.data() + at;
+}
+
+void Recordset::wrote(qsizetype k)
+{
+    if (roomAt_ < 0) return;
+    text_.resize(roomAt_ + k);
+    roomAt_ = -1;
+}
+
+void Recordset::endValue()
+{
+    wrote(0);
+    if (colInRow_ >= fieldCount()) return;
     pushCellEnd(text_.size() - rowStart_.back());
     null_.push_back(false);
     ++colInRow_;
@@ -108,6 +136,7 @@ void Recordset::close()
     std::deque<quint16>().swap(cellEnd16_);
     std::deque<quint32>().swap(cellEnd32_);
     endBytes_ = 1;
+    roomAt_ = -1;
     null_.clear();
     pos_ = 0;
 }

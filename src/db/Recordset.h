@@ -26,6 +26,11 @@ public:
     void beginRow();
     void addValue(const QString& v);
     void addValueUtf8(const char* data, qsizetype len);
+    // A value written in place, in pieces: room(n) gives space for n more bytes of it, wrote(k) keeps k
+    // of them (k <= n), endValue() ends it.
+    char* room(qsizetype n);
+    void wrote(qsizetype k);
+    void endValue();
     void addNull();
     void endRow();
     void addRow(const QStringList& values);   // convenience; values beyond the fields are dropped
@@ -79,6 +84,7 @@ private:
     }
     std::vector<bool> null_;
     int colInRow_ = 0;
+    qsizetype roomAt_ = -1;   // where the room of a value being written starts
     bool open_ = true;
     qsizetype pos_ = 0;
 };
