@@ -181,10 +181,12 @@ TEST_P(SqliteOdbc, EveryColumnShapeReadsExactly)
         SCOPED_TRACE(type);
         ASSERT_TRUE(cn.execute(QStringLiteral("CREATE TABLE S (K INTEGER, V %1, W VARCHAR(10))").arg(QLatin1String(type))))
             << qPrintable(cn.errDescription());
+        ASSERT_TRUE(cn.beginTrans());
         for (qsizetype k = 0; k < values.size(); ++k)
             ASSERT_TRUE(cn.execute("INSERT INTO S VALUES (?, ?, ?)",
                                    {{"", P::Number, k}, {"", P::LongText, values[k]}, {"", P::Text, QString::number(k)}}))
                 << qPrintable(cn.errDescription());
+        ASSERT_TRUE(cn.commitTrans());
         auto rs = cn.execute("SELECT K, V, W FROM S ORDER BY K");
         ASSERT_TRUE(rs) << qPrintable(cn.errDescription());
         ASSERT_EQ(rs->recordCount(), values.size());
