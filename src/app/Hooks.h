@@ -24,6 +24,8 @@ struct Hooks {
 
     // frmLogin
     std::function<void(const QString& role, QWidget* caller)> openLogin;   // login request by role
+    // Modal login request: returns after the dialog closes; true when a login succeeded.
+    std::function<bool(const QString& role, QWidget* caller)> openLoginModal;
     std::function<void()> s_CnLstRf;                             // refill the stored-connection tree
     std::function<void()> s_DelConnList;                         // delete the selected stored connection
     std::function<void()> loadTnsAliases;                        // reload aliases after a new tnsnames.ora path

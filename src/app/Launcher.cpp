@@ -48,8 +48,24 @@ bool runAndWait(const QString& program, const QStringList& args, int timeoutMs, 
     return done && p.exitStatus() == QProcess::NormalExit;
 }
 
+namespace {
+PathOpener& pathOpener()
+{
+    static PathOpener f;
+    return f;
+}
+}
+
+PathOpener setPathOpener(PathOpener opener)
+{
+    PathOpener prev = std::move(pathOpener());
+    pathOpener() = std::move(opener);
+    return prev;
+}
+
 bool openPath(const QString& path)
 {
+    if (pathOpener()) return pathOpener()(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 

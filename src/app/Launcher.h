@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace app {
 
 // Outside programs start here with an argument list, never through a shell command string.
@@ -12,6 +14,9 @@ bool launch(const QString& program, const QStringList& args, const QString& titl
 bool runAndWait(const QString& program, const QStringList& args, int timeoutMs, QString* output);
 // Opens a folder or document with the desktop's viewer.
 bool openPath(const QString& path);
+// Replaces the desktop viewer that openPath starts (tests); nullptr restores it. Returns the previous one.
+using PathOpener = std::function<bool(const QString&)>;
+PathOpener setPathOpener(PathOpener opener);
 // Opens a text file in the configured text editor (setting "Option\TEXT_EDITOR").
 bool editTextFile(const QString& path);
 

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 #include "program/frmMain.h"
 #include "app/mdEncDec.h"
+#include "capture/frmCapture.h"
 #include "db/OdbcConnection.h"
 #include "grid/frmSearch.h"
 #include "repository/RepServices.h"
@@ -37,6 +38,7 @@ void wireProgram(frmMain& w)
     w.showConnListMenu = [](const QPoint& p) { frmMenu1::popup(frmMenu1::instance()->mnuConnList, p); };
 
     w.setManagerOpener(QStringLiteral("PRJMAN"), [] { frmPrjMan::showWindow(nullptr); });
+    w.setManagerOpener(QStringLiteral("CAPTURE"), [] { frmCapture::showManager(); });
 
     repo::addSetupMenuItems(w.mnuSetup, &w);
     auto* mnuAdmin = w.menuBar()->addMenu(QStringLiteral("A&dmin"));

@@ -204,6 +204,25 @@ void frmLogin::s_Open(const QString& role, QWidget* caller)
     activateWindow();
 }
 
+bool frmLogin::f_OpenModal(const QString& role, QWidget* caller)
+{
+    const bool owned = caller && caller->isVisible();
+    caller_ = caller;
+    txtID->setText(role);
+    s_GetCnStr();
+    lblMsg->clear();
+    frLogin->setTitle(login::frameCaption(role));
+    setWindowTitle(login::dialogCaption(role));
+    if (owned && caller != parentWidget()) setParent(caller, windowFlags() | Qt::Dialog);
+    adjustSize();
+    if (owned) move(caller->pos() + QPoint(1500 / 15, 2000 / 15));
+    loggedIn_ = false;
+    setWindowModality(Qt::ApplicationModal);
+    exec();
+    setWindowModality(Qt::NonModal);
+    return loggedIn_;
+}
+
 void frmLogin::placeBeside(QWidget* caller)
 {
     adjustSize();
@@ -412,6 +431,7 @@ bool frmLogin::f_Login(const login::LoginInput& in)
     }
     s_CnLstRf();
 
+    loggedIn_ = true;
     if (!pending.isEmpty() && app::hooks().openManager) app::hooks().openManager(pending);
     return true;
 }

@@ -48,6 +48,9 @@ public:
 
     // Login request: role, captions, stored values, placement beside the caller, shown modeless.
     void s_Open(const QString& role, QWidget* caller);
+    // The same request shown modal: with a visible caller as owner, 1500 and 2000 twips right of and
+    // below its corner, else unplaced. Returns after the dialog closes; true when a login succeeded.
+    bool f_OpenModal(const QString& role, QWidget* caller);
     // The whole login for a role without the dialog's fields (command line); true when connected.
     bool f_Connect(const QString& role, QWidget* caller, const login::LoginInput& in);
     QWidget* caller() const { return caller_; }
@@ -76,4 +79,5 @@ private:
     ConnectionFactory factory_;
     QPointer<QWidget> caller_;
     bool busy_ = false;
+    bool loggedIn_ = false;
 };

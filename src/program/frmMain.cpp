@@ -144,6 +144,7 @@ void frmMain::installHooks()
     h.openManager = [this](const QString& m) { openManager(m); };
     h.showOpen = [this](const QString& f, const QString& d, const QString& n) { return showOpen(f, d, n); };
     h.openLogin = [this](const QString& role, QWidget* caller) { login()->s_Open(role, caller ? caller : this); };
+    h.openLoginModal = [this](const QString& role, QWidget* caller) { return login()->f_OpenModal(role, caller); };
     h.s_CnLstRf = [this] { login()->s_CnLstRf(); };
     h.s_DelConnList = [this] { login()->s_DelConnList(); };
     h.loadTnsAliases = [this] { login()->s_LoadTnsAliases(); };

@@ -23,30 +23,77 @@ QString runTypeText(RunType t)
 
 namespace {
 QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
-QString taskName(const CaptureCallArgs& a) { return a.taskNm + (a.taskWithInstId ? QStringLiteral("[I]") : QString()); }
+QString squeezed(QString t)
+{
+    for (const char* c : {" ", "\t", "\r", "\n"}) t.remove(QLatin1String(c));
+    return t;
+}
+bool hasFilter1(const CaptureCallArgs& a)
+{
+    QString f = a.filter1;
+    return !f.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).trimmed().isEmpty();
+}
 }
 
-QString checkCaptureArgs(const CaptureCallArgs& a)
+QString captureTaskName(const QString& taskNm, bool inst)
 {
-    if (auto m = checkIdentifier(QStringLiteral("Repository Owner"), a.owner); !m.isEmpty()) return m;
-    if (!a.sqlIdTable.isEmpty())
-        if (auto m = checkIdentifier(QStringLiteral("SQL_ID Table"), a.sqlIdTable, true); !m.isEmpty()) return m;
-    if (!a.srcTabs.isEmpty())
-        for (const QString& t : a.srcTabs.split(QLatin1Char(',')))
-            if (auto m = checkIdentifier(QStringLiteral("Source Table"), t.trimmed(), true); !m.isEmpty()) return m;
-    if (!a.dbLink.isEmpty())
-        if (auto m = checkIdentifier(QStringLiteral("DB Link"), a.dbLink, true); !m.isEmpty()) return m;
+    if (!inst) return taskNm;
+    QString t = taskNm;
+    return t.remove(QStringLiteral("[I]"), Qt::CaseInsensitive) + QStringLiteral("[I]");
+}
+
+QString callNumber(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+QString sqlIdTableName(const QString& table, const QString& owner)
+{
+    QString t = table;
+    t = t.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).trimmed();
+    if (t.isEmpty() || t.contains(QLatin1Char('.')) || owner.trimmed().isEmpty()) return t;
+    return owner.trimmed().toLower() + QLatin1Char('.') + t;
+}
+
+QString checkCaptureArgs(const CaptureCallArgs& a, QString* field)
+{
+    auto fail = [field](const char* f, const QString& m) {
+        if (field) *field = QLatin1String(f);
+        return m;
+    };
+    if (auto m = checkIdentifier(QStringLiteral("Repository Owner"), a.owner.trimmed()); !m.isEmpty())
+        return fail("owner", m);
+    if (a.sqlIds.isEmpty()) {
+        const QString t = sqlIdTableName(a.sqlIdTable, a.owner);
+        if (!t.isEmpty())
+            if (auto m = checkIdentifier(QStringLiteral("SQL_ID Table"), t, true); !m.isEmpty())
+                return fail("sqlIdTable", m);
+    }
+    const QString src = squeezed(a.srcTabs);
+    if (!src.isEmpty())
+        for (const QString& t : src.split(QLatin1Char(',')))
+            if (auto m = checkIdentifier(QStringLiteral("Source Table"), t, true); !m.isEmpty())
+                return fail("srcTabs", m);
+    const QString link = a.dbLink.trimmed();
+    if (!link.isEmpty())
+        if (auto m = checkIdentifier(QStringLiteral("DB Link"), link, true); !m.isEmpty()) return fail("dbLink", m);
+    if (field) field->clear();
     return {};
 }
 
-QString sqlIdCondition(const QStringList& ids, const QString& table)
+QString sqlIdCondition(const QStringList& ids, const QString& table, const QString& owner)
 {
-    if (!ids.isEmpty()) {
-        QStringList q;
-        for (const QString& id : ids) q << lit(id.trimmed());
-        return QStringLiteral("and sql_id in (") + q.join(QLatin1Char(',')) + QLatin1Char(')');
+    QStringList q;
+    for (QString id : ids) {
+        id.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QLatin1Char('\''));
+        for (const QString& item : id.split(QLatin1Char(',')))
+            if (!item.trimmed().isEmpty()) q << QLatin1Char('\'') + item.trimmed() + QLatin1Char('\'');
     }
-    if (!table.isEmpty()) return QStringLiteral("and sql_id in (select sql_id from ") + table + QLatin1Char(')');
+    if (!q.isEmpty()) return QStringLiteral("and sql_id in (") + q.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (ids.isEmpty()) {
+        const QString t = sqlIdTableName(table, owner);
+        if (!t.isEmpty()) return QStringLiteral("and sql_id in (select sql_id from ") + t + QLatin1Char(')');
+    }
     return {};
 }
 
@@ -54,35 +101,43 @@ NamedArgs captureCallArgs(const CaptureCallArgs& a)
 {
     NamedArgs r;
     auto add = [&r](const char* n, const QString& v) { r.append({QLatin1String(n), v}); };
+    const bool capture = a.runType != RunType::UpdateStats;
+    const bool update = a.runType != RunType::CaptureSql;
+    QString taskGb = a.taskGb;
     add("i_run_type", lit(runTypeText(a.runType)));
     add("i_src_gb", lit(a.srcGb));
     add("i_prj_nm", lit(a.prjNm));
-    add("i_task_nm", lit(taskName(a)));
-    add("i_task_gb", lit(a.taskGb));
+    add("i_task_nm", lit(captureTaskName(a.taskNm, a.taskWithInstId)));
+    add("i_task_gb", lit(taskGb.remove(QLatin1Char('-')).trimmed()));
     add("i_exec_nm", lit(a.execNm));
-    add("i_owner", lit(a.owner));
-    add("i_src_tabs", lit(a.srcTabs));
-    add("i_do_id", lit(a.doId));
-    add("i_filter1", lit(a.filter1));
-    if (a.srcGb == QLatin1String(dom::SrcReal)) add("i_last_act_dt", a.lastActDt);
-    if (a.srcGb == QLatin1String(dom::SrcAwr)) {
-        add("i_begin_dt", a.beginDt);
-        add("i_end_dt", a.endDt);
+    add("i_owner", lit(a.owner.trimmed()));
+    add("i_src_tabs", lit(squeezed(a.srcTabs)));
+    if (capture) {
+        add("i_do_id", lit(a.doId));
+        if (hasFilter1(a)) add("i_filter1", a.useFilter1 ? lit(a.filter1) : QStringLiteral("''"));
+        if (a.srcGb == QLatin1String(dom::SrcReal)) add("i_last_act_dt", a.lastActDt);
+        if (a.srcGb == QLatin1String(dom::SrcAwr)) {
+            add("i_begin_dt", a.beginDt);
+            add("i_end_dt", a.endDt);
+        }
     }
-    add("i_order_by", lit(a.orderBy + (a.orderPerExec ? QStringLiteral("_per_exec") : QString())));
-    add("i_odyDesc", lit(a.orderDesc));
-    add("i_oby_per_exec", boolText(a.orderPerExec));
-    add("i_max_rows", QString::number(a.maxRows));
-    add("i_upd_execs", QString::number(a.updExecs));
-    if (const QString con = sqlIdCondition(a.sqlIds, a.sqlIdTable); !con.isEmpty()) add("i_sqlid_con", lit(con));
+    QString orderBy = a.orderBy;
+    const bool perExec = a.orderPerExec || orderBy.contains(QStringLiteral("_per_exec"));
+    add("i_order_by", lit(orderBy.remove(QStringLiteral("_per_exec")).trimmed()));
+    add("i_odyDesc", lit(a.orderDesc.trimmed()));
+    add("i_oby_per_exec", boolText(perExec));
+    if (capture && a.maxRowsOn) add("i_max_rows", callNumber(a.maxRows));
+    if (update) add("i_upd_execs", callNumber(a.updExecs));
+    if (const QString con = sqlIdCondition(a.sqlIds, a.sqlIdTable, a.owner); !con.isEmpty())
+        add("i_sqlid_con", lit(con));
     add("i_two_run", boolText(a.twoRun));
     add("i_by_dbuser", boolText(a.byDbUser));
     add("i_dup_prjinfo", boolText(a.dupPrjInfo));
     add("i_dup_iid", boolText(a.dupIid));
-    add("i_use_grp_sqlid", QString::number(a.useGrpSqlId));
+    if (a.useGrpSqlId >= 0 && a.useGrpSqlId <= 2) add("i_use_grp_sqlid", QString::number(a.useGrpSqlId));
     add("i_px_sql", boolText(a.pxSql));
     add("i_no_phv_zero", boolText(a.noPhvZero));
-    if (!a.dbLink.isEmpty()) add("i_dblink", lit(a.dbLink));
+    if (!a.dbLink.trimmed().isEmpty()) add("i_dblink", lit(a.dbLink.trimmed().toUpper()));
     add("i_get_explan", boolText(a.getExplain));
     add("i_dop", QString::number(a.dop));
     add("i_debug_level", QString::number(a.debugLevel));
@@ -91,11 +146,14 @@ NamedArgs captureCallArgs(const CaptureCallArgs& a)
 
 NamedArgs captureCallArgsTibero(const CaptureCallArgs& a)
 {
-    return {{QStringLiteral("i_prj_nm"), lit(a.prjNm)},
-            {QStringLiteral("i_task_nm"), lit(taskName(a))},
-            {QStringLiteral("i_exec_nm"), lit(a.execNm)},
-            {QStringLiteral("i_last_act_dt"), a.lastActDt},
-            {QStringLiteral("i_max_rows"), QString::number(a.maxRows > 0 ? a.maxRows : 999999)}};
+    NamedArgs r{{QStringLiteral("i_prj_nm"), lit(a.prjNm)},
+                {QStringLiteral("i_task_nm"), lit(captureTaskName(a.taskNm, a.taskWithInstId))},
+                {QStringLiteral("i_exec_nm"), lit(a.execNm)}};
+    if (a.runType != RunType::UpdateStats) {
+        r.append({QStringLiteral("i_last_act_dt"), a.lastActDt});
+        r.append({QStringLiteral("i_max_rows"), a.maxRowsOn ? callNumber(a.maxRows) : QStringLiteral("999999")});
+    }
+    return r;
 }
 
 QString formatNamedCall(const QString& owner, const QString& routine, const NamedArgs& args)

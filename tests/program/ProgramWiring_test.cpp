@@ -1,6 +1,7 @@
 #include "repository/RepServices.h"
 #include "repository/frmMenu1.h"
 #include "repository/frmPrjMan.h"
+#include "capture/frmCapture.h"
 
 #include "program/Program.h"
 #include "program/frmLogin.h"
@@ -131,6 +132,33 @@ TEST_F(ProgramWiring, ProjectManagerItemLogsInFirstWithoutOpeningLater)
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->parentWidget(), nullptr);
     EXPECT_EQ(w->windowTitle(), " :: Project Management :: ");
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+}
+
+TEST_F(ProgramWiring, CaptureManagerWaitsForTheLoginThenOpensAndInitialises)
+{
+    g_.g().gv_KeywordColor = false;
+    cn_->setOpen(false);
+    main_.mnuCapGather->trigger();
+    EXPECT_TRUE(main_.login()->isVisible());
+    EXPECT_EQ(g_.g().gv_PendingMgr, "CAPTURE");
+    EXPECT_FALSE(frmCapture::existing());
+    main_.login()->hide();
+
+    cn_->setOpen(true);
+    cn_->onPattern("^SELECT DISTINCT PRJ_NM FROM QXM").rows({"PRJ_NM"}, {{"P1"}});
+    cn_->on("SELECT INSTANCE_NUMBER FROM V$INSTANCE").rows({"INSTANCE_NUMBER"}, {{"2"}});
+    cn_->clearStatements();
+    main_.mnuCapGather->trigger();
+    QPointer<frmCapture> w = frmCapture::existing();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(cn_->sqlTexts().contains("SELECT INSTANCE_NUMBER FROM V$INSTANCE"));
+    EXPECT_EQ(w->cbInstNo->currentText(), "2");
+    EXPECT_EQ(w->cbPrjNmR->currentText(), "P1");
+    EXPECT_FALSE(g_.g().gv_InitQuiet);
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
