@@ -104,6 +104,9 @@ for shape in $shapes; do
         printf 'isql -b        %6.2f s   peak %7.1f MB\n' "$isqlb_s" "$(calc "$isqlb_kb / 1024")"
     fi
     printf 'sqlite3 shell  %6.2f s   peak %7.1f MB (the floor)\n' "$sqlite_s" "$(calc "$sqlite_kb / 1024")"
+    # isql reads a value only as far as its column's display size: what it prints says what it read.
+    printf 'printed text: isql -b -d, %.1f MB, sqlite3 %.1f MB\n' \
+        "$(calc "$(echo "$query" | isql -b -d, zvbench | wc -c) / 1048576")" "$(calc "$(sqlite3 "$db" "$query" | wc -c) / 1048576")"
     printf 'ratio ours / isql -b -d,:  %.2f\n' "$(calc "$ours_s / $isqld_s")"
     [ -s "$work/isqlb" ] && printf 'ratio ours / isql -b:      %.2f\n' "$(calc "$ours_s / $isqlb_s")"
     printf 'ratio ours / sqlite3:      %.2f\n' "$(calc "$ours_s / $sqlite_s")"
