@@ -329,13 +329,13 @@ void s_FormCtlReg(const QString& mode, QWidget* form, const QString& tag)
     endRestore(form);
 }
 
-void s_ProfileFile(const QString& mode, QWidget* form, const QString& name, const QString& kind)
+bool s_ProfileFile(const QString& mode, QWidget* form, const QString& name, const QString& kind)
 {
-    if (!form) return;
+    if (!form) return false;
     const QString m = mode.trimmed().toUpper();
-    if (m != QLatin1String("SET") && m != QLatin1String("GET")) return;
+    if (m != QLatin1String("SET") && m != QLatin1String("GET")) return false;
     const QString folder = app::profileFolder(form);
-    if (folder.isEmpty()) return;
+    if (folder.isEmpty()) return false;
     QDir().mkpath(QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("Config/10.Profiles")));
     QDir().mkpath(folder);
     const bool partial = kind.trimmed().toUpper() == QLatin1String("PARTIAL");
@@ -348,14 +348,14 @@ void s_ProfileFile(const QString& mode, QWidget* form, const QString& name, cons
             const QString v = c.kind == Kind::Txt ? app::toProfileValue(textOf(c).trimmed()) : valueOf(c);
             text += c.name + QStringLiteral("/~/") + v + QStringLiteral("\r\n");
         }
-        mdFile::f_WriteFile(QDir(folder).filePath(fileName), text);
-        setProfileName(form, name);
-        return;
+        const bool written = mdFile::f_WriteFile(QDir(folder).filePath(fileName), text);
+        if (written) setProfileName(form, name);
+        return written;
     }
 
     mdFile::FileError err;
     const QString text = mdFile::f_ReadFile(app::findFileNoCase(folder, fileName), false, false, &err);
-    if (err.failed) return;
+    if (err.failed) return false;
     QHash<QString, QString> values;   // the last line of a name wins
     for (QString line : text.split(u'\n')) {
         if (line.endsWith(u'\r')) line.chop(1);
@@ -375,6 +375,7 @@ void s_ProfileFile(const QString& mode, QWidget* form, const QString& name, cons
     }
     endRestore(form);
     setProfileName(form, name);
+    return true;
 }
 
 void s_SelProfile(QWidget* form)

@@ -30,7 +30,16 @@ struct DbFacts {
     QString majorVer;   // "11"
     QString majorMinor; // "11.2"; "19" for 19.0.0.0.0
     QString dbid, instNo, dbName, instName, host, sid, serial, user;
+    QString dbType;     // "ORACLE" or "TIBERO", as the login chose
 };
+
+// Version gate of a database: true when its major version reaches oracleMajor on Oracle, or its
+// release reaches tiberoRelease on Tibero (the Oracle gates always pass there). The Tibero release is
+// the major version less 100 from 100 on, so "106" and "6" are release 6. An unreadable version passes.
+bool versionAtLeast(const DbFacts& f, int oracleMajor, int tiberoRelease = 0);
+
+// Item-data role of a plan tree node that holds its image key ("g", "i", "f", "PF" ...)
+constexpr int PlanImageKeyRole = Qt::UserRole + 77;
 
 // Program-wide state. Windows read and write it; builders get what they need as arguments.
 struct Globals {
@@ -101,6 +110,8 @@ struct Globals {
     QList<QPointer<frmPlan>> gv_PlanForms;
     int gv_PlanFormCnt = 0;
     QList<QPointer<frmObjInfo>> gv_ObjForms;
+    QPointer<frmObjInfo> gv_CurObjForm;   // the object window being filled
+    int gv_ObjTop = 0, gv_ObjLeft = 0;    // twips of the object window placed last by a cascade
 
     // Text services
     QString gv_SQLAllText;

@@ -29,6 +29,20 @@ struct Hooks {
     std::function<void()> s_CnLstRf;                             // refill the stored-connection tree
     std::function<void()> s_DelConnList;                         // delete the selected stored connection
     std::function<void()> loadTnsAliases;                        // reload aliases after a new tnsnames.ora path
+
+    // frmCompare, for the viewers it owns; empty until the compare window exists
+    struct Compare {
+        std::function<QWidget*()> ownerWindow;                   // owner of object and grid windows
+        std::function<void(bool on)> setBusy;                    // pointers of the window, fgSQL and txtOut
+        std::function<void()> refresh;                           // repaint while a statement runs
+        std::function<void(const QString& role)> reconnect;      // cmdCnR1/cmdCnA1/cmdCnT1 by "R"/"AS"/"TO"
+    } compare;
+    // Compare busy pointers, or the program's busy pointer when no compare window is there
+    void setCompareBusy(bool on) const;
+    QWidget* compareOwner() const { return compare.ownerWindow ? compare.ownerWindow() : nullptr; }
+
+    // frmPlan: s_SelCn of the current plan window (login for the database chosen there)
+    std::function<void()> planSelCn;
 };
 
 Hooks& hooks();

@@ -62,7 +62,8 @@ void s_FormCtlReg(const QString& mode, QWidget* form, const QString& tag);
 // Settings profile "<name>.prof" of frmCapture (gv_ProfCaptureDir) or frmReplay (gv_ProfReplayDir):
 // lines "<control>/~/<value>". Kind "PARTIAL" limits to the menu items and, on frmReplay, the
 // controls of frSelCatR1, frRunOptR1 and frPartOpt. Sets gv_CapProfNm or gv_ProfReplayNm and lblProfNm.
-void s_ProfileFile(const QString& mode, QWidget* form, const QString& name, const QString& kind);
+// True when the file was written (SET) or read (GET).
+bool s_ProfileFile(const QString& mode, QWidget* form, const QString& name, const QString& kind);
 // Lists the window's profiles in the picker frmSel, or says there are none.
 void s_SelProfile(QWidget* form);
 

@@ -45,6 +45,15 @@ Connections* g_current = &g_default;
 
 Connections& cns() { return *g_current; }
 
+DbRef dbOfRole(const QString& role)
+{
+    const auto& g = app::gv();
+    if (role == QLatin1String("R")) return {role, cns().rep, g.repFacts};
+    if (role == QLatin1String("AS")) return {role, cns().asis, g.asisFacts};
+    if (role == QLatin1String("TO")) return {role, cns().tobe, g.tobeFacts};
+    return {};
+}
+
 Connections* setConnections(Connections* c)
 {
     Connections* old = g_current;

@@ -65,6 +65,8 @@ public:
     virtual bool beginTrans() = 0;
     virtual bool commitTrans() = 0;
     virtual bool rollbackTrans() = 0;   // without an open transaction: false, harmless
+    // A transaction begun on this connection and not yet committed or rolled back.
+    virtual bool inTransaction() const { return false; }
 
     QList<Error>& errors() { return errors_; }
     const QList<Error>& errors() const { return errors_; }

@@ -53,6 +53,7 @@ public:
     bool beginTrans() override;
     bool commitTrans() override;
     bool rollbackTrans() override;
+    bool inTransaction() const override { return inTrans_; }
 
     // "ORACLE", "TIBERO" or empty, from the provider of the last open()
     QString dbType() const { return dbType_; }

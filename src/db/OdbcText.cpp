@@ -114,7 +114,8 @@ OdbcTarget toOdbc(const QString& adoText, const OdbcDrivers& drivers)
     OdbcTarget t;
     const KeyValues kv = parseConnectText(adoText);
     const QString provider = connectValue(kv, QStringLiteral("Provider")).trimmed();
-    const QString dataSource = connectValue(kv, QStringLiteral("Data Source"));
+    bool hasDataSource = false;
+    const QString dataSource = connectValue(kv, QStringLiteral("Data Source"), &hasDataSource);
     bool hasUser = false, hasPwd = false, hasDsn = false, hasDriver = false, hasWide = false, hasDates = false;
     QString user = connectValue(kv, QStringLiteral("User ID"), &hasUser);
     if (!hasUser) user = connectValue(kv, QStringLiteral("UID"), &hasUser);
@@ -150,12 +151,15 @@ OdbcTarget toOdbc(const QString& adoText, const OdbcDrivers& drivers)
                       : QStringLiteral("(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=%1)(PORT=%2))(CONNECT_DATA=(SID=%3)))")
                             .arg(host, port, sid);
         }
-        if (dbq.isEmpty()) {
+        // An empty Data Source or "(local)" names the client's local database: the driver gets no DBQ.
+        const bool local = host.isEmpty() && hasDataSource
+                           && (dbq.isEmpty() || dbq.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0);
+        if (dbq.isEmpty() && !local) {
             t.error = QStringLiteral("Data Source or Host is missing in the connection text.");
             return t;
         }
         add(t.odbcText, QStringLiteral("DRIVER"), drivers.oracle);
-        add(t.odbcText, QStringLiteral("DBQ"), dbq);
+        if (!local) add(t.odbcText, QStringLiteral("DBQ"), dbq);
         login();
     } else if (tibero.match(provider).hasMatch()) {
         t.dbType = QStringLiteral("TIBERO");
@@ -163,6 +167,9 @@ OdbcTarget toOdbc(const QString& adoText, const OdbcDrivers& drivers)
         // The login writes a direct address as "ip:port/service", as for Oracle's EZConnect.
         static const QRegularExpression address(QStringLiteral("^([^:/\\s]+):(\\d+)/(\\S+)$"));
         const QRegularExpressionMatch a = host.isEmpty() ? address.match(dataSource) : QRegularExpressionMatch();
+        // The replay window's test writes "ip,port,SID".
+        static const QRegularExpression triple(QStringLiteral("^([^,\\s]+)\\s*,\\s*(\\d+)\\s*,\\s*(\\S+)$"));
+        const QRegularExpressionMatch c = host.isEmpty() ? triple.match(dataSource) : QRegularExpressionMatch();
         if (!host.isEmpty()) {
             add(t.odbcText, QStringLiteral("SERVER"), host);
             add(t.odbcText, QStringLiteral("PORT"), port.isEmpty() ? QStringLiteral("8629") : port);
@@ -171,6 +178,10 @@ OdbcTarget toOdbc(const QString& adoText, const OdbcDrivers& drivers)
             add(t.odbcText, QStringLiteral("SERVER"), a.captured(1));
             add(t.odbcText, QStringLiteral("PORT"), a.captured(2));
             add(t.odbcText, QStringLiteral("DB"), a.captured(3));
+        } else if (c.hasMatch()) {
+            add(t.odbcText, QStringLiteral("SERVER"), c.captured(1));
+            add(t.odbcText, QStringLiteral("PORT"), c.captured(2));
+            add(t.odbcText, QStringLiteral("DB"), c.captured(3));
         } else if (!dataSource.isEmpty()) {
             add(t.odbcText, QStringLiteral("SID"), dataSource);   // alias in tbdsn.tbr
         } else {

@@ -236,7 +236,8 @@ void frmGrid::cmdReRun_Click()
         mdProc::s_Msg(f.message);
     };
     const grid::ConnRole role = grid::connectionForMode(mode);
-    const db::ConnectionPtr cn = role == grid::ConnRole::AsIs       ? db::cns().asis
+    const db::ConnectionPtr cn = this->cn                         ? this->cn
+                                 : role == grid::ConnRole::AsIs       ? db::cns().asis
                                  : role == grid::ConnRole::Repository ? db::cns().rep
                                                                        : db::cns().objInfo;
     if (!cn) {
@@ -320,7 +321,7 @@ void frmGrid::fgGridOut_Click()
     QString text = grid::textOutValues(*g, r, lbltxtOut->text(), &last);
     if (!lblOutSQL->text().trimmed().isEmpty()) {
         const QString sql = grid::expandOutSql(*g, r, lblOutSQL->text());
-        const db::ConnectionPtr cn = db::cns().lastLogin;
+        const db::ConnectionPtr cn = this->cn ? this->cn : db::cns().lastLogin;
         db::RecordsetPtr rs;
         qint64 errNo = kNoObjectNumber;
         QString errText = db::missingConnectionText();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Connection.h"
+
 #include <QMainWindow>
 
 class QAction;
@@ -44,6 +46,9 @@ public:
     QMenu* mnuFile{};
     QAction* mnuSEdit{};
     QAction* mnuFmFactorInit{};
+    // A connection the caller names: when set it runs the statement and the drill-down, whatever
+    // lblMode chooses (lblMode still shapes the messages).
+    db::ConnectionPtr cn;
 
     grid::FlexGrid* grid() const;
     // Text of the status bar's first panel

@@ -1,6 +1,7 @@
 #include "program/Program.h"
 
 #include "app/Globals.h"
+#include "app/Hooks.h"
 #include "program/frmMain.h"
 #include "app/mdEncDec.h"
 #include "capture/frmCapture.h"
@@ -10,6 +11,7 @@
 #include "repository/SetupCommands.h"
 #include "repository/frmMenu1.h"
 #include "repository/frmPrjMan.h"
+#include "replay/frmReplay.h"
 #include "sqltext/TextServices.h"
 #include "sqltext/frmLOG.h"
 #include "sqltext/mdSQL.h"
@@ -38,6 +40,11 @@ void wireProgram(frmMain& w)
     w.showConnListMenu = [](const QPoint& p) { frmMenu1::popup(frmMenu1::instance()->mnuConnList, p); };
 
     w.setManagerOpener(QStringLiteral("PRJMAN"), [] { frmPrjMan::showWindow(nullptr); });
+    w.setManagerOpener(QStringLiteral("REPLAY"), [] {
+        const Hooks& h = hooks();
+        frmReplay::openFromMain(h.repStatusText ? h.repStatusText() : QString(),
+                                h.repStatusColor ? h.repStatusColor() : QColor(Qt::white));
+    });
     w.setManagerOpener(QStringLiteral("CAPTURE"), [] { frmCapture::showManager(); });
 
     repo::addSetupMenuItems(w.mnuSetup, &w);

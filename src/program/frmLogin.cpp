@@ -365,7 +365,8 @@ bool frmLogin::f_Login(const login::LoginInput& in)
     g.gv_LastLogin.provider = in.provider;
     g.gv_LastLogin.setPassword(in.password);
 
-    const app::DbFacts f = readFacts(*cn);
+    app::DbFacts f = readFacts(*cn);
+    f.dbType = in.dbType;
     const QString keepInstNo = g.cur.instNo;
     g.cur = f;
     // Only an AS-IS or TO-BE login names the instance of the current facts.

@@ -201,6 +201,33 @@ Statement fillFirstExecutionStatement(const QString& owner, const QString& proje
              text(QStringLiteral("TASK_NM"), task), text(QStringLiteral("TASK_GB"), kind)}};
 }
 
+Statement taskRowCountStatement(const QString& owner, const QString& project, const QString& task,
+                                const QString& kind)
+{
+    return {QStringLiteral("SELECT COUNT(*) FROM ") + prjTable(owner)
+                + QStringLiteral(" T WHERE PRJ_NM = ? AND TASK_NM = ? AND TASK_GB = ?"),
+            {text(QStringLiteral("PRJ_NM"), project), text(QStringLiteral("TASK_NM"), task),
+             text(QStringLiteral("TASK_GB"), kind)}};
+}
+
+Statement allProjectsCopyStatement(const QString& owner, const QString& task, const QString& execution,
+                                   const QString& created)
+{
+    return {QStringLiteral("INSERT INTO ") + prjTable(owner) + QStringLiteral(" ") + CRLF
+                + QStringLiteral("SELECT PRJ_NM, ?, 'TOBE', ?, ?, CMT ") + CRLF
+                + QStringLiteral("FROM ") + prjTable(owner) + QStringLiteral(" ") + CRLF
+                + QStringLiteral("WHERE TASK_GB = 'ASIS' ") + CRLF,
+            {text(QStringLiteral("TASK_NM"), task), text(QStringLiteral("EXEC_NM"), execution),
+             text(QStringLiteral("CREATED"), created)}};
+}
+
+Statement allProjectsFillStatement(const QString& owner, const QString& task, const QString& execution)
+{
+    return {QStringLiteral("UPDATE ") + prjTable(owner) + QStringLiteral(" T SET EXEC_NM = ? ") + CRLF
+                + QStringLiteral("WHERE TASK_NM = ? AND TASK_GB = 'TOBE' AND EXEC_NM IS NULL"),
+            {text(QStringLiteral("EXEC_NM"), execution), text(QStringLiteral("TASK_NM"), task)}};
+}
+
 QString statementText(const Statement& st)
 {
     QString t = st.sql;
@@ -220,6 +247,31 @@ bool executeInTransaction(db::Connection& cn, const Statement& st, QString* erro
         return false;
     }
     cn.commitTrans();
+    return true;
+}
+
+bool executeAllInTransaction(db::Connection& cn, const QList<Statement>& sts, QString* error, int* failed)
+{
+    if (failed) *failed = -1;
+    if (!cn.beginTrans()) {
+        if (error) *error = cn.errDescription();
+        if (failed) *failed = 0;
+        return false;
+    }
+    for (int i = 0; i < sts.size(); ++i) {
+        if (cn.execute(sts[i].sql, sts[i].params)) continue;
+        if (error) *error = cn.errDescription();
+        if (failed) *failed = i;
+        cn.rollbackTrans();
+        return false;
+    }
+    if (!cn.commitTrans()) {
+        if (error) *error = cn.errDescription();
+        if (failed) *failed = int(sts.size());
+        cn.rollbackTrans();
+        cn.errors().clear();
+        return false;
+    }
     return true;
 }
 

@@ -51,10 +51,23 @@ Statement registerStatement(const QString& owner, const PrjInfoRow& row);
 Statement fillFirstExecutionStatement(const QString& owner, const QString& project, const QString& task,
                                       const QString& kind, const QString& execution);
 
+// Rows of a task of one project and kind: "SELECT COUNT(*) ...".
+Statement taskRowCountStatement(const QString& owner, const QString& project, const QString& task,
+                                const QString& kind);
+// Registration under the pseudo-project "[ALL]" for every project as well: a TO-BE row per AS-IS
+// row of the registry (each with that row's CMT), or the first execution of the task everywhere.
+Statement allProjectsCopyStatement(const QString& owner, const QString& task, const QString& execution,
+                                   const QString& created);
+Statement allProjectsFillStatement(const QString& owner, const QString& task, const QString& execution);
+
 // Runs a registration inside a transaction of the connection: begin, then commit, or roll back on
 // an error (error receives the database's text).
 bool executeInTransaction(db::Connection& cn, const Statement& st, QString* error = nullptr,
                           qint64* affected = nullptr);
+// Several statements in one transaction: all or none. failed receives the index of the statement
+// that failed, or the count of statements when the commit failed; -1 on success.
+bool executeAllInTransaction(db::Connection& cn, const QList<Statement>& sts, QString* error = nullptr,
+                             int* failed = nullptr);
 
 // The statement as the Log Monitor shows it after a failure: its text, then one comment line per
 // bound value in order ("-- PRJ_NM = 'P1'", NULL for an empty one).

@@ -121,3 +121,25 @@ TEST(OdbcText, TransactionStatementsAndDriverPrefixes)
     };
     for (const auto& m : msgs) EXPECT_EQ(db::stripDriverPrefixes(QString::fromUtf8(m.in)), QString::fromUtf8(m.out)) << m.in;
 }
+
+// The replay window's test texts: Tibero by "ip,port,SID", Oracle's "(local)" as an empty data source.
+TEST(OdbcText, ReplayTestTextsReachTheDriver)
+{
+    const struct { const char* ado; const char* odbc; } cases[] = {
+        {"Provider=tbprov.Tbprov.6;Data Source=10.0.0.9,8629,tibero;User ID=sys;Password=tmax;",
+         "DRIVER=Tibero 7 ODBC Driver;SERVER=10.0.0.9;PORT=8629;DB=tibero;UID=sys;PWD=tmax;"},
+        {"Provider=tbprov.Tbprov.5;Data Source=db-host , 8629 , TB5;User ID=a;Password=b;",
+         "DRIVER=Tibero 7 ODBC Driver;SERVER=db-host;PORT=8629;DB=TB5;UID=a;PWD=b;"},
+        {"Provider=OraOLEDB.Oracle;Data Source=;User ID=scott;Password=tiger;",
+         "DRIVER=Oracle 19 ODBC driver;UID=scott;PWD=tiger;"},
+        {"Provider=OraOLEDB.Oracle;Data Source=(Local);User ID=scott;Password=tiger;",
+         "DRIVER=Oracle 19 ODBC driver;UID=scott;PWD=tiger;"},
+    };
+    for (const auto& c : cases) {
+        const db::OdbcTarget t = db::toOdbc(QString::fromUtf8(c.ado));
+        EXPECT_EQ(t.error, QString()) << c.ado;
+        EXPECT_EQ(t.odbcText, QString::fromUtf8(c.odbc)) << c.ado;
+    }
+    // Without any Data Source the text still names no database.
+    EXPECT_FALSE(db::toOdbc(QStringLiteral("Provider=OraOLEDB.Oracle;User ID=x;Password=y")).error.isEmpty());
+}

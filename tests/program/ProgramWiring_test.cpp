@@ -1,6 +1,7 @@
 #include "repository/RepServices.h"
 #include "repository/frmMenu1.h"
 #include "repository/frmPrjMan.h"
+#include "replay/frmReplay.h"
 #include "capture/frmCapture.h"
 
 #include "program/Program.h"
@@ -135,6 +136,22 @@ TEST_F(ProgramWiring, ProjectManagerItemLogsInFirstWithoutOpeningLater)
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
+}
+
+// Tools, Replay Manager: the replay window loads once, takes the main window's status and shows.
+TEST_F(ProgramWiring, ReplayManagerOpensFromTheToolsMenu)
+{
+    ASSERT_TRUE(main_.mnuReplay->isEnabled());
+    main_.txtCnR1->setText("qxm@REP");
+    main_.mnuReplay->trigger();
+    ASSERT_TRUE(frmReplay::exists());
+    frmReplay* r = frmReplay::instance();
+    EXPECT_TRUE(r->isVisible());
+    EXPECT_EQ(r->txtCnR1->text(), "qxm@REP");
+    EXPECT_FALSE(g_.g().gv_FormLoading);
+    main_.mnuReplay->trigger();
+    EXPECT_EQ(frmReplay::instance(), r);
+    delete r;
 }
 
 TEST_F(ProgramWiring, CaptureManagerWaitsForTheLoginThenOpensAndInitialises)

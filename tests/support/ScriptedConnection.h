@@ -82,6 +82,7 @@ public:
     bool beginTrans() override;
     bool commitTrans() override;
     bool rollbackTrans() override;
+    bool inTransaction() const override { return trans_ > 0; }
 
     bool openFails = false;
     qint64 openErrNumber = 12154;

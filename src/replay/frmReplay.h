@@ -1,0 +1,308 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "repository/RepServices.h"
+
+#include <QMainWindow>
+#include <QVector>
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTextEdit;
+
+// The Replay manager: the workload to replay, the repository and target connections, the run
+// options and their profiles. One window for the program, created on first use.
+class frmReplay : public QMainWindow, public repo::ProjectListHost {
+    Q_OBJECT
+public:
+    static frmReplay* instance();   // created (and loaded) on first use
+    static bool exists();
+    // Tests and the program: how a connection test makes its connection.
+    static void setConnectionFactory(std::function<db::ConnectionPtr()> make);
+    // The main window's Tools menu: load, take its repository status, centre and show.
+    static void openFromMain(const QString& statusText, const QColor& statusColor);
+
+    ~frmReplay() override;
+
+    // repo::ProjectListHost
+    QComboBox* projectCombo() override { return cbPrjNmR; }
+
+    // Window members
+    QString m_FetchMode = QStringLiteral("CLIENT");
+    int m_InitFetch = 50;
+    int m_NextFetch = 100;
+    int m_LastWinState = 0;
+
+    // Status of the repository login
+    QLabel* lblCnR1{};  QLineEdit* txtCnR1{};  QPushButton* cmdCnR1{};  QLabel* lblProfNm{};  QPushButton* cmdTest{};
+
+    // [ Project Info. ]
+    QGroupBox* frPrjInfo{};
+    QLabel* lblPrjNmR{};  QComboBox* cbPrjNmR{};  QPushButton* cmdRePrjNmR{};  QLabel* lblAllPrjNm{};
+    QLabel* lblASIS{};  QLabel* lblTaskNmR{};  QComboBox* cbTaskNmR{};  QLabel* lblExecNmR{};  QComboBox* cbExecNmR{};
+    QCheckBox* chkSnapDTR{};  QComboBox* cbSnapDTR{};  QDateTimeEdit* dpSnapDTR{};
+    QLineEdit* txtSQLTab{};  QLineEdit* txtBindTab{};  QCheckBox* chkAWR{};
+    QLabel* lblTOBE{};  QLabel* lblTaskNmT{};  QComboBox* cbTaskNmT{};  QPushButton* cmdAddTaskTOBE{};
+    QLabel* lblExecNmT{};  QComboBox* cbExecNmT{};  QPushButton* cmdAddExeTOBE{};
+    QCheckBox* chkFlyRun{};  QPushButton* cmdGetSrc{};
+
+    // [ DB Connection Info. ]: rows R, T1, T2, T3
+    QGroupBox* frDBInfo{};
+    QLabel *lblDBR{}, *lblDBT1{}, *lblDBT2{}, *lblDBT3{};
+    QLabel *lblUidR{}, *lblUidT1{}, *lblUidT2{}, *lblUidT3{};
+    QLineEdit *txtUIDR{}, *txtUIDT1{}, *txtUIDT2{}, *txtUIDT3{};
+    QLabel *lblPWDR{}, *lblPWDT1{}, *lblPWDT2{}, *lblPWDT3{};
+    QLineEdit *txtPWDR{}, *txtPWDT1{}, *txtPWDT2{}, *txtPWDT3{};
+    QLabel *lblServiceR{}, *lblServiceT1{}, *lblServiceT2{}, *lblServiceT3{};
+    QLineEdit *txtServiceR{}, *txtServiceT1{}, *txtServiceT2{}, *txtServiceT3{};
+    QLabel *lblIpR{}, *lblIpT1{}, *lblIpT2{}, *lblIpT3{};
+    QLineEdit *txtIpR{}, *txtIpT1{}, *txtIpT2{}, *txtIpT3{};
+    QLabel *lblPortR{}, *lblPortT1{}, *lblPortT2{}, *lblPortT3{};
+    QLineEdit *txtPortR{}, *txtPortT1{}, *txtPortT2{}, *txtPortT3{};
+    QLabel *lblSidR{}, *lblSidT1{}, *lblSidT2{}, *lblSidT3{};
+    QLineEdit *txtSidR{}, *txtSidT1{}, *txtSidT2{}, *txtSidT3{};
+    QCheckBox *chkLocalR{}, *chkLocalT1{}, *chkLocalT2{}, *chkLocalT3{};
+    QComboBox *cbCnTypeR{}, *cbCnTypeT1{}, *cbCnTypeT2{}, *cbCnTypeT3{};
+    QPushButton *cmdTestR{}, *cmdTestT1{}, *cmdTestT2{}, *cmdTestT3{};
+    QCheckBox* chkBindByCn{};
+    QCheckBox *chkSameDBT1{}, *chkSameDBT2{}, *chkSameDBT3{};
+    QCheckBox *chkUseT2{}, *chkUseT3{};
+    QPushButton* cmdTNSOpen{};
+    QComboBox* cbDBTypeR{};  QComboBox* cbDBVerR{};
+
+    // [ Target Category ]
+    QGroupBox* frSelCatR1{};
+    QCheckBox* chkSelExeR1{};  QLineEdit* txtSelExeR1{};
+    QCheckBox* chkSelElapTmR1{};  QComboBox* cbSelElapTmSign{};  QLineEdit* txtSelElapTmR1{};
+    QCheckBox* chkSelBGetsR1{};  QComboBox* cbSelBGetsSign{};  QLineEdit* txtSelBGetsR1{};
+    QCheckBox* chkSelElapTmSumR1{};  QComboBox* cbtSelElapTmSumSign{};  QLineEdit* txtSelElapTmSumR1{};
+    QCheckBox* chkSelBGetsSumR1{};  QComboBox* cbSelBGetsSumSign{};  QLineEdit* txtSelBGetsSumR1{};
+    QCheckBox* chkIncudeDML{};
+    QCheckBox* chkNotLongDML{};  QComboBox* cbNotLongDML{};  QLineEdit* txtNotLongDML{};
+    QCheckBox* chkNotSFU{};  QCheckBox* chkPxCheck{};
+    QCheckBox* chkAddCon{};  QTextEdit* txtAddCon{};
+    QCheckBox* chkSessParam{};  QTextEdit* txtSessParam{};
+    QPushButton* cmdGetColNm{};
+    QCheckBox* chkExpInsValues{};  QCheckBox* chkExceptFullR1{};
+
+    // [ Run Options ]
+    QGroupBox* frRunOptR1{};
+    QCheckBox* chkRunUserBySQL{};  QCheckBox* chkSetRUserR1{};  QLineEdit* txtSetRUserR1{};
+    QLabel* lblRunCntR1{};  QLineEdit* txtRunCntR1{};
+    QCheckBox* chkUseRevisedSQL{};  QCheckBox* chkUseTunedSQL{};  QCheckBox* chkUseSP{};
+    QLabel* lblProfCat{};  QComboBox* cbProfCat{};
+    QLabel* lblExptErr{};  QComboBox* cbExptErr{};
+    QCheckBox* chkExeSQLNot{};  QComboBox* cbExeSQLNot{};  QDateTimeEdit* dpExeSQLNot{};
+    QCheckBox* chkBindVal2Null{};  QCheckBox* chkSQLhd{};  QCheckBox* chkNoFetchR1{};
+    QCheckBox* chkMaxFetchR1{};  QLineEdit* txtMaxFetchR1{};
+    QCheckBox* chkMaxRunTimeR1{};  QLineEdit* txtMaxRunTimeR1{};
+    QCheckBox* chkMaxRunTimeRatio{};  QLineEdit* txtMaxRunTimeRatio{};
+    QCheckBox* chkReplaceSQL{};  QTextEdit* txtReplaceSQL{};
+    QCheckBox* chkSetNLSParam{};  QLineEdit* txtSetNLSParam{};
+    QCheckBox* chktBaseDTFmt{};  QLineEdit* txtBaseDTFmt{};
+    QLabel* lblDoId{};  QTextEdit* txtDoId{};
+    QCheckBox* chkMaxSQLCnt{};  QLineEdit* txtMaxSQLCnt{};  QCheckBox* chkSQLCntEach{};
+    QCheckBox* chkDelayTm{};  QLineEdit* txtDelayTm{};
+    QCheckBox* chkWarmUp{};
+    QLabel* lblSleep{};  QLineEdit* txtSleep{};
+    QLabel* lblRunDesc{};  QLineEdit* txtRunDesc{};
+    QCheckBox* chkDistSidPhv{};  QCheckBox* chkDistDbuser{};  QCheckBox* chkRunExpPlan{};
+    QLabel* lblDelCmt{};  QComboBox* cbDelCmt{};  QComboBox* cbBindVar{};
+    QCheckBox* chkConvNL{};  QCheckBox* chkDelSingleCmt{};
+
+    // [ Partition for Generator / Logging ]
+    QGroupBox* frPartOpt{};
+    QLabel* lblRunPartCnt{};  QComboBox* cbRunPartCnt{};  QCheckBox* chkNoPart{};
+    QLabel* lblPartBy{};  QComboBox* cbPartBy{};  QComboBox* cbOrdByPart{};
+    QVector<QRadioButton*> optNoPart;
+    QLabel* lblFileLog{};  QComboBox* cbFileLog{};
+
+    // The run (behaviour with the replay run)
+    QCheckBox* chkReplay{};  QCheckBox* chkSO{};  QCheckBox* chkAutoRun{};
+    QPushButton* cmdSingleRun{};  QLabel* lblRunNo{};  QComboBox* cbRunNo{};  QLineEdit* txtSDT{};
+    QGroupBox* frKestrun{};
+    QPushButton* cmdGetPSQL{};  QPushButton* cmdGetPFile{};  QPushButton* cmdOpenLogFd{};
+    QTextEdit* txtOut{};  QTextEdit* txtSQL{};
+    QStatusBar* sbReplay{};  QLabel* sbReplayPanel1{};
+
+    // Menus
+    QMenu* mnuAction{};  QAction* mnuUseSimple{};
+    QAction* mnuGoMain{};
+    QMenu* mnuOpt{};  QAction* mnuPwdChr{};  QAction* mnuClientCursor{};  QAction* mnuInitFetch{};  QAction* mnuNextFetch{};
+    QMenu* mnuProf{};
+    QAction *mnuSaveProf{}, *mnuSaveProfFull{}, *mnuGetProf{}, *mnuSaveProfTemp{}, *mnuGetTempProf{}, *mnuPFOpen{};
+
+    // Validation into the load generator's parameter text.
+    // TODO: the validation builder lands with its own change; until then every mode reads as refused.
+    QString f_Validate(const QString& mode);
+
+public slots:
+    void Form_Load();
+    void Form_Activate();
+    void Form_Resize();
+    void s_SetInit();
+    void s_SetPwdChr();
+    void mnuPwdChr_Click();
+
+    // Layouts
+    void mnuUseSimple_Click();
+    void s_RunSimple();
+
+    // Options and profiles
+    void mnuGoMain_Click();
+    void mnuOpt_Click();
+    void mnuClientCursor_Click();
+    void mnuInitFetch_Click();
+    void mnuNextFetch_Click();
+    void mnuSaveProf_Click();
+    void mnuSaveProfFull_Click();
+    void mnuGetProf_Click();
+    void mnuSaveProfTemp_Click();
+    void mnuGetTempProf_Click();
+    void mnuPFOpen_Click();
+
+    // Connection panel
+    void cmdCnR1_Click() override;
+    void cmdCnR1_MouseUp(int button);
+    void txtCnR1_Change();
+    void txtUIDR_LostFocus();
+    void txtPWDR_LostFocus();
+    void txtServiceR_LostFocus();
+    void s_SetCnBkColor(const QString& row);
+    void s_SetDBStr();
+    void cmdTest_Click();
+    void cmdTestR_Click();
+    void cmdTestT1_Click();
+    void cmdTestT2_Click();
+    void cmdTestT3_Click();
+    void cmdTNSOpen_Click();
+    void cbCnTypeR_Click();
+    void cbCnTypeT1_Click();
+    void cbCnTypeT2_Click();
+    void cbCnTypeT3_Click();
+    void chkLocalR_Click();
+    void chkLocalT1_Click();
+    void chkLocalT2_Click();
+    void chkLocalT3_Click();
+    void chkSameDBT1_Click();
+    void chkSameDBT2_Click();
+    void chkSameDBT3_Click();
+    void chkUseT2_Click();
+    void chkUseT3_Click();
+    void chkBindByCn_Click();
+
+    // Workload source
+    void cbPrjNmR_Click() override;
+    void cbTaskNmR_Click();
+    void cbTaskNmT_Click();
+    void cbExecNmR_Click();
+    void cbExecNmT_Click();
+    void cbExecNmT_KeyDown(int key);
+    void chkFlyRun_Click();
+    void chkAWR_Click();
+    void s_SetShowHideReal();
+    void s_GetTxtVal();
+    void txtSQLTab_LostFocus();
+    void txtBindTab_LostFocus();
+    void cmdRePrjNmR_Click();
+    void cmdGetSrc_Click();
+    void cmdAddTaskTOBE_Click();
+    void cmdAddExeTOBE_Click();
+    void s_AddTaskExec(const QString& kind);
+
+    // Run options
+    void chkSetRUserR1_Click();
+    void chktBaseDTFmt_Click();
+    void chkSetNLSParam_Click();
+    void chkReplaceSQL_Click();
+    void chkAddCon_Click();
+    void chkSessParam_Click();
+    void chkNotLongDML_Click();
+    void chkNoFetchR1_Click();
+    void chkIncudeDML_Click();
+    void chkMaxSQLCnt_Click();
+    void chkUseSP_Click();
+    void chkDistSidPhv_Click();
+    void chkRunUserBySQL_Click();
+    void cbExptErr_Click();
+    void cbPartBy_Click();
+    void chkNoPart_Click();
+    void cbDelCmt_Click();
+    void cbProfCat_Click();
+    void chkDelayTm_Click();
+    void chkMaxRunTimeR1_Click();
+    void chkMaxRunTimeRatio_Click();
+    void chkBindVal2Null_Click();
+    void chkNotSFU_Click();
+    void chkSO_Click();
+    void chkDistDbuser_Click();
+    void chkUseTunedSQL_Click();
+    void chkExeSQLNot_Click();
+    void chkWarmUp_Click();
+
+    // Inputs and condition boxes
+    void numberBox_LostFocus(QLineEdit* box);
+    void txtRunCntR1_Click();
+    void txtRunCntR1_LostFocus();
+    void txtRunDesc_GotFocus();
+    void txtRunDesc_LostFocus();
+    void conditionBox_Click(QTextEdit* box);
+    void txtReplaceSQL_Click();
+    void txtDoId_GotFocus();
+    void txtDoId_LostFocus();
+    void txtReplaceSQL_GotFocus();
+    void txtReplaceSQL_LostFocus();
+    void textBox_MouseUp(QTextEdit* box, int button);
+    void txtSetNLSParam_LostFocus();
+    void cmdGetColNm_Click();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    frmReplay();
+    struct Row;
+    Row row(const QString& tag) const;
+    void build();
+    void buildProject();
+    void buildConnections();
+    void buildCategory();
+    void buildRunOptions();
+    void buildPartition();
+    void buildRun();
+    void buildMenus();
+    void wire();
+
+    void setCheck(QCheckBox* c, bool on);           // a change runs the box's handler
+    void selectIndex(QComboBox* cb, int index);     // runs the combo's handler
+    void fill(QComboBox* cb, const QStringList& items, int selected);
+    void typeLayout(const QString& tag);
+    void localClick(const QString& tag);
+    void sameDbClick(const QString& tag);
+    void testRow(const QString& tag);
+    void copyRepBox(const char* box);
+    void setOut(const QString& text);
+    void keyColor(QTextEdit* box);
+    void saveProfile(bool full);
+    void fetchMenu(bool initial);
+    void typeVisibility(const QString& tag);
+    void useT2State(bool on);
+    void sameLocked(const QString& tag, bool locked);
+    bool inResize_ = false;
+
+    bool loaded_ = false;
+};
