@@ -18,4 +18,5 @@ grant execute on sys.dbms_sqldiag to [user] #;
 grant execute on sys.dbms_stats to [user] #;
 grant execute on sys.dbms_scheduler to [user] #;
 grant execute on sys.dbms_application_info to [user] #;
-grant select on sys.plan_table$ to [user] #;
+grant select, insert, delete on sys.plan_table$ to [user] #;
+grant execute on sys.dbms_crypto to [user] #;

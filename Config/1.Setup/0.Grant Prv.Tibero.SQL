@@ -11,3 +11,4 @@ grant select any dictionary to [user] @;
 
 grant execute on sys.dbms_stats to [user] #;
 grant execute on sys.dbms_application_info to [user] #;
+grant execute on sys.dbms_crypto to [user] #;

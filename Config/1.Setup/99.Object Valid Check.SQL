@@ -5,7 +5,7 @@ select user owner, o.object_name, o.object_type, o.status,
 from user_objects o,
      (select segment_name, sum(bytes) bytes from user_segments group by segment_name) s
 where s.segment_name (+) = o.object_name
-  and (o.object_name like 'QXM%' or o.object_name in ('TMP$SQL2', 'PLAN_TABLE$'))
+  and (o.object_name like 'QXM%' or o.object_name in ('TMP$SQL2', 'TMP$SQL', 'TMP$SQL_BIND', 'TMP$SQL_PLAN', 'PLAN_TABLE$'))
 order by o.object_type, o.object_name
 ;
 

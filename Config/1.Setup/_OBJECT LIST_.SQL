@@ -12,12 +12,18 @@ with expected as (
     select 'TABLE' object_type, 'QXM$SQLID' object_name from dual union all
     select 'TABLE' object_type, 'QXM$NOTIN' object_name from dual union all
     select 'TABLE' object_type, 'TMP$SQL2' object_name from dual union all
+    select 'TABLE' object_type, 'TMP$SQL' object_name from dual union all
+    select 'TABLE' object_type, 'TMP$SQL_BIND' object_name from dual union all
+    select 'TABLE' object_type, 'TMP$SQL_PLAN' object_name from dual union all
     select 'TABLE' object_type, 'PLAN_TABLE$' object_name from dual union all
     select 'PROCEDURE' object_type, 'QXMP$CAPTURE' object_name from dual union all
     select 'FUNCTION' object_type, 'QXMF$GETPLAN' object_name from dual union all
     select 'FUNCTION' object_type, 'QXMF$GETPROF' object_name from dual union all
     select 'FUNCTION' object_type, 'QXMF$PLAN_HASH' object_name from dual union all
-    select 'FUNCTION' object_type, 'QXMF$SQL_HASH' object_name from dual
+    select 'FUNCTION' object_type, 'QXMF$SQL_HASH' object_name from dual union all
+    select 'FUNCTION' object_type, 'QXMF$GET_CLOB' object_name from dual union all
+    select 'PACKAGE' object_type, 'QXMK$PLAN' object_name from dual union all
+    select 'PACKAGE BODY' object_type, 'QXMK$PLAN' object_name from dual
 )
 select e.object_type, e.object_name, nvl(o.status, 'MISSING') status,
        to_char(o.last_ddl_time, 'YYYY-MM-DD HH24:MI:SS') last_ddl_time

@@ -17,12 +17,40 @@ QHash<QString, QPointer<QProcess>>& started()
     static QHash<QString, QPointer<QProcess>> h;
     return h;
 }
+QHash<QString, LaunchState>& ended()
+{
+    static QHash<QString, LaunchState> h;
+    return h;
+}
 } // namespace
 
 bool launch(const QString& program, const QStringList& args, const QString& title, QString* error)
 {
+    return launch(program, args, title, QStringList(), error);
+}
+
+bool launch(const QString& program, const QStringList& args, const QString& title, const QStringList& environment,
+            QString* error)
+{
     auto* p = new QProcess(qApp);
     QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
+    if (!environment.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const QString& kv : environment) {
+            const qsizetype eq = kv.indexOf(u'=');
+            if (eq > 0) env.insert(kv.left(eq), kv.mid(eq + 1));
+        }
+        p->setProcessEnvironment(env);
+    }
+    if (!title.isEmpty()) {
+        ended().remove(title);
+        QObject::connect(p, &QProcess::finished, qApp, [title](int code, QProcess::ExitStatus status) {
+            LaunchState s;
+            s.kind = status == QProcess::NormalExit ? LaunchState::Exited : LaunchState::Crashed;
+            s.exitCode = code;
+            ended().insert(title, s);
+        });
+    }
     p->start(program, args);
     if (!p->waitForStarted(5000)) {
         if (error) *error = p->errorString();
@@ -81,13 +109,19 @@ bool editTextFile(const QString& path)
     return launch(editor, {path});
 }
 
+LaunchState launchState(const QString& title)
+{
+    // Until its end is recorded a started program counts as running.
+    if (ended().contains(title)) return ended().value(title);
+    return started().contains(title) ? LaunchState{LaunchState::Running, 0} : LaunchState{};
+}
+
 bool closeLaunched(const QString& title)
 {
     auto it = started().find(title);
     if (it == started().end()) return false;
     QPointer<QProcess> p = it.value();
-    started().erase(it);
-    if (!p) return false;
+    if (!p || p->state() == QProcess::NotRunning) return false;
     p->terminate();
     return true;
 }

@@ -10,6 +10,15 @@ namespace app {
 // Outside programs start here with an argument list, never through a shell command string.
 // A title given at start lets s_CloseApp find the process again.
 bool launch(const QString& program, const QStringList& args, const QString& title = {}, QString* error = nullptr);
+// The same with variables ("NAME=value") added to the started program's environment.
+bool launch(const QString& program, const QStringList& args, const QString& title, const QStringList& environment,
+            QString* error = nullptr);
+// Running, or how it ended, of the last program started with that title.
+struct LaunchState {
+    enum Kind { Unknown, Running, Exited, Crashed } kind = Unknown;
+    int exitCode = 0;   // of an Exited program
+};
+LaunchState launchState(const QString& title);
 // Runs a program to its end (or the timeout) and returns its standard output and error together.
 bool runAndWait(const QString& program, const QStringList& args, int timeoutMs, QString* output);
 // Opens a folder or document with the desktop's viewer.

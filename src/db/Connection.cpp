@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 #include "db/Connections.h"
+#include "db/OdbcConnection.h"
 
 #include <QEventLoop>
 
@@ -20,6 +21,25 @@ void waitWhileExecuting(Connection& cn)
     QObject::connect(&cn, &Connection::executeComplete, &loop, &QEventLoop::quit);
     // The state flips on the GUI thread together with the signal, so nothing is lost between check and exec().
     if (cn.isExecuting()) loop.exec();
+}
+
+bool Connection::executeBlockAsync(const QString& sql, const QList<Params>& rows)
+{
+    if (isExecuting() || !isOpen()) {
+        errors_ = {isExecuting() ? busyError() : closedError()};
+        return false;
+    }
+    RowOutcomes out;
+    out.reserve(rows.size());
+    for (const Params& p : rows) {
+        RowOutcome o;
+        if (!execute(sql, p, &o.affected)) o.errors = errors_;
+        out.append(o);
+    }
+    block_ = out;
+    errors_.clear();
+    emit executeComplete();
+    return true;
 }
 
 QString missingConnectionText()

@@ -30,6 +30,20 @@ struct Param {
 };
 using Params = QList<Param>;
 
+// Outcome of one parameter row of a block (Connection::executeBlockAsync)
+struct RowOutcome {
+    qint64 affected = -1;
+    QList<Error> errors;      // empty when the row went through
+};
+using RowOutcomes = QList<RowOutcome>;
+
+// How much of a result the following statements read.
+struct FetchLimits {
+    qint64 maxRows = 0;          // 0: every row
+    bool executeOnly = false;    // run the statement and read no row
+    int arraySize = 0;           // rows per fetch call; 0: the driver's own choice
+};
+
 // One database session. The client-side cursor is the only kind: every result is read whole
 // before execute returns (or before executeComplete for an asynchronous statement).
 // Markers :name, :1 and ? in statement text are bound by position.
@@ -68,6 +82,19 @@ public:
     // A transaction begun on this connection and not yet committed or rolled back.
     virtual bool inTransaction() const { return false; }
 
+    // One statement prepared once and run for every row of parameters, in a single call on the
+    // connection's worker; starts like executeAsync (executeComplete follows; false when refused).
+    // Every row is tried, a failed row does not stop the others; blockOutcome() gives the rows'
+    // outcomes in order. Without a worker of its own (this default) the rows run here, one by one.
+    virtual bool executeBlockAsync(const QString& sql, const QList<Params>& rows);
+    const RowOutcomes& blockOutcome() const { return block_; }
+
+    // Read by every later statement of this connection; test doubles keep what they were given.
+    virtual void setFetchLimits(const FetchLimits& limits) { limits_ = limits; }
+    const FetchLimits& fetchLimits() const { return limits_; }
+    // The database product behind an open connection ("Oracle", "SQLite"); empty when unknown.
+    virtual QString dbmsName() const { return {}; }
+
     QList<Error>& errors() { return errors_; }
     const QList<Error>& errors() const { return errors_; }
     // Number and description of the first error, as the legacy code read Err.Number/Err.Description.
@@ -79,6 +106,8 @@ signals:
 
 protected:
     QList<Error> errors_;
+    RowOutcomes block_;
+    FetchLimits limits_;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

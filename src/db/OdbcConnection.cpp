@@ -13,6 +13,7 @@
 #include <sql.h>
 #include <sqlext.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -179,6 +180,8 @@ struct OdbcConnection::Worker {
     bool nativeDates = false;
     bool getBound = false;     // SQLGetData may read bound columns
     bool getInBlock = false;   // ... and rows of a block, after SQLSetPos
+    FetchLimits limits;   // of the statement being run
+    QString dbms;         // SQL_DBMS_NAME after connect
 
     // The running statement, for SQLCancel from the GUI thread
     std::mutex stmtMutex;
@@ -283,6 +286,13 @@ struct OdbcConnection::Worker {
         if (!ok(SQLGetFunctions(dbc, SQL_API_SQLSETPOS, &setPos))) setPos = SQL_FALSE;
         getBound = (gd & SQL_GD_BOUND) && (gd & SQL_GD_ANY_COLUMN);
         getInBlock = getBound && (gd & SQL_GD_BLOCK) && (ca & SQL_CA1_POS_POSITION) && setPos == SQL_TRUE;
+        dbms.clear();
+        {
+            char name[256] = {};
+            SQLSMALLINT len = 0;
+            if (ok(SQLGetInfo(dbc, SQL_DBMS_NAME, name, SQLSMALLINT(sizeof name), &len)))
+                dbms = QString::fromUtf8(name, qBound<int>(0, len, int(sizeof name) - 1));
+        }
         if (t.dbType == QLatin1String("ORACLE")) {
             // Numbers come back as text with a '.', whatever territory NLS_LANG names.
             SQLHSTMT st = SQL_NULL_HSTMT;
@@ -543,7 +553,13 @@ bool OdbcConnection::Worker::fetchRows(SQLHSTMT st, Recordset& rs, const std::ve
     size_t rowBytes = 0;
     for (const Column& c : cols) rowBytes += size_t(c.width) + sizeof(SQLLEN);
     bool bound = getBound;
-    SQLULEN rows = getInBlock ? qBound<SQLULEN>(1, kBlockBytes / qMax<size_t>(rowBytes, 1), kMaxBlockRows) : 1;
+    // A set array size is taken only where blocks can be read at all; a row limit keeps blocks within it.
+    SQLULEN rows = 1;
+    if (getInBlock) {
+        rows = limits.arraySize > 0 ? SQLULEN(limits.arraySize)
+                                    : qBound<SQLULEN>(1, kBlockBytes / qMax<size_t>(rowBytes, 1), kMaxBlockRows);
+        if (limits.maxRows > 0 && SQLULEN(limits.maxRows) < rows) rows = SQLULEN(limits.maxRows);
+    }
     SQLULEN fetched = 0;
     std::vector<SQLUSMALLINT> status(rows, SQL_ROW_SUCCESS);
     std::vector<std::vector<char>> buf(n);
@@ -582,6 +598,7 @@ bool OdbcConnection::Worker::fetchRows(SQLHSTMT st, Recordset& rs, const std::ve
             o.errors = {{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")}};
             return false;
         }
+        if (limits.maxRows > 0 && rs.recordCount() >= limits.maxRows) break;
         status[0] = SQL_ROW_SUCCESS;
         const SQLRETURN rc = rows > 1 ? SQLFetchScroll(st, SQL_FETCH_NEXT, 0) : SQLFetch(st);
         if (rc == SQL_NO_DATA) break;
@@ -601,6 +618,7 @@ bool OdbcConnection::Worker::fetchRows(SQLHSTMT st, Recordset& rs, const std::ve
         }
         for (SQLULEN r = 0; r < fetched; ++r) {
             if (status[r] == SQL_ROW_NOROW) continue;
+            if (limits.maxRows > 0 && rs.recordCount() >= limits.maxRows) return true;
             const bool whole = !bound || status[r] == SQL_ROW_ERROR;   // a row is never left out
             bool positioned = rows == 1;
             auto position = [&] {
@@ -684,6 +702,10 @@ bool OdbcConnection::Worker::fetch(SQLHSTMT st, SQLSMALLINT count, Outcome& o)
         cols.push_back(col);
     }
     auto rs = std::make_shared<Recordset>(names, fieldTypes);
+    if (limits.executeOnly) {
+        o.rs = rs;
+        return true;
+    }
     if (!fetchRows(st, *rs, cols, o)) return false;
     rs->moveFirst();
     o.rs = rs;
@@ -791,6 +813,7 @@ bool OdbcConnection::open(const QString& connectionString)
     Worker* w = w_.get();
     errors_ = w->call([w, t] { return w->connect(t); });
     open_ = errors_.isEmpty();
+    dbms_ = open_ ? w->call([w] { return w->dbms; }) : QString();
     return open_;
 }
 
@@ -830,7 +853,11 @@ RecordsetPtr OdbcConnection::execute(const QString& sql, const Params& params, q
     }
     Worker* w = w_.get();
     w->cancelled = false;
-    const Outcome o = w->call([w, sql, params] { return w->run(sql, params); });
+    const FetchLimits lim = limits_;
+    const Outcome o = w->call([w, sql, params, lim] {
+        w->limits = lim;
+        return w->run(sql, params);
+    });
     errors_ = o.errors;
     if (affected) *affected = o.affected;
     return o.errors.isEmpty() ? o.rs : nullptr;
@@ -851,7 +878,9 @@ bool OdbcConnection::executeAsync(const QString& sql, const Params& params)
     Worker* w = w_.get();
     w->cancelled = false;
     w->busy = true;
-    w->post([this, w, sql, params, run] {
+    const FetchLimits lim = limits_;
+    w->post([this, w, sql, params, run, lim] {
+        w->limits = lim;
         Outcome o = w->run(sql, params);
         {
             // Handed over under a lock of our own, not through the event queue's.
@@ -936,6 +965,276 @@ bool OdbcConnection::rollbackTrans()
 ConnectionPtr createConnection()
 {
     return std::make_shared<OdbcConnection>();
+}
+
+} // namespace db
+
+// Blocks of parameter rows
+namespace db {
+
+namespace {
+
+constexpr SQLUSMALLINT kStatusUnset = 0xFFFF;
+
+// How a column of a block is bound as an array: text, a date, or not at all (the block then runs row by row).
+enum class ArrayKind { Text, Date, None };
+
+ArrayKind arrayKindOf(const QList<Params>& rows, int col)
+{
+    ArrayKind k = ArrayKind::Text;
+    bool seen = false;
+    for (const Params& p : rows) {
+        const Param& x = p[col];
+        if (x.type == ParamType::LongText) return ArrayKind::None;
+        const QVariant& v = x.value;
+        if (!v.isValid() || v.isNull()) continue;
+        const bool date = v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
+        if (seen && date != (k == ArrayKind::Date)) return ArrayKind::None;
+        k = date ? ArrayKind::Date : ArrayKind::Text;
+        seen = true;
+    }
+    return k;
+}
+
+QString textOf(const QVariant& v)
+{
+    return v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString();
+}
+
+void toTimestamp(const QVariant& v, SQL_TIMESTAMP_STRUCT& ts)
+{
+    const QDateTime d = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+    ts.year = SQLSMALLINT(d.date().year());
+    ts.month = SQLUSMALLINT(d.date().month());
+    ts.day = SQLUSMALLINT(d.date().day());
+    ts.hour = SQLUSMALLINT(d.time().hour());
+    ts.minute = SQLUSMALLINT(d.time().minute());
+    ts.second = SQLUSMALLINT(d.time().second());
+    ts.fraction = 0;
+}
+
+const Error& cancelledError()
+{
+    static const Error e{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")};
+    return e;
+}
+
+// Every row by itself on one statement handle; stops trying only when cancelled.
+void runRows(OdbcConnection::Worker& w, const QString& sql, const QList<Params>& rows, const QList<int>& which,
+             RowOutcomes& out)
+{
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, w.dbc, &st))) {
+        const QList<Error> e = failure(SQL_HANDLE_DBC, w.dbc, w.wide, "SQLAllocHandle");
+        for (int i : which) out[i].errors = e;
+        return;
+    }
+    for (int i : which) {
+        if (w.cancelled) {
+            out[i].errors = {cancelledError()};
+            continue;
+        }
+        OdbcConnection::Outcome o;
+        if (w.bindAndExecute(st, sql, rows[i], o)) {
+            SQLLEN n = -1;
+            if (ok(SQLRowCount(st, &n))) out[i].affected = n;
+        } else {
+            out[i].errors = o.errors;
+        }
+        SQLFreeStmt(st, SQL_CLOSE);
+        SQLFreeStmt(st, SQL_RESET_PARAMS);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+}
+
+// One execution for the rows (their outcomes go to out from offset on). False when the driver cannot
+// take them as an array: nothing was sent then. Rows the driver reports as not done go into retry;
+// statusFilled tells whether the driver reported the rows at all.
+bool runArray(OdbcConnection::Worker& w, const QString& sql, const QList<Params>& rows, int offset, RowOutcomes& out,
+              QList<int>& retry, bool& statusFilled)
+{
+    const int cols = int(rows.first().size());
+    if (cols == 0) return false;
+    const size_t ncols = static_cast<size_t>(cols);
+    for (const Params& p : rows)
+        if (p.size() != cols) return false;
+    std::vector<ArrayKind> kinds(ncols);
+    for (int c = 0; c < cols; ++c)
+        if ((kinds[size_t(c)] = arrayKindOf(rows, c)) == ArrayKind::None) return false;
+
+    const size_t n = size_t(rows.size());
+    const SQLLEN term = w.wide ? 2 : 1;
+    std::vector<QByteArray> buf(ncols);
+    std::vector<std::vector<SQL_TIMESTAMP_STRUCT>> stamps(ncols);
+    std::vector<std::vector<SQLLEN>> ind(ncols, std::vector<SQLLEN>(n));
+    std::vector<SQLLEN> width(ncols, 0);
+    std::vector<qsizetype> chars(ncols, 1);
+    std::vector<QByteArray> texts(n);
+    for (int c = 0; c < cols; ++c) {
+        const size_t cc = size_t(c);
+        if (kinds[cc] == ArrayKind::Date) {
+            stamps[cc].resize(n);
+            for (size_t r = 0; r < n; ++r) {
+                const QVariant& v = rows[int(r)][c].value;
+                if (!v.isValid() || v.isNull()) ind[cc][r] = SQL_NULL_DATA;
+                else {
+                    toTimestamp(v, stamps[cc][r]);
+                    ind[cc][r] = sizeof(SQL_TIMESTAMP_STRUCT);
+                }
+            }
+            continue;
+        }
+        for (size_t r = 0; r < n; ++r) {
+            const QVariant& v = rows[int(r)][c].value;
+            if (!v.isValid() || v.isNull()) {
+                texts[r].clear();
+                ind[cc][r] = SQL_NULL_DATA;
+                continue;
+            }
+            const QString s = textOf(v);
+            texts[r] = textBytesOf(s, w.wide);
+            // Long values go row by row, in pieces.
+            if ((w.wide ? s.size() * 3 : texts[r].size()) > kLongBindBytes) return false;
+            ind[cc][r] = SQLLEN(texts[r].size());
+            width[cc] = qMax<SQLLEN>(width[cc], SQLLEN(texts[r].size()));
+            chars[cc] = qMax<qsizetype>(chars[cc], w.wide ? s.size() : texts[r].size());
+        }
+        width[cc] += term;
+        buf[cc] = QByteArray(qsizetype(width[cc]) * qsizetype(n), '\0');
+        for (size_t r = 0; r < n; ++r)
+            if (ind[cc][r] != SQL_NULL_DATA)
+                std::memcpy(buf[cc].data() + qsizetype(width[cc]) * qsizetype(r), texts[r].constData(), size_t(texts[r].size()));
+    }
+
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, w.dbc, &st))) return false;
+    std::vector<SQLUSMALLINT> status(n, kStatusUnset);
+    SQLULEN processed = 0;
+    bool taken = ok(SQLSetStmtAttr(st, SQL_ATTR_PARAM_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_PARAM_BIND_BY_COLUMN), 0))
+                 && ok(SQLSetStmtAttr(st, SQL_ATTR_PARAMSET_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(n)), 0));
+    SQLULEN size = 0;
+    taken = taken && ok(SQLGetStmtAttr(st, SQL_ATTR_PARAMSET_SIZE, &size, 0, nullptr)) && size == n
+            && ok(SQLSetStmtAttr(st, SQL_ATTR_PARAM_STATUS_PTR, status.data(), 0));
+    SQLSetStmtAttr(st, SQL_ATTR_PARAMS_PROCESSED_PTR, &processed, 0);
+    const QString text = rewriteMarkers(sql);
+    if (taken) {
+        SQLRETURN rc;
+        if (w.wide) {
+            rc = SQLPrepareW(st, const_cast<SQLWCHAR*>(wstr(text)), SQL_NTS);
+        } else {
+            QByteArray t8 = text.toUtf8();
+            rc = SQLPrepare(st, reinterpret_cast<SQLCHAR*>(t8.data()), SQLINTEGER(t8.size()));
+        }
+        taken = ok(rc);
+    }
+    const SQLSMALLINT cText = w.wide ? SQL_C_WCHAR : SQL_C_CHAR;
+    const SQLSMALLINT sqlText = w.wide ? SQL_WVARCHAR : SQL_VARCHAR;
+    for (int c = 0; taken && c < cols; ++c) {
+        const size_t cc = size_t(c);
+        const SQLUSMALLINT pos = SQLUSMALLINT(c + 1);
+        const SQLRETURN rc =
+            kinds[cc] == ArrayKind::Date
+                ? SQLBindParameter(st, pos, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 19, 0,
+                                   stamps[cc].data(), sizeof(SQL_TIMESTAMP_STRUCT), ind[cc].data())
+                : SQLBindParameter(st, pos, SQL_PARAM_INPUT, cText, sqlText, SQLULEN(chars[cc]), 0, buf[cc].data(),
+                                   width[cc], ind[cc].data());
+        taken = ok(rc);
+    }
+    if (!taken) {
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(w.stmtMutex);
+        w.running = st;
+    }
+    const SQLRETURN rc = w.cancelled ? SQL_ERROR : SQLExecute(st);
+    const QList<Error> errs = ok(rc) || rc == SQL_NO_DATA ? QList<Error>() : failure(SQL_HANDLE_STMT, st, w.wide, "Execute");
+    {
+        std::lock_guard<std::mutex> lock(w.stmtMutex);
+        w.running = SQL_NULL_HSTMT;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+
+    statusFilled = std::any_of(status.begin(), status.end(), [](SQLUSMALLINT s) { return s != kStatusUnset; });
+    for (size_t r = 0; r < n; ++r) {
+        const SQLUSMALLINT s = status[r];
+        RowOutcome& o = out[offset + int(r)];
+        if (s == SQL_PARAM_SUCCESS || s == SQL_PARAM_SUCCESS_WITH_INFO || (errs.isEmpty() && s == kStatusUnset)) {
+            o.affected = n == 1 ? SQLLEN(1) : -1;
+        } else if (!statusFilled && n == 1) {
+            o.errors = errs;
+        } else {
+            // Failed, unused or not reported: tried again by itself, which also gives its own message.
+            retry.append(offset + int(r));
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool OdbcConnection::executeBlockAsync(const QString& sql, const QList<Params>& rows)
+{
+    if (refuseWhenBusy()) return false;
+    if (!open_) {
+        errors_ = {closedError()};
+        return false;
+    }
+    errors_.clear();
+    result_.reset();
+    resultAffected_ = -1;
+    block_.clear();
+    executing_ = true;
+    const quint64 run = ++run_;
+    Worker* w = w_.get();
+    w->cancelled = false;
+    w->busy = true;
+    auto out = std::make_shared<RowOutcomes>(rows.size());
+    int* arrays = &arrays_;
+    w->post([this, w, sql, rows, run, out, arrays] {
+        RowOutcomes& o = *out;
+        QList<int> rest;
+        bool done = false;
+        if (!w->dbc) {
+            for (RowOutcome& r : o) r.errors = {closedError()};
+            done = true;
+        } else if (*arrays != 0 && rows.size() > 1) {
+            // Which rows of a failed array went in is known only from the driver's row statuses. A
+            // one-row array tells whether the driver gives them; a driver that does not gets no arrays.
+            int first = 0;
+            bool statusFilled = true;
+            if (*arrays < 0 && runArray(*w, sql, rows.mid(0, 1), 0, o, rest, statusFilled)) {
+                *arrays = statusFilled ? 1 : 0;
+                first = 1;
+            }
+            if (*arrays > 0) {
+                if (runArray(*w, sql, rows.mid(first), first, o, rest, statusFilled)) first = int(rows.size());
+            }
+            for (int i = first; i < rows.size(); ++i) rest.append(i);
+            done = true;
+        }
+        if (!done) {
+            rest.clear();
+            for (int i = 0; i < rows.size(); ++i) rest.append(i);
+        }
+        if (!rest.isEmpty()) runRows(*w, sql, rows, rest, o);
+        w->busy = false;
+        QMetaObject::invokeMethod(this, [this, run, out] { finishBlock(run, out); }, Qt::QueuedConnection);
+    });
+    return true;
+}
+
+void OdbcConnection::finishBlock(quint64 run, std::shared_ptr<RowOutcomes> out)
+{
+    if (run != run_) return;   // abandoned by close()
+    block_ = *out;
+    errors_.clear();
+    result_ = std::make_shared<Recordset>();
+    result_->close();
+    resultAffected_ = -1;
+    executing_ = false;
+    emit executeComplete();
 }
 
 } // namespace db

@@ -55,8 +55,17 @@ public:
     bool rollbackTrans() override;
     bool inTransaction() const override { return inTrans_; }
 
+    // Rows go as one ODBC parameter array where the driver takes one (text and date values), else
+    // one execution per row; both on the worker.
+    bool executeBlockAsync(const QString& sql, const QList<Params>& rows) override;
+    // For tests and benchmarks: false runs every block row by row; true tries arrays again.
+    void setParameterArrays(bool on) { arrays_ = on ? -1 : 0; }
+    bool parameterArraysInUse() const { return arrays_ != 0; }
+
     // "ORACLE", "TIBERO" or empty, from the provider of the last open()
     QString dbType() const { return dbType_; }
+    // SQL_DBMS_NAME of the driver, read at open()
+    QString dbmsName() const override { return dbms_; }
 
     // Driver names from the settings store, defaults where unset
     static OdbcDrivers driversFromSettings();
@@ -67,16 +76,19 @@ public:
 private:
     bool refuseWhenBusy();
     void finishAsync(quint64 run);
+    void finishBlock(quint64 run, std::shared_ptr<RowOutcomes> out);
 
     std::unique_ptr<Worker> w_;
     QString shown_;
     QString dbType_;
+    QString dbms_;
     bool open_ = false;
     bool executing_ = false;
     bool inTrans_ = false;
     quint64 run_ = 0;   // numbers asynchronous statements, so a late end of an abandoned one is ignored
     RecordsetPtr result_;
     qint64 resultAffected_ = -1;
+    int arrays_ = -1;   // parameter arrays: -1 not yet tried, 0 off, 1 on; read and set on the worker
 };
 
 // A new, closed connection of the kind the program uses

@@ -224,13 +224,6 @@ frmReplay::~frmReplay()
     sqltext::services().setReplayStatus = nullptr;
 }
 
-QString frmReplay::f_Validate(const QString& mode)
-{
-    Q_UNUSED(mode);
-    // TODO: checks and the parameter text come with the validation builder; nothing may run before it.
-    return QStringLiteral("ERROR");
-}
-
 // ---- building the window
 
 namespace {

@@ -143,9 +143,14 @@ public:
     QMenu* mnuProf{};
     QAction *mnuSaveProf{}, *mnuSaveProfFull{}, *mnuGetProf{}, *mnuSaveProfTemp{}, *mnuGetTempProf{}, *mnuPFOpen{};
 
-    // Validation into the load generator's parameter text.
-    // TODO: the validation builder lands with its own change; until then every mode reads as refused.
+    // Validation into the load generator's parameter text: the text, "OK" (mode "PRJ_INFO") or
+    // "ERROR" after the first bad input was shown, flashed and focused.
     QString f_Validate(const QString& mode);
+    // Kept by f_Validate for the run: the workload query's filter lines, row limit and added
+    // condition (cleared at each call), the connection items of targets and source (overwritten
+    // only when a call reaches their row). The items hold passwords: never shown or logged.
+    QString m_CatWhere, m_RowLimit, m_AddCon;
+    QString m_CnT1, m_CnT2, m_CnS;
 
 public slots:
     void Form_Load();

@@ -111,7 +111,21 @@ QStringList allTables()
             QLatin1String(tab::SqlBind), QLatin1String(tab::PrjInfo), QLatin1String(tab::Contents),
             QLatin1String(tab::HashFilter), QLatin1String(tab::Log), QLatin1String(tab::RpLog),
             QLatin1String(tab::SqlIdList), QLatin1String(tab::NotIn), QLatin1String(tab::TmpSql2),
+            QLatin1String(tab::TmpSql), QLatin1String(tab::TmpSqlBind), QLatin1String(tab::TmpSqlPlan),
             QLatin1String(tab::PlanTable)};
+}
+
+QList<RepObject> allRoutines()
+{
+    const QString fn = QStringLiteral("FUNCTION");
+    return {{QStringLiteral("PROCEDURE"), QLatin1String(routine::Capture)},
+            {fn, QLatin1String(routine::GetPlan)},
+            {fn, QLatin1String(routine::GetProf)},
+            {fn, QLatin1String(routine::PlanHash)},
+            {fn, QLatin1String(routine::SqlHash)},
+            {fn, QLatin1String(routine::GetClob)},
+            {QStringLiteral("PACKAGE"), QLatin1String(routine::PlanPackage)},
+            {QStringLiteral("PACKAGE BODY"), QLatin1String(routine::PlanPackage)}};
 }
 
 QStringList columnsOf(const QString& table)
@@ -129,6 +143,9 @@ QStringList columnsOf(const QString& table)
     if (t == QLatin1String(tab::SqlIdList)) return sqlIdColumns();
     if (t == QLatin1String(tab::NotIn)) return notInColumns();
     if (t == QLatin1String(tab::TmpSql2)) return tmpSql2Columns();
+    if (t == QLatin1String(tab::TmpSql)) return sqlColumns();
+    if (t == QLatin1String(tab::TmpSqlBind)) return sqlBindColumns();
+    if (t == QLatin1String(tab::TmpSqlPlan)) return sqlPlanColumns();
     if (t == QLatin1String(tab::PlanTable)) return planTableColumns();
     return {};
 }

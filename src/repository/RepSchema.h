@@ -20,6 +20,10 @@ inline constexpr char HashFilter[] = "QXM$HASH_FILTER";
 inline constexpr char SqlIdList[] = "QXM$SQLID";
 inline constexpr char NotIn[] = "QXM$NOTIN";
 inline constexpr char TmpSql2[] = "TMP$SQL2";
+// Default targets of the on-the-fly copy, with the columns of their QXM$ twins
+inline constexpr char TmpSql[] = "TMP$SQL";
+inline constexpr char TmpSqlBind[] = "TMP$SQL_BIND";
+inline constexpr char TmpSqlPlan[] = "TMP$SQL_PLAN";
 inline constexpr char PlanTable[] = "PLAN_TABLE$";
 inline constexpr char Work[] = "QXM$WORK";   // default analysis table, built by the compare window
 }
@@ -30,6 +34,10 @@ inline constexpr char GetPlan[] = "QXMF$GETPLAN";
 inline constexpr char GetProf[] = "QXMF$GETPROF";
 inline constexpr char PlanHash[] = "QXMF$PLAN_HASH";
 inline constexpr char SqlHash[] = "QXMF$SQL_HASH";
+// Full text in pieces where a CLOB cannot travel (over a database link; Tibero's text pieces)
+inline constexpr char GetClob[] = "QXMF$GET_CLOB";
+// Package of the plan normal form and hash shared by QXMF$GETPLAN and QXMF$PLAN_HASH
+inline constexpr char PlanPackage[] = "QXMK$PLAN";
 }
 
 // Value domains
@@ -86,6 +94,15 @@ QStringList planTableColumns();
 QStringList columnsOf(const QString& table);
 // Every table of the repository that the setup files create.
 QStringList allTables();
+
+// A stored routine of the repository: its object type ("PROCEDURE", "FUNCTION", "PACKAGE",
+// "PACKAGE BODY") and name.
+struct RepObject {
+    QString type, name;
+    bool operator==(const RepObject& o) const { return type == o.type && name == o.name; }
+};
+// Every routine that the setup files create.
+QList<RepObject> allRoutines();
 
 // "OWNER.TABLE"
 QString qualified(const QString& owner, const QString& object);

@@ -140,7 +140,11 @@ TEST_F(Replay, FirstLoadWithoutSavedState)
                           "cmdGetPSQL", "cmdGetPFile", "cmdOpenLogFd", "txtSQL", "sbReplay", "chkDelSingleCmt"})
         EXPECT_TRUE(w->findChild<QWidget*>(QLatin1String(n))) << n;
     EXPECT_TRUE(w->chkDelSingleCmt->isHidden());
+    // A fresh window has no TO-BE task yet: the validation stops there.
     EXPECT_EQ(w->f_Validate("EXECUTE"), "ERROR");
+    ASSERT_EQ(trap.texts.size(), 1);
+    EXPECT_TRUE(trap.texts[0].startsWith(QString::fromUtf8("TOBE \"작업명 :\"을 지정해야 합니다."))) << qPrintable(trap.texts[0]);
+    trap.texts.clear();
     // the SQL formatter's note reaches the status bar while the window exists
     ASSERT_TRUE(sqltext::services().setReplayStatus);
     sqltext::services().setReplayStatus("Procedure");

@@ -7,6 +7,7 @@
 #include "repository/SetupScripts.h"
 
 #include "QtPrint.h"
+#include "SetupDdl.h"
 #include "TestEnv.h"
 
 #include <QDir>
@@ -19,31 +20,6 @@
 using namespace repo;
 
 namespace {
-using Tables = QMap<QString, QStringList>;   // table -> columns in file order
-
-Tables parseDdl(const QStringList& files, QStringList* notFound = nullptr)
-{
-    Tables t;
-    static const QRegularExpression table(
-        QStringLiteral("CREATE TABLE \\[user\\]\\.(\\S+) \\((.*?)\\r?\\n\\) \\[tbs\\];"),
-        QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression column(QStringLiteral("^\\s+([A-Z_][A-Z0-9_#$]*)\\s+(VARCHAR2\\(\\d+\\)|NUMBER(\\(\\d+\\))?|CLOB|RAW\\(\\d+\\)|DATE|LONG),?\\s*$"),
-                                           QRegularExpression::MultilineOption);
-    const QDir dir(QDir(test::sourceDir()).filePath(QStringLiteral("Config/1.Setup")));
-    for (const QString& f : files) {
-        bool found = false;
-        const QString text = readTextFile(dir.filePath(f), &found);
-        if (!found && notFound) *notFound << f;
-        for (auto m = table.globalMatch(text); m.hasNext();) {
-            const auto tm = m.next();
-            QStringList cols;
-            for (auto c = column.globalMatch(tm.captured(2)); c.hasNext();) cols << c.next().captured(1);
-            t[tm.captured(1)] = cols;
-        }
-    }
-    return t;
-}
-
 QStringList tableFiles(const QStringList& list)
 {
     QStringList l;

@@ -94,9 +94,9 @@ TEST_F(CrRepTest, GetScriptBuildsTheChosenList)
     EXPECT_TRUE(shown_.contains("--**  1.4.Project_Info.SQL"));
     EXPECT_FALSE(shown_.contains("spool"));
     EXPECT_TRUE(shown_.contains("CREATE TABLE SYSTEM.QXM$PRJ_INFO"));
-    // The routines' files are not shipped yet: named in the script and in a message.
-    EXPECT_TRUE(d.lastAssembly().missing.contains("3.SQL Capture procedure.Oracle.SQL"));
-    EXPECT_TRUE(msgs_.last().contains("3.SQL Capture procedure.Oracle.SQL"));
+    // Every file of the list is shipped: the routines stand in the script under the owner.
+    EXPECT_TRUE(d.lastAssembly().missing.isEmpty());
+    EXPECT_TRUE(shown_.contains("CREATE OR REPLACE PROCEDURE SYSTEM.QXMP$CAPTURE("));
 
     d.txtRepUser->setText("qxm02");
     d.optOut[1]->click();

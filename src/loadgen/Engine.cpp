@@ -1,0 +1,800 @@
+#include "loadgen/Engine.h"
+
+#include "loadgen/WorkloadQuery.h"
+#include "repository/RepSchema.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+
+namespace loadgen {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+db::Param text(const QString& name, const QString& v) { return {name, db::ParamType::Text, v, 0}; }
+db::Param num(const QString& name, const QVariant& v) { return {name, db::ParamType::Number, v, 0}; }
+db::Param textOrNull(const QString& name, const QString& v)
+{
+    return {name, db::ParamType::Text, v.isEmpty() ? QVariant() : QVariant(v), 0};
+}
+
+bool isLocked(const db::Error& e)
+{
+    if (e.number == 54 || e.number == 60 || e.number == 30006) return true;   // resource busy, deadlock
+    const QString t = e.description.toLower();
+    return t.contains(QLatin1String("locked")) || t.contains(QLatin1String("busy"));
+}
+
+bool isLost(const db::Connection& cn)
+{
+    for (const db::Error& e : cn.errors())
+        if (db::isConnectionLost(e)) return true;
+    return !cn.isOpen();
+}
+
+QString markers(int n)
+{
+    QStringList m;
+    for (int i = 0; i < n; ++i) m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// ---- binds
+
+QString qtDateFormat(const QString& f)
+{
+    QString s = f.toUpper();
+    const QList<QPair<QString, QString>> map = {
+        {"YYYY", "yyyy"}, {"RRRR", "yyyy"}, {"YY", "yy"}, {"RR", "yy"}, {"MONTH", "MMMM"}, {"MON", "MMM"},
+        {"MM", "MM"}, {"DD", "dd"}, {"HH24", "HH"}, {"HH12", "hh"}, {"HH", "hh"}, {"MI", "mm"}, {"SS", "ss"}};
+    QString out;
+    qsizetype i = 0;
+    while (i < s.size()) {
+        bool hit = false;
+        for (const auto& [o, q] : map) {
+            if (s.mid(i, o.size()) == o) {
+                out += q;
+                i += o.size();
+                hit = true;
+                break;
+            }
+        }
+        if (!hit) out += f[i++];
+    }
+    return out;
+}
+
+db::Params bindParams(const QList<BindRow>& rows, bool nullUncaptured, const QString& dtFmt)
+{
+    db::Params out;
+    QMap<QString, QVariant> byName;
+    QSet<QString> positions;
+    const QString qtFmt = qtDateFormat(dtFmt.isEmpty() ? QStringLiteral("MM/DD/YYYY HH24:MI:SS") : dtFmt);
+    for (const BindRow& r : rows) {
+        if (positions.contains(r.position)) continue;   // older captures of the same position
+        positions.insert(r.position);
+        const QString type = r.type.toUpper();
+        db::Param p{r.name, db::ParamType::Text, QVariant(), 0};
+        QVariant v;
+        if (!r.name.isEmpty() && byName.contains(r.name.toUpper())) {
+            v = byName.value(r.name.toUpper());
+        } else if (!r.captured) {
+            v = nullUncaptured ? QVariant() : QVariant(QString(""));
+        } else if (type.startsWith(QLatin1String("DATE")) || type.startsWith(QLatin1String("TIMESTAMP"))) {
+            QDateTime d = QDateTime::fromString(r.value, qtFmt);
+            if (!d.isValid()) d = QDateTime::fromString(r.value, Qt::ISODate);
+            v = d.isValid() ? QVariant(d) : QVariant(r.value);
+        } else {
+            v = r.value;
+        }
+        if (type.startsWith(QLatin1String("NUMBER")) || type.startsWith(QLatin1String("FLOAT"))
+            || type.startsWith(QLatin1String("BINARY_")))
+            p.type = db::ParamType::Number;
+        if (v.typeId() == QMetaType::QDateTime) p.type = db::ParamType::DateTime;
+        p.value = v;
+        if (!r.name.isEmpty() && !byName.contains(r.name.toUpper())) byName.insert(r.name.toUpper(), v);
+        out.append(p);
+    }
+    return out;
+}
+
+QList<BindRow> bindRowsFromLines(const QString& t)
+{
+    QList<BindRow> out;
+    for (const QString& line : QString(t).replace(kCrLf, QStringLiteral("\n")).split(u'\n')) {
+        if (line.trimmed().isEmpty()) continue;
+        const QStringList f = line.split(QStringLiteral("/!/"));
+        BindRow r{f.value(0).trimmed(), f.value(1).trimmed(), f.value(2).trimmed(), f.value(3), true};
+        out.append(r);
+    }
+    return out;
+}
+
+QString stampOf(const QDateTime& t) { return t.toString(QStringLiteral("yyMMdd-HHmmss")); }
+
+QDateTime stampTime(const QString& s)
+{
+    QDateTime d = QDateTime::fromString(s, QStringLiteral("yyMMdd-HHmmss"));
+    if (d.isValid() && d.date().year() < 2000) d = d.addYears(100);
+    return d;
+}
+
+// ---- engine
+
+struct Engine::Outcome {
+    QString captureId, sqlId, phv, cno, dbUser, cmd, module, action, execType, srcGb, instId, sqlText, etmText;
+    QString snapDt, rst, desc, tmStop = QStringLiteral("0/0/NA"), bindsShown, planKind = QStringLiteral("NO_PLAN");
+    QString runSqlId, runPhv, runCno;
+    qint64 execs = 0, rows = 0;
+    double elapsedUs = 0, cpuUs = 0, bufferGets = 0, diskReads = 0, parseCalls = 0, fetches = 0;
+    bool haveStats = false;
+    QList<QMap<QString, QString>> plan;
+};
+
+Engine::Engine(EngineConfig cfg, Factory make, QObject* parent) : QObject(parent), cfg_(std::move(cfg)), make_(std::move(make))
+{
+    if (!cfg_.clock) cfg_.clock = [] { return QDateTime::currentDateTime(); };
+    owner_ = cfg_.params.cnR.user.trimmed().toUpper();
+    startId_ = cfg_.params.opt("START_ID");
+}
+
+Engine::~Engine() = default;
+
+QString Engine::runTag() const { return startId_ + u'/' + QString::number(cfg_.n); }
+
+void Engine::waitMs(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (ms - t.elapsed() > 0) QThread::msleep(qMin<qint64>(10, ms - t.elapsed()));
+    }
+}
+
+QString Engine::nextStamp()
+{
+    QDateTime t = cfg_.clock();
+    const QDateTime last = stampTime(lastSdt_);
+    if (last.isValid() && t < last.addSecs(1)) t = last.addSecs(1);
+    const QDateTime start = stampTime(startId_);
+    if (start.isValid() && t < start) t = start;
+    lastSdt_ = stampOf(t);
+    return lastSdt_;
+}
+
+db::ConnectionPtr Engine::openConn(const ConnItem& item, QString* error)
+{
+    db::ConnectionPtr cn = make_();
+    if (!cn->open(openText(item))) {
+        if (error) *error = cn->errDescription();
+        return nullptr;
+    }
+    return cn;
+}
+
+bool Engine::repoExec(const QString& sql, const db::Params& params, qint64* affected, db::RecordsetPtr* rs)
+{
+    int wait = cfg_.repoRetryMs;
+    for (;;) {
+        if (rep_ && rep_->isOpen()) {
+            db::RecordsetPtr r = rep_->execute(sql, params, affected);
+            if (r) {
+                if (rs) *rs = r;
+                return true;
+            }
+            const bool lost = isLost(*rep_);
+            const bool locked = !rep_->errors().isEmpty() && isLocked(rep_->errors().first());
+            if (!lost && !locked) return false;
+            if (lost) rep_->close();
+        }
+        if (stop_) return false;
+        waitMs(wait);
+        wait = qMin(wait * 2, 5000);
+        if (!rep_ || !rep_->isOpen()) {
+            QString err;
+            if (auto cn = openConn(cfg_.params.cnR, &err)) rep_ = cn;
+        }
+    }
+}
+
+bool Engine::log(const QString& status, const QString& errMsg, bool forceRow)
+{
+    const QStringList names = cfg_.params.prjInfo;
+    const QString desc = QStringLiteral("Kestrun") + (cfg_.standAlone ? QStringLiteral("(SA)") : QString())
+                         + QStringLiteral(" #") + QString::number(cfg_.n)
+                         + (cfg_.params.opt("RUN_DESC").isEmpty() ? QString() : QStringLiteral(" ") + cfg_.params.opt("RUN_DESC"));
+    const QString tab = repo::qualified(owner_, QLatin1String(repo::tab::RpLog));
+    const bool runned = status == QLatin1String("RUNNED");
+    if (runned && status_ == status && !runnedSdt_.isEmpty()) {
+        // The running row takes the new counts, at most once a second.
+        const QDateTime now = cfg_.clock();
+        if (!forceRow && lastProgress_.isValid() && lastProgress_.msecsTo(now) < cfg_.progressEveryMs) return true;
+        lastProgress_ = now;
+        const QString sdt = nextStamp();
+        const bool ok = repoExec(QStringLiteral("UPDATE ") + tab
+                                     + QStringLiteral(" SET SDT = ?, CNT = ?, TOTAL = ?, ERR = ?, EXEERR = ? "
+                                                      "WHERE START_ID = ? AND LG_CNO = ? AND STATUS = 'RUNNED' AND SDT = ?"),
+                                 {text("SDT", sdt), num("CNT", counts_.done), num("TOTAL", counts_.total),
+                                  num("ERR", counts_.err), num("EXEERR", counts_.exeErr), text("START_ID", startId_),
+                                  num("LG_CNO", cfg_.n), text("OLD", runnedSdt_)});
+        runnedSdt_ = sdt;
+        emit changed();
+        return ok;
+    }
+    status_ = status;
+    const QString sdt = nextStamp();
+    if (runned) {
+        runnedSdt_ = sdt;
+        lastProgress_ = cfg_.clock();
+    }
+    if (!errMsg.isEmpty()) notes_ << status + QStringLiteral(" : ") + errMsg;
+    emit changed();
+    return repoExec(QStringLiteral("INSERT INTO ") + tab
+                        + QStringLiteral(" (PRJ_NM, TASK_NM, EXEC_NM, EXEC_DESC, LG_CNO, STATUS, SDT, EDT, CNT, TOTAL, "
+                                         "ERRMSG, QUERY, ERR, EXEERR, START_ID) VALUES (")
+                        + markers(15) + u')',
+                    {text("PRJ_NM", names.value(0)), text("TASK_NM", names.value(1)), text("EXEC_NM", names.value(2)),
+                     text("EXEC_DESC", desc), num("LG_CNO", cfg_.n), text("STATUS", status), text("SDT", sdt),
+                     textOrNull("EDT", status == QLatin1String("FINISHED") || status == QLatin1String("END") ? sdt : QString()),
+                     num("CNT", counts_.done), num("TOTAL", counts_.total), textOrNull("ERRMSG", errMsg.left(4000)),
+                     num("QUERY", listQueried_ ? 1 : 0), num("ERR", counts_.err), num("EXEERR", counts_.exeErr),
+                     text("START_ID", startId_)});
+}
+
+bool Engine::connectAll()
+{
+    QString err;
+    rep_ = openConn(cfg_.params.cnR, &err);
+    if (!rep_) {
+        notes_ << QStringLiteral("Repository: ") + err;
+        return false;   // nowhere to write a row
+    }
+    // A restarted process goes on from the last time stamp of its tag.
+    if (auto rs = rep_->execute(QStringLiteral("SELECT MAX(SDT) FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::RpLog))
+                                    + QStringLiteral(" WHERE START_ID = ? AND LG_CNO = ?"),
+                                {text("START_ID", startId_), num("LG_CNO", cfg_.n)});
+        rs && !rs->eof() && rs->value(0) > lastSdt_)
+        lastSdt_ = rs->value(0);
+    log(QStringLiteral("DB CONN"));
+    tgt_ = openConn(cfg_.params.cnT, &err);
+    if (!tgt_) {
+        log(QStringLiteral("UNLOAD"), QStringLiteral("ERROR : target connection failed : ") + err);
+        return false;
+    }
+    const QString dbms = tgt_->dbmsName();
+    oracle_ = dbms.isEmpty() ? (cfg_.job.dbType != QLatin1String("TIBERO") && !isOdbcAlias(cfg_.params.cnT.alias))
+                             : dbms.contains(QLatin1String("Oracle"), Qt::CaseInsensitive);
+    setupSession();
+    return true;
+}
+
+void Engine::setupSession()
+{
+    QStringList steps;
+    if (!oracle_) {
+        log(QStringLiteral("CONFIG"), QStringLiteral("Target is ") + (tgt_->dbmsName().isEmpty() ? QStringLiteral("not Oracle") : tgt_->dbmsName())
+                                          + QStringLiteral(": V$SQL statistics, run-time and explain plans, SQL profiles, "
+                                                           "session parameters and run-as user are skipped."));
+        return;
+    }
+    for (const QString& l : QString(cfg_.params.sesParam).replace(kCrLf, QStringLiteral("\n")).split(u'\n')) {
+        const QString t = l.trimmed();
+        if (t.isEmpty() || t.startsWith(QLatin1String("--"))) continue;
+        steps << QStringLiteral("ALTER SESSION SET ") + t;
+    }
+    if (const QString f = cfg_.params.opt("SET_NLS_DTF"); !f.isEmpty())
+        steps << QStringLiteral("ALTER SESSION SET NLS_DATE_FORMAT = '") + QString(f).replace(u'\'', QStringLiteral("''")) + u'\'';
+    QString errs;
+    for (const QString& s : steps)
+        if (!tgt_->execute(s)) errs += s + QStringLiteral(" : ") + tgt_->errDescription() + u' ';
+    log(QStringLiteral("CONFIG"), errs.isEmpty() ? QString() : QStringLiteral("ERROR : ") + errs.trimmed());
+}
+
+bool Engine::reconnectTarget()
+{
+    for (int ms : cfg_.reconnectBackoffMs) {
+        log(QStringLiteral("DB CONN"), QStringLiteral("Target connection lost; reconnecting"));
+        waitMs(ms);
+        if (stop_) return false;
+        QString err;
+        if (auto cn = openConn(cfg_.params.cnT, &err)) {
+            tgt_ = cn;
+            currentSchema_.clear();
+            if (oracle_) setupSession();
+            log(QStringLiteral("RUNNED"));
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Engine::waitForLists()
+{
+    const int parts = cfg_.params.opt("PART_CNT").toInt();
+    if (cfg_.standAlone || parts <= 1) return true;
+    const QStringList names = cfg_.params.prjInfo;
+    const QString sql = QStringLiteral("SELECT COUNT(DISTINCT LG_CNO) FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::RpLog))
+                        + QStringLiteral(" WHERE START_ID = ? AND PRJ_NM = ? AND TASK_NM = ? AND EXEC_NM = ? AND STATUS LIKE 'GET_LIST%'");
+    QElapsedTimer t;
+    t.start();
+    while (!stop_) {
+        db::RecordsetPtr rs;
+        if (repoExec(sql, {text("START_ID", startId_), text("PRJ_NM", names.value(0)), text("TASK_NM", names.value(1)),
+                           text("EXEC_NM", names.value(2))},
+                     nullptr, &rs)
+            && rs && !rs->eof() && rs->value(0).toInt() >= parts)
+            return true;
+        if (t.elapsed() >= cfg_.listWaitMs) {
+            log(QStringLiteral("START"), QStringLiteral("Lists of the other processes not seen within %1 s; going on")
+                                             .arg(cfg_.listWaitMs / 1000));
+            return true;
+        }
+        waitMs(cfg_.listPollMs);
+    }
+    return false;
+}
+
+QSet<QString> Engine::recordedBefore()
+{
+    QSet<QString> done;
+    db::RecordsetPtr rs;
+    if (repoExec(QStringLiteral("SELECT CAPTURE_ID FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::Sql))
+                     + QStringLiteral(" WHERE CLIENT_ID = ?"),
+                 {text("CLIENT_ID", runTag())}, nullptr, &rs)
+        && rs)
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) done.insert(rs->value(0));
+    if (repoExec(QStringLiteral("SELECT SUBSTR(EXEC_ID, 15) FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::SqlRun))
+                     + QStringLiteral(" WHERE CLIENT_ID = ?"),
+                 {text("CLIENT_ID", runTag())}, nullptr, &rs)
+        && rs)
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) done.insert(rs->value(0));
+    return done;
+}
+
+int Engine::run()
+{
+    const int parts = qMax(1, cfg_.params.opt("PART_CNT").toInt());
+    const QString query = runnableQuery(cfg_.job.query, cfg_.job.colList, owner_, rowChkOf(cfg_.n, parts));
+    db::ConnectionPtr src = rep_;
+    if (cfg_.params.cnS.present()) {
+        QString err;
+        src = openConn(cfg_.params.cnS, &err);
+        if (!src) {
+            log(QStringLiteral("UNLOAD"), QStringLiteral("ERROR : source connection failed : ") + err);
+            return ExitRepository;
+        }
+    }
+    db::RecordsetPtr list = src->execute(query);
+    listQueried_ = true;
+    if (!list) {
+        log(QStringLiteral("UNLOAD"), QStringLiteral("ERROR : workload query failed : ") + src->errDescription());
+        return ExitRepository;
+    }
+    counts_.total = list->recordCount();
+    log(QStringLiteral("GET_LIST"));
+    if (!waitForLists()) {
+        log(QStringLiteral("UNLOAD"), QStringLiteral("Stopped before the run"));
+        return ExitStopped;
+    }
+    if (counts_.total == 0) {
+        log(QStringLiteral("NO_DATA"));
+        log(QStringLiteral("FINISHED"));
+        return ExitDone;
+    }
+    const QSet<QString> done = recordedBefore();
+    const int capCol = list->fieldIndex(QStringLiteral("CAPTURE_ID"));
+    log(QStringLiteral("START"));
+    log(QStringLiteral("RUNNED"));
+    for (qsizetype r = 0; r < list->recordCount(); ++r) {
+        while (paused_ && !stop_) {
+            if (status_ != QLatin1String("PAUSE")) log(QStringLiteral("PAUSE"));
+            waitMs(100);
+        }
+        if (stop_) break;
+        if (status_ != QLatin1String("RUNNED")) log(QStringLiteral("RUNNED"));
+        if (capCol >= 0 && done.contains(list->cell(r, capCol))) {
+            ++counts_.done;
+            ++counts_.skipped;
+            continue;
+        }
+        runOne(*list, r);
+        if (status_ == QLatin1String("UNLOAD")) return ExitTargetLost;
+        ++counts_.done;
+        log(QStringLiteral("RUNNED"), {}, false);
+        const int sleep = cfg_.params.opt("SLEEP_TM_SQLRUN").toInt();
+        if (sleep > 0) waitMs(sleep);
+    }
+    if (stop_) {
+        log(QStringLiteral("UNLOAD"), QStringLiteral("Stopped by request after %1 of %2 statements").arg(counts_.done).arg(counts_.total));
+        return ExitStopped;
+    }
+    log(QStringLiteral("RUNNED"));   // the last counts
+    log(QStringLiteral("END"), counts_.err > 0 ? QStringLiteral("ERROR : %1 of %2 statements failed").arg(counts_.err).arg(counts_.total)
+                                               : QString());
+    log(QStringLiteral("FINISHED"));
+    return ExitDone;
+}
+
+int Engine::connectAndRun()
+{
+    if (!connectAll()) return rep_ ? ExitTargetLost : ExitRepository;
+    return run();
+}
+
+db::Params Engine::bindsFor(const db::Recordset& list, qsizetype row, QString* shown, QString* error)
+{
+    auto col = [&](const char* name) {
+        const int i = list.fieldIndex(QLatin1String(name));
+        return i < 0 ? QString() : list.cell(row, i);
+    };
+    QList<BindRow> rows;
+    const QString execType = col("EXEC_TYPE");
+    const QString own = execType.startsWith(QLatin1String("TUNE")) ? col("TUNE_BIND")
+                        : execType.startsWith(QLatin1String("REVISE")) ? col("REVISE_BIND") : QString();
+    if (!own.trimmed().isEmpty()) {
+        rows = bindRowsFromLines(own);
+    } else if (col("BDATA2").toInt() > 0) {
+        db::RecordsetPtr rs;
+        if (!repoExec(QStringLiteral("SELECT POSITION, NAME, DATATYPE_STRING, VALUE_STRING, WAS_CAPTURED FROM ")
+                          + repo::qualified(owner_, QLatin1String(repo::tab::SqlBind))
+                          + QStringLiteral(" WHERE CAPTURE_ID = ? ORDER BY POSITION, SNAP_DT DESC"),
+                      {text("CAPTURE_ID", col("CAPTURE_ID"))}, nullptr, &rs)
+            || !rs) {
+            *error = QStringLiteral("Bind values not read: ") + rep_->errDescription();
+            return {};
+        }
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            rows.append({rs->value(0), rs->value(1), rs->value(2), rs->value(3),
+                         rs->value(4).isEmpty() || rs->value(4).toUpper() == QLatin1String("YES")});
+    } else if (!col("BDATA1").isEmpty()) {
+        if (!oracle_) {
+            *error = QStringLiteral("Bind data needs DBMS_SQLTUNE.EXTRACT_BINDS (Oracle): not run");
+            return {};
+        }
+        auto rs = tgt_->execute(QStringLiteral("SELECT POSITION, NAME, DATATYPE_STRING, VALUE_STRING, WAS_CAPTURED "
+                                               "FROM TABLE(DBMS_SQLTUNE.EXTRACT_BINDS(HEXTORAW(?))) ORDER BY POSITION"),
+                                {text("BIND_DATA", col("BDATA1"))});
+        if (!rs) {
+            *error = QStringLiteral("Bind data not read: ") + tgt_->errDescription();
+            return {};
+        }
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            rows.append({rs->value(0), rs->value(1), rs->value(2), rs->value(3),
+                         rs->value(4).isEmpty() || rs->value(4).toUpper() == QLatin1String("YES")});
+    }
+    const db::Params p = bindParams(rows, cfg_.params.flag("BIND_VAL2NULL"), cfg_.params.opt("DT_FMT"));
+    QStringList lines;
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const BindRow& r = rows[i];
+        const QVariant& v = p[i].value;
+        lines << repo::bindLine(r.position, r.name, r.type,
+                                v.isNull() ? QString()
+                                : v.typeId() == QMetaType::QDateTime ? v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                                                      : v.toString());
+    }
+    *shown = lines.join(kCrLf);
+    return p;
+}
+
+void Engine::runOne(const db::Recordset& list, qsizetype row)
+{
+    auto col = [&](const char* name) {
+        const int i = list.fieldIndex(QLatin1String(name));
+        return i < 0 ? QString() : list.cell(row, i);
+    };
+    Outcome o;
+    o.captureId = col("CAPTURE_ID");
+    o.sqlId = col("SQL_ID");
+    o.phv = col("PLAN_HASH_VALUE");
+    o.cno = col("CNO");
+    o.dbUser = col("DBUSER");
+    o.cmd = col("CMD").toLower();
+    o.module = col("MODULE");
+    o.action = col("ACTION");
+    o.execType = col("EXEC_TYPE");
+    o.srcGb = col("SRC_GB");
+    o.instId = col("INSTID");
+    o.etmText = col("ETM");
+    QString sql = col("SQL_FULLTEXT");
+    for (const auto& [from, to] : replacePairs(cfg_.params.opt("REPLACE_STR"))) sql.replace(from, to);
+    if (cfg_.params.flag("CONV_NL_YN")) sql.replace(kCrLf, QStringLiteral("\n")).replace(u'\n', kCrLf);
+    o.sqlText = sql;
+
+    QString bindErr;
+    const db::Params binds = bindsFor(list, row, &o.bindsShown, &bindErr);
+    if (!bindErr.isEmpty()) {
+        ++counts_.exeErr;
+        o.rst = QLatin1String(repo::dom::RstError);
+        o.desc = QStringLiteral("ERROR : ") + bindErr;
+        o.snapDt = nextStamp();
+        record(o);
+        return;
+    }
+
+    // Run-as user and SQL profile (Oracle).
+    if (oracle_) {
+        const QString ruser = cfg_.params.opt("RUSER").isEmpty() ? col("AF_DBUSER") : cfg_.params.opt("RUSER");
+        if (!ruser.isEmpty() && ruser != currentSchema_ && repo::isPlainIdentifier(ruser)) {
+            if (tgt_->execute(QStringLiteral("ALTER SESSION SET CURRENT_SCHEMA = ") + ruser)) currentSchema_ = ruser;
+        }
+        if (cfg_.params.flag("USE_SP") && !col("SP").trimmed().isEmpty()) tgt_->execute(col("SP"));
+    }
+
+    db::FetchLimits lim;
+    lim.executeOnly = cfg_.params.opt("FETCH_YN") == QLatin1String("N");
+    lim.maxRows = qint64(cfg_.params.opt("FETCH_ROW").toDouble());
+    const QStringList fm = cfg_.params.opt("FETCH_MODE").split(u'|');
+    lim.arraySize = fm.value(2).toInt() > 0 ? fm.value(2).toInt() : fm.value(1).toInt();
+    tgt_->setFetchLimits(lim);
+
+    // Time limit: MAX_RTM seconds, or MAX_RATIO times the AS-IS time per execution.
+    qint64 limitMs = 0;
+    QString limitWhy;
+    if (const int s = cfg_.params.opt("MAX_RTM").toInt(); s > 0) {
+        limitMs = qint64(s) * 1000;
+        limitWhy = QStringLiteral("MAX_TM");
+    }
+    if (const double ratio = cfg_.params.opt("MAX_RATIO").toDouble(); ratio > 0 && o.etmText.toDouble() > 0) {
+        const qint64 byRatio = qMax<qint64>(1, qint64(ratio * o.etmText.toDouble()));
+        if (limitMs == 0 || byRatio < limitMs) {
+            limitMs = byRatio;
+            limitWhy = QStringLiteral("TM_RATIO");
+        }
+    }
+
+    const bool dml = o.cmd != QLatin1String("select");
+    const int runCnt = qMax(1, int(cfg_.params.opt("RUN_CNT").toDouble()));
+    bool rerun = false;
+    QString error;
+    double firstUs = 0;
+    for (int i = 0; i < runCnt; ++i) {
+        if (dml) tgt_->beginTrans();
+        QElapsedTimer t;
+        t.start();
+        bool timedOut = false;
+        tgt_->executeAsync(sql, binds);
+        if (tgt_->isExecuting()) {
+            QEventLoop loop;
+            QTimer limit;
+            limit.setSingleShot(true);
+            connect(tgt_.get(), &db::Connection::executeComplete, &loop, &QEventLoop::quit);
+            connect(&limit, &QTimer::timeout, &loop, [&] {
+                timedOut = true;
+                tgt_->cancel();
+            });
+            if (limitMs > 0) limit.start(int(qMin<qint64>(limitMs, INT_MAX)));
+            while (tgt_->isExecuting()) loop.exec();
+        }
+        const double us = double(t.nsecsElapsed()) / 1000.0;
+        db::RecordsetPtr rs = tgt_->result();
+        if (timedOut) {
+            if (dml) tgt_->rollbackTrans();
+            o.tmStop = QString::number(limitMs) + u'/' + QString::number(qint64(us / 1000)) + u'/' + limitWhy;
+            o.elapsedUs += us;
+            ++o.execs;
+            ++counts_.exeErr;
+            break;
+        }
+        if (!rs) {
+            if (isLost(*tgt_)) {
+                if (dml) tgt_->rollbackTrans();
+                if (rerun || !reconnectTarget()) {
+                    log(QStringLiteral("UNLOAD"), QStringLiteral("ERROR : target connection lost and not regained : ")
+                                                      + tgt_->errDescription());
+                    return;
+                }
+                rerun = true;
+                --i;   // the same run once more on the new session
+                tgt_->setFetchLimits(lim);
+                continue;
+            }
+            error = tgt_->errDescription();
+            if (dml) tgt_->rollbackTrans();
+            break;
+        }
+        o.rows = rs->recordCount();
+        if (lim.maxRows > 0 && o.rows >= lim.maxRows)
+            o.tmStop = QString::number(lim.maxRows) + u'/' + QString::number(o.rows) + QStringLiteral("/MAX_ROWS");
+        if (!rs->fieldCount()) o.rows = qMax<qint64>(0, tgt_->resultAffected());
+        ++o.execs;
+        if (i == 0) firstUs = us;
+        o.elapsedUs += us;
+        if (oracle_ && i == 0) {
+            if (auto s = tgt_->execute(QStringLiteral("SELECT PREV_SQL_ID, PREV_CHILD_NUMBER FROM V$SESSION "
+                                                      "WHERE SID = SYS_CONTEXT('USERENV', 'SID')"));
+                s && !s->eof()) {
+                o.runSqlId = s->value(0);
+                o.runCno = s->value(1);
+            }
+        }
+        if (dml) tgt_->rollbackTrans();   // statistics are read from V$SQL after the rollback
+    }
+    if (o.execs > 1 && firstUs > 0 && !oracle_) {
+        // The first run carries the parse: leave it out of the time per execution.
+        o.elapsedUs -= firstUs;
+        o.execs -= 1;
+    }
+    o.snapDt = nextStamp();
+    if (!error.isEmpty()) {
+        ++counts_.err;
+        o.rst = QLatin1String(repo::dom::RstError);
+        o.desc = error.left(4000);
+    } else {
+        ++counts_.ok;
+        o.rst = QLatin1String(repo::dom::RstSuccess);
+        o.desc = o.tmStop == QLatin1String("0/0/NA") ? QString() : QStringLiteral("Stopped early: ") + o.tmStop;
+    }
+    if (oracle_ && error.isEmpty() && !o.runSqlId.isEmpty()) {
+        if (const int delay = cfg_.params.opt("STATS_DELAY_TM").toInt(); delay > 0) waitMs(delay);
+        if (auto s = tgt_->execute(QStringLiteral("SELECT EXECUTIONS, ELAPSED_TIME, CPU_TIME, BUFFER_GETS, DISK_READS, "
+                                                  "ROWS_PROCESSED, PLAN_HASH_VALUE, PARSE_CALLS, FETCHES FROM V$SQL "
+                                                  "WHERE SQL_ID = ? AND CHILD_NUMBER = ?"),
+                                   {text("SQL_ID", o.runSqlId), num("CHILD_NUMBER", o.runCno.toLongLong())});
+            s && !s->eof()) {
+            o.haveStats = true;
+            const double ex = qMax(1.0, s->value(0).toDouble());
+            o.execs = qint64(ex);
+            o.elapsedUs = s->value(1).toDouble();
+            o.cpuUs = s->value(2).toDouble();
+            o.bufferGets = s->value(3).toDouble();
+            o.diskReads = s->value(4).toDouble();
+            o.rows = qint64(s->value(5).toDouble());
+            o.runPhv = s->value(6);
+            o.parseCalls = s->value(7).toDouble();
+            o.fetches = s->value(8).toDouble();
+        }
+        if (auto p = tgt_->execute(QStringLiteral("SELECT ID, PARENT_ID, OPERATION, OPTIONS, OBJECT_OWNER, OBJECT_NAME, DEPTH, "
+                                                  "POSITION, COST, CARDINALITY, BYTES, OTHER_TAG, ACCESS_PREDICATES, "
+                                                  "FILTER_PREDICATES, LAST_STARTS, LAST_OUTPUT_ROWS, LAST_CR_BUFFER_GETS, "
+                                                  "LAST_CU_BUFFER_GETS, LAST_DISK_READS, LAST_ELAPSED_TIME "
+                                                  "FROM V$SQL_PLAN_STATISTICS_ALL WHERE SQL_ID = ? AND CHILD_NUMBER = ? ORDER BY ID"),
+                                   {text("SQL_ID", o.runSqlId), num("CHILD_NUMBER", o.runCno.toLongLong())})) {
+            for (p->moveFirst(); !p->eof(); p->moveNext()) {
+                QMap<QString, QString> l;
+                for (int c = 0; c < p->fieldCount(); ++c) l.insert(p->fieldName(c).toUpper(), p->value(c));
+                l.insert(QStringLiteral("PLAN_GB"), QLatin1String(repo::dom::PlanRuntime));
+                o.plan.append(l);
+            }
+            if (!o.plan.isEmpty()) o.planKind = QLatin1String(repo::dom::PlanRuntime);
+        }
+    }
+    if (oracle_ && error.isEmpty() && cfg_.params.flag("RUN_EXP_PLAN")) {
+        const QString id = QStringLiteral("KN") + QString::number(cfg_.n) + u'_' + QString::number(row);
+        if (tgt_->execute(QStringLiteral("EXPLAIN PLAN SET STATEMENT_ID = '") + id + QStringLiteral("' INTO SYS.PLAN_TABLE$ FOR ") + sql)) {
+            if (auto p = tgt_->execute(QStringLiteral("SELECT ID, PARENT_ID, OPERATION, OPTIONS, OBJECT_OWNER, OBJECT_NAME, DEPTH, "
+                                                      "POSITION, COST, CARDINALITY, BYTES, OTHER_TAG, ACCESS_PREDICATES, "
+                                                      "FILTER_PREDICATES FROM SYS.PLAN_TABLE$ WHERE STATEMENT_ID = ? ORDER BY ID"),
+                                       {text("STATEMENT_ID", id)})) {
+                for (p->moveFirst(); !p->eof(); p->moveNext()) {
+                    QMap<QString, QString> l;
+                    for (int c = 0; c < p->fieldCount(); ++c) l.insert(p->fieldName(c).toUpper(), p->value(c));
+                    l.insert(QStringLiteral("PLAN_GB"), QLatin1String(repo::dom::PlanExplain));
+                    o.plan.append(l);
+                }
+                if (o.planKind == QLatin1String(repo::dom::PlanNone) && !o.plan.isEmpty())
+                    o.planKind = QLatin1String(repo::dom::PlanExplain);
+            }
+            tgt_->execute(QStringLiteral("DELETE FROM SYS.PLAN_TABLE$ WHERE STATEMENT_ID = ?"), {text("STATEMENT_ID", id)});
+        }
+    }
+    record(o);
+}
+
+bool Engine::record(const Outcome& o)
+{
+    const QStringList prj = cfg_.params.prjInfo;
+    const QString tobeTask = prj.value(3), tobeExec = prj.value(4);
+    const QString execId = repo::execId(o.snapDt, o.captureId);
+    const bool warm = cfg_.params.warmUp;
+    const bool fromRepo = !cfg_.params.cnS.present() && o.execType != QLatin1String(repo::dom::ExecReal)
+                          && o.execType != QLatin1String(repo::dom::ExecAwr);
+    const double execs = double(qMax<qint64>(1, o.execs));
+    const QString rst = warm ? QString() : o.rst;
+    const QString desc = warm ? QLatin1String(repo::dom::WarmUpPrefix) + (o.desc.isEmpty() ? QString() : u' ' + o.desc) : o.desc;
+    const QString like = startId_ + QStringLiteral("/%");
+
+    int wait = cfg_.repoRetryMs;
+    for (;;) {
+        bool good = rep_ && rep_->isOpen() && rep_->beginTrans();
+        bool already = false;
+        if (good) {
+            qint64 n = -1;
+            if (fromRepo) {
+                good = bool(rep_->execute(
+                    QStringLiteral("UPDATE ") + repo::qualified(owner_, QLatin1String(repo::tab::Sql))
+                        + QStringLiteral(" SET TOBE_TASK_NM = ?, TOBE_EXEC_NM = ?, TOBE_EXEC_DT = ?, TOBE_EXEC_RST = ?, "
+                                         "TOBE_EXEC_DESC = ?, EXEC_ID = ?, EXEC_TYPE = ?, LG_NO = ?, TM_STOP = ?, CLIENT_ID = ?, "
+                                         "TMP_VC1 = ?, TMP_VC2 = ? WHERE CAPTURE_ID = ? AND (CLIENT_ID IS NULL OR CLIENT_ID NOT LIKE ?)"),
+                    {text("TOBE_TASK_NM", tobeTask), text("TOBE_EXEC_NM", tobeExec), text("TOBE_EXEC_DT", o.snapDt),
+                     textOrNull("TOBE_EXEC_RST", rst), textOrNull("TOBE_EXEC_DESC", desc.left(4000)), text("EXEC_ID", execId),
+                     textOrNull("EXEC_TYPE", o.execType), num("LG_NO", cfg_.n), text("TM_STOP", o.tmStop),
+                     text("CLIENT_ID", runTag()), textOrNull("TMP_VC1", cfg_.params.opt("RUN_DESC")), text("TMP_VC2", o.planKind),
+                     text("CAPTURE_ID", o.captureId), text("LIKE", like)},
+                    &n));
+                already = good && n == 0;
+            } else {
+                auto rs = rep_->execute(QStringLiteral("SELECT COUNT(*) FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::SqlRun))
+                                            + QStringLiteral(" WHERE SUBSTR(EXEC_ID, 15) = ? AND CLIENT_ID LIKE ?"),
+                                        {text("CAPTURE_ID", o.captureId), text("LIKE", like)});
+                good = bool(rs);
+                already = good && !rs->eof() && rs->value(0).toInt() > 0;
+            }
+            if (good && !already && !warm) {
+                const repo::StatementKey k{prj.value(0), tobeTask, tobeExec, o.srcGb, o.snapDt, o.instId,
+                                           o.runSqlId.isEmpty() ? o.sqlId : o.runSqlId,
+                                           o.runPhv.isEmpty() ? o.phv : o.runPhv, o.runCno.isEmpty() ? o.cno : o.runCno, o.dbUser};
+                const QString runCapture = repo::captureId(k);
+                const db::Params p{
+                    text("PRJ_NM", prj.value(0)), text("TASK_NM", tobeTask), text("TASK_GB", QLatin1String(repo::dom::ToBe)),
+                    text("EXEC_NM", tobeExec), text("SRC_GB", o.srcGb), text("BASE_DT", startId_), text("SNAP_DT", o.snapDt),
+                    text("LAST_UPD", o.snapDt), text("BF_TASK_NM", prj.value(1)), text("BF_EXEC_NM", prj.value(2)),
+                    textOrNull("INSTID", o.instId), text("SQL_ID", k.sqlId), textOrNull("PLAN_HASH_VALUE", k.planHashValue),
+                    textOrNull("CNO", k.cno), text("BF_SQL_ID", o.sqlId), textOrNull("BF_PLAN_HASH_VALUE", o.phv),
+                    text("CMD", o.cmd), textOrNull("MODULE", o.module), textOrNull("ACTION", o.action), text("DBUSER", o.dbUser),
+                    text("BF_DBUSER", o.dbUser), text("SQL_TEXT", o.sqlText.left(1000)),
+                    {QStringLiteral("SQL_FULLTEXT"), db::ParamType::LongText, o.sqlText, 0}, num("SQL_LEN", o.sqlText.size()),
+                    num("EXECUTIONS", o.execs), num("BUFGETS_PER_EXEC", o.bufferGets / execs),
+                    num("DISKS_PER_EXEC", o.diskReads / execs), num("ELAPTM_PER_EXEC", o.elapsedUs / execs),
+                    num("CPUTM_PER_EXEC", o.cpuUs / execs), num("ROWS_PER_EXEC", double(o.rows) / (o.haveStats ? execs : 1.0)),
+                    num("ROWS_PROCESSED", o.rows), num("CPU_TIME", o.cpuUs), num("ELAPSED_TIME", o.elapsedUs),
+                    num("BUFFER_GETS", o.bufferGets), num("DISK_READS", o.diskReads), num("PARSE_CALLS", o.parseCalls),
+                    num("FETCHES", o.fetches), text("TM_STOP", o.tmStop), num("LG_NO", cfg_.n), text("CLIENT_ID", runTag()),
+                    text("CAPTURE_ID", runCapture), text("EXEC_ID", execId), textOrNull("EXEC_TYPE", o.execType),
+                    textOrNull("EXEC_DESC", (o.rst + (o.desc.isEmpty() ? QString() : QStringLiteral(" : ") + o.desc)).left(4000)),
+                    num("TMP_NUM1", cfg_.n), textOrNull("TMP_VC1", o.bindsShown), text("TMP_VC2", o.planKind)};
+                QStringList cols;
+                for (const db::Param& x : p) cols << x.name;
+                good = bool(rep_->execute(QStringLiteral("INSERT INTO ") + repo::qualified(owner_, QLatin1String(repo::tab::SqlRun))
+                                              + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                                              + markers(int(p.size())) + u')',
+                                          p));
+                for (const auto& line : o.plan) {
+                    if (!good) break;
+                    db::Params lp{text("PRJ_NM", prj.value(0)), text("TASK_NM", tobeTask), text("TASK_GB", QLatin1String(repo::dom::ToBe)),
+                                  text("EXEC_NM", tobeExec), text("SRC_GB", o.srcGb), text("SNAP_DT", o.snapDt),
+                                  textOrNull("INSTID", o.instId), text("SQL_ID", k.sqlId), textOrNull("PLAN_HASH_VALUE", k.planHashValue),
+                                  textOrNull("CHILD_NUMBER", k.cno), text("BF_SQL_ID", o.sqlId), textOrNull("BF_PLAN_HASH_VALUE", o.phv),
+                                  text("DBUSER", o.dbUser), text("CAPTURE_ID", o.captureId), text("EXEC_ID", execId),
+                                  text("TMP_VC1", o.srcGb)};
+                    for (auto it = line.begin(); it != line.end(); ++it) lp.append(textOrNull(it.key(), it.value()));
+                    QStringList lc;
+                    for (const db::Param& x : lp) lc << x.name;
+                    good = bool(rep_->execute(QStringLiteral("INSERT INTO ") + repo::qualified(owner_, QLatin1String(repo::tab::SqlPlan))
+                                                  + QStringLiteral(" (") + lc.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                                                  + markers(int(lp.size())) + u')',
+                                              lp));
+                }
+            }
+            if (good && !already) good = rep_->commitTrans();
+            else rep_->rollbackTrans();
+        }
+        if (good) {
+            if (already) notes_ << QStringLiteral("Already recorded by this run: ") + o.captureId;
+            return true;
+        }
+        // Locked, lost or refused: keep the outcome and try again; the target waits meanwhile.
+        const bool lost = !rep_ || isLost(*rep_);
+        if (!lost && rep_ && !rep_->errors().isEmpty() && !isLocked(rep_->errors().first())) {
+            notes_ << QStringLiteral("Result not recorded: ") + rep_->errDescription();
+            ++counts_.exeErr;
+            return false;
+        }
+        if (stop_) return false;
+        waitMs(wait);
+        wait = qMin(wait * 2, 5000);
+        if (lost) {
+            if (rep_) rep_->close();
+            QString err;
+            if (auto cn = openConn(cfg_.params.cnR, &err)) rep_ = cn;
+        }
+    }
+}
+
+} // namespace loadgen

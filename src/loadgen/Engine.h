@@ -1,0 +1,110 @@
+#pragma once
+
+#include "db/Connection.h"
+#include "loadgen/KnFiles.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+
+// The replay engine of one kestrun process: connects to the repository and the target, fetches its
+// share of the workload, runs every statement, records each outcome once and reports its progress
+// in QXM$RP_LOG.
+namespace loadgen {
+
+struct EngineConfig {
+    int n = 1;                      // partition (1..N) or stand-alone run number
+    bool standAlone = false;
+    JobFile job;
+    ParamSet params;
+    // Waits; tests shorten them.
+    int listWaitMs = 120000;        // for the lists of every process of the run
+    int listPollMs = 500;
+    QList<int> reconnectBackoffMs{1000, 2000, 4000, 8000, 16000};
+    int repoRetryMs = 200;          // repository locked or lost: retry after this, doubling to 5 s
+    int progressEveryMs = 1000;     // RUNNED counts at most this often
+    std::function<QDateTime()> clock;   // the client clock (default: now)
+};
+
+// Exit codes of a kestrun process
+enum ExitCode { ExitDone = 0, ExitBadJob = 1, ExitStopped = 2, ExitTargetLost = 3, ExitRepository = 4 };
+
+struct EngineCounts {
+    qint64 total = 0, done = 0, ok = 0, err = 0, exeErr = 0, skipped = 0;
+};
+
+// Bind values of one statement, in marker order.
+struct BindRow {
+    QString position, name, type, value;
+    bool captured = true;
+};
+// Captured bind rows (ordered by position, newest first within a position) into values by position:
+// a repeated name takes its first value, an uncaptured value is NULL under nullUncaptured (else empty
+// text), DATE and TIMESTAMP values are read with the Oracle date format dtFmt.
+db::Params bindParams(const QList<BindRow>& rows, bool nullUncaptured, const QString& dtFmt);
+// "pos/!/name/!/type/!/value" lines (REVISE_BIND, TUNE_BIND) into rows.
+QList<BindRow> bindRowsFromLines(const QString& text);
+// Oracle date format into a Qt one ("MM/DD/YYYY HH24:MI:SS" -> "MM/dd/yyyy HH:mm:ss").
+QString qtDateFormat(const QString& oracleFormat);
+// Stamp YYMMDD-HHMISS
+QString stampOf(const QDateTime& t);
+QDateTime stampTime(const QString& stamp);
+
+class Engine : public QObject {
+    Q_OBJECT
+public:
+    using Factory = std::function<db::ConnectionPtr()>;
+    Engine(EngineConfig cfg, Factory make, QObject* parent = nullptr);
+    ~Engine() override;
+
+    // Opens the repository and the target ("DB CONN" row first); false after its UNLOAD row.
+    bool connectAll();
+    // Fetches the list, runs it and ends with FINISHED; the exit code of the process.
+    int run();
+    // The whole life: connect, then run.
+    int connectAndRun();
+
+    void requestStop() { stop_ = true; }
+    void setPaused(bool p) { paused_ = p; }
+    bool paused() const { return paused_; }
+    bool stopRequested() const { return stop_; }
+    const EngineCounts& counts() const { return counts_; }
+    QString status() const { return status_; }
+    QString runTag() const;              // <START_ID>/<n>
+    QString owner() const { return owner_; }
+    bool targetIsOracle() const { return oracle_; }
+    const QStringList& notes() const { return notes_; }   // lines written to the log, for the window
+
+signals:
+    void changed();
+
+private:
+    struct Outcome;
+    db::ConnectionPtr openConn(const ConnItem& item, QString* error);
+    bool repoExec(const QString& sql, const db::Params& params = {}, qint64* affected = nullptr,
+                  db::RecordsetPtr* rs = nullptr);
+    bool log(const QString& status, const QString& errMsg = {}, bool forceRow = true);
+    QString nextStamp();
+    void waitMs(int ms);
+    bool reconnectTarget();
+    void setupSession();
+    bool waitForLists();
+    QSet<QString> recordedBefore();
+    void runOne(const db::Recordset& list, qsizetype row);
+    bool record(const Outcome& o);
+    db::Params bindsFor(const db::Recordset& list, qsizetype row, QString* shown, QString* error);
+
+    EngineConfig cfg_;
+    Factory make_;
+    db::ConnectionPtr rep_, tgt_;
+    QString owner_, startId_, status_, lastSdt_, runnedSdt_;
+    QDateTime lastProgress_;
+    bool oracle_ = false, stop_ = false, paused_ = false, listQueried_ = false;
+    EngineCounts counts_;
+    QStringList notes_;
+    QString currentSchema_;
+};
+
+} // namespace loadgen

@@ -1,0 +1,253 @@
+#include "loadgen/KnFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace loadgen {
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kVbCrLf = QStringLiteral("{VBCRLF}");
+
+const char* const kSections[] = {"@PRJ_INFO@", "@CATEGORY@", "@ADDCON@", "@SESPARAM@", "@OPTION@", "@WARMUP@", "@DBCON@"};
+
+QString sectionOf(const QString& line)
+{
+    for (const char* s : kSections)
+        if (line.startsWith(QLatin1String(s))) return QLatin1String(s);
+    return {};
+}
+
+// Items "KEY:=VALUE!@!" of a section's content; a value may hold a further ":=".
+QList<QPair<QString, QString>> items(const QString& content)
+{
+    QList<QPair<QString, QString>> out;
+    for (const QString& part : content.split(QStringLiteral("!@!"))) {
+        if (part.isEmpty()) continue;
+        const qsizetype at = part.indexOf(QStringLiteral(":="));
+        if (at < 0) continue;
+        out.append({part.left(at), part.mid(at + 2)});
+    }
+    return out;
+}
+
+QString decodeBreaks(QString s) { return s.replace(kVbCrLf, kCrLf, Qt::CaseInsensitive); }
+
+} // namespace
+
+QString jobDbType(const QString& type)
+{
+    if (type.startsWith(QLatin1String("ORACLE"))) return QStringLiteral("ORACLE");
+    if (type.startsWith(QLatin1String("TIBERO"))) return QStringLiteral("TIBERO");
+    return QStringLiteral("ORACLE");
+}
+
+QString jobText(const QString& dbType, const QString& query, const QString& colList, const QString& paramText)
+{
+    QString t = QStringLiteral("DBTYPE:=@@DBType@@") + kCrLf;
+    t += QStringLiteral("INTERVAL:=0") + kCrLf;
+    t += QStringLiteral("SHOW_YN:=Y") + kCrLf;
+    t += QStringLiteral("CMD:=CONNECT") + kCrLf;
+    t += QStringLiteral("COL_LIST:=") + QString(colList).replace(kCrLf, kVbCrLf) + kCrLf;
+    t += QStringLiteral("QUERY:=") + QString(query).replace(kCrLf, kVbCrLf) + kCrLf;
+    t += QStringLiteral("LOGMODE:=1") + kCrLf;
+    t += paramText + kCrLf;
+    t.replace(QStringLiteral("@@DBTYPE@@"), dbType, Qt::CaseInsensitive);
+    return t;
+}
+
+QString jobFileName(int n) { return QString::number(n) + QStringLiteral(".KN.cfg"); }
+QString cmdFileName(int n) { return QString::number(n) + QStringLiteral(".KN_cmd.cfg"); }
+QString showFileName(int n) { return QString::number(n) + QStringLiteral(".Show"); }
+QString windowTitle(int n, bool standAlone)
+{
+    return QString::number(n) + (standAlone ? QStringLiteral(".Kestrun(SA)") : QStringLiteral(".Kestrun"));
+}
+
+bool writePrivateFile(const QString& path, const QString& text)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    // Owner-only before any byte is written.
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (f.write(text.toLocal8Bit()) < 0) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+bool writeJobFiles(const QString& tempDir, const QString& baseDir, int n, const QString& text, QString* error)
+{
+    QStringList paths{QDir(tempDir).filePath(jobFileName(n))};
+    if (n == 1) paths << QDir(tempDir).filePath(jobFileName(0));
+    const QString copies = QDir(baseDir).filePath(QStringLiteral("_Kestrun/Temp"));
+    if (!baseDir.isEmpty() && QFileInfo(copies).isDir()) {
+        paths << QDir(copies).filePath(jobFileName(n));
+        if (n == 1) paths << QDir(copies).filePath(jobFileName(0));
+    }
+    bool good = true;
+    for (const QString& p : paths) {
+        if (!writePrivateFile(p, text)) {
+            if (good && error) *error = p;
+            good = false;
+        }
+    }
+    return good;
+}
+
+QString cmdText(bool autoRun) { return autoRun ? QStringLiteral("RUN:Y") : QStringLiteral("CONNECT:Y"); }
+
+bool writeCmdFile(const QString& tempDir, int n, bool autoRun)
+{
+    bool good = writePrivateFile(QDir(tempDir).filePath(cmdFileName(n)), cmdText(autoRun));
+    if (n == 1) good = writePrivateFile(QDir(tempDir).filePath(cmdFileName(0)), cmdText(autoRun)) && good;
+    return good;
+}
+
+void removeCmdFile(const QString& tempDir, int n)
+{
+    QFile::remove(QDir(tempDir).filePath(cmdFileName(n)));
+    if (n == 1) QFile::remove(QDir(tempDir).filePath(cmdFileName(0)));
+}
+
+void removeRunFiles(const QString& tempDir, const QString& baseDir, int n)
+{
+    removeCmdFile(tempDir, n);
+    for (int k : n == 1 ? QList<int>{1, 0} : QList<int>{n}) {
+        QFile::remove(QDir(tempDir).filePath(jobFileName(k)));
+        if (!baseDir.isEmpty()) QFile::remove(QDir(baseDir).filePath(QStringLiteral("_Kestrun/Temp/") + jobFileName(k)));
+    }
+}
+
+bool writeShowRequest(const QString& tempDir, int n)
+{
+    QFile f(QDir(tempDir).filePath(showFileName(n)));
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(" ") == 1;
+}
+
+JobFile readJobText(const QString& text)
+{
+    JobFile j;
+    QStringList lines = QString(text).replace(kCrLf, QStringLiteral("\n")).split(u'\n');
+    static const char* const keys[] = {"DBTYPE", "INTERVAL", "SHOW_YN", "CMD", "COL_LIST", "QUERY", "LOGMODE"};
+    QString* fields[] = {&j.dbType, &j.interval, &j.showYn, &j.cmd, &j.colList, &j.query, &j.logMode};
+    if (lines.size() < 7) {
+        j.error = QStringLiteral("The job file has fewer than 8 lines.");
+        return j;
+    }
+    for (int i = 0; i < 7; ++i) {
+        const QString head = QLatin1String(keys[i]) + QStringLiteral(":=");
+        if (!lines[i].startsWith(head)) {
+            j.error = QStringLiteral("Line %1 of the job file does not begin with %2.").arg(i + 1).arg(head);
+            return j;
+        }
+        *fields[i] = lines[i].mid(head.size());
+    }
+    j.colList = decodeBreaks(j.colList);
+    j.query = decodeBreaks(j.query);
+    lines = lines.mid(7);
+    while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    j.paramText = lines.join(kCrLf);
+    j.valid = true;
+    return j;
+}
+
+Command readCmdText(const QString& text)
+{
+    const QString t = text.trimmed().toUpper();
+    if (t.startsWith(QLatin1String("RUN:Y"))) return Command::Run;
+    if (t.startsWith(QLatin1String("CONNECT:Y"))) return Command::Connect;
+    return Command::None;
+}
+
+ConnItem parseConnItem(const QString& value, bool hasSameFlag)
+{
+    ConnItem c;
+    if (value.isEmpty()) return c;
+    const QStringList f = value.split(QStringLiteral("::"));
+    int i = 0;
+    c.user = f.value(i++);
+    c.password = f.value(i++);
+    c.alias = f.value(i++);
+    if (hasSameFlag) c.same = f.value(i++);
+    c.type = f.value(i++);
+    c.ip = f.value(i++);
+    c.port = f.value(i++);
+    c.sid = f.value(i++);
+    return c;
+}
+
+ParamSet readParamText(const QString& text)
+{
+    // Physical lines into section lines.
+    QMap<QString, QString> section;
+    QString current;
+    for (const QString& line : QString(text).replace(kCrLf, QStringLiteral("\n")).split(u'\n')) {
+        const QString s = sectionOf(line);
+        if (!s.isEmpty()) {
+            current = s;
+            section[s] = line.mid(s.size());
+        } else if (!current.isEmpty()) {
+            section[current] += kCrLf + line;
+        }
+    }
+    ParamSet p;
+    const QString prj = section.value(QStringLiteral("@PRJ_INFO@"));
+    if (prj.startsWith(QLatin1String("PRJ_INFO:="))) p.prjInfo = prj.mid(10).split(u'/');
+    for (const auto& [k, v] : items(section.value(QStringLiteral("@CATEGORY@")))) p.category.insert(k, v);
+    for (const auto& [k, v] : items(section.value(QStringLiteral("@OPTION@")))) {
+        if (!p.option.contains(k)) p.option.insert(k, v);
+    }
+    // DO_ID keeps its line breaks encoded in the file; the value is the text the user typed.
+    if (p.option.contains(QStringLiteral("DO_ID")))
+        p.option[QStringLiteral("DO_ID")] = decodeBreaks(p.option.value(QStringLiteral("DO_ID")));
+    p.addCon = decodeBreaks(section.value(QStringLiteral("@ADDCON@")));
+    p.sesParam = decodeBreaks(section.value(QStringLiteral("@SESPARAM@")));
+    p.warmUp = section.value(QStringLiteral("@WARMUP@")).trimmed() == QLatin1String("Y");
+    for (const auto& [k, v] : items(section.value(QStringLiteral("@DBCON@")))) {
+        if (k == QLatin1String("CN_R")) p.cnR = parseConnItem(v, false);
+        else if (k == QLatin1String("CN_T") && !p.cnT.present()) p.cnT = parseConnItem(v, true);
+        else if (k == QLatin1String("CN_S") && !p.cnS.present()) p.cnS = parseConnItem(v, true);
+    }
+    return p;
+}
+
+QList<QPair<QString, QString>> replacePairs(const QString& replaceStr)
+{
+    QList<QPair<QString, QString>> out;
+    for (const QString& line : QString(replaceStr).replace(kCrLf, QStringLiteral("\n")).split(u'\n')) {
+        const qsizetype at = line.indexOf(QStringLiteral("::"));
+        if (at <= 0) continue;
+        out.append({line.left(at), line.mid(at + 2)});
+    }
+    return out;
+}
+
+bool isOdbcAlias(const QString& alias)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*(DSN|Driver)\\s*="), QRegularExpression::CaseInsensitiveOption);
+    return re.match(alias).hasMatch();
+}
+
+QString openText(const ConnItem& c)
+{
+    const QString user = c.user.trimmed(), pwd = c.password.trimmed(), alias = c.alias.trimmed();
+    if (isOdbcAlias(alias)) {
+        QString t = alias;
+        if (!t.endsWith(u';')) t += u';';
+        return t + QStringLiteral("UID=") + user + QStringLiteral(";PWD=") + pwd + u';';
+    }
+    const QString login = QStringLiteral(";User ID=") + user + QStringLiteral(";Password=") + pwd + u';';
+    if (c.type.startsWith(QLatin1String("TIBERO"))) {
+        const QString ver = c.type.mid(7);
+        return QStringLiteral("Provider=tbprov.Tbprov.") + ver + QStringLiteral(";Data Source=") + c.ip.trimmed() + u','
+               + c.port.trimmed() + u',' + c.sid.trimmed() + login;
+    }
+    const bool local = c.type == QLatin1String("ORACLE") && alias.toUpper() == QLatin1String("(LOCAL)");
+    return QStringLiteral("Provider=OraOLEDB.Oracle;Data Source=") + (local ? QString() : alias) + login;
+}
+
+} // namespace loadgen

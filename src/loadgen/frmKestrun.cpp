@@ -1,0 +1,134 @@
+#include "loadgen/frmKestrun.h"
+
+#include "app/Widgets.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QThread>
+#include <QVBoxLayout>
+
+frmKestrun::frmKestrun(int n, int mode, QString tempDir, std::unique_ptr<loadgen::Engine> engine, QWidget* parent)
+    : QWidget(parent), n_(n), mode_(mode), tempDir_(std::move(tempDir)), engine_(std::move(engine))
+{
+    setWindowTitle(loadgen::windowTitle(n, mode == 0));
+    lblStatus = app::make<QLabel>(this, "lblStatus", QStringLiteral("LOAD"));
+    lblCounts = app::make<QLabel>(this, "lblCounts");
+    lblNote = app::make<QLabel>(this, "lblNote");
+    lblNote->setWordWrap(true);
+    cmdRun = app::make<QPushButton>(this, "cmdRun", QStringLiteral("&Run"));
+    cmdPause = app::make<QPushButton>(this, "cmdPause", QStringLiteral("&Pause"));
+    cmdStop = app::make<QPushButton>(this, "cmdStop", QStringLiteral("&Stop"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdRun);
+    buttons->addWidget(cmdPause);
+    buttons->addWidget(cmdStop);
+    auto* box = new QVBoxLayout(this);
+    box->addWidget(lblStatus);
+    box->addWidget(lblCounts);
+    box->addWidget(lblNote);
+    box->addLayout(buttons);
+    connect(cmdRun, &QPushButton::clicked, this, &frmKestrun::cmdRun_Click);
+    connect(cmdPause, &QPushButton::clicked, this, &frmKestrun::cmdPause_Click);
+    connect(cmdStop, &QPushButton::clicked, this, &frmKestrun::cmdStop_Click);
+    connect(engine_.get(), &loadgen::Engine::changed, this, &frmKestrun::refresh);
+    connect(&poll_, &QTimer::timeout, this, &frmKestrun::checkRequests);
+    poll_.start(200);
+    cmdRun->setEnabled(false);
+    cmdPause->setEnabled(false);
+    refresh();
+}
+
+frmKestrun::~frmKestrun() = default;
+
+void frmKestrun::refresh()
+{
+    const loadgen::EngineCounts& c = engine_->counts();
+    lblStatus->setText(engine_->status().isEmpty() ? QStringLiteral("LOAD") : engine_->status());
+    lblCounts->setText(QStringLiteral("%1 / %2   ( Error = %3 | %4 )   skipped %5")
+                           .arg(c.done).arg(c.total).arg(c.err).arg(c.exeErr).arg(c.skipped));
+    if (!engine_->notes().isEmpty()) lblNote->setText(engine_->notes().last());
+    cmdPause->setText(engine_->paused() ? QStringLiteral("Res&ume") : QStringLiteral("&Pause"));
+}
+
+void frmKestrun::checkRequests()
+{
+    const QString show = QDir(tempDir_).filePath(loadgen::showFileName(n_));
+    if (QFile::exists(show)) {
+        QFile::remove(show);
+        showNormal();
+        raise();
+        activateWindow();
+    }
+}
+
+void frmKestrun::waitUntil(const std::function<bool()>& done)
+{
+    while (!done() && !closing_) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(20);
+    }
+}
+
+int frmKestrun::exec()
+{
+    if (mode_ == 1) {
+        // The command file appears once every process of the run has started.
+        const QString cmdPath = QDir(tempDir_).filePath(loadgen::cmdFileName(n_));
+        loadgen::Command cmd = loadgen::Command::None;
+        waitUntil([&] {
+            QFile f(cmdPath);
+            if (f.open(QIODevice::ReadOnly)) cmd = loadgen::readCmdText(QString::fromLocal8Bit(f.readAll()));
+            return cmd != loadgen::Command::None;
+        });
+        if (closing_) return loadgen::ExitStopped;
+        if (!engine_->connectAll()) return loadgen::ExitTargetLost;
+        if (cmd == loadgen::Command::Connect) {
+            cmdRun->setEnabled(true);
+            waitUntil([this] { return runClicked_; });
+            if (closing_) return loadgen::ExitStopped;
+        }
+    } else if (!engine_->connectAll()) {
+        refresh();
+        return loadgen::ExitTargetLost;
+    }
+    cmdRun->setEnabled(false);
+    cmdPause->setEnabled(true);
+    running_ = true;
+    const int code = engine_->run();
+    running_ = false;
+    ended_ = true;
+    cmdPause->setEnabled(false);
+    refresh();
+    return code;
+}
+
+void frmKestrun::cmdRun_Click()
+{
+    runClicked_ = true;
+    cmdRun->setEnabled(false);
+}
+
+void frmKestrun::cmdPause_Click()
+{
+    engine_->setPaused(!engine_->paused());
+    refresh();
+}
+
+void frmKestrun::cmdStop_Click() { requestClose(); }
+
+void frmKestrun::requestClose()
+{
+    closing_ = true;
+    engine_->requestStop();
+}
+
+void frmKestrun::closeEvent(QCloseEvent* e)
+{
+    requestClose();
+    // While a statement runs, the window closes once the engine has stopped.
+    if (running_) e->ignore();
+    else e->accept();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "loadgen/Engine.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <memory>
+
+// The kestrun window: its counts and Run, Pause and Stop. Its title names the process for the replay
+// window: "<n>.Kestrun", or "<n>.Kestrun(SA)" for a stand-alone run.
+class frmKestrun : public QWidget {
+    Q_OBJECT
+public:
+    // mode 2 runs at once, 1 waits for the command file, 0 is a stand-alone run (runs at once)
+    frmKestrun(int n, int mode, QString tempDir, std::unique_ptr<loadgen::Engine> engine, QWidget* parent = nullptr);
+    ~frmKestrun() override;
+
+    QLabel* lblStatus{};
+    QLabel* lblCounts{};
+    QLabel* lblNote{};
+    QPushButton* cmdRun{};
+    QPushButton* cmdPause{};
+    QPushButton* cmdStop{};
+
+    // Runs the process's whole life and returns its exit code; the window stays open after the end
+    // until it is closed.
+    int exec();
+    loadgen::Engine& engine() { return *engine_; }
+    // A close request from outside (SIGTERM): stop after the current statement.
+    void requestClose();
+    bool closeRequested() const { return closing_; }
+
+public slots:
+    void cmdRun_Click();
+    void cmdPause_Click();
+    void cmdStop_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void refresh();
+    void checkRequests();
+    void waitUntil(const std::function<bool()>& done);
+
+    int n_, mode_;
+    QString tempDir_;
+    std::unique_ptr<loadgen::Engine> engine_;
+    QTimer poll_;
+    bool runClicked_ = false, closing_ = false, running_ = false, ended_ = false;
+};

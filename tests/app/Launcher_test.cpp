@@ -1,0 +1,40 @@
+#include "app/Launcher.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+app::LaunchState waitEnded(const QString& title)
+{
+    QElapsedTimer t;
+    t.start();
+    while (app::launchState(title).kind == app::LaunchState::Running && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return app::launchState(title);
+}
+
+TEST(Launcher, ChildEnvironmentAndHowItEnded)
+{
+#ifdef Q_OS_UNIX
+    EXPECT_EQ(app::launchState("never started").kind, app::LaunchState::Unknown);
+    ASSERT_TRUE(app::launch("/bin/sh", {"-c", "sleep 0.2; exit $ZV_CODE"}, "L.exit", {"ZV_CODE=3"}));
+    EXPECT_EQ(app::launchState("L.exit").kind, app::LaunchState::Running);
+    app::LaunchState s = waitEnded("L.exit");
+    EXPECT_EQ(s.kind, app::LaunchState::Exited);
+    EXPECT_EQ(s.exitCode, 3);
+
+    ASSERT_TRUE(app::launch("/bin/sh", {"-c", "kill -9 $$"}, "L.killed", {}));
+    EXPECT_EQ(waitEnded("L.killed").kind, app::LaunchState::Crashed);
+
+    // A new start under the same title forgets how the last one ended.
+    ASSERT_TRUE(app::launch("/bin/sh", {"-c", "sleep 0.2"}, "L.exit", {}));
+    EXPECT_EQ(app::launchState("L.exit").kind, app::LaunchState::Running);
+    s = waitEnded("L.exit");
+    EXPECT_EQ(s.kind, app::LaunchState::Exited);
+    EXPECT_EQ(s.exitCode, 0);
+#endif
+}
+
+} // namespace

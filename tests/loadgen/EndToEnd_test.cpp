@@ -1,0 +1,175 @@
+// Four kestrun processes replay a SQLite repository against SQLite targets through the ODBC driver.
+#include "app/Launcher.h"
+#include "db/OdbcConnection.h"
+#include "loadgen/KnFiles.h"
+#include "repository/RepSchema.h"
+#include "QtPrint.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kParts = 4;
+constexpr int kStatements = 240;
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The restart case pauses between statements so that it can be stopped mid-run.
+        if (QString(::testing::UnitTest::GetInstance()->current_test_info()->name()).contains("Restarted")) sleepMs = "15";
+        build();
+    }
+    void build()
+    {
+        temp = dir.filePath("Temp");
+        QDir().mkpath(temp);
+        repPath = dir.filePath("rep.db");
+        ASSERT_TRUE(rep.open("Driver=SQLite3;Database=" + repPath)) << qPrintable(rep.errDescription());
+        ASSERT_TRUE(rep.execute("PRAGMA journal_mode=WAL"));
+        for (const char* t : {repo::tab::Sql, repo::tab::SqlRun, repo::tab::SqlPlan, repo::tab::SqlBind, repo::tab::RpLog}) {
+            QStringList cols;
+            for (const QString& c : repo::columnsOf(QLatin1String(t))) cols << u'"' + c + u'"';
+            ASSERT_TRUE(rep.execute(QStringLiteral("CREATE TABLE main.\"%1\" (%2)").arg(QLatin1String(t), cols.join(", "))))
+                << qPrintable(rep.errDescription());
+        }
+        rep.beginTrans();
+        for (int i = 1; i <= kStatements; ++i) {
+            const QString cap = QStringLiteral("P1:T1:E1:REAL:240101-000000:1:s%1:%1:0:APP").arg(i);
+            const bool bind = i % 2 == 0;
+            const QString sql = bind ? QStringLiteral("SELECT V FROM T WHERE ID = ? /* %1 */").arg(i)
+                                     : QStringLiteral("SELECT COUNT(*) FROM T WHERE ID <= %1").arg(i);
+            ASSERT_TRUE(rep.execute("INSERT INTO QXM$SQL (PRJ_NM, TASK_NM, EXEC_NM, TASK_GB, SRC_GB, SNAP_DT, INSTID, SQL_ID, "
+                                    "PLAN_HASH_VALUE, CNO, DBUSER, AF_DBUSER, CMD, SQL_FULLTEXT, CAPTURE_ID) VALUES "
+                                    "('P1','T1','E1','ASIS','REAL','240101-000000',1,?,?,0,'APP','APP','select',?,?)",
+                                    {{"SQL_ID", db::ParamType::Text, QString("s%1").arg(i), 0},
+                                     {"PHV", db::ParamType::Text, QString::number(i), 0},
+                                     {"SQL", db::ParamType::Text, sql, 0},
+                                     {"CAP", db::ParamType::Text, cap, 0}}));
+            if (bind)
+                ASSERT_TRUE(rep.execute("INSERT INTO QXM$SQL_BIND (CAPTURE_ID, SNAP_DT, NAME, POSITION, DATATYPE_STRING, "
+                                        "VALUE_STRING, WAS_CAPTURED) VALUES (?, '240101-000000', ':ID', 1, 'NUMBER', ?, 'YES')",
+                                        {{"CAP", db::ParamType::Text, cap, 0},
+                                         {"V", db::ParamType::Text, QString::number(i % 50), 0}}));
+        }
+        rep.commitTrans();
+        for (int n = 1; n <= kParts; ++n) {
+            db::OdbcConnection t;
+            ASSERT_TRUE(t.open("Driver=SQLite3;Database=" + dir.filePath(QString("t%1.db").arg(n))));
+            ASSERT_TRUE(t.execute("CREATE TABLE T (ID INTEGER, V TEXT)"));
+            ASSERT_TRUE(t.execute("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 500) "
+                                  "INSERT INTO T SELECT I, 'v' || I FROM N"));
+        }
+        // The replay window's writer, with a SQLite form of the workload query.
+        const QString colList = "CAPTURE_ID, SQL_ID, PLAN_HASH_VALUE, CNO, DBUSER, AF_DBUSER, CMD, SQL_FULLTEXT, SRC_GB, INSTID, \r\n"
+                                "          (SELECT COUNT(*) FROM [USER].QXM$SQL_BIND SB WHERE SB.CAPTURE_ID = T.CAPTURE_ID) BDATA2, "
+                                "'' BDATA1, '' EXEC_TYPE, 0 ETM, '' TUNE_BIND, '' REVISE_BIND\r\n";
+        const QString query = "SELECT X.* FROM (\r\n  SELECT T.*, (ROW_NUMBER() OVER (ORDER BY CAPTURE_ID) - 1) % 4 ROWCHK\r\n"
+                              "  FROM (SELECT [COLUMN_LIST] FROM [USER].QXM$SQL T WHERE T.PRJ_NM = 'P1') T) X\r\n"
+                              "WHERE ROWCHK = @PARTNO@";
+        for (int n = 1; n <= kParts; ++n) {
+            const QString param =
+                "@PRJ_INFO@PRJ_INFO:=P1/T1/E1/TT/TE\r\n@CATEGORY@EXEC:=!@!ETM_EXEC:=!@!BGET_EXEC:=!@!ETM:=!@!BGET:=!@!MAXSQL_CNT:=!@!\r\n"
+                "@ADDCON@\r\n@SESPARAM@\r\n@OPTION@NOT_SFU:=Y!@!DML_OK:=N!@!RUN_CNT:=1!@!BIND_VAL2NULL:=Y!@!FETCH_YN:=Y!@!"
+                "FETCH_ROW:=50000!@!FETCH_MODE:=CLIENT|50|100!@!SLEEP_TM_SQLRUN:=" + sleepMs + "!@!RUN_DESC:=e2e!@!"
+                "START_ID:=240101-100000!@!START_CID:=240101-101000!@!PART_CNT:=4!@!PART_BY:=[RANDOM]!@!\r\n@WARMUP@N\r\n"
+                "@DBCON@CN_R:=main::pw::Driver=SQLite3;Database=" + repPath + ";Timeout=2000::ORACLE!@!"
+                "CN_T:=app::pw::Driver=SQLite3;Database=" + dir.filePath(QString("t%1.db").arg(n)) + "::0::ORACLE!@!";
+            ASSERT_TRUE(loadgen::writeJobFiles(temp, dir.path(), n, loadgen::jobText("ORACLE", query, colList, param)));
+        }
+    }
+
+    bool start(int n)
+    {
+        return app::launch(ZV_KESTRUN_PATH, {QString::number(n), "2"}, loadgen::windowTitle(n, false),
+                           {"KESTRUN_TEMP=" + temp, "QT_QPA_PLATFORM=offscreen", "KESTRUN_LIST_WAIT_MS=20000"});
+    }
+    // Newest STATUS and CNT per process
+    QMap<int, QPair<QString, int>> newest()
+    {
+        QMap<int, QPair<QString, int>> out;
+        auto rs = rep.execute("SELECT LG_CNO, STATUS, CNT FROM (SELECT LG_CNO, STATUS, CNT, ROW_NUMBER() OVER "
+                              "(PARTITION BY LG_CNO ORDER BY SDT DESC) CHKNO FROM QXM$RP_LOG WHERE START_ID = '240101-100000') "
+                              "WHERE CHKNO = 1");
+        if (rs)
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) out.insert(rs->value(0).toInt(), {rs->value(1), rs->value(2).toInt()});
+        return out;
+    }
+    bool pollUntil(const std::function<bool()>& done, int ms = 90000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > ms) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 200);
+        }
+        return true;
+    }
+    bool allFinished()
+    {
+        const auto m = newest();
+        if (m.size() < kParts) return false;
+        for (const auto& v : m)
+            if (v.first != "FINISHED") return false;
+        return true;
+    }
+    void stopAll()
+    {
+        for (int n = 1; n <= kParts; ++n) app::closeLaunched(loadgen::windowTitle(n, false));
+        ASSERT_TRUE(pollUntil([] {
+            for (int n = 1; n <= kParts; ++n)
+                if (app::launchState(loadgen::windowTitle(n, false)).kind == app::LaunchState::Running) return false;
+            return true;
+        }, 20000));
+        for (int n = 1; n <= kParts; ++n) {
+            const app::LaunchState s = app::launchState(loadgen::windowTitle(n, false));
+            EXPECT_EQ(s.kind, app::LaunchState::Exited) << n;
+            EXPECT_EQ(s.exitCode, 0) << n;
+            loadgen::removeRunFiles(temp, dir.path(), n);
+        }
+        EXPECT_TRUE(QDir(temp).entryList({"*.KN.cfg", "*.KN_cmd.cfg"}, QDir::Files).isEmpty());
+    }
+    void expectEachStatementOnce()
+    {
+        auto rs = rep.execute("SELECT COUNT(*), COUNT(DISTINCT SUBSTR(EXEC_ID, 15)) FROM QXM$SQL_RUN");
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->value(0).toInt(), kStatements);
+        EXPECT_EQ(rs->value(1).toInt(), kStatements);
+        rs = rep.execute("SELECT COUNT(*) FROM QXM$SQL WHERE TOBE_EXEC_RST = 'SUCCESS' AND CLIENT_ID LIKE '240101-100000/%' "
+                         "AND EXEC_ID IS NOT NULL");
+        ASSERT_TRUE(rs);
+        EXPECT_EQ(rs->value(0).toInt(), kStatements);
+    }
+
+    QTemporaryDir dir;
+    QString temp, repPath, sleepMs = "0";
+    db::OdbcConnection rep;
+};
+
+TEST_F(EndToEnd, FourProcessesReplayEveryStatementOnce)
+{
+    for (int n = 1; n <= kParts; ++n) ASSERT_TRUE(start(n));
+    ASSERT_TRUE(pollUntil([this] { return allFinished(); })) << "not all FINISHED";
+    expectEachStatementOnce();
+    stopAll();
+}
+
+TEST_F(EndToEnd, AProcessStoppedMidRunAndRestartedSkipsWhatItRecorded)
+{
+    for (int n = 1; n <= kParts; ++n) ASSERT_TRUE(start(n));
+    ASSERT_TRUE(pollUntil([this] { return newest().value(3).second >= 10; }));
+    app::closeLaunched(loadgen::windowTitle(3, false));
+    ASSERT_TRUE(pollUntil([] { return app::launchState("3.Kestrun").kind != app::LaunchState::Running; }, 20000));
+    EXPECT_NE(app::launchState("3.Kestrun").exitCode, 0);   // gone without FINISHED
+    EXPECT_EQ(newest().value(3).first, "UNLOAD");
+    ASSERT_TRUE(start(3));
+    ASSERT_TRUE(pollUntil([this] { return allFinished(); })) << "not all FINISHED";
+    expectEachStatementOnce();
+    stopAll();
+}
+
+} // namespace

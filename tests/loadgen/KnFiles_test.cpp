@@ -1,0 +1,138 @@
+#include "loadgen/KnFiles.h"
+#include "QtPrint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace loadgen;
+
+namespace {
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QStringLiteral("<missing>");
+}
+
+const QString kParam = QStringLiteral(
+    "@PRJ_INFO@PRJ_INFO:=P1/T1/E1/TT/TE\r\n"
+    "@CATEGORY@EXEC:=0!@!ETM_EXEC:=<=3000!@!BGET_EXEC:=!@!ETM:=!@!BGET:=!@!MAXSQL_CNT:=250!@!\r\n"
+    "@ADDCON@T.CMD = 'select'{VBCRLF}AND 1 = 1\r\n"
+    "@SESPARAM@\"_rowsource_execution_statistics\"=true{VBCRLF}--optimizer_features_enable=19.1.0{VBCRLF}\r\n"
+    "@OPTION@NOT_SFU:=Y!@!DML_OK:=N!@!RUN_CNT:=2!@!REPLACE_STR:=A::B\r\nC::D!@!RUN_DESC:=x:=y!@!"
+    "START_ID:=#gv_START_ID#!@!DO_ID:=a{VBCRLF}b!@!PART_CNT:=4!@!PART_BY:=[RANDOM]!@!\r\n"
+    "@WARMUP@N\r\n"
+    "@DBCON@CN_R:=rep::p w::Driver=SQLite3;Database=/tmp/r.db::ORACLE!@!CN_T:=scott::tiger::TB::0::TIBERO.6::10.0.0.1::8629::tb!@!CN_S:=!@!");
+
+TEST(KnFiles, JobTextRoundTripAndExamples)
+{
+    // A query of three lines is one QUERY line with two markers; @@DBTYPE@@ anywhere takes the type.
+    const QString query = QStringLiteral("SELECT 1\r\nFROM DUAL -- @@dbtype@@\r\nWHERE ROWCHK = @PARTNO@");
+    const QString cols = QStringLiteral("A, B, \r\n          C \r\n");
+    const QString text = jobText(jobDbType("TIBERO.6"), query, cols, kParam);
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines[0], "DBTYPE:=TIBERO");
+    EXPECT_EQ(lines[1], "INTERVAL:=0");
+    EXPECT_EQ(lines[2], "SHOW_YN:=Y");
+    EXPECT_EQ(lines[3], "CMD:=CONNECT");
+    EXPECT_EQ(lines[4], "COL_LIST:=A, B, {VBCRLF}          C {VBCRLF}");
+    EXPECT_EQ(lines[5], "QUERY:=SELECT 1{VBCRLF}FROM DUAL -- TIBERO{VBCRLF}WHERE ROWCHK = @PARTNO@");
+    EXPECT_EQ(lines[6], "LOGMODE:=1");
+    EXPECT_TRUE(text.endsWith(QStringLiteral("CN_S:=!@!\r\n")));
+    EXPECT_EQ(jobDbType("ORACLE"), "ORACLE");
+    EXPECT_EQ(jobDbType("oracle"), "ORACLE");   // neither pattern: Oracle
+    EXPECT_EQ(jobDbType("TIBERO.7"), "TIBERO");
+
+    const JobFile j = readJobText(text);
+    ASSERT_TRUE(j.valid) << qPrintable(j.error);
+    EXPECT_EQ(j.dbType, "TIBERO");
+    EXPECT_EQ(j.colList, cols);
+    EXPECT_EQ(j.query, QString(query).replace("@@dbtype@@", "TIBERO"));
+    EXPECT_EQ(j.paramText, kParam);
+    // LF line ends read the same; a broken head is refused with its line.
+    EXPECT_TRUE(readJobText(QString(text).replace("\r\n", "\n")).valid);
+    const JobFile bad = readJobText(QString(text).replace("SHOW_YN:=", "SHOW:="));
+    EXPECT_FALSE(bad.valid);
+    EXPECT_TRUE(bad.error.contains("Line 3"));
+}
+
+TEST(KnFiles, ParameterTextReader)
+{
+    const ParamSet p = readParamText(kParam);
+    EXPECT_EQ(p.prjInfo, QStringList({"P1", "T1", "E1", "TT", "TE"}));
+    EXPECT_EQ(p.category.value("ETM_EXEC"), "<=3000");
+    EXPECT_EQ(p.category.value("BGET_EXEC"), "");
+    EXPECT_EQ(p.category.value("MAXSQL_CNT"), "250");
+    EXPECT_EQ(p.addCon, "T.CMD = 'select'\r\nAND 1 = 1");
+    EXPECT_EQ(p.sesParam, "\"_rowsource_execution_statistics\"=true\r\n--optimizer_features_enable=19.1.0\r\n");
+    // The raw line break of REPLACE_STR continues the option line; ":=" splits at its first.
+    EXPECT_EQ(p.opt("REPLACE_STR"), "A::B\r\nC::D");
+    EXPECT_EQ(replacePairs(p.opt("REPLACE_STR")), (QList<QPair<QString, QString>>{{"A", "B"}, {"C", "D"}}));
+    EXPECT_EQ(p.opt("RUN_DESC"), "x:=y");
+    EXPECT_EQ(p.opt("DO_ID"), "a\r\nb");
+    EXPECT_EQ(p.opt("START_ID"), "#gv_START_ID#");
+    EXPECT_TRUE(p.flag("NOT_SFU"));
+    EXPECT_FALSE(p.warmUp);
+    EXPECT_EQ(p.cnR.user, "rep");
+    EXPECT_EQ(p.cnR.password, "p w");
+    EXPECT_EQ(p.cnR.type, "ORACLE");
+    EXPECT_EQ(p.cnT.same, "0");
+    EXPECT_EQ(p.cnT.sid, "tb");
+    EXPECT_FALSE(p.cnS.present());
+}
+
+TEST(KnFiles, OpenTextAsTheTestButtonBuildsIt)
+{
+    struct Case {
+        ConnItem item;
+        const char* text;
+    } cases[] = {
+        {{"scott", "tiger", "ORCL", "0", "ORACLE"}, "Provider=OraOLEDB.Oracle;Data Source=ORCL;User ID=scott;Password=tiger;"},
+        {{"scott", "tiger", "(local)", "0", "ORACLE"}, "Provider=OraOLEDB.Oracle;Data Source=;User ID=scott;Password=tiger;"},
+        {{"u", "p", "TB", "1", "TIBERO.6", "10.0.0.1", "8629", "tb"}, "Provider=tbprov.Tbprov.6;Data Source=10.0.0.1,8629,tb;User ID=u;Password=p;"},
+        {{"main", "x", "Driver=SQLite3;Database=/tmp/r.db", "", "ORACLE"}, "Driver=SQLite3;Database=/tmp/r.db;UID=main;PWD=x;"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(openText(c.item), c.text);
+}
+
+TEST(KnFiles, FilesOfARunOwnerOnlyAndRemovedAtStop)
+{
+    QTemporaryDir base;
+    const QString temp = base.filePath("Temp");
+    QDir().mkpath(temp);
+    QDir().mkpath(base.filePath("_Kestrun/Temp"));
+    // A run of 3 with Auto Run: job files 1, 0, 2, 3 and after the last start the command files.
+    for (int n = 1; n <= 3; ++n) {
+        removeCmdFile(temp, n);
+        ASSERT_TRUE(writeJobFiles(temp, base.path(), n, QStringLiteral("job %1").arg(n)));
+    }
+    for (int n = 1; n <= 3; ++n) ASSERT_TRUE(writeCmdFile(temp, n, true));
+    EXPECT_EQ(readAll(temp + "/0.KN.cfg"), "job 1");
+    EXPECT_EQ(readAll(base.filePath("_Kestrun/Temp/0.KN.cfg")), "job 1");
+    EXPECT_EQ(readAll(temp + "/3.KN.cfg"), "job 3");
+    for (int n : {0, 1, 2, 3}) EXPECT_EQ(readAll(temp + QStringLiteral("/%1.KN_cmd.cfg").arg(n)), "RUN:Y");
+    EXPECT_EQ(readCmdText("RUN:Y"), Command::Run);
+    EXPECT_EQ(readCmdText(cmdText(false)), Command::Connect);
+    EXPECT_EQ(readCmdText(""), Command::None);
+#ifdef Q_OS_UNIX
+    EXPECT_EQ(QFile(temp + "/2.KN.cfg").permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_EQ(QFile(temp + "/2.KN_cmd.cfg").permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+#endif
+    // A job file that cannot be written names itself.
+    QString err;
+    EXPECT_FALSE(writeJobFiles(base.filePath("nowhere"), {}, 5, "x", &err));
+    EXPECT_TRUE(err.endsWith("5.KN.cfg"));
+
+    for (int n = 1; n <= 3; ++n) removeRunFiles(temp, base.path(), n);
+    EXPECT_TRUE(QDir(temp).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(base.filePath("_Kestrun/Temp")).entryList(QDir::Files).isEmpty());
+
+    EXPECT_TRUE(writeShowRequest(temp, 0));
+    EXPECT_EQ(readAll(temp + "/0.Show"), " ");
+    EXPECT_EQ(windowTitle(7, false), "7.Kestrun");
+    EXPECT_EQ(windowTitle(4, true), "4.Kestrun(SA)");
+}
+
+} // namespace
