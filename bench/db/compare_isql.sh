@@ -14,10 +14,11 @@ runs=${2:-3}
 shift $(($# < 2 ? $# : 2))
 shapes=${*:-declared short long}
 build=${ZV_BENCH_BUILD_DIR:-build-bench}
-if [ ! -x "$build/bench/db/bench_db" ]; then
+if [ ! -f "$build/build.ninja" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_BENCH=ON -DZV_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$build" --target bench_db >/dev/null
 fi
+# Built every time (nothing to do when current): an old binary would measure old code.
+cmake --build "$build" --target bench_db -j3 >/dev/null || exit 2
 bench="$build/bench/db/bench_db"
 for tool in /usr/bin/time sqlite3 isql; do
     if ! command -v "$tool" >/dev/null; then
