@@ -1,3 +1,4 @@
+#include "db/ClientEnv.h"
 #include "program/Program.h"
 #include "program/frmMain.h"
 
@@ -5,6 +6,7 @@
 
 int main(int argc, char** argv)
 {
+    db::setClientLanguage();   // before any thread starts
     QApplication a(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("HalcyteSystems"));
     QApplication::setApplicationName(QStringLiteral("QXM"));

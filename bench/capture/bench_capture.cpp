@@ -48,7 +48,8 @@ QString columns(const char* type)
 
 struct Figures {
     double seconds = 0;
-    qint64 longestStall = 0, rows = 0;
+    qint64 longestStall = 0, stallEndedAt = 0, rows = 0;
+    qint64 queryAt = -1, insertAt = -1;   // when the source query and the inserts began (ms)
 };
 
 Figures copy(const QTemporaryDir& dir, int block, qint64 rows, Answers& answers, qint64 stopAfterMs = -1)
@@ -74,9 +75,17 @@ Figures copy(const QTemporaryDir& dir, int block, qint64 rows, Answers& answers,
     QTimer tick;
     tick.setInterval(5);
     QObject::connect(&tick, &QTimer::timeout, [&] {
-        f.longestStall = qMax(f.longestStall, gap.elapsed());
+        if (gap.elapsed() > f.longestStall) {
+            f.longestStall = gap.elapsed();
+            f.stallEndedAt = clock.elapsed();
+        }
         gap.restart();
     });
+    h.status = [&](int panel, const QString& text) {
+        if (panel != 2) return;
+        if (text.contains(QStringLiteral("Capture SQL을 실행하는 중"))) f.queryAt = clock.elapsed();
+        if (text.contains(QStringLiteral("INSERT하는 중"))) f.insertAt = clock.elapsed();
+    };
     h.stopAsked = [&] { return stopAfterMs >= 0 && clock.elapsed() >= stopAfterMs; };
     clock.start();
     gap.start();
@@ -134,8 +143,40 @@ int main(int argc, char** argv)
 
     for (int block : {1, 200, 5000}) {
         const Figures f = copy(dir, block, rows, answers);
-        std::printf("blocks of %5d: %.2f s, %.0f rows/s, ratio %.2f, longest stall %lld ms, rows in target %lld\n", block,
-                    f.seconds, rows / f.seconds, f.seconds / import, f.longestStall, f.rows);
+        std::printf("blocks of %5d: %.2f s, %.0f rows/s, ratio %.2f, longest stall %lld ms (ended at %.2f s), rows in target %lld; "
+                    "source read %.2f s, inserts %.2f s\n",
+                    block, f.seconds, rows / f.seconds, f.seconds / import, f.longestStall, f.stallEndedAt / 1000.0, f.rows,
+                    (f.insertAt - f.queryAt) / 1000.0, f.seconds - f.insertAt / 1000.0);
+    }
+    // The driver alone: the same rows, parameters built beforehand, inserted in blocks of 5,000 in one
+    // transaction; and the source read by itself.
+    {
+        auto work = open(dir.filePath(QStringLiteral("drv.db")));
+        work->execute(QStringLiteral("CREATE TABLE T (%1)").arg(columns("VARCHAR(40)")));
+        auto srcCn = open(dir.filePath(QStringLiteral("src.db")));
+        QElapsedTimer r;
+        r.start();
+        auto rs = srcCn->execute(QStringLiteral("select * from S"));
+        const double read = r.elapsed() / 1000.0;
+        QList<db::Params> all;
+        for (qint64 i = 0; i < rs->recordCount(); ++i) {
+            db::Params p;
+            for (int j = 0; j < rs->fieldCount(); ++j) p.append({QString(), db::ParamType::Text, rs->cell(i, j)});
+            all.append(p);
+        }
+        QStringList marks;
+        for (int j = 0; j < 30; ++j) marks << QStringLiteral("?");
+        const QString ins = QStringLiteral("INSERT INTO T VALUES(%1)").arg(marks.join(QStringLiteral(", ")));
+        r.restart();
+        work->beginTrans();
+        for (qsizetype i = 0; i < all.size(); i += 5000) {
+            work->executeBlockAsync(ins, all.mid(i, 5000));
+            db::waitWhileExecuting(*work);
+        }
+        work->commitTrans();
+        const double insert = r.elapsed() / 1000.0;
+        std::printf("driver alone: source read %.2f s; inserts of prebuilt rows %.2f s (%.0f rows/s); read + inserts ratio %.2f\n",
+                    read, insert, rows / insert, (read + insert) / import);
     }
     const qint64 stopAt = 500;
     const Figures s = copy(dir, 5000, rows, answers, stopAt);

@@ -1,6 +1,9 @@
-// bench_sqltext gen DIR      writes stmt30k.sql (one statement of 30,000 characters) and script1m.sql (1 MB)
+// bench_sqltext gen DIR      writes stmt30k.sql (one statement of 30,000 characters), script1m.sql (1 MB)
+//                            and script4m.sql (4 MB)
 // bench_sqltext time FILE    prints the best of several runs, in milliseconds:
-//                            colour (lexer + document) load (document into a text box) format (keyword formatter)
+//                            lexer (runs alone) colour+load (runs straight into a text box's document)
+//                            rtf (the RTF route: fragment, document text, loading) format (keyword formatter)
+#include "sqltext/ColorDocument.h"
 #include "sqltext/RtfText.h"
 #include "sqltext/SqlLexer.h"
 #include "sqltext/mdSQL.h"
@@ -8,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTextDocument>
+#include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -41,11 +45,11 @@ QString statement30k()
     return s.left(29990) + QStringLiteral("\n");
 }
 
-QString script1m()
+QString script(qsizetype size)
 {
     QString s;
     int i = 0;
-    while (s.size() < 1024 * 1024) {
+    while (s.size() < size) {
         switch (i % 4) {
         case 0: s += selectPart(i) + QStringLiteral(";\n"); break;
         case 1:
@@ -92,7 +96,8 @@ int main(int argc, char** argv)
     if (argc == 3 && QByteArray(argv[1]) == "gen") {
         const QString dir = QString::fromLocal8Bit(argv[2]);
         const bool ok = writeText(dir + QStringLiteral("/stmt30k.sql"), statement30k())
-                     && writeText(dir + QStringLiteral("/script1m.sql"), script1m());
+                     && writeText(dir + QStringLiteral("/script1m.sql"), script(1024 * 1024))
+                     && writeText(dir + QStringLiteral("/script4m.sql"), script(4 * 1024 * 1024));
         return ok ? 0 : 1;
     }
     if (argc == 3 && QByteArray(argv[1]) == "time") {
@@ -101,22 +106,31 @@ int main(int argc, char** argv)
         const QString text = QString::fromUtf8(f.readAll());
         const int runs = text.size() > 100000 ? 3 : 20;
         sqltext::SqlLexer lexer;
-        QString doc;
-        const double colour = bestMs(runs, [&] {
-            doc = sqltext::buildColorDocument(lexer.parse(text, 4), 0);
-            benchmark::DoNotOptimize(doc);
+        std::vector<sqltext::SqlParser::Token> tokens;
+        const double lex = bestMs(runs, [&] {
+            lexer.tokens(text, 4, tokens);
+            benchmark::DoNotOptimize(tokens);
         });
-        const double load = bestMs(runs, [&] {
-            QTextDocument d;
-            sqltext::loadRtf(&d, doc);
-            benchmark::DoNotOptimize(d);
+        QTextEdit box;
+        const double direct = bestMs(runs, [&] {
+            box.document()->setUndoRedoEnabled(false);
+            std::vector<sqltext::SqlParser::Token> t;
+            lexer.tokens(text, 4, t);
+            sqltext::fillColorDocument(box.document(), text, t, 0);
+            benchmark::DoNotOptimize(box);
+        });
+        const double rtf = bestMs(runs, [&] {
+            QTextEdit b;
+            b.document()->setUndoRedoEnabled(false);
+            sqltext::loadRtf(b.document(), sqltext::buildColorDocument(lexer.parse(text, 4), 0));
+            benchmark::DoNotOptimize(b);
         });
         QString out;
         const double format = bestMs(runs, [&] {
             out = mdSQL::f_KeywordFormat(text);
             benchmark::DoNotOptimize(out);
         });
-        std::printf("%.3f %.3f %.3f\n", colour, load, format);
+        std::printf("%.3f %.3f %.3f %.3f\n", lex, direct, rtf, format);
         return 0;
     }
     std::fprintf(stderr, "usage: bench_sqltext gen DIR | time FILE\n");

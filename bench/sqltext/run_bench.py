@@ -31,34 +31,40 @@ def main():
     work = tempfile.mkdtemp(prefix="sqltext-bench-")
     subprocess.run([prog, "gen", work], check=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
     rows = {}
-    for name in ("stmt30k.sql", "script1m.sql"):
+    for name in ("stmt30k.sql", "script1m.sql", "script4m.sql"):
         path = os.path.join(work, name)
         size = os.path.getsize(path)
         runs = 3 if size > 100000 else 10
         out = subprocess.run([prog, "time", path], check=True, capture_output=True, text=True,
                              env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout.split()
-        colour, load, fmt = (float(x) for x in out)
+        lexer, colour, rtf, fmt = (float(x) for x in out)
         hl = wall_ms(["highlight", "-S", "sql", "-O", "rtf", "-i", path, "-o", os.devnull], runs)
-        pg = wall_ms(["pg_format", "-o", os.devnull, path], 1 if size > 100000 else 3)
-        sp = min(float(subprocess.run(["/usr/bin/python3", "-c", SQLPARSE, path], check=True, capture_output=True,
-                                      text=True).stdout) for _ in range(1 if size > 100000 else 3))
-        rows[name] = dict(size=size, colour=colour, load=load, fmt=fmt, hl=hl, pg=pg, sp=sp)
+        # pg_format and sqlparse take many minutes on 4 MB: they are timed up to 1 MB only.
+        pg = sp = float("nan")
+        if size <= 1100000:
+            pg = wall_ms(["pg_format", "-o", os.devnull, path], 1 if size > 100000 else 3)
+            sp = min(float(subprocess.run(["/usr/bin/python3", "-c", SQLPARSE, path], check=True,
+                                          capture_output=True, text=True).stdout)
+                     for _ in range(1 if size > 100000 else 3))
+        rows[name] = dict(size=size, lexer=lexer, colour=colour, rtf=rtf, fmt=fmt, hl=hl, pg=pg, sp=sp)
 
-    print(f"{'file':14} {'bytes':>9} {'colour':>9} {'load':>9} {'highlight':>10} {'format':>9} "
-          f"{'pg_format':>10} {'sqlparse':>10}   (ms)")
+    print(f"{'file':14} {'bytes':>9} {'lexer':>8} {'colour':>9} {'via rtf':>9} {'highlight':>10} {'format':>9} "
+          f"{'pg_format':>10} {'sqlparse':>10}   (ms; colour = lexer + document in a text box)")
     for name, r in rows.items():
-        print(f"{name:14} {r['size']:>9} {r['colour']:>9.2f} {r['load']:>9.2f} {r['hl']:>10.2f} {r['fmt']:>9.2f} "
-              f"{r['pg']:>10.2f} {r['sp']:>10.2f}")
+        print(f"{name:14} {r['size']:>9} {r['lexer']:>8.2f} {r['colour']:>9.2f} {r['rtf']:>9.2f} {r['hl']:>10.2f} "
+              f"{r['fmt']:>9.2f} {r['pg']:>10.2f} {r['sp']:>10.2f}")
     print()
     for name, r in rows.items():
-        print(f"{name}: highlight/colour {r['hl'] / r['colour']:.1f}x, "
-              f"highlight/(colour+load) {r['hl'] / (r['colour'] + r['load']):.1f}x, "
+        print(f"{name}: highlight/lexer {r['hl'] / r['lexer']:.1f}x (goal 20x), "
+              f"highlight/colour {r['hl'] / r['colour']:.1f}x (goal 4x), via rtf/colour {r['rtf'] / r['colour']:.1f}x, "
               f"pg_format/format {r['pg'] / r['fmt']:.1f}x, sqlparse/format {r['sp'] / r['fmt']:.1f}x")
-    a, b = rows["stmt30k.sql"], rows["script1m.sql"]
-    grow = b["size"] / a["size"]
-    print(f"\ngrowth 30 KB -> 1 MB (size x{grow:.1f}): colour x{b['colour'] / a['colour']:.1f}, "
-          f"load x{b['load'] / a['load']:.1f}, format x{b['fmt'] / a['fmt']:.1f}, highlight x{b['hl'] / a['hl']:.1f}, "
-          f"pg_format x{b['pg'] / a['pg']:.1f}, sqlparse x{b['sp'] / a['sp']:.1f}")
+    a = rows["stmt30k.sql"]
+    for name in ("script1m.sql", "script4m.sql"):
+        b = rows[name]
+        grow = b["size"] / a["size"]
+        print(f"growth 30 KB -> {name} (size x{grow:.1f}): lexer x{b['lexer'] / a['lexer']:.1f}, "
+              f"colour x{b['colour'] / a['colour']:.1f}, format x{b['fmt'] / a['fmt']:.1f}, "
+              f"highlight x{b['hl'] / a['hl']:.1f}")
 
 
 if __name__ == "__main__":

@@ -112,6 +112,7 @@ struct Globals {
     QList<QPointer<frmObjInfo>> gv_ObjForms;
     QPointer<frmObjInfo> gv_CurObjForm;   // the object window being filled
     int gv_ObjTop = 0, gv_ObjLeft = 0;    // twips of the object window placed last by a cascade
+    QString gv_SnapFrom, gv_SnapTo;       // snapshot window, YYMMDD-HHMISS
 
     // Text services
     QString gv_SQLAllText;

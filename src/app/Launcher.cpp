@@ -61,12 +61,14 @@ bool launch(const QString& program, const QStringList& args, const QString& titl
     return true;
 }
 
-bool runAndWait(const QString& program, const QStringList& args, int timeoutMs, QString* output)
+bool runAndWait(const QString& program, const QStringList& args, int timeoutMs, QString* output, bool* started)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(program, args);
-    if (!p.waitForStarted(5000)) {
+    const bool ok = p.waitForStarted(5000);
+    if (started) *started = ok;
+    if (!ok) {
         if (output) *output = p.errorString();
         return false;
     }

@@ -19,8 +19,10 @@ struct LaunchState {
     int exitCode = 0;   // of an Exited program
 };
 LaunchState launchState(const QString& title);
-// Runs a program to its end (or the timeout) and returns its standard output and error together.
-bool runAndWait(const QString& program, const QStringList& args, int timeoutMs, QString* output);
+// Runs a program to its end (or the timeout) and returns its standard output and error together;
+// started tells whether the program could be started at all.
+bool runAndWait(const QString& program, const QStringList& args, int timeoutMs, QString* output,
+                bool* started = nullptr);
 // Opens a folder or document with the desktop's viewer.
 bool openPath(const QString& path);
 // Replaces the desktop viewer that openPath starts (tests); nullptr restores it. Returns the previous one.

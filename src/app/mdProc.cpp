@@ -1,5 +1,7 @@
 #include "app/mdProc.h"
 
+#include <QRegularExpression>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTimeEdit>
@@ -50,6 +52,9 @@ QString f_FormatNum(const QString& text)
     }
     s.remove(u',');
     s = s.trimmed();
+    // Only numbers are grouped: "+123", "1E+10" or "TRUE" come back as they are.
+    static const QRegularExpression number(QStringLiteral("^(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    if (!number.match(s).hasMatch()) return text;
     QString frac;
     const qsizetype dot = s.indexOf(u'.');
     if (dot >= 0) {

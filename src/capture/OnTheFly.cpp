@@ -5,11 +5,13 @@
 #include "app/Launcher.h"
 #include "app/mdFile.h"
 #include "app/mdProc.h"
+#include "db/ConnectionText.h"
 #include "db/OdbcText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 
 #include <cmath>
 
@@ -17,6 +19,8 @@ namespace capture {
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
+// Longest time the window goes without its events while a block is built
+constexpr qint64 kSliceMs = 30;
 
 bool isBlankChar(QChar c)
 {
@@ -232,6 +236,89 @@ QString errorSummary(const QString& errorText)
     return s;
 }
 
+QString targetDefText(const QString& owner, const QString& table, bool filterOn, const QString& filterTable)
+{
+    return trimBlanks(owner) + QLatin1Char('.') + trimBlanks(table) + QLatin1Char('.') + (filterOn ? QStringLiteral("1") : QStringLiteral("0"))
+           + QLatin1Char('.') + (filterOn ? trimBlanks(filterTable) : QString());
+}
+
+TargetDef parseTargetDef(const QString& storedIn)
+{
+    QString stored = storedIn;
+    if (const qsizetype nul = stored.indexOf(QChar(0)); nul >= 0) stored.truncate(nul);
+    stored = trimBlanks(stored);
+    TargetDef d;
+    if (stored.isEmpty()) return d;
+    const QStringList f = stored.split(QLatin1Char('.'));
+    d.owner = f.value(0);
+    if (f.size() > 1) d.table = f[1];
+    if (f.size() > 2) {
+        bool ok = false;
+        const int flag = f[2].trimmed().toInt(&ok);
+        if (ok) d.flag = flag;
+    }
+    if (f.size() > 3) d.filterTable = f.mid(3).join(QLatin1Char('.'));
+    return d;
+}
+
+QString captureSqlFileName(const QString& item) { return QStringLiteral("CaptureSQL_") + item + QStringLiteral(".SQL"); }
+
+QString fillFlyPlaceholders(QString sql, const FlyValues& v)
+{
+    const std::pair<const char*, QString> fills[] = {{"[PRJVAL]", trimBlanks(v.project).toUpper()},
+                                                     {"[TASKVAL]", trimBlanks(v.task).toUpper()},
+                                                     {"[TASKGB]", trimBlanks(v.taskGb).toUpper()},
+                                                     {"[EXECVAL]", trimBlanks(v.execution).toUpper()},
+                                                     {"[user]", trimBlanks(v.user).toUpper()},
+                                                     {"[SNAP_DT]", v.snap}};
+    for (const auto& [token, value] : fills) sql.replace(QLatin1String(token), value, Qt::CaseInsensitive);
+    return sql;
+}
+
+QString saveTargetQuestion(const QString& owner, const QString& table, const QString& sql)
+{
+    const QString t = trimBlanks(sql);
+    QString q = QStringLiteral("다음 설정을 저장하시겠습니까?") + CRLF + QStringLiteral("----------------- 다 음 --------------------") + CRLF + CRLF
+                + QStringLiteral("테이블명 : ") + trimBlanks(owner) + QLatin1Char('.') + trimBlanks(table) + CRLF
+                + QStringLiteral("* SQL : ") + t.left(25);
+    if (t.size() >= 25) q += CRLF + QStringLiteral(" ...(하략)..");
+    return q;
+}
+
+SourceCheck checkSourceFields(const SourceFields& f)
+{
+    const bool oracle = f.dbType.startsWith(QLatin1String("ORACLE"));
+    const bool tibero = f.dbType.startsWith(QLatin1String("TIBERO"));
+    if (trimBlanks(f.user).isEmpty()) return {QStringLiteral("Source DB의 User Name을 지정해야 합니다."), QStringLiteral("txtUIDS")};
+    if (trimBlanks(f.password).isEmpty()) return {QStringLiteral("Source DB의 Password를 지정해야 합니다."), QStringLiteral("txtPWDS")};
+    if (trimBlanks(f.alias).isEmpty())
+        return {oracle ? QStringLiteral("Source DB의 TNS Name을 지정해야 합니다.")
+                       : tibero ? QStringLiteral("Source DB의 Alias Name을 지정해야 합니다.") : QString(),
+                QStringLiteral("txtServiceS")};
+    if (f.ipShown && trimBlanks(f.ip).isEmpty()) return {QStringLiteral("Source DB의 IP Address를 지정해야 합니다."), QStringLiteral("txtIPAddrS")};
+    if (f.portShown && trimBlanks(f.port).isEmpty()) return {QStringLiteral("Source DB의 Port를 지정해야 합니다."), QStringLiteral("txtPortS")};
+    if (f.sidShown && trimBlanks(f.sid).isEmpty())
+        return {QStringLiteral("Source DB의 ") + trimBlanks(QString(f.sidCaption).remove(QLatin1Char(':')))
+                    + QStringLiteral("명을 지정해야 합니다."),
+                QStringLiteral("txtSidS")};
+    return {};
+}
+
+QString sourceConnectionText(const SourceFields& f)
+{
+    login::LoginInput in;
+    in.user = f.user;
+    in.password = trimBlanks(f.password);
+    if (f.dbType.startsWith(QLatin1String("ORACLE"))) {
+        in.provider = QStringLiteral("OraOLEDB.Oracle");
+        in.alias = f.alias;
+    } else if (f.dbType.startsWith(QLatin1String("TIBERO"))) {
+        in.provider = trimBlanks(f.provider).toUpper();
+        in.alias = trimBlanks(f.ip) + QLatin1Char(',') + trimBlanks(f.port) + QLatin1Char(',') + trimBlanks(f.sid);
+    }
+    return login::connectionText(in);
+}
+
 FlyCopy::FlyCopy(db::ConnectionPtr repository, FlyOptions options, FlyHooks hooks)
     : rep_(std::move(repository)), o_(std::move(options)), h_(std::move(hooks))
 {
@@ -442,7 +529,16 @@ bool FlyCopy::copyRows(const db::RecordsetPtr& rs)
         size = qMin(size, r_.total - n);
         QList<db::Params> rows;
         rows.reserve(size);
-        for (qint64 i = 0; i < size; ++i) rows.append(params(n + i));
+        // A large block is built in slices, with the window's events in between.
+        QElapsedTimer slice;
+        slice.start();
+        for (qint64 i = 0; i < size; ++i) {
+            rows.append(params(n + i));
+            if ((i & 63) == 63 && slice.elapsed() >= kSliceMs) {
+                h_.events();
+                slice.restart();
+            }
+        }
         db::RowOutcomes out;
         if (rep_->executeBlockAsync(r_.insertSql, rows)) {
             db::waitWhileExecuting(*rep_);

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // The on-the-fly copy: the rows of one SELECT on a source database go into a repository table.
 // The rules are plain functions; FlyCopy runs a copy without any window, given its connections,
@@ -48,6 +49,45 @@ QString flyInsertSqlWithColumns(const QString& table, const QStringList& columns
 QString errorLine(qint64 row, const QString& message, const QString& insertSql, bool first);
 // Failures grouped by message: nine messages, then "기타 에러" for the rest.
 QString errorSummary(const QString& errorText);
+
+// ---- the panel around the copy
+
+// A copy target's stored definition: "OWNER.TABLE.1.FILTER", the filter table only with the flag on.
+QString targetDefText(const QString& owner, const QString& table, bool filterOn, const QString& filterTable);
+// The fields a stored definition holds; a missing field, or a flag that is no number, is left unset.
+// A filter table given with its owner comes back whole.
+struct TargetDef {
+    std::optional<QString> owner, table;
+    std::optional<int> flag;
+    std::optional<QString> filterTable;
+};
+TargetDef parseTargetDef(const QString& stored);
+// The default SELECT of a target: "CaptureSQL_" + item + ".SQL"
+QString captureSqlFileName(const QString& item);
+// [PRJVAL], [TASKVAL], [TASKGB], [EXECVAL], [user], [SNAP_DT] in any letter case, in that order.
+struct FlyValues {
+    QString project, task, taskGb, execution, user, snap;
+};
+QString fillFlyPlaceholders(QString sql, const FlyValues& v);
+// The Yes/No question of "save Config"
+QString saveTargetQuestion(const QString& owner, const QString& table, const QString& sql);
+
+// The source database fields, checked in order; empty message when complete.
+struct SourceFields {
+    QString dbType;             // "ORACLE", "TIBERO.V5SP1", "TIBERO.V6"
+    QString user, password, alias, ip, port, sid;
+    bool ipShown = false, portShown = false, sidShown = false;
+    QString sidCaption = QStringLiteral("Service :");
+    QString provider;           // the Tibero provider box
+};
+struct SourceCheck {
+    QString message, control;   // control: the box to flash and focus
+    bool ok() const { return message.isEmpty() && control.isEmpty(); }
+};
+SourceCheck checkSourceFields(const SourceFields& f);
+// The source's connection text: Oracle by its alias ("(LOCAL)" the client's default), Tibero by
+// "ip,port,sid" with the provider box; another type gets no provider, so the open fails.
+QString sourceConnectionText(const SourceFields& f);
 
 struct FlyOptions {
     QString kind;               // target kind; heads the messages

@@ -13,6 +13,9 @@
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
 #include "grid/MOD_WheelScroll.h"
+#include "capture/OnTheFly.h"
+#include "db/ConnectionText.h"
+#include "db/OdbcConnection.h"
 #include "repository/RepSchema.h"
 #include "repository/frmMenu1.h"
 #include "sqltext/frmLOG.h"
@@ -145,6 +148,13 @@ void frmCapture::buildControls()
     setCentralWidget(c);
     sbCapture = app::make<QStatusBar>(this, "sbCapture");
     setStatusBar(sbCapture);
+    for (int i = 1; i <= 3; ++i) {
+        auto* p = app::make<QLabel>(sbCapture, QStringLiteral("sbPanel%1").arg(i).toLatin1().constData());
+        p->setFrameShape(QFrame::Panel);
+        p->setFrameShadow(QFrame::Sunken);
+        sbCapture->addWidget(p, i == 2 ? 3 : 1);
+        sbPanels << p;
+    }
 
     auto lbl = [](QWidget* p, const char* n, const QString& t, int l, int tp, int w = -1) {
         auto* x = app::make<QLabel>(p, n, t);
@@ -599,6 +609,20 @@ void frmCapture::connectHandlers()
     click(cmdViewLog, &frmCapture::cmdViewLog_Click);
     click(cmdViewSrc, &frmCapture::cmdViewSrc_Click);
     click(cmdMakeSQL, &frmCapture::cmdMakeSQL_Click);
+    act(cbJobFreq, &frmCapture::cbJobFreq_Click);
+    act(cbCmtUnit, &frmCapture::cbCmtUnit_Click);
+    act(cbFlyBatch, &frmCapture::cbFlyBatch_Click);
+    chk(chkJobClass, &frmCapture::chkJobClass_Click);
+    chk(chkJobEndDT, &frmCapture::chkJobEndDT_Click);
+    chk(chkLocalS, &frmCapture::chkLocalS_Click);
+    chk(chkSidS, &frmCapture::chkSidS_Click);
+    chk(chkFtSQLID, &frmCapture::chkFtSQLID_Click);
+    chk(chkFlyRun, &frmCapture::chkFlyRun_Click);
+    click(cmdGetSnapDT, &frmCapture::cmdGetSnapDT_Click);
+    click(cmdTestS, &frmCapture::cmdTestS_Click);
+    click(cmdTNSOpen, &frmCapture::cmdTNSOpen_Click);
+    click(cmdSaveTabSQL, &frmCapture::cmdSaveTabSQL_Click);
+    click(cmdResetCapSQL, &frmCapture::cmdResetCapSQL_Click);
     menu(mnuGoMain, &frmCapture::mnuGoMain_Click);
     menu(mnuUseSimple, &frmCapture::mnuUseSimple_Click);
     menu(mnuOpenTemplate, &frmCapture::mnuOpenTemplate_Click);
@@ -615,9 +639,9 @@ void frmCapture::connectHandlers()
 
     for (QWidget* w : std::initializer_list<QWidget*>{cbCapTP, chkGetExPlan, txtMaxSQLCnt, txtUpdMaxExes, txtSetSrcTab,
                                                       txtDoId, txtFilter1, txtSqlidCon, txtSqlidTab, txtProfNm, txtOut,
-                                                      cmdCnR1})
+                                                      cmdCnR1, cmdMakeSQL, txtJobNm, txtJobInt, txtFlySQL})
         w->installEventFilter(this);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtSetSrcTab, txtDoId, txtFilter1, txtOut})
+    for (QWidget* w : std::initializer_list<QWidget*>{txtSetSrcTab, txtDoId, txtFilter1, txtOut, txtFlySQL})
         static_cast<QTextEdit*>(w)->viewport()->installEventFilter(this);
 }
 
@@ -637,6 +661,16 @@ bool frmCapture::eventFilter(QObject* o, QEvent* e)
         else if (o == txtSetSrcTab) txtSetSrcTab_LostFocus();
         else if (o == txtDoId) keyColor(txtDoId);
         else if (o == txtFilter1) keyColor(txtFilter1);
+        else if (o == txtFlySQL) txtFlySQL_LostFocus();
+        break;
+    case QEvent::KeyRelease:
+        if (o == txtFlySQL) {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            txtFlySQL_KeyUp(ke->key(), ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (o == txtJobInt) txtJobInt_DblClick();
         break;
     case QEvent::FocusIn:
         if (o == txtSetSrcTab) txtSetSrcTab_GotFocus();
@@ -650,6 +684,10 @@ bool frmCapture::eventFilter(QObject* o, QEvent* e)
     case QEvent::MouseButtonRelease: {
         auto* me = static_cast<QMouseEvent*>(e);
         const QPoint at = me->globalPosition().toPoint();
+        if (o == cmdMakeSQL) {
+            cmdMakeSQL_MouseUp(me->button(), at);
+            break;
+        }
         if (me->button() == Qt::RightButton) {
             if (o == cmdCnR1) frmMenu1::popDisCn(QStringLiteral("R1"), at);
             else if (is(txtDoId)) frmMenu1::popTxtOut(this, txtDoId, at);
@@ -664,6 +702,8 @@ bool frmCapture::eventFilter(QObject* o, QEvent* e)
         else if (o == txtSqlidCon) txtSqlidCon_Click();
         else if (o == txtSqlidTab) txtSqlidTab_Click();
         else if (o == txtProfNm) txtProfNm_Click();
+        else if (o == txtJobNm) txtJobNm_Click();
+        else if (o == txtJobInt) txtJobInt_Click();
         break;
     }
     default: break;
@@ -887,6 +927,14 @@ void frmCapture::closeEvent(QCloseEvent* e)
 {
     if (logBusy_) {
         e->ignore();
+        return;
+    }
+    if (flyBusy_) {
+        // A copy is running: it asks its Stop question after the current block, and the window closes
+        // when the run has ended.
+        e->ignore();
+        closeAfterRun_ = true;
+        chkRunStop->setChecked(true);
         return;
     }
     mdProc::s_FormCtlReg(QStringLiteral("SET"), this, dbTypeTag());
@@ -1888,17 +1936,627 @@ void frmCapture::mnuFolder_Click()
     app::openPath(QDir(app::gv().gv_ConfigDir).filePath(QStringLiteral("2.Capture")));
 }
 
-// ------------------------------------------------------------------ capture call builder
+// ------------------------------------------------------------------ capture call and job script
 
-// TODO: lays out frSrcCn and frFlyCapture for the source mode and capture type; comes with the on-the-fly copy.
-void frmCapture::s_SetOnTheFly() {}
-// TODO: shows the job options of the database type and runs the instance handling; comes with the job scripts.
-void frmCapture::s_SetJobOpt() {}
-// TODO: loads the target's capture SELECT into txtFlySQL; comes with the on-the-fly copy.
-void frmCapture::cbTargetTab_Click() {}
-// TODO: job class and job name follow the instance; comes with the job scripts.
-void frmCapture::cbInstNo_Click() {}
-// TODO: the job check box's own handling; comes with the job scripts.
-void frmCapture::chkJob_Click() {}
-// TODO: builds the capture call or its job script into txtOut; comes with the capture call builder.
-void frmCapture::cmdMakeSQL_Click() {}
+namespace {
+std::function<db::ConnectionPtr()>& sourceFactory()
+{
+    static std::function<db::ConnectionPtr()> make = [] { return db::createConnection(); };
+    return make;
+}
+const QString kJobIntDefault = QStringLiteral("byday=mon,tue,wed,thu,fri;byhour=16,17,18,19;byminute=20,40;bysecond=0;");
+} // namespace
+
+db::ConnectionPtr& frmCapture::sourceConnection()
+{
+    static db::ConnectionPtr cn;
+    return cn;
+}
+
+void frmCapture::setSourceFactory(std::function<db::ConnectionPtr()> make)
+{
+    sourceFactory() = make ? std::move(make) : [] { return db::createConnection(); };
+}
+
+QString frmCapture::configPath(const QString& relative) const
+{
+    return QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("Config/") + relative);
+}
+
+capture::CallInput frmCapture::callInput() const
+{
+    capture::CallInput in;
+    in.dbType = cbDBType->currentText();
+    in.repOwnerBox = txtRepOwner->text();
+    in.repOwner = capture::requestOwner(in.repOwnerBox);
+    in.capType = cbCapTP->currentIndex();
+    in.capTypeText = cbCapTP->currentText();
+    in.srcTp = cbSrcTP->currentText();
+    in.prjNm = cbPrjNmR->currentText();
+    in.prjIndex = cbPrjNmR->currentIndex();
+    in.taskNm = cbTaskNmR->currentText();
+    in.taskGb = cbTaskGBR->currentText();
+    in.execNm = cbExecNmR->currentText();
+    in.useIid = chkUseIID->isChecked();
+    in.setSrcTab = chkSetSrcTab->isVisibleTo(this) && chkSetSrcTab->isChecked();
+    in.srcTabs = txtSetSrcTab->toPlainText();
+    in.doId = txtDoId->toPlainText();
+    in.filter1 = txtFilter1->toPlainText();
+    in.useFilter1 = chkUseFt->isChecked();
+    in.setTmTxt = chkSetTmTxt->isChecked();
+    in.actDtText = txtActDt->text();
+    in.bTmText = txtBTm->text();
+    in.eTmText = txtETm->text();
+    in.actDt = dpActDt->dateTime();
+    in.bTm = dpBTm->dateTime();
+    in.eTm = dpETm->dateTime();
+    in.ordBy = cbOrdBy->currentText();
+    in.ascDesc = cbAscDesc->currentText();
+    in.maxSqlCnt = chkMaxSQLCnt->isChecked();
+    in.maxSqlCntText = txtMaxSQLCnt->text();
+    in.updMaxExes = txtUpdMaxExes->text();
+    in.sqlidList = 0;
+    for (int i = 0; i < optSqlidList.size(); ++i)
+        if (optSqlidList[i]->isChecked()) in.sqlidList = i;
+    in.sqlidCon = txtSqlidCon->text();
+    in.sqlidTab = txtSqlidTab->text();
+    in.plan2Run = chkPlan2Run->isChecked();
+    in.bySchema = chkBySchema->isChecked();
+    in.byPrjInfo = chkByPrjInfo->isChecked();
+    in.byIid = chkByiid->isChecked();
+    in.grpSid = cbGrpSid->currentIndex();
+    in.grpSidText = cbGrpSid->currentText();
+    in.incPx = chkIncPX->isChecked();
+    in.exPhv0 = chkExPHV0->isChecked();
+    in.dbLinkOn = chkDBLink->isChecked();
+    in.dbLink = txtDBLink->text();
+    in.getExPlan = chkGetExPlan->isChecked();
+    in.capDop = cbCapDop->currentText();
+    in.debugLvl = cbDebugLvl->currentIndex();
+    in.debugLvlText = cbDebugLvl->currentText();
+    in.job = chkJob->isChecked();
+    in.jobNm = txtJobNm->text();
+    in.instNo = cbInstNo->currentText();
+    in.jobClass = txtJobClass->text();
+    in.jobClassOn = chkJobClass->isChecked();
+    in.jobEndOn = chkJobEndDT->isChecked();
+    in.jobEnd = dpJobEndDT->dateTime();
+    in.jobFreq = cbJobFreq->currentText();
+    in.jobInt = txtJobInt->text();
+    for (QWidget* w : std::initializer_list<QWidget*>{lblSrcTP, lblPrjNmR, lblTaskNmR, lblExecNmR, lblRepOwner, lblActDt,
+                                                      lblUpdMaxExes, lblGrpSid, lblCapDop, lblDebugLvl, lblJobInt})
+        in.captions.insert(w->objectName(), static_cast<QLabel*>(w)->text());
+    for (QCheckBox* c : {chkMaxSQLCnt, chkDBLink, chkJobClass}) in.captions.insert(c->objectName(), c->text());
+    return in;
+}
+
+void frmCapture::cmdMakeSQL_Click()
+{
+    auto& g = app::gv();
+    const QString kept = g.gv_RepOwner;
+    g.gv_RepOwner = capture::requestOwner(txtRepOwner->text());
+    const QString mode = chkJob->isChecked() ? QStringLiteral("JOB") : QStringLiteral("RUN");
+    const QString type = cbDBType->currentText();
+    if (type == QLatin1String("ORACLE")) f_MakeSQL(mode);
+    else if (type == QLatin1String("TIBERO.V5SP1") || type == QLatin1String("TIBERO.V6")) f_MakeSQLT(mode);
+    g.gv_RepOwner = kept;
+}
+
+void frmCapture::cmdMakeSQL_MouseUp(Qt::MouseButton button, const QPoint& at)
+{
+    if (button == Qt::RightButton) mnuAction->popup(at);
+}
+
+namespace {
+capture::Template readTemplate(const QString& path)
+{
+    capture::Template t;
+    t.path = QDir::toNativeSeparators(path);
+    t.exists = QFileInfo::exists(path);
+    if (t.exists) t.text = mdFile::f_ReadFile(path);
+    return t;
+}
+} // namespace
+
+bool frmCapture::f_MakeSQL(const QString& mode)
+{
+    const capture::CallInput in = callInput();
+    capture::Template tpl;
+    if (mode == QLatin1String("JOB") && !capture::requestOwner(in.jobNm).isEmpty())
+        tpl = readTemplate(configPath(QStringLiteral("1.Setup/") + capture::jobTemplateName(in.dbType)));
+    const capture::CallOutcome o = in.dbType.startsWith(QLatin1String("TIBERO")) ? capture::makeTiberoCall(in, mode, tpl)
+                                                                                 : capture::makeOracleCall(in, mode, tpl);
+    if (!o.ok) {
+        mdProc::s_Msg(o.message);
+        QWidget* w = o.control.isEmpty() ? nullptr : findChild<QWidget*>(o.control);
+        if (w && o.flash) blink(w);
+        focus(w);
+        return false;
+    }
+    setOut(o.text);
+    txtOut->show();
+    fgOut->hide();
+    mdProc::s_Msg(o.message);
+    mdProc::s_BlinkCtl2(txtOut, 100, 2);
+    focus(txtOut);
+    return true;
+}
+
+bool frmCapture::f_MakeSQLT(const QString& mode) { return f_MakeSQL(mode); }
+
+// ------------------------------------------------------------------ job options
+
+void frmCapture::chkJob_Click()
+{
+    if (chkJob->isChecked()) s_SetJobOpt();
+    focus(txtJobNm);
+}
+
+void frmCapture::s_SetJobOpt()
+{
+    cbInstNo_Click();
+    const QString t = cbDBType->currentText();
+    const QList<QWidget*> opts = {chkJobEndDT, dpJobEndDT, chkJobClass, txtJobClass, cbJobFreq, lblJobInt, txtJobInt, cmdJobHelp};
+    if (t == QLatin1String("ORACLE") || t == QLatin1String("TIBERO.V6")) {
+        for (QWidget* w : opts) w->show();
+    } else if (t == QLatin1String("TIBERO.V5SP1")) {
+        setCheck(chkJobEndDT, false);
+        setCheck(chkJobClass, false);
+        for (QWidget* w : opts) w->hide();
+    }
+}
+
+void frmCapture::cbInstNo_Click()
+{
+    const QString n = cbInstNo->currentText();
+    txtJobClass->setText(QStringLiteral("JOB_CLASS_NODE_") + n);
+    txtJobNm->setText(QStringLiteral("QXM_CAPTURE_") + n);
+    txtJobNm->setCursorPosition(int(txtJobNm->text().size()));
+    focus(txtJobNm);
+}
+
+void frmCapture::cbJobFreq_Click() { focus(txtJobInt); }
+
+void frmCapture::chkJobClass_Click()
+{
+    txtJobClass->setEnabled(chkJobClass->isChecked());
+    focus(txtJobClass);
+}
+
+void frmCapture::chkJobEndDT_Click()
+{
+    dpJobEndDT->setEnabled(chkJobEndDT->isChecked());
+    focus(dpJobEndDT);
+}
+
+void frmCapture::txtJobNm_Click() { txtOut->setPlainText(txtJobNm->text()); }
+void frmCapture::txtJobInt_Click() { txtJobNm_Click(); }
+
+void frmCapture::txtJobInt_DblClick()
+{
+    if (txtJobInt->text().trimmed().isEmpty()) txtJobInt->setText(kJobIntDefault);
+}
+
+void frmCapture::cmdGetSnapDT_Click()
+{
+    txtSnapDT->setText(mdProc::f_DateToStamp(now()));
+    focus(txtSnapDT);
+}
+
+// ------------------------------------------------------------------ on-the-fly source connection
+
+namespace {
+capture::SourceFields sourceFields(const frmCapture* w)
+{
+    capture::SourceFields f;
+    f.dbType = w->cbDBType->currentText();
+    f.user = w->txtUIDS->text();
+    f.password = w->txtPWDS->text();
+    f.alias = w->txtServiceS->text();
+    f.ip = w->txtIPAddrS->text();
+    f.port = w->txtPortS->text();
+    f.sid = w->txtSidS->text();
+    f.ipShown = !w->txtIPAddrS->isHidden();
+    f.portShown = !w->txtPortS->isHidden();
+    f.sidShown = !w->txtSidS->isHidden();
+    f.sidCaption = w->lblSidS->text();
+    f.provider = w->txtODBC->text();
+    return f;
+}
+} // namespace
+
+bool frmCapture::f_ValCheck()
+{
+    const capture::SourceCheck c = capture::checkSourceFields(sourceFields(this));
+    if (c.ok()) return true;
+    if (!c.message.isEmpty()) mdProc::s_Msg(c.message);
+    QWidget* w = findChild<QWidget*>(c.control);
+    blink(w);
+    focus(w);
+    return false;
+}
+
+void frmCapture::cmdTestS_Click()
+{
+    if (!f_ValCheck()) return;
+    app::setBusy(true);
+    db::ConnectionPtr cn = sourceFactory()();
+    sourceConnection() = cn;
+    const bool ok = cn && cn->open(capture::sourceConnectionText(sourceFields(this)));
+    app::setBusy(false);
+    const QColor back = ok ? bgr(0xD0FFD0) : QApplication::palette().color(QPalette::ToolTipBase);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtUIDS, txtPWDS, txtServiceS, txtIPAddrS, txtPortS, txtSidS}) setBack(w, back);
+    if (ok) {
+        mdProc::s_Msg(QStringLiteral("연결 성공!"));
+        return;
+    }
+    mdProc::s_Msg(QStringLiteral("연결 실패!") + CRLF + CRLF + QString::number(cn ? cn->errNumber() : 0) + QStringLiteral(" - ")
+                  + (cn ? cn->errDescription() : QStringLiteral("No database driver is available.")));
+}
+
+void frmCapture::chkLocalS_Click()
+{
+    if (chkLocalS->isChecked()) {
+        txtServiceS->setText(QStringLiteral("(local)"));
+        txtServiceS->setEnabled(false);
+        focus(cmdTestS);
+        return;
+    }
+    txtServiceS->setEnabled(true);
+    focus(txtServiceS);
+    if (txtServiceS->text() == QLatin1String("(local)")) txtServiceS->clear();
+}
+
+void frmCapture::chkSidS_Click() { lblSidS->setText(chkSidS->isChecked() ? QStringLiteral("SID :") : QStringLiteral("Service :")); }
+
+void frmCapture::cmdTNSOpen_Click() { frmMenu1::instance()->mnuTNSOpen_Click(); }
+
+// ------------------------------------------------------------------ on-the-fly panel
+
+void frmCapture::s_SetOnTheFly()
+{
+    const QList<QWidget*> doIdGroup = {lblDoId, lblDoId2, cmdGetDoid, cmdEditDoid, cmdGetDoidReg, cmdSetDoid};
+    auto placeTw = [](QWidget* w, int left, int width) { w->setGeometry(tw(left), w->y(), tw(width), w->height()); };
+    if (optSrc[0]->isChecked()) {
+        if (cbCapTP->currentText() == QLatin1String("ON THE FLY")) {
+            frSrcCn->show();
+            frFlyCapture->show();
+            frCapture->hide();
+            placeTw(txtFilter1, toTw(txtDoId->x()), 12330);
+            for (QWidget* w : doIdGroup) w->hide();
+            txtMask1->hide();
+            txtDoId->hide();
+            chkJob->hide();
+        } else {
+            frSrcCn->hide();
+            frFlyCapture->hide();
+            frCapture->show();
+            placeTw(txtFilter1, 5700, 6792);
+            for (QWidget* w : doIdGroup) w->show();
+            // The DO_ID box of the type: Tibero shows its mask in its place.
+            const bool ora = cbDBType->currentText() == QLatin1String("ORACLE");
+            txtDoId->setVisible(ora);
+            txtMask1->setVisible(!ora);
+            chkJob->show();
+        }
+        txtMask2->setGeometry(txtFilter1->x(), txtMask2->y(), txtFilter1->width(), txtMask2->height());
+        setLeftTw(chkUseFt, toTw(txtFilter1->x()));
+        setLeftTw(lblFilter1, toTw(chkUseFt->x()) + 828);
+        for (QWidget* w : std::initializer_list<QWidget*>{frSrcCn, frFlyCapture})
+            w->setGeometry(frCapture->x(), w->y(), frCapture->width(), w->height());
+        frSrcCn->move(frSrcCn->x(), tw(1548));
+        frFlyCapture->move(frFlyCapture->x(), frSrcCn->y() + frSrcCn->height() + tw(60));
+    } else if (optSrc[3]->isChecked()) {
+        frSrcCn->show();
+        frFlyCapture->hide();
+        for (QWidget* w : std::initializer_list<QWidget*>{frSrcCn, frFlyCapture})
+            w->setGeometry(frFly->x(), w->y(), frFly->width(), w->height());
+        frSrcCn->move(frSrcCn->x(), tw(915));
+    } else {
+        frSrcCn->hide();
+        frFlyCapture->hide();
+    }
+}
+
+void frmCapture::cbTargetTab_Click()
+{
+    const int i = cbTargetTab->currentIndex();
+    const QList<QWidget*> stdOnly = {cmdSaveTabSQL, lblSnapDT, txtSnapDT, cmdGetSnapDT, cmdResetCapSQL};
+    if (i == 3) {
+        for (QWidget* w : stdOnly) w->hide();
+        txtTargetTab->clear();
+        focus(txtTargetTab);
+        txtFlySQL->clear();
+        return;
+    }
+    if (i < 0 || i > 2) return;
+    const QString item = cbTargetTab->currentText();
+    for (QWidget* w : stdOnly) w->show();
+    txtTargetTab->setText(QStringLiteral("TMP$") + item);
+
+    const capture::TargetDef d = capture::parseTargetDef(app::regGet(QStringLiteral("Form_CP"), QStringLiteral("CAPTURE_TAB_") + item));
+    if (d.owner) txtTgtOwner->setText(*d.owner);
+    if (d.table) {
+        txtTargetTab->setText(*d.table);
+        if (txtTargetTab->text().trimmed().isEmpty()) txtTargetTab->setText(QStringLiteral("QXM$") + item);
+    }
+    if (d.flag) setCheck(chkFtSQLID, *d.flag != 0);
+    if (d.filterTable) txtFtSQLID->setText(*d.filterTable);
+
+    const QString path = configPath(QStringLiteral("2.Capture/") + capture::captureSqlFileName(item));
+    const QString sql = mdFile::f_ReadFile(path).trimmed();
+    capture::FlyValues v;
+    v.project = cbPrjNmR->currentText();
+    v.task = cbTaskNmR->currentText();
+    v.taskGb = cbTaskGBR->currentText();
+    v.execution = cbExecNmR->currentText();
+    v.user = optSrc[3]->isChecked() ? txtTgtOwner->text() : txtRepOwner->text();
+    v.snap = txtSnapDT->text();
+    txtFlySQL->setPlainText(capture::fillFlyPlaceholders(sql, v));
+    keyColor(txtFlySQL);
+}
+
+void frmCapture::cmdSaveTabSQL_Click()
+{
+    auto refuse = [this](const QString& m, QWidget* w) {
+        mdProc::s_Msg(m);
+        blink(w);
+    };
+    const QString owner = txtTgtOwner->text().trimmed(), table = txtTargetTab->text().trimmed();
+    QString bare = txtFlySQL->toPlainText();
+    for (const char* c : {"\r", "\n", "\t", " "}) bare.remove(QLatin1String(c));
+    if (owner.isEmpty()) return refuse(QStringLiteral("저장할 Target Owner명이 없습니다."), txtTgtOwner);
+    if (table.isEmpty()) return refuse(QStringLiteral("저장할 Target Table명이 없습니다."), txtTargetTab);
+    if (chkFtSQLID->isChecked() && txtFtSQLID->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("SQL_ID를 필터할 Table명이 없습니다."), txtFtSQLID);
+    if (bare.isEmpty()) return refuse(QStringLiteral("저장할 SQLText가 없습니다."), txtFlySQL);
+    const QString sql = txtFlySQL->toPlainText().trimmed();
+    if (mdProc::s_Msg(capture::saveTargetQuestion(owner, table, sql), app::MsgButtons::YesNo, app::MsgIcon::Question)
+        != app::MsgAnswer::Yes)
+        return;
+    const QString item = cbTargetTab->currentText();
+    const QString name = QStringLiteral("CAPTURE_TAB_") + item;
+    if (!app::regSet(QStringLiteral("Form_CP"), name,
+                     capture::targetDefText(owner, table, chkFtSQLID->isChecked(), txtFtSQLID->text())))
+        mdProc::s_Msg(QLatin1Char('"') + name + QStringLiteral("\" 설정 저장 실패."));
+    const QString file = capture::captureSqlFileName(item);
+    const QString path = configPath(QStringLiteral("2.Capture/") + file);
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    if (!mdFile::f_WriteFile(path, sql)) {
+        QFile f(path);
+        mdProc::s_Msg(QLatin1Char('"') + file + QStringLiteral("\" 파일 저장 실패.") + CRLF + QString::number(int(f.error()))
+                      + QStringLiteral(" - ") + f.errorString());
+        return;
+    }
+    mdProc::s_Msg(QLatin1Char('"') + file + QStringLiteral("\" 파일이 저장되었습니다."));
+}
+
+void frmCapture::cmdResetCapSQL_Click()
+{
+    const QString item = cbTargetTab->currentText();
+    const app::MsgAnswer a = mdProc::s_Msg(item + QStringLiteral("에 대한 초기 Default SQLText를 불러오겠습니까?"),
+                                           app::MsgButtons::YesNo, app::MsgIcon::Question);
+    const QString path = QDir(app::gv().gv_ConfigDir).filePath(QStringLiteral("2.Capture/") + capture::captureSqlFileName(item));
+    if (!QFileInfo::exists(path)) {
+        mdProc::s_Msg(QStringLiteral("Default SQLText를 찾을 수 없습니다.(파일없음)") + CRLF + CRLF + QDir::toNativeSeparators(path));
+        return;
+    }
+    const QString text = mdFile::f_ReadFile(path);
+    if (a != app::MsgAnswer::Yes) return;
+    txtFlySQL->setPlainText(text);
+    keyColor(txtFlySQL);
+}
+
+void frmCapture::cbCmtUnit_Click()
+{
+    const bool own = cbCmtUnit->currentIndex() == 4;
+    setBack(txtCmtUnit, own ? QColor(Qt::white) : buttonFace());
+    txtCmtUnit->setEnabled(own);
+    txtCmtUnit->setVisible(own);
+    if (own) focus(txtCmtUnit);
+}
+
+void frmCapture::cbFlyBatch_Click()
+{
+    const bool own = cbFlyBatch->currentIndex() == 5;
+    setBack(txtFlyBatch, own ? QColor(Qt::white) : buttonFace());
+    txtFlyBatch->setEnabled(own);
+    txtFlyBatch->setVisible(own);
+    if (own) focus(txtFlyBatch);
+}
+
+void frmCapture::chkFtSQLID_Click()
+{
+    const bool on = chkFtSQLID->isChecked();
+    setBack(txtFtSQLID, on ? bgr(0xFFE0FF) : buttonFace());
+    txtFtSQLID->setEnabled(on);
+    if (on) focus(txtFtSQLID);
+}
+
+void frmCapture::txtFlySQL_KeyUp(int key, Qt::KeyboardModifiers shift)
+{
+    if ((key == Qt::Key_V && shift == Qt::ControlModifier) || key == Qt::Key_Return || key == Qt::Key_Enter) keyColor(txtFlySQL);
+}
+
+void frmCapture::txtFlySQL_LostFocus() { keyColor(txtFlySQL); }
+
+// ------------------------------------------------------------------ on-the-fly copy
+
+void frmCapture::setPanel(int panel, const QString& text)
+{
+    if (panel >= 1 && panel <= sbPanels.size()) sbPanels[panel - 1]->setText(text);
+}
+
+void frmCapture::chkFlyRun_Click()
+{
+    if (!chkFlyRun->isChecked()) {
+        setFore(chkFlyRun, Qt::black);
+        return;
+    }
+    // One run at a time: the copy shares the source connection.
+    if (flyBusy_) return;
+    if (!chkBatchRun->isChecked()) {
+        s_RunOntheFly2(false);
+        return;
+    }
+    mv_FlyStop = false;
+    for (int i = 0; i < 3; ++i) {
+        select(cbTargetTab, i);
+        s_RunOntheFly(true);
+        if (mv_FlyStop || closeAfterRun_) break;
+    }
+    setCheck(chkFlyRun, false);
+    if (closeAfterRun_) close();
+}
+
+void frmCapture::s_RunOntheFly(bool pBatchYN) { flyRun(pBatchYN, false); }
+
+void frmCapture::s_RunOntheFly2(bool pBatchYN)
+{
+    flyRun(pBatchYN, true);
+    if (closeAfterRun_ && !pBatchYN) close();
+}
+
+void frmCapture::flyTidy()
+{
+    setCheck(chkRunStop, false);
+    chkRunStop->hide();
+    chkSOFly->show();
+    app::setBusy(false);
+    focus(txtFlySQL);
+}
+
+void frmCapture::flyEnding(bool batch)
+{
+    setOut(CRLF + (sbPanels.size() > 1 ? sbPanels[1]->text() : QString()) + CRLF + txtOut->toPlainText());
+    if (!batch) setCheck(chkFlyRun, false);
+    flyTidy();
+}
+
+void frmCapture::flyLock(bool on)
+{
+    if (!on) {
+        for (const auto& [w, enabled] : std::as_const(flyLocked_))
+            if (w) w->setEnabled(enabled);
+        flyLocked_.clear();
+        return;
+    }
+    QList<QWidget*> ws = {cbDBType, frTop, frCapture, frBottom1, frBottom2, frSrcCn, frFlyCapture, cmdMakeSQL, menuBar()};
+    for (QRadioButton* o : std::as_const(optSrc)) ws << o;
+    for (QObject* o : frFly->children())
+        if (auto* w = qobject_cast<QWidget*>(o); w && w != chkRunStop && w != chkFlyRun) ws << w;
+    for (QWidget* w : ws) {
+        flyLocked_.append({w, w->isEnabled()});
+        w->setEnabled(false);
+    }
+}
+
+void frmCapture::flyRun(bool batch, bool withColumns)
+{
+    if (!chkFlyRun->isChecked()) {
+        setFore(chkFlyRun, Qt::black);
+        flyTidy();
+        return;
+    }
+    const QString kind = cbTargetTab->currentText();
+    auto stop = [&](const QString& message, QWidget* flash, QWidget* focusTo) {
+        if (!message.isEmpty()) mdProc::s_Msg(message);
+        if (flash) {
+            if (qobject_cast<QTextEdit*>(flash)) mdProc::s_BlinkCtl2(flash, 100, 2);
+            else blink(flash);
+        }
+        focus(focusTo);
+        mv_FlyStop = true;
+        flyEnding(batch);
+    };
+    if (!f_ValCheck()) {
+        mv_FlyStop = true;
+        flyEnding(batch);
+        return;
+    }
+    const QString owner = txtTgtOwner->text().trimmed().toUpper();
+    const QString table = txtTargetTab->text().trimmed().toUpper();
+    const QString filterTable = txtFtSQLID->text().trimmed();
+    if (owner.isEmpty()) return stop(kind + QStringLiteral(":: Target Table의 Owner명을 지정해야 합니다."), txtTgtOwner, txtTgtOwner);
+    if (table.isEmpty())
+        return stop(kind + QStringLiteral(":: Capture한 데이터가 입력될 Target Table명을 지정해야 합니다."), txtTargetTab, txtTargetTab);
+    if (chkFtSQLID->isChecked() && filterTable.isEmpty())
+        return stop(kind + QStringLiteral(":: SQL_ID를 필터할 Table명이 없습니다."), txtFtSQLID, nullptr);
+    // Owner, table and filter table go into statements by name.
+    if (const QString e = repo::checkIdentifier(lblTgtOwner->text().remove(QLatin1Char(':')).trimmed(), owner); !e.isEmpty())
+        return stop(kind + QStringLiteral(":: ") + e, txtTgtOwner, txtTgtOwner);
+    if (const QString e = repo::checkIdentifier(lblTargetTab->text().remove(QLatin1Char(':')).trimmed(), table); !e.isEmpty())
+        return stop(kind + QStringLiteral(":: ") + e, txtTargetTab, txtTargetTab);
+    if (chkFtSQLID->isChecked())
+        if (const QString e = repo::checkIdentifier(QStringLiteral("Filter Table"), filterTable, true); !e.isEmpty())
+            return stop(kind + QStringLiteral(":: ") + e, txtFtSQLID, txtFtSQLID);
+    if (txtSnapDT->text().trimmed().isEmpty()) txtSnapDT->setText(mdProc::f_DateToStamp(now()));
+    QString bare = txtFlySQL->toPlainText();
+    for (const char* c : {"\r", "\n", "\t"}) bare.remove(QLatin1String(c));
+    if (bare.trimmed().isEmpty())
+        return stop(kind + QStringLiteral(":: Source단에서 수행할 CAPTURE SQL을 지정해야 합니다."), txtFlySQL, txtFlySQL);
+    QString sql = capture::normaliseFlySql(txtFlySQL->toPlainText());
+    if (!capture::selectOnly(&sql)) return stop(kind + QStringLiteral(":: Source SQL은 SELECT 문이어야 합니다."), txtFlySQL, nullptr);
+    int unit = 0;
+    QString unitMessage;
+    if (!capture::commitUnitOf(cbCmtUnit->currentIndex(), txtCmtUnit->text(), &unit, &unitMessage))
+        return stop(unitMessage, txtCmtUnit, txtCmtUnit);
+
+    capture::FlyOptions o;
+    o.kind = kind;
+    o.owner = owner;
+    o.table = table;
+    o.filterOn = chkFtSQLID->isChecked();
+    o.filterTable = filterTable;
+    o.statement = sql;
+    o.commitUnit = unit;
+    o.blockRows = capture::blockRowsOf(cbFlyBatch->currentIndex(), txtFlyBatch->text());
+    o.purge = chkPurgeData->isChecked();
+    o.batch = batch;
+    o.withColumns = withColumns;
+    o.scriptOnly = chkSOFly->isChecked();
+    o.formerOut = txtOut->toPlainText();
+
+    capture::FlyHooks h;
+    const capture::SourceFields fields = sourceFields(this);
+    h.openSource = [this, fields](QString* error) -> db::ConnectionPtr {
+        // The copy has started: the panel waits for it, the Stop box is offered.
+        setCheck(chkRunStop, false);
+        chkRunStop->show();
+        setFore(chkFlyRun, Qt::blue);
+        flyLock(true);
+        sbCapture->repaint();
+        db::ConnectionPtr cn = sourceFactory()();
+        sourceConnection() = cn;
+        if (cn && cn->open(capture::sourceConnectionText(fields))) return cn;
+        *error = cn ? cn->errDescription() : QStringLiteral("No database driver is available.");
+        return nullptr;
+    };
+    h.status = [this](int panel, const QString& text) {
+        setPanel(panel, text);
+        sbCapture->repaint();
+    };
+    h.showOut = [this](const QString& text) { setOut(text); };
+    h.stopAsked = [this] { return chkRunStop->isChecked(); };
+
+    chkSOFly->hide();
+    capture::FlyResult r;
+    {
+        flyBusy_ = true;
+        r = capture::FlyCopy(db::cns().rep, o, h).run();
+        flyBusy_ = false;
+    }
+    flyLock(false);
+    if (r.stopped) mv_FlyStop = true;
+    if (r.scriptOnlyShown || r.answeredNo) {
+        setCheck(chkFlyRun, false);
+        setOut(r.out);
+        if (r.scriptOnlyShown) mdProc::s_BlinkCtl2(txtOut, 100, 2);
+        flyTidy();
+        return;
+    }
+    txtOut->setPlainText(r.out);
+    if (r.errorText.size() <= 10000) keyColor(txtOut);
+    if (!batch) setCheck(chkFlyRun, false);
+    flyTidy();
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/CaptureCall.h"
+#include "db/Connection.h"
 #include "repository/RepServices.h"
 
 #include <QDateTime>
@@ -339,13 +341,55 @@ public slots:
     void mnuOpenTemplate_Click();
     void mnuFolder_Click();
 
-    // The capture call builder and the on-the-fly copy fill these.
-    void s_SetOnTheFly();
-    void s_SetJobOpt();
-    void cbTargetTab_Click();
-    void cbInstNo_Click();
-    void chkJob_Click();
+    // capture call and job script
     void cmdMakeSQL_Click();
+    void cmdMakeSQL_MouseUp(Qt::MouseButton button, const QPoint& at);
+    bool f_MakeSQL(const QString& mode);
+    bool f_MakeSQLT(const QString& mode);
+
+    // job options
+    void chkJob_Click();
+    void s_SetJobOpt();
+    void cbInstNo_Click();
+    void cbJobFreq_Click();
+    void chkJobClass_Click();
+    void chkJobEndDT_Click();
+    void txtJobNm_Click();
+    void txtJobInt_Click();
+    void txtJobInt_DblClick();
+    void cmdGetSnapDT_Click();
+
+    // on-the-fly source connection
+    bool f_ValCheck();
+    void cmdTestS_Click();
+    void chkLocalS_Click();
+    void chkSidS_Click();
+    void cmdTNSOpen_Click();
+
+    // on-the-fly panel
+    void s_SetOnTheFly();
+    void cbTargetTab_Click();
+    void cmdSaveTabSQL_Click();
+    void cmdResetCapSQL_Click();
+    void cbCmtUnit_Click();
+    void cbFlyBatch_Click();
+    void chkFtSQLID_Click();
+    void txtFlySQL_KeyUp(int key, Qt::KeyboardModifiers shift);
+    void txtFlySQL_LostFocus();
+
+    // on-the-fly copy
+    void chkFlyRun_Click();
+    void s_RunOntheFly(bool pBatchYN);
+    void s_RunOntheFly2(bool pBatchYN);
+
+public:
+    // The capture source connection: opened by the test button and by every copy run, left open.
+    static db::ConnectionPtr& sourceConnection();
+    // New source connections come from here; tests put their own.
+    static void setSourceFactory(std::function<db::ConnectionPtr()> make);
+    bool mv_FlyStop = false;
+    bool flyRunning() const { return flyBusy_; }
+    QVector<QLabel*> sbPanels;   // status panels 1 to 3
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -372,6 +416,17 @@ private:
     void showViewer(const QString& text);
     QString dbTypeTag() const;
 
+    capture::CallInput callInput() const;
+    void flyRun(bool batch, bool withColumns);
+    void flyEnding(bool batch);
+    void flyTidy();
+    void flyLock(bool on);
+    void setPanel(int panel, const QString& text);
+    QString configPath(const QString& relative) const;
+
     bool loading_ = false;
     bool logBusy_ = false;
+    bool flyBusy_ = false;
+    bool closeAfterRun_ = false;
+    QList<QPair<QWidget*, bool>> flyLocked_;
 };

@@ -1,22 +1,29 @@
 #include "db/ConnectionText.h"
 #include "app/Hooks.h"
-
-#include <QRegularExpression>
+#include "db/OdbcText.h"
 
 namespace login {
 namespace {
 
-// ADO values holding ';' or a quote are quoted, quotes doubled.
+// A value that a parser could read as quoted, braced, cut or trimmed goes in quotes (quotes doubled):
+// the whole value arrives, whatever it begins with.
+bool needsQuoting(const QString& v)
+{
+    for (const QChar c : v)
+        if (c == u';' || c == u'"' || c == u'\'' || c == u'{' || c == u'}' || c == u'=' || c.isSpace()) return true;
+    return false;
+}
+
 QString adoValue(const QString& v)
 {
-    if (!v.contains(u';') && !v.contains(u'"') && !v.contains(u'\'') && v == v.trimmed()) return v;
+    if (!needsQuoting(v)) return v;
     return u'"' + QString(v).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-// ODBC values holding ';' or braces go in braces, '}' doubled.
+// ODBC values go in braces, '}' doubled.
 QString odbcValue(const QString& v)
 {
-    if (!v.contains(u';') && !v.contains(u'{') && !v.contains(u'}') && v == v.trimmed()) return v;
+    if (!needsQuoting(v)) return v;
     return u'{' + QString(v).replace(u'}', QStringLiteral("}}")) + u'}';
 }
 
@@ -51,12 +58,7 @@ QString connectionText(const LoginInput& raw)
 
 QString maskPassword(const QString& text)
 {
-    static const QRegularExpression re(
-        QStringLiteral("((?:^|;)\\s*(?:Password|PWD)\\s*=\\s*)(\\{(?:[^}]|\\}\\})*\\}|\"(?:[^\"]|\"\")*\"|[^;]*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = text;
-    out.replace(re, QStringLiteral("\\1****"));
-    return out;
+    return db::maskPassword(text);
 }
 
 QString statusText(const LoginInput& raw)

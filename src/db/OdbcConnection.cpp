@@ -336,6 +336,9 @@ struct OdbcConnection::Worker {
 
     Outcome run(const QString& sql, const Params& params);
     bool bindAndExecute(SQLHSTMT st, const QString& sql, const Params& params, Outcome& o);
+    // The two halves of bindAndExecute, so a block prepares once and binds and runs each row.
+    bool prepare(SQLHSTMT st, const QString& sql, Outcome& o);
+    bool bindAndRun(SQLHSTMT st, const Params& params, Outcome& o);
     // A result is read once, row after row. Columns are bound where the driver lets SQLGetData read a
     // bound column again (a value longer than its buffer is then read whole), in blocks of rows where it
     // can also position within a block; otherwise every value is read with SQLGetData.
@@ -373,29 +376,47 @@ QByteArray textBytesOf(const QString& s, bool wide)
 
 bool OdbcConnection::Worker::bindAndExecute(SQLHSTMT st, const QString& sql, const Params& params, Outcome& o)
 {
-    const SQLSMALLINT cText = wide ? SQL_C_WCHAR : SQL_C_CHAR;
-    const SQLSMALLINT sqlText = wide ? SQL_WVARCHAR : SQL_VARCHAR;
-    const SQLSMALLINT sqlLong = wide ? SQL_WLONGVARCHAR : SQL_LONGVARCHAR;
-    SQLRETURN rc;
     if (params.isEmpty()) {
+        SQLRETURN rc;
         if (wide) {
             rc = SQLExecDirectW(st, const_cast<SQLWCHAR*>(wstr(sql)), SQL_NTS);
         } else {
             QByteArray text = sql.toUtf8();
             rc = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(text.data()), SQLINTEGER(text.size()));
         }
-    } else {
-        const QString text = rewriteMarkers(sql);
-        if (wide) {
-            rc = SQLPrepareW(st, const_cast<SQLWCHAR*>(wstr(text)), SQL_NTS);
-        } else {
-            QByteArray t8 = text.toUtf8();
-            rc = SQLPrepare(st, reinterpret_cast<SQLCHAR*>(t8.data()), SQLINTEGER(t8.size()));
-        }
-        if (!ok(rc)) {
-            o.errors = failure(SQL_HANDLE_STMT, st, wide, "Prepare");
+        if (!ok(rc) && rc != SQL_NO_DATA) {
+            o.errors = failure(SQL_HANDLE_STMT, st, wide, "Execute");
             return false;
         }
+        return true;
+    }
+    return prepare(st, sql, o) && bindAndRun(st, params, o);
+}
+
+bool OdbcConnection::Worker::prepare(SQLHSTMT st, const QString& sql, Outcome& o)
+{
+    const QString text = rewriteMarkers(sql);
+    SQLRETURN rc;
+    if (wide) {
+        rc = SQLPrepareW(st, const_cast<SQLWCHAR*>(wstr(text)), SQL_NTS);
+    } else {
+        QByteArray t8 = text.toUtf8();
+        rc = SQLPrepare(st, reinterpret_cast<SQLCHAR*>(t8.data()), SQLINTEGER(t8.size()));
+    }
+    if (!ok(rc)) {
+        o.errors = failure(SQL_HANDLE_STMT, st, wide, "Prepare");
+        return false;
+    }
+    return true;
+}
+
+bool OdbcConnection::Worker::bindAndRun(SQLHSTMT st, const Params& params, Outcome& o)
+{
+    const SQLSMALLINT cText = wide ? SQL_C_WCHAR : SQL_C_CHAR;
+    const SQLSMALLINT sqlText = wide ? SQL_WVARCHAR : SQL_VARCHAR;
+    const SQLSMALLINT sqlLong = wide ? SQL_WLONGVARCHAR : SQL_LONGVARCHAR;
+    SQLRETURN rc;
+    {
         std::vector<Bound> b(size_t(params.size()));   // never resized while bound
         for (qsizetype i = 0; i < params.size(); ++i) {
             const Param& p = params[i];
@@ -804,11 +825,8 @@ bool OdbcConnection::open(const QString& connectionString)
         return false;
     }
     dbType_ = t.dbType;
-    // Client texts in UTF-8 and numbers with a '.', unless the user's environment says otherwise.
-    if (t.dbType == QLatin1String("ORACLE") && qEnvironmentVariableIsEmpty("NLS_LANG"))
-        qputenv("NLS_LANG", "AMERICAN_AMERICA.AL32UTF8");
-    if (t.dbType == QLatin1String("TIBERO") && qEnvironmentVariableIsEmpty("TB_NLS_LANG"))
-        qputenv("TB_NLS_LANG", "UTF8");
+    // NLS_LANG and TB_NLS_LANG were set at start-up (setClientLanguage): never here, while other
+    // connections' workers may read the environment.
     inTrans_ = false;
     Worker* w = w_.get();
     errors_ = w->call([w, t] { return w->connect(t); });
@@ -1019,7 +1037,7 @@ const Error& cancelledError()
     return e;
 }
 
-// Every row by itself on one statement handle; stops trying only when cancelled.
+// Every row by itself on one statement handle, prepared once; stops trying only when cancelled.
 void runRows(OdbcConnection::Worker& w, const QString& sql, const QList<Params>& rows, const QList<int>& which,
              RowOutcomes& out)
 {
@@ -1029,13 +1047,22 @@ void runRows(OdbcConnection::Worker& w, const QString& sql, const QList<Params>&
         for (int i : which) out[i].errors = e;
         return;
     }
+    bool prepared = false;
     for (int i : which) {
         if (w.cancelled) {
             out[i].errors = {cancelledError()};
             continue;
         }
         OdbcConnection::Outcome o;
-        if (w.bindAndExecute(st, sql, rows[i], o)) {
+        bool good;
+        if (rows[i].isEmpty()) {
+            good = w.bindAndExecute(st, sql, rows[i], o);
+            prepared = false;
+        } else {
+            if (!prepared) prepared = w.prepare(st, sql, o);
+            good = prepared && w.bindAndRun(st, rows[i], o);
+        }
+        if (good) {
             SQLLEN n = -1;
             if (ok(SQLRowCount(st, &n))) out[i].affected = n;
         } else {

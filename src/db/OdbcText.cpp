@@ -69,7 +69,7 @@ QString connectValue(const KeyValues& kv, const QString& key, bool* found)
 QString maskPassword(const QString& connectText)
 {
     static const QRegularExpression re(
-        QStringLiteral(R"((^|;)(\s*(?:Password|PWD)\s*=\s*)(\{(?:[^}]|\}\})*\}|"(?:[^"]|"")*"|'(?:[^']|'')*'|[^;]*))"),
+        QStringLiteral(R"((^|;)(\s*(?:Password|PWD)\s*=\s*)(?:\{(?:[^}]|\}\})*\}|"(?:[^"]|"")*"|'(?:[^']|'')*')?[^;]*)"),
         QRegularExpression::CaseInsensitiveOption);
     QString out = connectText;
     out.replace(re, QStringLiteral("\\1\\2****"));
@@ -85,11 +85,12 @@ bool isKey(const QString& k, std::initializer_list<const char*> names)
     return false;
 }
 
-// ODBC values holding ';', braces or outer blanks go in braces.
+// ODBC values that a driver could read as braced, cut or trimmed go in braces; a leading quote too,
+// since some drivers take quotes as well.
 QString odbcValue(const QString& v)
 {
     if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('{')) || v.contains(QLatin1Char('}'))
-        || v != v.trimmed()) {
+        || v.startsWith(QLatin1Char('"')) || v.startsWith(QLatin1Char('\'')) || v != v.trimmed()) {
         QString e = v;
         e.replace(QLatin1String("}"), QLatin1String("}}"));
         return QLatin1Char('{') + e + QLatin1Char('}');
@@ -230,13 +231,15 @@ QString rewriteMarkers(const QString& sql, int* count)
         const QChar next = i + 1 < n ? sql[i + 1] : QChar();
         qsizetype end = -1;   // end of a part copied as it is
         if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
-            end = sql.indexOf(QLatin1Char('\n'), i);
-            end = end < 0 ? n : end;
+            end = i + 2;
+            while (end < n && sql[end] != QLatin1Char('\n') && sql[end] != QLatin1Char('\r')) ++end;
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
             end = sql.indexOf(QLatin1String("*/"), i + 2);
             end = end < 0 ? n : end + 2;
         } else if ((c == QLatin1Char('q') || c == QLatin1Char('Q')) && next == QLatin1Char('\'') && i + 2 < n
-                   && (i == 0 || !identChar(sql[i - 1]))) {
+                   && (i == 0 || !identChar(sql[i - 1])
+                       || ((sql[i - 1] == QLatin1Char('n') || sql[i - 1] == QLatin1Char('N'))
+                           && (i == 1 || !identChar(sql[i - 2]))))) {
             // q'[...]' quoting: the closing delimiter is the partner of the opening one
             const QChar open = sql[i + 2];
             const QChar close = open == QLatin1Char('[') ? QLatin1Char(']') : open == QLatin1Char('{') ? QLatin1Char('}')

@@ -24,6 +24,9 @@
 #include <QMenuBar>
 #include <QMoveEvent>
 #include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
@@ -112,6 +115,8 @@ frmGrid::frmGrid(QWidget* parent) : QMainWindow(parent)
     connect(mnuFmFactorInit, &QAction::triggered, this, &frmGrid::mnuFmFactorInit_Click);
     fgGridOut->installEventFilter(this);
     fgGridOut->frozenView()->installEventFilter(this);
+    fgGridOut->viewport()->installEventFilter(this);
+    fgGridOut->frozenView()->viewport()->installEventFilter(this);
 
     resize(grid::twipsToPx(13065), grid::twipsToPx(7665));
     Form_Load();
@@ -223,6 +228,7 @@ void frmGrid::cmdReRun_Click()
     QPointer<frmGrid> self(this);
     auto finish = qScopeGuard([&] {
         if (self) finishRun();
+        else app::setBusy(false);   // the window went while its statement ran: the pointer comes back anyway
     });
     auto& gv = app::gv();
     const QString sql = lblRunSQL->text();
@@ -387,6 +393,21 @@ void frmGrid::keyPressEvent(QKeyEvent* e)
 
 bool frmGrid::eventFilter(QObject* watched, QEvent* e)
 {
+    const bool inViewport = watched == fgGridOut->viewport() || watched == fgGridOut->frozenView()->viewport();
+    if (inViewport && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease)) {
+        auto* m = static_cast<QMouseEvent*>(e);
+        const QTableView* v = watched == fgGridOut->viewport() ? static_cast<QTableView*>(fgGridOut)
+                                                               : fgGridOut->frozenView();
+        const QModelIndex ix = v->indexAt(m->position().toPoint());
+        if (m->button() == Qt::LeftButton && e->type() == QEvent::MouseButtonPress) {
+            pressIndex_ = ix;
+        } else if (m->button() == Qt::LeftButton && pressIndex_.isValid() && ix != pressIndex_) {
+            // A drag ends without the view's click; the click action still runs, once the view has
+            // moved the current cell to where the drag ended.
+            pressIndex_ = QPersistentModelIndex();
+            QTimer::singleShot(0, this, &frmGrid::fgGridOut_Click);
+        }
+    }
     if (e->type() == QEvent::KeyPress && (watched == fgGridOut || watched == fgGridOut->frozenView())) {
         auto* k = static_cast<QKeyEvent*>(e);
         // The window sees keys first.

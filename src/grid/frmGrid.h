@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Connection.h"
+#include <QPersistentModelIndex>
 
 #include <QMainWindow>
 
@@ -91,6 +92,7 @@ private:
     QWidget* central_{};
     bool busy_ = false;
     bool closedWhileRunning_ = false;
+    QPersistentModelIndex pressIndex_;   // cell under the last left press in either view
     bool hooked_ = false;
     int laidOutFrameH_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "objinfo/TiberoTemplates.h"
+#include "objinfo/ObjServices.h"
 
 #include "app/mdProc.h"
 
@@ -176,7 +177,7 @@ const Slot kSlots[] = {{"@@OWNER@@", QChar(0xE001), &objinfo::kOwnerTok},
 
 } // namespace
 
-QString f_MakeTBSQL(const QString& text, bool warn, const app::DbFacts& facts)
+QString f_MakeTBSQL(const QString& text, bool warn, const app::DbFacts& facts, const db::DbRef* d)
 {
     QString s = text;
     if (s.isEmpty()) {
@@ -189,7 +190,20 @@ QString f_MakeTBSQL(const QString& text, bool warn, const app::DbFacts& facts)
         tb.dbType = QStringLiteral("TIBERO");
         if (app::versionAtLeast(tb, 0, 6)) s.replace(QStringLiteral("_APM_"), QStringLiteral("_TPR_"), Qt::CaseInsensitive);
         s.replace(QStringLiteral("V#"), QStringLiteral("V$"), Qt::CaseInsensitive);
-        // TODO: @@BSID@@ / @@ESID@@ need the Tibero snapshot-id lookup, which no object template uses yet.
+        if (s.contains(QStringLiteral("@@BSID@@"), Qt::CaseInsensitive)
+            || s.contains(QStringLiteral("@@ESID@@"), Qt::CaseInsensitive)) {
+            db::DbRef ref;
+            if (d) ref = *d;
+            else {
+                ref.cn = db::cns().lastLogin;
+                ref.facts = facts;
+            }
+            objinfo::SnapIds ids;
+            mdProc::f_GetTBSNapID(ref, &ids);
+            if (!ids.known) return {};
+            s.replace(QStringLiteral("@@BSID@@"), ids.begin, Qt::CaseInsensitive);
+            s.replace(QStringLiteral("@@ESID@@"), ids.end, Qt::CaseInsensitive);
+        }
     }
     s.remove(QStringLiteral("@@"));
     return s;

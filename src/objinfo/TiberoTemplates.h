@@ -1,6 +1,7 @@
 #pragma once
 
 #include "objinfo/ObjQueries.h"
+#include "db/Connections.h"
 
 #include <QList>
 #include <QPair>
@@ -15,7 +16,9 @@ namespace mdSQL {
 QString f_GetTBSQL(const QString& kind, const QString& name, int variant,
                    const QList<QPair<QString, QString>>& values, const QString& objKind, const objinfo::QueryCtx& c);
 
-// The template finisher; facts give the instance number and the release.
-QString f_MakeTBSQL(const QString& text, bool warn, const app::DbFacts& facts);
+// The template finisher; facts give the instance number and the release. Snapshot-id tokens are
+// filled from the Tibero snapshot lookup on d (the last login when none is given); without ids the
+// text is emptied rather than run with blanks.
+QString f_MakeTBSQL(const QString& text, bool warn, const app::DbFacts& facts, const db::DbRef* d = nullptr);
 
 } // namespace mdSQL

@@ -2,6 +2,8 @@
 #include "objinfo/frmObjInfoLogic.h"
 #include "objinfo/mdObjInfo.h"
 #include "objinfo/ObjLookup.h"
+#include "objinfo/ButtonQueries.h"
+#include "objinfo/ObjServices.h"
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
@@ -16,6 +18,7 @@
 #include "repository/RepSchema.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -160,6 +163,22 @@ frmObjInfo::frmObjInfo(QWidget* parent) : QMainWindow(parent, Qt::Window)
 
     connect(cmdTabCmt, &QPushButton::clicked, this, &frmObjInfo::cmdTabCmt_Click);
     connect(cmdTableView, &QPushButton::clicked, this, &frmObjInfo::cmdTableView_Click);
+    connect(cmdColDetail, &QPushButton::clicked, this, &frmObjInfo::cmdColDetail_Click);
+    connect(cmdIndDetail, &QPushButton::clicked, this, &frmObjInfo::cmdIndDetail_Click);
+    connect(cmdConst, &QPushButton::clicked, this, &frmObjInfo::cmdConst_Click);
+    connect(cmdTrigger, &QPushButton::clicked, this, &frmObjInfo::cmdTrigger_Click);
+    connect(cmdAllCols, &QPushButton::clicked, this, &frmObjInfo::cmdAllCols_Click);
+    connect(cmdHistogram, &QPushButton::clicked, this, &frmObjInfo::cmdHistogram_Click);
+    connect(cmdSegInfo, &QPushButton::clicked, this, &frmObjInfo::cmdSegInfo_Click);
+    connect(cmdPartKey, &QPushButton::clicked, this, &frmObjInfo::cmdPartKey_Click);
+    connect(cmdLobInfo, &QPushButton::clicked, this, &frmObjInfo::cmdLobInfo_Click);
+    connect(cmdSegUsage, &QPushButton::clicked, this, &frmObjInfo::cmdSegUsage_Click);
+    connect(cmdObjInfo, &QPushButton::clicked, this, &frmObjInfo::cmdObjInfo_Click);
+    connect(cmdSegStat, &QPushButton::clicked, this, &frmObjInfo::cmdSegStat_Click);
+    connect(cmdSize, &QPushButton::clicked, this, &frmObjInfo::cmdSize_Click);
+    connect(cmdStatsScript, &QPushButton::clicked, this, &frmObjInfo::cmdStatsScript_Click);
+    connect(fgColInfo, &grid::FlexView::cellDoubleClicked, this, &frmObjInfo::fgColInfo_DblClick);
+    connect(fgSegInfo, &grid::FlexView::cellDoubleClicked, this, &frmObjInfo::fgSegInfo_DblClick);
     connect(fgObjInfo, &grid::FlexView::cellClicked, this, &frmObjInfo::fgObjInfo_Click);
     connect(fgObjInfo, &grid::FlexView::cellDoubleClicked, this, &frmObjInfo::fgObjInfo_DblClick);
     connect(fgSegInfo, &grid::FlexView::cellClicked, this, &frmObjInfo::fgSegInfo_Click);
@@ -642,19 +661,307 @@ void frmObjInfo::fgIdxInfo_DblClick()
     gv.gv_CurObjForm = nullptr;
 }
 
+db::ConnectionPtr frmObjInfo::gridConnection() const { return db.cn ? db.cn : db::cns().objInfo; }
+
+db::DbRef frmObjInfo::runDb() const
+{
+    db::DbRef d = db;
+    d.cn = gridConnection();
+    return d;
+}
+
+QString frmObjInfo::objFact(const QString& label) const
+{
+    grid::FlexGrid* g = fgObjInfo->grid();
+    QString v;
+    for (int r = 1; r <= 10 && r < g->rows(); ++r)
+        if (g->textMatrix(r, 1).trimmed() == label) v = g->textMatrix(r, 2).trimmed();
+    return v;
+}
+
+// A statement this window needs has no connection: that database's login opens instead.
+bool frmObjInfo::needConnection(const db::ConnectionPtr& cn)
+{
+    if (cn && cn->isOpen()) return true;
+    objinfo::requestLogin(db, this);
+    return false;
+}
+
+namespace {
+
+// A result grid window on the object window's database, with its request fields
+frmGrid* objGrid(const db::ConnectionPtr& cn, const QString& sql, const QString& red, const QString& owner,
+                 const QString& name)
+{
+    frmGrid* w = mdGrid::f_NewGridForm();
+    w->cn = cn;
+    w->lblRunSQL->setText(sql);
+    w->lblColorSelBlue->clear();
+    w->lblColorSelRed->setText(red);
+    w->lblBgColorYellow->clear();
+    w->lblMode->setText(QStringLiteral("OBJINFO::") + owner + u'.' + name);
+    return w;
+}
+
+// Shown above the compare window when rows came back, else closed unseen
+void showOrClose(frmGrid* w)
+{
+    if (!w) return;
+    if (!w->grid()->textMatrix(0, 1).isEmpty()) w->showWithOwner(app::hooks().compareOwner());
+    else w->close();
+}
+
+void setBackColour(QLabel* l, grid::Colour c)
+{
+    QPalette p = l->palette();
+    p.setColor(QPalette::Window, grid::toQColor(c));
+    l->setPalette(p);
+    l->setProperty("backColor", uint(c));
+}
+
+} // namespace
+
+void frmObjInfo::detailPopup(grid::FlexView* source, int w1, bool columnDetail)
+{
+    frmGrid* w = mdGrid::f_NewGridForm();
+    w->cn = db.cn;
+    grid::FlexGrid* s = source->grid();
+    s->setRedraw(false);
+    grid::FlexGrid* g = w->grid();
+    g->setRows(s->rows());
+    g->setCols(s->cols());
+    for (int r = 0; r < s->rows(); ++r)
+        for (int c = 0; c < s->cols(); ++c) g->setTextMatrix(r, c, s->textMatrix(r, c));
+    w->lblMode->setText(QStringLiteral("OBJINFO::") + objFact(QStringLiteral("OWNER")) + u'.'
+                        + objFact(QStringLiteral("TABLE_NAME")));
+    w->chkVertical->hide();
+    w->cmdReRun->hide();
+    app::gv().gv_CurGrid = g;
+    mdGrid::s_SetGridLayout();
+    g->setColWidth(0, 450);
+    g->setColWidth(1, w1);
+    g->setColWidth(2, 2500);
+    if (columnDetail) g->setTextMatrix(0, 1, QStringLiteral("COLUMN_NAME"));
+    mdGrid::s_SetFixedCols(3);
+    s->setRedraw(true);
+    showOrClose(w);
+}
+
+void frmObjInfo::cmdColDetail_Click() { detailPopup(fgColInfo, 2500, true); }
+void frmObjInfo::cmdIndDetail_Click() { detailPopup(fgIdxInfo, 1500, false); }
+void frmObjInfo::cmdConst_Click() { s_GridOut(QStringLiteral("CONSTRAINT")); }
+void frmObjInfo::cmdTrigger_Click() { s_GridOut(QStringLiteral("TRIGGER")); }
+
+void frmObjInfo::s_GridOut(const QString& kind)
+{
+    const QString owner = txtOwner->text(), name = txtNAME->text();
+    auto done = qScopeGuard([this] {
+        repaint();
+        setBusyPointers(false);
+    });
+    if (!needConnection(lookupConnection())) return;
+    setBusyPointers(true);
+    const QString sql = objinfo::gridOutSql(kind, owner, name, db.facts);
+    if (sql.isEmpty()) return;
+    QPointer<frmGrid> w = objGrid(db.cn, sql, QStringLiteral("STATUS"), owner, name);
+    const bool cons = kind == QLatin1String("CONSTRAINT");
+    w->setWindowTitle(owner + u'.' + name + (cons ? QStringLiteral(" 테이블 제약조건 조회") : QStringLiteral(" 테이블 TRIGGER 조회")));
+    w->cmdReRun_Click();
+    app::setBusy(false);
+    if (!w) return;
+    w->lbltxtOut->setText(cons ? QStringLiteral("COL:DESC1$ ^SEARCH_CONDITION") : QStringLiteral("COL:DESC1$ ^TRIGGER_BODY"));
+    w->lblOutSQL->setText(cons ? objinfo::constraintDrillSql(owner, name) : QString());
+    // Grown first, then kept on the screen: the listing ends 900 twips above its bottom.
+    w->resize(w->width(), grid::twipsToPx(grid::pxToTwips(w->height()) + 2000));
+    w->keepAboveBottom();
+    fgObjInfo->setFocus();
+    w->chkGridFull->setChecked(false);
+    showOrClose(w);
+}
+
+void frmObjInfo::cmdAllCols_Click()
+{
+    setBusyPointers(true);
+    if (const auto& show = objinfo::hooks().showIdxCols) show(txtOwner->text(), txtNAME->text(), db);
+    setBusyPointers(false);
+}
+
+void frmObjInfo::cmdHistogram_Click()
+{
+    if (fgColInfo->grid()->row() > 0) {
+        fgColInfo_DblClick();
+        return;
+    }
+    mdProc::s_Msg(QStringLiteral("선택된 컬럼이 없습니다."));
+    fgColInfo->setFocus();
+}
+
+void frmObjInfo::fgColInfo_DblClick()
+{
+    setBusyPointers(true);
+    auto done = qScopeGuard([this] { setBusyPointers(false); });
+    grid::FlexGrid* g = fgColInfo->grid();
+    const QString owner = objFact(QStringLiteral("OWNER")), table = objFact(QStringLiteral("TABLE_NAME"));
+    const int r = g->row(), c = g->col();
+    QString dataType, column;
+    for (int k = 1; k <= 15 && k < g->cols(); ++k) {
+        const QString h = g->textMatrix(0, k).trimmed();
+        if (h == QLatin1String("DATA_TYPE")) dataType = g->textMatrix(r, k).trimmed();
+        if (h == QLatin1String("NAME")) column = g->textMatrix(r, k).trimmed();
+    }
+    fitColumn(fgColInfo);
+    const QString type = db.facts.dbType;
+    const QString colText = g->textMatrix(r, 1).trimmed();
+    QString sql;
+    if (type == QLatin1String("ORACLE")) {
+        const QString head = g->textMatrix(0, c);
+        if (head == QLatin1String("LOW_VALUE") || head == QLatin1String("HIGH_VALUE")) {
+            s_GetLowHighVal(fgColInfo, dataType, owner, table, column);
+            return;
+        }
+        int hc = 0;
+        for (int k = 0; k < g->cols(); ++k)
+            if (g->textMatrix(0, k) == QLatin1String("HISTOGRAM")) {
+                hc = k;
+                break;
+            }
+        const QString kind = g->textMatrix(r, hc).trimmed();
+        if (g->textMatrix(1, 1).isEmpty() || kind == QLatin1String("NONE") || r == 0) {
+            if (kind == QLatin1String("NONE")) {
+                setBusyPointers(false);
+                mdProc::s_Msg(u'"' + colText + QStringLiteral("\" 컬럼에는 히스토그램 정보가 없습니다."));
+                fgColInfo->setFocus();
+            }
+            return;
+        }
+        sql = objinfo::histogramSql({owner, table, colText, kind, kind, lblPartName->text(), lblSubPartName->text(),
+                                     lblSubYN->text()},
+                                    type);
+    } else if (type == QLatin1String("TIBERO")) {
+        sql = objinfo::histogramSql({owner, table, colText, {}, {}, {}, {}, {}}, type);
+    }
+    if (sql.isEmpty()) return;
+    mdFile::f_WriteFile(QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("Log/Column_HISTOGRAM.sql")), sql + kCrLf);
+    QPointer<frmGrid> w = mdGrid::f_DefaultGridForm();
+    w->cn = db.cn;
+    w->lblRunSQL->setText(sql);
+    w->lblColorSelBlue->clear();
+    w->lblColorSelRed->clear();
+    w->lblBgColorYellow->clear();
+    w->setWindowTitle(u'"' + colText + QStringLiteral("\" 컬럼 히스토그램 정보"));
+    if (!w->isVisible()) w->chkVertical->setChecked(false);
+    w->cmdReRun_Click();
+    app::setBusy(false);
+    if (!w) return;
+    w->setWindowTitle(u'\'' + colText + QStringLiteral("' 컬럼 히스토그램 정보"));
+    w->showWithOwner(app::hooks().compareOwner());
+}
+
+void frmObjInfo::runSegStep(int step, const QString& mode, const QString& parent)
+{
+    auto& gv = app::gv();
+    gv.gv_CurObjForm = this;
+    lblSegMode->setText(mode);
+    QPointer<frmObjInfo> self(this);
+    mdProc::s_ObjInfo(this, txtOwner->text(), txtNAME->text(), txtObjType->text(), step, {}, parent, {}, {},
+                      lblLKName->text());
+    if (!self) return;
+    if (step == 4) {
+        gv.gv_CurGrid = fgSegInfo->grid();
+        // A partitioned object's list keeps owner, names, position and object id in view.
+        if (cmdPartKey->isEnabled()) mdGrid::s_SetFixedCols(5);
+    }
+    if (step == 5) fgSegInfo->grid()->setColWidth(1, 1700);
+    gv.gv_CurObjForm = nullptr;
+}
+
+void frmObjInfo::cmdLobInfo_Click()
+{
+    fgSegInfo->grid()->setRow(1);
+    setBusyPointers(true);
+    runSegStep(6, QStringLiteral("LOB_INFO"), {});
+    setBusyPointers(false);
+    fgSegInfo->setFocus();
+    repaint();
+}
+
+void frmObjInfo::cmdPartKey_Click()
+{
+    setBusyPointers(true);
+    app::gv().gv_CurGrid = fgSegInfo->grid();
+    mdGrid::s_SetFixedCols(1);
+    fgSegInfo->grid()->setRow(1);
+    runSegStep(5, QStringLiteral("PartKey"), lblParent->text());
+    setBusyPointers(false);
+    fgSegInfo->setFocus();
+    repaint();
+}
+
+// A composite-partitioned object lists its partitions too, each summing its subpartitions.
+void frmObjInfo::cmdSegInfo_Click() { s_RunSegInfo(); }
+
+void frmObjInfo::s_RunSegInfo()
+{
+    grid::FlexGrid* s = fgSegInfo->grid();
+    s->setRow(1);
+    setBusyPointers(true);
+    app::gv().gv_CurGrid = s;
+    mdGrid::s_SetFixedCols(1);
+    for (int c = 1; c < s->cols(); ++c) {
+        s->setCol(c);
+        s->setCellBackColor(1, c, grid::Colour(0x80000018u));
+    }
+    lblSegMode->setText(QStringLiteral("SEGINFO"));
+    const QString kind = txtObjType->text();
+    const bool partTable = kind == QLatin1String("PART_TABLE");
+    if (partTable || kind == QLatin1String("PART_INDEX")) {
+        const bool tibero = db.facts.dbType == QLatin1String("TIBERO");
+        const QString ownerCol = tibero ? QStringLiteral("OWNER") : partTable ? QStringLiteral("TABLE_OWNER") : QStringLiteral("INDEX_OWNER");
+        objinfo::Stmt st;
+        st.lit(partTable ? QStringLiteral("SELECT SUBPARTITION_COUNT FROM DBA_TAB_PARTITIONS ")
+                         : QStringLiteral("SELECT SUBPARTITION_COUNT FROM DBA_IND_PARTITIONS "))
+            .lit(QStringLiteral(" WHERE ") + ownerCol + QStringLiteral(" = ")).val(txtOwner->text())
+            .lit(partTable ? QStringLiteral(" AND TABLE_NAME = ") : QStringLiteral(" AND INDEX_NAME = ")).val(txtNAME->text())
+            .lit(QStringLiteral(" AND ROWNUM <= 1"));
+        const db::ConnectionPtr cn = lookupConnection();
+        db::RecordsetPtr rs;
+        if (cn) {
+            cn->errors().clear();
+            rs = cn->execute(st.sql(), st.params());
+        }
+        if (!rs) {
+            mdProc::s_Msg(QString::number(cn ? cn->errNumber() : 91) + QStringLiteral(":")
+                          + (cn ? cn->errDescription() : db::missingConnectionText())
+                          + QStringLiteral(" [cmdSegInfo-SubPartition Check]"));
+            if (cn) cn->errors().clear();
+        } else {
+            bool ok = false;
+            const double n = rs->eof() ? 0 : rs->value(0).toDouble(&ok);
+            lblSubYN->setText(ok && n > 0 ? QStringLiteral("YES") : QStringLiteral("NO"));
+        }
+    }
+    runSegStep(4, QStringLiteral("SEGINFO"), {});
+    app::gv().gv_CurGrid = fgSegInfo->grid();
+    setBusyPointers(false);
+    fgSegInfo->setFocus();
+    repaint();
+}
+
+void frmObjInfo::cmdSegUsage_Click() {}
+
 void frmObjInfo::cmdTableView_Click()
 {
-    app::gv().gv_CurPlanTree = nullptr;
-    grid::FlexGrid* g = fgObjInfo->grid();
-    QString table, owner, indexType;
-    for (int r = 1; r <= 10 && r < g->rows(); ++r) {
-        const QString label = g->textMatrix(r, 1).trimmed();
-        if (label == QLatin1String("TABLE_NAME")) table = g->textMatrix(r, 2).trimmed();
-        if (label == QLatin1String("OWNER")) owner = g->textMatrix(r, 2).trimmed();
-        if (label == QLatin1String("INDEX_TYPE")) indexType = g->textMatrix(r, 2).trimmed();
-    }
+    fgObjInfo->setFocus();
     const db::ConnectionPtr cn = lookupConnection();
-    if (!cn || !cn->isOpen()) return;
+    if (!needConnection(cn)) return;
+    setBusyPointers(true);
+    auto done = qScopeGuard([this] {
+        repaint();
+        setBusyPointers(false);
+    });
+    app::gv().gv_CurPlanTree = nullptr;
+    const QString table = objFact(QStringLiteral("TABLE_NAME")), owner = objFact(QStringLiteral("OWNER"));
+    const QString indexType = objFact(QStringLiteral("INDEX_TYPE"));
     QString kind = QStringLiteral("TABLE");
     if (!indexType.startsWith(QLatin1String("IOT"))) {
         objinfo::Stmt st;
@@ -662,20 +969,213 @@ void frmObjInfo::cmdTableView_Click()
             .lit(QStringLiteral(" AND SEGMENT_NAME = ")).val(table).lit(QStringLiteral(" AND ROWNUM = 1"));
         cn->errors().clear();
         const db::RecordsetPtr rs = cn->execute(st.sql(), st.params());
-        kind = rs && !rs->eof() ? rs->value(0) : QString();
-        cn->errors().clear();
+        if (!rs) {
+            mdProc::s_Msg(QString::number(cn->errNumber()) + QStringLiteral(" : ") + cn->errDescription());
+            cn->errors().clear();
+            return;
+        }
+        kind = rs->eof() ? QString() : rs->value(0);
         if (kind == QLatin1String("TABLE PARTITION")) kind = QStringLiteral("PART_TABLE");
         else if (kind == QLatin1String("INDEX PARTITION")) kind = QStringLiteral("PART_INDEX");
     }
     const db::DbRef keep = db;
-    mdProc::GetObj(QStringLiteral("REMOTE"), owner + u':' + table + u':' + kind, lblLKName->text(),
-                   keep.named() ? &keep : nullptr);
+    mdProc::GetObj(QStringLiteral("REMOTE"), owner + u':' + table + u':' + kind, lblLKName->text(), &keep);
 }
+
+void frmObjInfo::cmdObjInfo_Click()
+{
+    fgObjInfo->setFocus();
+    const db::ConnectionPtr cn = gridConnection();
+    if (!cn) {
+        objinfo::requestLogin(db, this);
+        return;
+    }
+    setBusyPointers(true);
+    auto done = qScopeGuard([this] {
+        repaint();
+        setBusyPointers(false);
+    });
+    const QString owner = txtOwner->text(), name = txtNAME->text();
+    const objinfo::ObjFilter f =
+        objinfo::objFilter(owner, name, lblBaseName->text(), lblPartName->text(), lblSubPartName->text());
+    QPointer<frmGrid> w = objGrid(db.cn, objinfo::objectInfoSql(f, db.facts), {}, owner, name);
+    w->cmdReRun_Click();
+    app::setBusy(false);
+    if (!w) return;
+    w->setWindowTitle(owner + u'.' + name + QStringLiteral(" 오브젝트 정보"));
+    w->keepAboveBottom();
+    w->chkGridFull->setChecked(true);
+    showOrClose(w);
+}
+
+void frmObjInfo::cmdSegStat_Click() { mnuSegStat->popup(QCursor::pos()); }
 
 void frmObjInfo::s_GetSegStat(const QString& mode)
 {
-    // TODO: segment statistics (V$SEGSTAT / DBA_HIST_SEG_STAT) come with the window's buttons.
-    Q_UNUSED(mode);
+    fgObjInfo->setFocus();
+    const db::ConnectionPtr cn = gridConnection();
+    if (!cn) {
+        objinfo::requestLogin(db, this);
+        return;
+    }
+    if (!app::versionAtLeast(db.facts, 9)) {
+        mdProc::s_Msg(QStringLiteral("9i 이하에서는 지원되지 않습니다."));
+        return;
+    }
+    if (mode == QLatin1String("LOG") && db.facts.dbType == QLatin1String("TIBERO")) {
+        sbPanel1_->setText(QStringLiteral("이 기능은 TIBERO DB에서 지원되지 않습니다."));
+        return;
+    }
+    const QString instNo = db.facts.instNo;
+    if (mode == QLatin1String("LOG") && !objinfo::isPlainNumber(instNo)) {
+        mdProc::s_Msg(QStringLiteral("이 창의 데이터베이스 인스턴스 번호를 알 수 없습니다. AS-IS 또는 TO-BE DB에 로그인한 뒤 다시 실행하십시오."));
+        return;
+    }
+    setBusyPointers(true);
+    auto done = qScopeGuard([this] {
+        repaint();
+        setBusyPointers(false);
+    });
+    const QString owner = txtOwner->text(), name = txtNAME->text();
+    const objinfo::ObjFilter f =
+        objinfo::objFilter(owner, name, lblBaseName->text(), lblPartName->text(), lblSubPartName->text());
+    const QString sql = objinfo::segStatSql(mode, f, cmdPartKey->isEnabled(), db.facts, instNo);
+    mdFile::f_WriteFile(QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("Log/ObjInfo_SegStat.sql")), sql + kCrLf);
+    if (sql.isEmpty()) return;
+    QPointer<frmGrid> w = objGrid(db.cn, sql, QStringLiteral("BUFF_CACHE_HIT(%)"), owner, name);
+    w->chkVertical->setChecked(true);
+    w->cmdReRun_Click();
+    if (!w) return;
+    w->grid()->setColAlignment(1, 6);
+    app::setBusy(false);
+    w->setWindowTitle(owner + u'.' + name + QStringLiteral(" 세그먼트 통계"));
+    w->keepAboveBottom();
+    w->chkGridFull->setChecked(true);
+    showOrClose(w);
+}
+
+void frmObjInfo::cmdSize_Click()
+{
+    if (db.facts.dbType == QLatin1String("TIBERO")) {
+        sbPanel1_->setText(QStringLiteral("이 기능은 TIBERO DB에서 지원되지 않습니다."));
+        return;
+    }
+    fgObjInfo->setFocus();
+    mdProc::s_SetSnapRange();
+    auto& gv = app::gv();
+    const std::optional<QString> answer = mdProc::f_InputOpt(
+        QStringLiteral("조회기간을 지정하십시오.") + kCrLf + kCrLf + QStringLiteral("[입력 형식] 시작시간::종료시간"),
+        QStringLiteral("세그먼트 크기 이력"), gv.gv_SnapFrom + QStringLiteral("::") + gv.gv_SnapTo);
+    if (!answer || answer->isEmpty()) return;
+    QString from, to;
+    if (!objinfo::parseSnapPeriod(*answer, &from, &to)) {
+        mdProc::s_Msg(QStringLiteral("조회기간은 YYMMDD-HHMISS::YYMMDD-HHMISS 형식으로 지정하십시오. (예: 240101-000000::240108-000000)"));
+        return;
+    }
+    gv.gv_SnapFrom = from;
+    gv.gv_SnapTo = to;
+    const QString owner = txtOwner->text(), name = txtNAME->text();
+    const QString question = objinfo::sizeHistoryQuestion(!fgSegInfo->isHidden(), owner, name, lblBaseName->text(),
+                                                          lblPartName->text(), lblSubPartName->text(),
+                                                          txtObjType->text(), from, to);
+    if (mdProc::s_Msg(question, app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return;
+    auto done = qScopeGuard([this] {
+        repaint();
+        setBusyPointers(false);
+    });
+    if (!needConnection(lookupConnection())) return;
+    if (!objinfo::isPlainNumber(db.facts.dbid)) {
+        mdProc::s_Msg(QStringLiteral("이 창의 데이터베이스 DBID를 알 수 없습니다. 다시 로그인한 뒤 실행하십시오."));
+        return;
+    }
+    setBusyPointers(true);
+    const QString sql = objinfo::sizeHistorySql({owner, name, lblBaseName->text(), lblPartName->text(),
+                                                 lblSubPartName->text(), lblObjType->text(), db.facts.dbid,
+                                                 db.facts.instNo, from, to});
+    mdFile::f_WriteFile(QDir(gv.gv_BaseDir).filePath(QStringLiteral("Log/SegmentSizeHistory.sql")), sql + kCrLf);
+    QPointer<frmGrid> w = objGrid(db.cn, sql, {}, owner, name);
+    w->cmdReRun_Click();
+    app::setBusy(false);
+    if (!w) return;
+    w->setWindowTitle(owner + u'.' + name + QStringLiteral(" 세그먼트 Size 이력 조회"));
+    w->keepAboveBottom();
+    w->chkGridFull->setChecked(true);
+    showOrClose(w);
+}
+
+void frmObjInfo::cmdStatsScript_Click()
+{
+    const QString base = objFact(QStringLiteral("TABLE_NAME"));
+    const QString type = txtObjType->text();
+    const bool table = type.contains(QLatin1String("TABLE")) || type == QLatin1String("TAB_PARTITION");
+    // A partition window gathers for its base object.
+    const QString name = lblPartName->text().isEmpty() ? txtNAME->text() : lblBaseName->text();
+    fgColInfo->setFocus();
+    s_StatsScript(txtOwner->text(), name, table ? QStringLiteral("TABLE") : QStringLiteral("INDEX"), base, {});
+}
+
+void frmObjInfo::s_StatsScript(const QString& owner, const QString& name, const QString& kind, const QString& baseTable,
+                               const QString& partName)
+{
+    setBusyPointers(true);
+    repaint();
+    objinfo::s_StatsScript(owner, name, kind, baseTable, partName, runDb());
+    setBusyPointers(false);
+}
+
+void frmObjInfo::fgSegInfo_DblClick()
+{
+    auto& gv = app::gv();
+    setBusyPointers(true);
+    auto done = qScopeGuard([this] { setBusyPointers(false); });
+    gv.gv_CurPlanTree = nullptr;
+    fitColumn(fgSegInfo);
+    grid::FlexGrid* s = fgSegInfo->grid();
+    const int r = s->row();
+    const QString c1 = s->textMatrix(r, 1), c2 = s->textMatrix(r, 2), c3 = s->textMatrix(r, 3);
+    if (lblSegMode->text() != QLatin1String("SEGINFO") || c3.isEmpty()) return;
+
+    frmObjInfo* w = objinfo::newObjForm(this);
+    QPointer<frmObjInfo> keep(w);
+    w->db = db;   // a partition window shows the same database
+    w->txtOwner->setText(txtOwner->text());
+    w->txtNAME->setText(c3);
+    const QString type = txtObjType->text();
+    if (type.contains(QLatin1String("TABLE"))) w->txtObjType->setText(QStringLiteral("TAB_PARTITION"));
+    else if (type.contains(QLatin1String("INDEX"))) w->txtObjType->setText(QStringLiteral("IDX_PARTITION"));
+    w->lblParent->setText(txtNAME->text());
+    w->setWindowTwips(12000, 8500);
+    setTwHeight(w->fgColInfo, twHeight(w->fgColInfo) + 2000);
+    w->fgObjInfo->raise();
+    for (QWidget* c : std::initializer_list<QWidget*>{w->cmdSegInfo, w->cmdSegUsage, w->cmdPartKey}) c->hide();
+    w->lblColinfo->show();
+    for (QWidget* c : std::initializer_list<QWidget*>{w->lblIdxInfo, w->fgIdxInfo, w->lblSegInfo, w->fgSegInfo,
+                                                      w->cmdTableView, w->cmdTabCmt, w->cmdTrigger, w->cmdConst,
+                                                      w->cmdAllCols, w->cmdLobInfo, w->cmdIndDetail})
+        c->hide();
+    w->lblBaseName->setText(c2);
+    w->lblPartName->setText(c3);
+    setBackColour(w->lblObjType, 12632256);
+    w->lblObjInfo->setText(w->txtObjType->text() == QLatin1String("TAB_PARTITION") ? QStringLiteral("[ PARTITION TABLE 정보 ]")
+                                                                                   : QStringLiteral("[ PARTITION INDEX 정보 ]"));
+    w->lblObjInfo->adjustSize();
+    w->setWindowTitle(c1 + u'.' + c3 + QStringLiteral(" 정보"));
+    gv.gv_CurObjForm = w;
+    w->lblSubYN->setText(lblSubYN->text());
+    mdProc::s_ObjInfo(w, c1, c2, w->txtObjType->text(), 0, {}, {}, c3, {}, lblLKName->text());
+    if (!keep) return;
+    grid::FlexGrid* og = w->fgObjInfo->grid();
+    if (og->cols() > 2) og->setColWidth(2, int(og->colWidth(2) * 1.7));
+    const objinfo::Place p = objinfo::halfScreenCascade(gv.gv_ObjTop, gv.gv_ObjLeft, objinfo::screenTwips().height());
+    w->moveTwips(p.top, p.left);
+    og->setRedraw(true);
+    gv.gv_ObjTop = w->topTwips();
+    gv.gv_ObjLeft = w->leftTwips();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    gv.gv_CurObjForm = nullptr;
+    repaint();
 }
 
 void frmObjInfo::mnuReal_Click() { s_GetSegStat(QStringLiteral("REAL")); }

@@ -93,8 +93,31 @@ public:
     int topTwips() const;
     int leftTwips() const;
 
+    // Where the window's result grid windows run: its own connection, else the object-info one
+    db::ConnectionPtr gridConnection() const;
+    // The window's database with the connection its grid windows use
+    db::DbRef runDb() const;
+    // Value of an object grid fact among rows 1 to 10 (a later row wins)
+    QString objFact(const QString& label) const;
+
 public slots:
     void Form_Activate();
+    void cmdColDetail_Click();
+    void cmdIndDetail_Click();
+    void cmdConst_Click();
+    void cmdTrigger_Click();
+    void cmdAllCols_Click();
+    void cmdHistogram_Click();
+    void fgColInfo_DblClick();
+    void cmdSegInfo_Click();
+    void cmdPartKey_Click();
+    void cmdLobInfo_Click();
+    void cmdSegUsage_Click();
+    void cmdObjInfo_Click();
+    void cmdSegStat_Click();
+    void cmdSize_Click();
+    void cmdStatsScript_Click();
+    void fgSegInfo_DblClick();
     void Form_Resize();
     void cmdTabCmt_Click();
     void cmdTableView_Click();
@@ -114,6 +137,11 @@ public:
     void s_GetLowHighVal(grid::FlexView* g, const QString& dataType, const QString& owner, const QString& table,
                          const QString& column);
     void s_GetSegStat(const QString& mode);
+    // Constraint ("CONSTRAINT") or trigger ("TRIGGER") listing in a new result grid window
+    void s_GridOut(const QString& kind);
+    void s_RunSegInfo();
+    void s_StatsScript(const QString& owner, const QString& name, const QString& kind, const QString& baseTable,
+                       const QString& partName);
     // Grid events; true when the key was handled here
     bool gridKeyDown(grid::FlexView* v, int key, Qt::KeyboardModifiers shift);
     void gridMouseDown(grid::FlexView* v);
@@ -129,6 +157,9 @@ private:
     void unhook();
     void fitColumn(grid::FlexView* v);
     void setBusyPointers(bool on);
+    void detailPopup(grid::FlexView* source, int w1, bool columnDetail);
+    void runSegStep(int step, const QString& mode, const QString& parent);
+    bool needConnection(const db::ConnectionPtr& cn);
 
     QLabel* sbPanel1_{};
     QLabel* sbPanel2_{};

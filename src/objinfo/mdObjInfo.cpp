@@ -1,5 +1,6 @@
 #include "objinfo/mdObjInfo.h"
 #include "objinfo/ObjLookup.h"
+#include "objinfo/SegQueries.h"
 #include "objinfo/frmObjInfo.h"
 
 #include "app/Globals.h"
@@ -300,8 +301,9 @@ void s_ObjInfo(frmObjInfo* win, const QString& owner, const QString& name, const
         const QStringList full = objinfo::slotTexts(a, ctx);
         for (int i = 0; i < 3; ++i) texts[i] = full.value(i);
         // The hidden "항상 보기" box is never ticked, so a full fill leaves the segment grid alone.
+    } else {
+        texts = objinfo::stepQueries(step, a, ctx);
     }
-    // TODO: steps 4, 5 and 6 (segment, partition-key and LOB lists) come with those buttons.
 
     bool notFound = false;
     for (int i = 0; i < 6 && w; ++i) {

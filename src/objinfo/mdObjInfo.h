@@ -13,7 +13,7 @@ class frmObjInfo;
 namespace mdProc {
 
 // Object lookup: opens an object window for the selected node of gv_CurPlanTree (empty spec) or for
-// the spec owner:name:kind. db names the database; nullptr takes the object-info connection with the
+// the object written as owner:name:kind. db names the database; nullptr takes the object-info connection with the
 // current facts, and the lookup then reads the last login.
 void GetObj(const QString& mode, const QString& spec, const QString& link, const db::DbRef* db = nullptr);
 

@@ -1,8 +1,9 @@
 #include "program/Program.h"
 
 #include "app/Globals.h"
-#include "app/Hooks.h"
+#include "program/frmLogin.h"
 #include "program/frmMain.h"
+#include "app/Hooks.h"
 #include "app/mdEncDec.h"
 #include "capture/frmCapture.h"
 #include "db/OdbcConnection.h"
@@ -18,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QCursor>
+#include <QPointer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -26,8 +28,50 @@
 
 namespace app {
 
+namespace {
+// The dialog moves to the window that asks for a login and goes with it; then a new one is made.
+QPointer<frmLogin> g_login;
+QPointer<frmMain> g_owner;
+} // namespace
+
+frmLogin* loginDialog(frmMain& w)
+{
+    // A dialog left from another main window calls back into that one: never reuse it.
+    if (g_login && g_owner != &w) delete g_login.data();
+    if (!g_login) {
+        g_owner = &w;
+        auto* d = new frmLogin(&w);
+        d->setWindowFlag(Qt::Dialog);
+        d->setConnectionFactory([&w]() -> db::ConnectionPtr {
+            return w.connectionFactory() ? w.connectionFactory()() : nullptr;
+        });
+        d->refreshProjectList = [&w] { if (w.refreshProjectList) w.refreshProjectList(); };
+        d->showTnsMenu = [&w](QWidget* anchor) { if (w.showTnsMenu) w.showTnsMenu(anchor); };
+        if (w.showConnListMenu) d->showConnListMenu = w.showConnListMenu;
+        g_login = d;
+    }
+    return g_login;
+}
+
+void wireLogin(frmMain& w)
+{
+    Hooks& h = hooks();
+    h.openLogin = [&w](const QString& role, QWidget* caller) { loginDialog(w)->s_Open(role, caller ? caller : &w); };
+    h.openLoginModal = [&w](const QString& role, QWidget* caller) { return loginDialog(w)->f_OpenModal(role, caller); };
+    h.s_CnLstRf = [&w] { loginDialog(w)->s_CnLstRf(); };
+    h.s_DelConnList = [&w] { loginDialog(w)->s_DelConnList(); };
+    h.loadTnsAliases = [&w] { loginDialog(w)->s_LoadTnsAliases(); };
+    w.connectAs = [&w](const QString& role, const login::LoginInput& in, QString* error) {
+        frmLogin* d = loginDialog(w);
+        const bool ok = d->f_Connect(role, &w, in);
+        if (!ok && error) *error = d->lblMsg->text();
+        return ok;
+    };
+}
+
 void wireProgram(frmMain& w)
 {
+    wireLogin(w);
     w.setConnectionFactory([] { return db::createConnection(); });
 
     // Shared popups live on the hidden menu window.

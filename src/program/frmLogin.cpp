@@ -7,6 +7,7 @@
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "app/mdRegistry.h"
+#include "db/ClientEnv.h"
 #include "db/Connections.h"
 
 #include <QComboBox>
@@ -66,7 +67,8 @@ QString firstValue(const db::RecordsetPtr& rs, int col)
 }
 
 // Facts that cannot be read (no rights, a plain ODBC data source) stay empty.
-app::DbFacts readFacts(db::Connection& cn)
+// user: the database's USER when it answers, else the name given at login.
+app::DbFacts readFacts(db::Connection& cn, const QString& loginUser)
 {
     app::DbFacts f;
     if (auto rs = cn.execute(login::instanceSql())) {
@@ -84,6 +86,7 @@ app::DbFacts readFacts(db::Connection& cn)
         f.serial = firstValue(rs, 1);
         f.user = firstValue(rs, 2);
     }
+    if (f.user.isEmpty()) f.user = loginUser;
     const login::VersionFacts v = login::versionFacts(f.verText);
     f.majorVer = v.major;
     f.majorMinor = v.majorMinor;
@@ -192,7 +195,7 @@ void frmLogin::s_Open(const QString& role, QWidget* caller)
     caller_ = caller;
     txtID->setText(role);
     s_GetCnStr();
-    lblMsg->clear();
+    showStartMessage();
     frLogin->setTitle(login::frameCaption(role));
     setWindowTitle(login::dialogCaption(role));
     if (caller && caller != parentWidget()) setParent(caller, windowFlags() | Qt::Dialog);
@@ -210,7 +213,7 @@ bool frmLogin::f_OpenModal(const QString& role, QWidget* caller)
     caller_ = caller;
     txtID->setText(role);
     s_GetCnStr();
-    lblMsg->clear();
+    showStartMessage();
     frLogin->setTitle(login::frameCaption(role));
     setWindowTitle(login::dialogCaption(role));
     if (owned && caller != parentWidget()) setParent(caller, windowFlags() | Qt::Dialog);
@@ -221,6 +224,15 @@ bool frmLogin::f_OpenModal(const QString& role, QWidget* caller)
     exec();
     setWindowModality(Qt::NonModal);
     return loggedIn_;
+}
+
+void frmLogin::showStartMessage()
+{
+    lblMsg->clear();
+    if (!app::credentials().available() && !passwordNoteShown_) {
+        passwordNoteShown_ = true;
+        lblMsg->setText(login::passwordNotRememberedText());
+    }
 }
 
 void frmLogin::placeBeside(QWidget* caller)
@@ -278,6 +290,7 @@ void frmLogin::cbProvider_Click()
     for (QWidget* w : {static_cast<QWidget*>(txtIP), static_cast<QWidget*>(txtPort), static_cast<QWidget*>(txtService),
                        static_cast<QWidget*>(cmdTnsPing)})
         w->setEnabled(!odbc);
+    if (odbc != aliasesAreDsns_) s_LoadTnsAliases();
 }
 
 login::LoginInput frmLogin::readFields() const
@@ -365,12 +378,10 @@ bool frmLogin::f_Login(const login::LoginInput& in)
     g.gv_LastLogin.provider = in.provider;
     g.gv_LastLogin.setPassword(in.password);
 
-    app::DbFacts f = readFacts(*cn);
+    // The role's facts are replaced whole: nothing of another database stays behind.
+    app::DbFacts f = readFacts(*cn, in.user);
     f.dbType = in.dbType;
-    const QString keepInstNo = g.cur.instNo;
     g.cur = f;
-    // Only an AS-IS or TO-BE login names the instance of the current facts.
-    if (kind == login::RoleKind::Repository) g.cur.instNo = keepInstNo;
     g.gv_DBVerNo = f.majorVer;
     g.gv_DBMajorVer = f.majorVer;
     g.gv_DBVerText = f.majorMinor;
@@ -383,7 +394,8 @@ bool frmLogin::f_Login(const login::LoginInput& in)
     cn->errors().clear();
 
     const QString status = login::statusText(in);
-    QWidget* win = caller_;
+    // The window of the role, also when a box or grid inside it asked for the login.
+    QWidget* win = caller_ ? caller_->window() : nullptr;
     QString pending;
     switch (kind) {
     case login::RoleKind::Repository: {
@@ -456,11 +468,16 @@ void frmLogin::cmdTnsPing_Click()
         return;
     }
     const QString program = mdRegistry::f_CutNul(app::regGet(QStringLiteral("Option"), QStringLiteral("TNSPING_PATH")));
+    const QString tnsping = program.isEmpty() ? QStringLiteral("tnsping") : program;
     QString out;
-    bool flag = false;
+    bool flag = false, started = false;
     {
         app::BusyScope busy(flag);
-        app::runAndWait(program.isEmpty() ? QStringLiteral("tnsping") : program, {alias}, 30000, &out);
+        app::runAndWait(tnsping, {alias}, 30000, &out, &started);
+    }
+    if (!started) {
+        mdProc::s_Msg(login::tnspingMissingText(tnsping));
+        return;
     }
     mdProc::s_Msg(QStringLiteral("tnsping ") + alias + QStringLiteral("\n\n") + out.trimmed());
 }
@@ -500,10 +517,17 @@ void frmLogin::tvConnList_DblClick()
 
 void frmLogin::s_LoadTnsAliases()
 {
-    const QString stored = mdRegistry::f_CutNul(app::regGet({}, QStringLiteral("TNS_Path")));
-    const QString path = tns::findTnsNames(stored, qEnvironmentVariable("TNS_ADMIN"), qEnvironmentVariable("ORACLE_HOME"));
+    // With the ODBC provider the list offers the driver manager's data sources instead of TNS aliases.
+    aliasesAreDsns_ = cbProvider->currentText() == login::odbcProvider();
     const QString keep = cbAlias->currentText();
     cbAlias->clear();
-    if (!path.isEmpty()) cbAlias->addItems(tns::readAliases(path));
+    if (aliasesAreDsns_) {
+        cbAlias->addItems(db::odbcDataSources());
+    } else {
+        const QString stored = mdRegistry::f_CutNul(app::regGet({}, QStringLiteral("TNS_Path")));
+        const QString path =
+            tns::findTnsNames(stored, qEnvironmentVariable("TNS_ADMIN"), qEnvironmentVariable("ORACLE_HOME"));
+        if (!path.isEmpty()) cbAlias->addItems(tns::readAliases(path));
+    }
     cbAlias->setCurrentText(keep);
 }

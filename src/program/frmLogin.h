@@ -74,10 +74,14 @@ private:
     bool f_Login(const login::LoginInput& in);
     void showError(const QString& text);
     void placeBeside(QWidget* caller);
+    // Empties the status line; where no credential store answers, says so the first time.
+    void showStartMessage();
     db::ConnectionPtr newConnection() const { return factory_ ? factory_() : nullptr; }
 
     ConnectionFactory factory_;
     QPointer<QWidget> caller_;
     bool busy_ = false;
+    bool passwordNoteShown_ = false;
+    bool aliasesAreDsns_ = false;   // cbAlias lists ODBC data sources, not TNS aliases
     bool loggedIn_ = false;
 };

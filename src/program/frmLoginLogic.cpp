@@ -198,4 +198,15 @@ void deleteConnList(const QString& name)
 
 QString connListSecretKey(const QString& name) { return kConnList + u'/' + name; }
 
+QString tnspingMissingText(const QString& program)
+{
+    return QStringLiteral("\"%1\" was not found. Set the path of tnsping in the setting Option\\TNSPING_PATH.")
+        .arg(program);
+}
+
+QString passwordNotRememberedText()
+{
+    return QStringLiteral("No credential store answers: the password is not remembered.");
+}
+
 } // namespace login

@@ -72,5 +72,9 @@ QList<QPair<QString, StoredLogin>> readConnList();
 void deleteConnList(const QString& name);
 QString connListSecretKey(const QString& name);
 
+// tnsping could not be started: which program, and the setting that names it.
+QString tnspingMissingText(const QString& program);
+// Said once in the dialog's status line where no credential store answers.
+QString passwordNotRememberedText();
 
 } // namespace login

@@ -3,9 +3,9 @@
 #include "app/Globals.h"
 #include "app/Hooks.h"
 #include "app/Widgets.h"
-#include "program/frmLogin.h"
 #include "app/mdProc.h"
 #include "app/mdRegistry.h"
+#include "program/frmLoginLogic.h"
 #include "db/Connections.h"
 
 #include <QAction>
@@ -143,30 +143,6 @@ void frmMain::installHooks()
     h.showMain = [this] { showNormal(); raise(); activateWindow(); };
     h.openManager = [this](const QString& m) { openManager(m); };
     h.showOpen = [this](const QString& f, const QString& d, const QString& n) { return showOpen(f, d, n); };
-    h.openLogin = [this](const QString& role, QWidget* caller) { login()->s_Open(role, caller ? caller : this); };
-    h.openLoginModal = [this](const QString& role, QWidget* caller) { return login()->f_OpenModal(role, caller); };
-    h.s_CnLstRf = [this] { login()->s_CnLstRf(); };
-    h.s_DelConnList = [this] { login()->s_DelConnList(); };
-    h.loadTnsAliases = [this] { login()->s_LoadTnsAliases(); };
-}
-
-void frmMain::setConnectionFactory(std::function<db::ConnectionPtr()> f)
-{
-    factory_ = std::move(f);
-    if (login_) login_->setConnectionFactory(factory_);
-}
-
-frmLogin* frmMain::login()
-{
-    if (!login_) {
-        login_ = new frmLogin(this);
-        login_->setWindowFlag(Qt::Dialog);
-        login_->setConnectionFactory(factory_);
-        login_->refreshProjectList = [this] { if (refreshProjectList) refreshProjectList(); };
-        login_->showTnsMenu = [this](QWidget* anchor) { if (showTnsMenu) showTnsMenu(anchor); };
-        if (showConnListMenu) login_->showConnListMenu = showConnListMenu;
-    }
-    return login_;
 }
 
 void frmMain::Form_Load(const QString& commandLine, const QString& programDir)
@@ -210,12 +186,13 @@ void frmMain::connectFromCommandLine(const app::CommandLine& cl)
     in.port = cl.port;
     in.service = cl.service;
     app::gv().gv_PendingMgr = QStringLiteral("REPLAY");
-    if (login()->f_Connect(QStringLiteral("R0"), this, in)) {
+    QString error;
+    if (connectAs && connectAs(QStringLiteral("R0"), in, &error)) {
         skipFirstLogin_ = true;
         return;
     }
     app::gv().gv_PendingMgr.clear();
-    mdProc::s_Msg(login()->lblMsg->text());
+    mdProc::s_Msg(error);
 }
 
 void frmMain::showEvent(QShowEvent* e)
@@ -287,7 +264,7 @@ QString frmMain::s_Disconnect(const QString& disCnId)
 
 void frmMain::cmdCnR1_Click()
 {
-    login()->s_Open(QStringLiteral("R0"), this);
+    if (const auto& open = app::hooks().openLogin) open(QStringLiteral("R0"), this);
 }
 
 void frmMain::setRepStatus(const QString& text, const QColor& back)

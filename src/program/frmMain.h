@@ -2,6 +2,7 @@
 
 #include "program/Startup.h"
 #include "db/Connection.h"
+#include "db/ConnectionText.h"
 
 #include <QColor>
 #include <QHash>
@@ -17,7 +18,6 @@ class QNetworkAccessManager;
 class QPushButton;
 class QStatusBar;
 class QTimer;
-class frmLogin;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
@@ -35,13 +35,15 @@ public:
     std::function<void()> refreshProjectList;                // shared project-list refresh
     std::function<void(QWidget*)> showTnsMenu;               // tnsnames.ora popup of the login dialog
     std::function<void(const QPoint&)> showConnListMenu;     // stored-connection popup of the login dialog
-    void setConnectionFactory(std::function<db::ConnectionPtr()> f);
+    // The login of the command line without the dialog's fields; true when connected, else the reason.
+    std::function<bool(const QString& role, const login::LoginInput& in, QString* error)> connectAs;
+    void setConnectionFactory(std::function<db::ConnectionPtr()> f) { factory_ = std::move(f); }
+    const std::function<db::ConnectionPtr()>& connectionFactory() const { return factory_; }
     // A manager ("CAPTURE", "REPLAY", "COMPARE", "PRJMAN") that exists; enables its Tools item.
     void setManagerOpener(const QString& manager, std::function<void()> open);
 
     // Opens the manager, or remembers it in gv_PendingMgr and opens the repository login first.
     void openManager(const QString& manager);
-    frmLogin* login();
     QString showOpen(const QString& filter, const QString& initDir, const QString& fileName);
     void setRepStatus(const QString& text, const QColor& back);
     // Drops the connection that gv_DisCnID names ("R..." repository, "AS", "TO..."); the administrative
@@ -109,7 +111,6 @@ private:
     void installHooks();
     void connectFromCommandLine(const app::CommandLine& cl);
 
-    QPointer<frmLogin> login_;
     std::function<db::ConnectionPtr()> factory_;
     QHash<QString, std::function<void()>> openers_;
     app::KeepAliveCounter keepAlive_;

@@ -169,8 +169,8 @@ QStringList dialogFileNames(const CrRepChoice& c)
     if (c.webUiAdmin)
         return {grantFile(), QStringLiteral("1.1.Table for WebUI Admin.SQL"), validateFileName()};
     if (c.tibero) return tiberoFiles();
-    QStringList l{grantFile(), QStringLiteral("1.1.Capture Table.SQL")};
-    if (!c.captureOnly) l << QStringLiteral("1.2.AddOn Table.SQL");
+    // The add-on tables hold the capture window's conditions and SQL_ID lists: capture-only needs them too.
+    QStringList l{grantFile(), QStringLiteral("1.1.Capture Table.SQL"), QStringLiteral("1.2.AddOn Table.SQL")};
     l << QStringLiteral("1.3.Logging Object.SQL") << QStringLiteral("1.4.Project_Info.SQL");
     if (c.owner != QLatin1String("SYSTEM")) l << QStringLiteral("1.5.Explan Table.SQL");
     l << QStringLiteral("1.6.TempTable 4 OnTheFly.Oracle.SQL") << QStringLiteral("2.Get SQL_Hash.function.Oracle.SQL")

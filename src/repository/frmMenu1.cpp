@@ -399,10 +399,13 @@ void frmMenu1::mnuDisConn_Click()
     if (id.startsWith(QLatin1Char('R'))) {
         const bool was = isOpen(cns.rep);
         cns.rep.reset();
-        if (app::hooks().setRepStatus)
-            app::hooks().setRepStatus(QStringLiteral("not connected to DB.."), Qt::white);
-        else
-            resetStatusIn("frmMain", "txtCnR1");
+        // Like every other window's box, the main window's is written only while it is shown.
+        if (repo::shownWindow(QStringLiteral("frmMain"))) {
+            if (app::hooks().setRepStatus)
+                app::hooks().setRepStatus(QStringLiteral("not connected to DB.."), Qt::white);
+            else
+                resetStatusIn("frmMain", "txtCnR1");
+        }
         resetStatusIn("frmCapture", "txtCnR1");
         resetStatusIn("frmReplay", "txtCnR1");
         resetStatusIn("frmCompare", "txtCnR1");

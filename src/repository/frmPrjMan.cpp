@@ -152,6 +152,9 @@ frmPrjMan* frmPrjMan::showWindow(QWidget* owner)
     if (!g_one) {
         g_one = new frmPrjMan(owner);
         g_one->setAttribute(Qt::WA_DeleteOnClose);
+    } else if (owner && g_one->parentWidget() != owner) {
+        // Opened again for another window: that window owns it now.
+        g_one->setParent(owner, g_one->windowFlags());
     }
     g_one->showNormal();
     g_one->raise();

@@ -181,8 +181,32 @@ QString normalise(QString t)
     return t;
 }
 
-// Character kinds of the normalised text
-enum Kind : unsigned char { Code = 0, Quoted = 1 };
+// Character kinds of the normalised text. A comment's closing "*/" or end marker is Code, so the
+// break rules see it.
+enum Kind : unsigned char { Code = 0, Quoted = 1, BlockComment = 2, LineComment = 3 };
+
+// Marks the comments of a normalised code run, decided once from left to right: a "/" that closes
+// a comment never opens the next one.
+void markComments(const QString& t, unsigned char* kind)
+{
+    const qsizetype n = t.size();
+    qsizetype i = 0;
+    while (i < n) {
+        if (t[i] == kCommentBegin) {
+            const qsizetype j = t.indexOf(kCommentEnd, i + 1);
+            const qsizetype end = j < 0 ? n : j;
+            std::fill(kind + i, kind + end, LineComment);
+            i = end + 1;
+        } else if (t[i] == u'/' && i + 1 < n && t[i + 1] == u'*') {
+            const qsizetype j = t.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype end = j < 0 ? n : j;
+            std::fill(kind + i, kind + end, BlockComment);
+            i = j < 0 ? n : j + 2;
+        } else {
+            ++i;
+        }
+    }
+}
 
 class Pass2 {
 public:
@@ -448,14 +472,8 @@ QString Pass2::run()
         }
 
         if (!quoted) {
-            if (inBlock_) {
-                if (cur_ == u'*' && at(p_ + 1) == u'/') inBlock_ = false;
-            } else if (inLine_) {
-                if (cur_ == kCommentEnd) inLine_ = false;
-            } else if (kind_[p_] == Code && p_ + 1 < n_ && kind_[p_ + 1] == Code) {
-                if (cur_ == u'/' && s_[p_ + 1] == u'*') inBlock_ = true;
-            }
-            if (!inBlock_ && !inLine_ && cur_ == kCommentBegin) inLine_ = true;
+            inBlock_ = kind_[p_] == BlockComment;
+            inLine_ = kind_[p_] == LineComment;
 
             if (cur_ == u'(') {
                 if (inList_) ++listDepth_;
@@ -532,13 +550,17 @@ QString f_KeywordFormat(const QString& text, int parenIndent, bool listPerLine)
         } else {
             const QString t = normalise(r.text);
             norm += t;
+            const size_t from = kind.size();
             kind.insert(kind.end(), t.size(), Code);
+            markComments(t, kind.data() + from);
         }
     }
     Pass2 p2(norm, kind, parenIndent, listPerLine);
     QString out = p2.run();
     out.remove(kCommentEnd);
     out = trimBlanks(out);
+    // A hint written as a line comment ("--+") gets no dashes in front, or it would be a plain comment.
+    out.replace(kCommentBegin + QStringLiteral("--+"), QStringLiteral("--+"));
     out.replace(kCommentBegin, QLatin1String("--"));
     out = trimBlanks(out);
     out += kCrLf;

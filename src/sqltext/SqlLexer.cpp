@@ -165,11 +165,14 @@ private:
 
 } // namespace
 
-QString SqlLexer::parse(const QString& text, int mode)
+namespace {
+
+// One pass over the text; sink(start, length, class) for every run, class 0 for blanks and line breaks.
+template <class Sink>
+void lex(const QString& text, int mode, Sink sink)
 {
     const qsizetype n = text.size();
     const QStringView s(text);
-    Writer w(n);
     auto at = [&](qsizetype i) { return i < n ? s[i] : QChar(); };
     qsizetype p = 0;
     while (p < n) {
@@ -178,14 +181,14 @@ QString SqlLexer::parse(const QString& text, int mode)
         if (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0x3000)) {
             while (e < n && (s[e] == u' ' || s[e] == u'\t' || s[e] == u'\r' || s[e] == u'\n' || s[e] == QChar(0x3000)))
                 ++e;
-            w.blank(s.mid(p, e - p));
+            sink(p, e - p, 0);
         } else if (c == u'-' && at(p + 1) == u'-') {
             while (e < n && s[e] != u'\r' && s[e] != u'\n') ++e;
-            w.run(ClsComment, s.mid(p, e - p));
+            sink(p, e - p, ClsComment);
         } else if (c == u'/' && at(p + 1) == u'*') {
             const qsizetype j = text.indexOf(QLatin1String("*/"), p + 2);
             e = j < 0 ? n : j + 2;
-            w.run(ClsComment, s.mid(p, e - p));
+            sink(p, e - p, ClsComment);
         } else if (c == u'\'') {
             while (e < n) {
                 if (s[e] == u'\'') {
@@ -195,7 +198,7 @@ QString SqlLexer::parse(const QString& text, int mode)
                 }
                 ++e;
             }
-            w.run(ClsString, s.mid(p, e - p));
+            sink(p, e - p, ClsString);
         } else if ((c == u'q' || c == u'Q' || ((c == u'n' || c == u'N') && (at(p + 1) == u'q' || at(p + 1) == u'Q')))
                    && at(p + (c == u'n' || c == u'N' ? 2 : 1)) == u'\'' && p + (c == u'n' || c == u'N' ? 3 : 2) < n) {
             const qsizetype d = p + (c == u'n' || c == u'N' ? 3 : 2);
@@ -209,11 +212,11 @@ QString SqlLexer::parse(const QString& text, int mode)
             }
             const qsizetype j = text.indexOf(QString(close) + u'\'', d + 1);
             e = j < 0 ? n : j + 2;
-            w.run(ClsString, s.mid(p, e - p));
+            sink(p, e - p, ClsString);
         } else if (c == u'"') {
             const qsizetype j = text.indexOf(u'"', p + 1);
             e = j < 0 ? n : j + 1;
-            w.run(ClsPlain, s.mid(p, e - p));
+            sink(p, e - p, ClsPlain);
         } else if (c.isDigit() || (c == u'.' && at(p + 1).isDigit())) {
             while (e < n && (s[e].isDigit() || s[e] == u'.')) ++e;
             if (e < n && (s[e] == u'e' || s[e] == u'E')
@@ -223,31 +226,51 @@ QString SqlLexer::parse(const QString& text, int mode)
             }
             while (e < n && (s[e] == u'f' || s[e] == u'F' || s[e] == u'd' || s[e] == u'D') && !isWordChar(at(e + 1)))
                 ++e;
-            w.run(ClsNumber, s.mid(p, e - p));
+            sink(p, e - p, ClsNumber);
         } else if (isWordStart(c)) {
             while (e < n && isWordChar(s[e])) ++e;
             const QStringView word = s.mid(p, e - p);
             int cls = wordClass(word);
             if (cls == ClsFunction && mode != 4) cls = ClsPlain;
-            w.run(cls, word);
+            sink(p, e - p, cls);
         } else if ((c == u':' && (isWordChar(at(p + 1)))) || (c == u'&' && isWordStart(at(p + 1)))) {
             while (e < n && isWordChar(s[e])) ++e;
-            w.run(ClsBind, s.mid(p, e - p));
+            sink(p, e - p, ClsBind);
         } else if (isOperatorChar(c) || (c == u':' && at(p + 1) == u'=')) {
             while (e < n && isOperatorChar(s[e]) && !(s[e] == u'-' && at(e + 1) == u'-')
                    && !(s[e] == u'/' && at(e + 1) == u'*'))
                 ++e;
-            w.run(ClsOperator, s.mid(p, e - p));
+            sink(p, e - p, ClsOperator);
         } else {
             while (e < n && !isWordStart(s[e]) && !s[e].isDigit() && !isOperatorChar(s[e]) && s[e] != u'\''
                    && s[e] != u'"' && s[e] != u':' && s[e] != u'&' && s[e] != u' ' && s[e] != u'\t'
                    && s[e] != u'\r' && s[e] != u'\n' && s[e] != u'.')
                 ++e;
-            w.run(ClsPlain, s.mid(p, e - p));
+            sink(p, e - p, ClsPlain);
         }
         p = e;
     }
+}
+
+} // namespace
+
+QString SqlLexer::parse(const QString& text, int mode)
+{
+    Writer w(text.size());
+    const QStringView s(text);
+    lex(text, mode, [&](qsizetype from, qsizetype len, int cls) {
+        if (cls == 0) w.blank(s.mid(from, len));
+        else w.run(cls, s.mid(from, len));
+    });
     return w.out;
+}
+
+bool SqlLexer::tokens(const QString& text, int mode, std::vector<Token>& out)
+{
+    out.clear();
+    out.reserve(size_t(text.size() / 3 + 16));
+    lex(text, mode, [&](qsizetype from, qsizetype len, int cls) { out.push_back(Token{from, len, cls}); });
+    return true;
 }
 
 } // namespace sqltext

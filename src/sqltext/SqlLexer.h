@@ -21,6 +21,7 @@ enum ColorClass {
 class SqlLexer final : public SqlParser {
 public:
     QString parse(const QString& text, int mode) override;
+    bool tokens(const QString& text, int mode, std::vector<Token>& out) override;
 };
 
 } // namespace sqltext

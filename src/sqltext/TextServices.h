@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -13,8 +14,19 @@ namespace sqltext {
 // backslashes come through unescaped. Mode 4 colours functions too, mode 1 only the other classes.
 class SqlParser {
 public:
+    // A run of the text and its colour class (0: blanks and line breaks).
+    struct Token {
+        qsizetype start, length;
+        int cls;
+    };
     virtual ~SqlParser() = default;
     virtual QString parse(const QString& text, int mode) = 0;
+    // The same runs without the RTF detour; false when the parser only gives fragments.
+    virtual bool tokens(const QString& text, int mode, std::vector<Token>& out)
+    {
+        Q_UNUSED(text); Q_UNUSED(mode); Q_UNUSED(out);
+        return false;
+    }
 };
 
 // The outside SQL formatter control: format() lays out one text; failed() and errorText() tell about

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QPointer>
 #include <QStatusBar>
@@ -125,7 +126,8 @@ frmLOG::frmLOG(QWidget* parent) : QMainWindow(parent)
     txtLog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLog->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLog->setAcceptRichText(false);
-    txtLog->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The File popup opens on the right button's release (below), not on the press.
+    txtLog->setContextMenuPolicy(Qt::PreventContextMenu);
     setCentralWidget(txtLog);
     sbLog = app::make<QStatusBar>(this, "sbLog");
     setStatusBar(sbLog);
@@ -452,8 +454,19 @@ bool frmLOG::eventFilter(QObject* watched, QEvent* event)
             mnuSelect_Click();
             return true;
         }
-        if (event->type() == QEvent::MouseButtonPress) {
-            if (const auto& clicked = sqltext::services().findTextClicked) clicked(QStringLiteral("RICHTEXT"));
+        auto* m = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
+            leftPressed_ = true;
+        } else if (event->type() == QEvent::MouseButtonRelease && m->button() == Qt::LeftButton) {
+            // A click: the left button pressed and released on the box.
+            const bool click = leftPressed_ && txtLog->viewport()->rect().contains(m->position().toPoint());
+            leftPressed_ = false;
+            if (click) {
+                if (const auto& clicked = sqltext::services().findTextClicked) clicked(QStringLiteral("RICHTEXT"));
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease && m->button() == Qt::RightButton) {
+            txtLog_MouseUp(txtLog->viewport()->mapTo(txtLog, m->position().toPoint()));
+            return true;
         }
     }
     return QMainWindow::eventFilter(watched, event);

@@ -108,5 +108,6 @@ private:
 
     QString fontName_;
     QString lineEnd_ = QStringLiteral("\r\n");   // line end of the text: CR LF, or LF after "Dos -> Unix"
+    bool leftPressed_ = false;   // a left press on the box waits for its release
 
 };

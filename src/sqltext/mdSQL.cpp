@@ -1,4 +1,5 @@
 #include "sqltext/mdSQL.h"
+#include "sqltext/ColorDocument.h"
 #include "sqltext/RtfText.h"
 #include "sqltext/TextServices.h"
 
@@ -8,6 +9,7 @@
 #include "app/mdProc.h"
 #include "db/Connections.h"
 
+#include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -263,14 +265,28 @@ void s_SQLKeyColor(QTextEdit* box, int selStart, int mode, bool force)
         showParserHelp(box, previous);
         return;
     }
-    const QString fragment = ps->parse(text, mode == 0 ? 4 : 1);
-    if (fragment.isEmpty()) return;   // a failed parser call leaves the box as it was
-
-    sqltext::loadRtf(box->document(), sqltext::buildColorDocument(fragment, mode));
-    // The box ends with one more empty paragraph.
-    QTextCursor end(box->document());
-    end.movePosition(QTextCursor::End);
-    end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    QTextDocument* doc = box->document();
+    // Nothing to undo back to: the document is rebuilt whole.
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    std::vector<sqltext::SqlParser::Token> tokens;
+    if (ps->tokens(text, mode == 0 ? 4 : 1, tokens)) {
+        sqltext::fillColorDocument(doc, text, tokens, mode);
+    } else {
+        const QString fragment = ps->parse(text, mode == 0 ? 4 : 1);
+        if (fragment.isEmpty()) {   // a failed parser call leaves the box as it was
+            doc->setUndoRedoEnabled(undo);
+            return;
+        }
+        sqltext::loadRtf(doc, sqltext::buildColorDocument(fragment, mode));
+    }
+    // The box ends with an empty paragraph, added only once however often the box is coloured.
+    if (!doc->lastBlock().text().isEmpty()) {
+        QTextCursor end(doc);
+        end.movePosition(QTextCursor::End);
+        end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    }
+    doc->setUndoRedoEnabled(undo);
 
     const QString shown = box->toPlainText();
     QTextCursor c(box->document());

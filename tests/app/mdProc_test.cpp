@@ -20,7 +20,10 @@ TEST(mdProc, FormatNumGroupsWholePartOnly)
     const struct { const char* in; const char* out; } cases[] = {
         {"1234567", "1,234,567"}, {"-1234.5", "-1,234.5"}, {"123", "123"}, {"", ""},
         {"200000", "200,000"}, {" 1,234 ", "1,234"}, {"1234.56789", "1,234.56789"},
-        {"-0.5", "-0.5"}, {"abcdef", "abc,def"}, {"1000000.1,2", "1,000,000.12"}};
+        {"-0.5", "-0.5"}, {"1000000.1,2", "1,000,000.12"},
+        // not numbers: left as they are
+        {"abcdef", "abcdef"}, {"+123", "+123"}, {"1E+10", "1E+10"}, {"TRUE", "TRUE"}, {"-", "-"}, {"1.2.3", "1.2.3"},
+        {"12a", "12a"}};
     for (const auto& c : cases)
         EXPECT_EQ(mdProc::f_FormatNum(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }

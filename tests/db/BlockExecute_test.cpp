@@ -84,6 +84,21 @@ TEST_P(BlockOdbc, BlockInsideATransactionRollsBackWhole)
     EXPECT_TRUE(table().isEmpty());
 }
 
+TEST_P(BlockOdbc, StatementThatCannotBePreparedFailsEveryRow)
+{
+    QList<db::Params> rows;
+    for (int i = 0; i < 3; ++i) rows << row(i, "x");
+    const db::RowOutcomes out = runBlock("INSERT INTO NO_SUCH_TABLE VALUES (:ID, :NAME, :D)", rows);
+    ASSERT_EQ(out.size(), 3);
+    for (const db::RowOutcome& o : out) {
+        ASSERT_FALSE(o.errors.isEmpty());
+        EXPECT_TRUE(o.errors.first().description.contains("NO_SUCH_TABLE")) << qPrintable(o.errors.first().description);
+    }
+    // The same statement handle goes on with a good block.
+    EXPECT_TRUE(runBlock("INSERT INTO T VALUES (:ID, :NAME, :D)", rows).last().errors.isEmpty());
+    EXPECT_EQ(table().size(), 3);
+}
+
 TEST_P(BlockOdbc, RefusedWhileBusyAndOnAClosedConnection)
 {
     ASSERT_TRUE(cn.executeBlockAsync("INSERT INTO T (ID) VALUES (?)", {{{"", P::Number, 1}}}));

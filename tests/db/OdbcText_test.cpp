@@ -1,4 +1,5 @@
 #include "db/OdbcConnection.h"
+#include "db/ConnectionText.h"
 #include "db/OdbcText.h"
 #include "QtPrint.h"
 #include "TestEnv.h"
@@ -87,6 +88,8 @@ TEST(OdbcText, PasswordIsMasked)
         {"Data Source=X; password = \"x;y\";User ID=pwd", "Data Source=X; password = ****;User ID=pwd"},
         {"Data Source=X;User ID=u", "Data Source=X;User ID=u"},
         {"Password=;User ID=u", "Password=****;User ID=u"},
+        {"Password={ab}c;User ID=u", "Password=****;User ID=u"},   // the tail after a closed brace, too
+        {"PWD='ab'cd;UID=u", "PWD=****;UID=u"},
     };
     for (const auto& c : cases) EXPECT_EQ(db::maskPassword(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
@@ -104,6 +107,9 @@ TEST(OdbcText, MarkersBecomeQuestionMarksOutsideLiteralsAndComments)
         {"SELECT a::text FROM t", "SELECT a::text FROM t", 0},
         {"SELECT '이름:값' FROM T WHERE 이름 = :이름", "SELECT '이름:값' FROM T WHERE 이름 = ?", 1},
         {"SELECT 'open", "SELECT 'open", 0},
+        {"SELECT nq'[it's :z]' FROM T WHERE E=:e", "SELECT nq'[it's :z]' FROM T WHERE E=?", 1},
+        {"SELECT N'x', Nq'{a':b}' FROM T WHERE E=:e", "SELECT N'x', Nq'{a':b}' FROM T WHERE E=?", 1},
+        {"SELECT 1 -- :a\rFROM T WHERE E=:e", "SELECT 1 -- :a\rFROM T WHERE E=?", 1},
     };
     for (const auto& c : cases) {
         int n = -1;
@@ -126,6 +132,38 @@ TEST(OdbcText, TransactionStatementsAndDriverPrefixes)
         {"ORA-03114: not connected to ORACLE", "ORA-03114: not connected to ORACLE"},
     };
     for (const auto& m : msgs) EXPECT_EQ(db::stripDriverPrefixes(QString::fromUtf8(m.in)), QString::fromUtf8(m.out)) << m.in;
+}
+
+// Whatever a password holds, the driver gets it whole and the shown text hides all of it.
+TEST(OdbcText, PasswordsArriveWholeThroughEveryProvider)
+{
+    const char* passwords[] = {"{ab}c", "'ab'cd", "\"ab\"cd", "a}b", "a;b", "a=b", " ab ", "a b", "{", "}",
+                               "'", "\"", ";", "=", "pw'}\";={", "tiger"};
+    const char* providers[] = {"OraOLEDB.Oracle", "tbprov.Tbprov.6", "ODBC"};
+    for (const char* prov : providers) {
+        for (const char* p : passwords) {
+            login::LoginInput in;
+            in.dbType = QString::fromUtf8(prov).startsWith(u't') ? QStringLiteral("TIBERO") : QStringLiteral("ORACLE");
+            in.provider = QString::fromUtf8(prov);
+            in.user = QStringLiteral("scott");
+            in.password = QString::fromUtf8(p);
+            in.alias = QStringLiteral("ORCL");
+            const QString text = login::connectionText(in);
+            EXPECT_EQ(db::connectValue(db::parseConnectText(text), in.provider == login::odbcProvider()
+                                                                        ? QStringLiteral("PWD") : QStringLiteral("Password")),
+                      in.password) << prov << " " << p;
+            const db::OdbcTarget t = db::toOdbc(text);
+            ASSERT_TRUE(t.error.isEmpty()) << t.error.toStdString();
+            EXPECT_EQ(db::connectValue(db::parseConnectText(t.odbcText), QStringLiteral("PWD")), in.password)
+                << prov << " " << p;
+            EXPECT_EQ(db::connectValue(db::parseConnectText(t.odbcText), QStringLiteral("UID")), QStringLiteral("scott"));
+            const QString masked = login::maskPassword(text);
+            EXPECT_TRUE(masked.contains(QStringLiteral("=****;"))) << masked.toStdString();
+            if (in.password.trimmed().size() > 1)
+                EXPECT_FALSE(masked.contains(in.password.trimmed())) << masked.toStdString();
+            EXPECT_FALSE(db::maskPassword(t.odbcText).contains(in.password.trimmed()) && in.password.trimmed().size() > 1);
+        }
+    }
 }
 
 // The replay window's test texts: Tibero by "ip,port,SID", Oracle's "(local)" as an empty data source.

@@ -2,6 +2,7 @@
 #include "grid/MOD_WheelScroll.h"
 #include "grid/TextServices.h"
 #include "grid/frmGrid.h"
+#include "grid/frmGridLogic.h"
 #include "grid/mdGrid.h"
 #include "sqltext/frmLOG.h"
 #include "MessageTrap.h"
@@ -380,4 +381,72 @@ TEST(frmGrid, LogMonitorKeepsItsWindowState)
     EXPECT_EQ(log->fontName(), QStringLiteral("Fixedsys"));
     EXPECT_TRUE(log->windowState() & Qt::WindowMinimized);
     delete log;
+}
+
+namespace {
+
+void mouse(QWidget* viewport, QEvent::Type type, const QPoint& at, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+                  type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &e);
+}
+
+} // namespace
+
+// The view gives no click when press and release are on different cells; the window's click action
+// runs all the same, on the cell where the drag ended.
+TEST(frmGrid, ClickAfterADragRunsTheClickAction)
+{
+    Env env;
+    env.rep->on(kSql).rows({"A", "B"}, {{"1", "22"}, {"3", "4444"}});
+    std::unique_ptr<frmGrid> w(request(kSql, QStringLiteral("RCn1")));
+    w->show();
+    w->cmdReRun_Click();
+    QApplication::processEvents();
+    grid::FlexView* v = w->fgGridOut;
+    auto centre = [v](int viewRow, int col) { return v->visualRect(v->model()->index(viewRow, col)).center(); };
+    const QPoint from = centre(1, 1), to = centre(1, 2);
+    ASSERT_NE(from, to);
+    mouse(v->viewport(), QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(v->viewport(), QEvent::MouseMove, to, Qt::LeftButton);
+    mouse(v->viewport(), QEvent::MouseButtonRelease, to, Qt::NoButton);
+    QApplication::processEvents();
+    const grid::FlexGrid* g = w->grid();
+    EXPECT_EQ(w->statusText(), grid::clickStatusText(*g, g->row(), g->col(), false));
+    EXPECT_FALSE(w->statusText().isEmpty());
+}
+
+TEST(frmGrid, DestroyedWhileItsStatementRunsGivesThePointerBack)
+{
+    Env env;
+    env.rep->on(kSql).rows({"A"}, {{"1"}});
+    env.rep->stayExecutingFor(20);
+    QPointer<frmGrid> w = request(kSql, QStringLiteral("RCn1"));
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(app::isBusy());
+        delete w.data();
+    });
+    w->cmdReRun_Click();
+    EXPECT_TRUE(w.isNull());
+    EXPECT_FALSE(app::isBusy());
+}
+
+// The default window is one window while it lives; once closed, the next call makes a new one.
+TEST(frmGrid, DefaultWindowIsReusedAndMadeAgainAfterClose)
+{
+    Env env;
+    QPointer<frmGrid> a = mdGrid::f_DefaultGridForm();
+    ASSERT_TRUE(a);
+    EXPECT_EQ(mdGrid::f_DefaultGridForm(), a.data());
+    a->show();
+    a->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(a.isNull());
+    QPointer<frmGrid> b = mdGrid::f_DefaultGridForm();
+    ASSERT_TRUE(b);
+    EXPECT_EQ(mdGrid::f_DefaultGridForm(), b.data());
+    b->lblRunSQL->setText(kSql);
+    EXPECT_EQ(b->lblRunSQL->text(), kSql);
+    delete b.data();
 }

@@ -4,7 +4,10 @@
 #include "MessageTrap.h"
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
+#include "program/Program.h"
+#include "program/frmLogin.h"
 #include "program/frmLoginLogic.h"
+#include "program/frmMain.h"
 
 #include <QList>
 #include <memory>
@@ -34,6 +37,12 @@ struct ConnectionMaker {
         return cn;
     }
     std::function<db::ConnectionPtr()> factory() { return [this] { return make(); }; }
+};
+
+// A main window with the login dialog wired as the program wires it, and the dialog at hand.
+struct MainWithLogin : frmMain {
+    MainWithLogin() { app::wireLogin(*this); }
+    frmLogin* login() { return app::loginDialog(*this); }
 };
 
 } // namespace test

@@ -69,8 +69,8 @@ TEST(Program, StartsAndLogsInToTheRepositoryOverAnOdbcDataSource)
     app::wireProgram(w);
     w.Form_Load({}, sg.dir());
     w.show();
-    ASSERT_TRUE(waitFor([&] { return w.login()->isVisible(); }));
-    frmLogin* d = w.login();
+    ASSERT_TRUE(waitFor([&] { return app::loginDialog(w)->isVisible(); }));
+    frmLogin* d = app::loginDialog(w);
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.txtCnR1->text(), "not connected to DB..");
     EXPECT_EQ(d->txtID->text(), "R0");

@@ -1,3 +1,5 @@
+#include "grid/frmSearch.h"
+#include "sqltext/frmLOG.h"
 #include "repository/RepServices.h"
 #include "repository/frmMenu1.h"
 #include "repository/frmPrjMan.h"
@@ -15,12 +17,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -81,7 +86,7 @@ TEST_F(ProgramWiring, MainRepositoryButtonRaisesTheSharedDisconnectPopup)
 
 TEST_F(ProgramWiring, LoginDialogRaisesTheTnsAndStoredConnectionPopups)
 {
-    frmLogin* d = main_.login();
+    frmLogin* d = app::loginDialog(main_);
     EXPECT_EQ(popupOf([&] { d->cmdTNSOpen->click(); }), "mnuTNS");
 
     d->tvConnList->clear();
@@ -101,7 +106,7 @@ TEST_F(ProgramWiring, LoginRefreshFillsTheAskingWindowsProjectList)
     g_.g().gv_CurMode = "COMPARE";
     const QString sql = "SELECT DISTINCT PRJ_NM FROM QXM.QXM$PRJ_INFO T ORDER BY DECODE(PRJ_NM,'[ALL]','1', 'ZZ'||PRJ_NM) ";
     cn_->on(sql).rows({"PRJ_NM"}, {{"[ALL]"}, {"P1"}});
-    main_.login()->refreshProjectList();
+    app::loginDialog(main_)->refreshProjectList();
     EXPECT_EQ(cn_->sqlTexts(), QStringList({sql}));
     ASSERT_EQ(cb->count(), 2);
     EXPECT_EQ(cb->currentText(), "P1");
@@ -121,10 +126,10 @@ TEST_F(ProgramWiring, ProjectManagerItemLogsInFirstWithoutOpeningLater)
 {
     cn_->setOpen(false);
     main_.mnuPrjMan->trigger();
-    EXPECT_TRUE(main_.login()->isVisible());
+    EXPECT_TRUE(app::loginDialog(main_)->isVisible());
     EXPECT_EQ(g_.g().gv_PendingMgr, QString());
     EXPECT_FALSE(frmPrjMan::current());
-    main_.login()->hide();
+    app::loginDialog(main_)->hide();
 
     cn_->setOpen(true);
     main_.mnuPrjMan->trigger();
@@ -136,6 +141,39 @@ TEST_F(ProgramWiring, ProjectManagerItemLogsInFirstWithoutOpeningLater)
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
+}
+
+// The real Log Monitor with the real Find dialog: Ctrl+F opens Find on the box; a click on the box (press
+// and release) while Find is up for a grid switches it to the box; a press alone does nothing; the File
+// popup opens on the right button's release.
+TEST_F(ProgramWiring, LogMonitorAndFind)
+{
+    frmLOG* log = frmLOG::s_ShowText(QStringLiteral("select 1 from dual"), frmLOG::Style::None, &main_);
+    QWidget* box = log->txtLog;
+    QTest::keyClick(box, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(frmSearch::exists());
+    frmSearch* find = frmSearch::instance();
+    EXPECT_TRUE(find->isVisible());
+    EXPECT_EQ(find->lblMode->text(), "RICHTEXT");
+    EXPECT_EQ(g_.g().gv_CurRichText.data(), log->txtLog);
+
+    find->lblMode->setText("GRID");
+    find->chkCaseMatch->setEnabled(true);
+    QWidget* vp = log->txtLog->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(find->lblMode->text(), "GRID");   // a press is not yet a click
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(6, 5));
+    EXPECT_EQ(find->lblMode->text(), "RICHTEXT");
+    EXPECT_FALSE(find->chkCaseMatch->isEnabled());
+
+    find->lblMode->setText("GRID");
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(6, 5));   // a release without its press
+    EXPECT_EQ(find->lblMode->text(), "GRID");
+
+    EXPECT_EQ(popupOf([&] { QTest::mousePress(vp, Qt::RightButton, {}, QPoint(5, 5)); }), "");
+    EXPECT_EQ(popupOf([&] { QTest::mouseRelease(vp, Qt::RightButton, {}, QPoint(5, 5)); }), "mnuFile");
+    find->close();
+    log->close();
 }
 
 // Tools, Replay Manager: the replay window loads once, takes the main window's status and shows.
@@ -159,10 +197,10 @@ TEST_F(ProgramWiring, CaptureManagerWaitsForTheLoginThenOpensAndInitialises)
     g_.g().gv_KeywordColor = false;
     cn_->setOpen(false);
     main_.mnuCapGather->trigger();
-    EXPECT_TRUE(main_.login()->isVisible());
+    EXPECT_TRUE(app::loginDialog(main_)->isVisible());
     EXPECT_EQ(g_.g().gv_PendingMgr, "CAPTURE");
     EXPECT_FALSE(frmCapture::existing());
-    main_.login()->hide();
+    app::loginDialog(main_)->hide();
 
     cn_->setOpen(true);
     cn_->onPattern("^SELECT DISTINCT PRJ_NM FROM QXM").rows({"PRJ_NM"}, {{"P1"}});

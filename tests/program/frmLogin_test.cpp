@@ -72,7 +72,7 @@ TEST(frmLogin, LoginTableByRole)
         test::ConnectionMaker maker;
         auto& g = sg.g();
         auto& cns = sg.cn();
-        frmMain main;
+        test::MainWithLogin main;
         CallerWindow caller;
         int opened = 0;
         main.setConnectionFactory(maker.factory());
@@ -157,7 +157,7 @@ TEST(frmLogin, FailedOpenShowsTheMessageAndChangesNothingElse)
     test::MessageTrap trap;
     test::ConnectionMaker maker;
     maker.failOpen = true;
-    frmMain main;
+    test::MainWithLogin main;
     main.setConnectionFactory(maker.factory());
     int opened = 0;
     main.setManagerOpener("REPLAY", [&] { ++opened; });
@@ -193,7 +193,7 @@ TEST(frmLogin, PasswordIsRememberedOnlyInTheCredentialStore)
         test::ScopedGlobals sg;
         test::FakeCredentials cred(store);
         test::ConnectionMaker maker;
-        frmMain main;
+        test::MainWithLogin main;
         main.setConnectionFactory(maker.factory());
         app::hooks().openLogin("R1", &main);
         frmLogin* d = main.login();
@@ -225,7 +225,7 @@ TEST(frmLogin, PlainOdbcDataSourceLogsInWithEmptyFacts)
     test::FakeCredentials cred;
     test::ConnectionMaker maker;
     maker.plainOdbc = true;
-    frmMain main;
+    test::MainWithLogin main;
     main.setConnectionFactory(maker.factory());
     sg.g().cur.verText = "old";
     app::hooks().openLogin("R0", &main);
@@ -247,7 +247,7 @@ TEST(frmLogin, InputGapsAreRefusedBeforeAnyOpen)
     test::ScopedGlobals sg;
     test::MessageTrap trap;
     test::ConnectionMaker maker;
-    frmMain main;
+    test::MainWithLogin main;
     main.setConnectionFactory(maker.factory());
     app::hooks().openLogin("R0", &main);
     frmLogin* d = main.login();
@@ -265,7 +265,7 @@ TEST(frmLogin, StoredConnectionListRefreshFillAndDelete)
     test::ScopedGlobals sg;
     test::FakeCredentials cred;
     test::ConnectionMaker maker;
-    frmMain main;
+    test::MainWithLogin main;
     main.setConnectionFactory(maker.factory());
     frmLogin* d = main.login();
     for (const char* user : {"scott", "qxm"}) {
@@ -297,7 +297,7 @@ TEST(frmLogin, AliasesFromTheStoredTnsPathAndTnsping)
 {
     test::ScopedGlobals sg;
     test::MessageTrap trap;
-    frmMain main;
+    test::MainWithLogin main;
     app::regSet({}, "TNS_Path", QDir(test::sourceDir()).filePath("tests/app/fixtures/tns/tnsnames.ora"));
     app::hooks().loadTnsAliases();
     frmLogin* d = main.login();
@@ -310,4 +310,98 @@ TEST(frmLogin, AliasesFromTheStoredTnsPathAndTnsping)
     d->cbAlias->setCurrentText("PROD.WORLD; rm -rf x");
     d->cmdTnsPing->click();
     EXPECT_EQ(trap.last(), "tnsping PROD.WORLD; rm -rf x\n\nPROD.WORLD; rm -rf x");
+}
+
+// Each login replaces the role's facts whole and keeps who logged in, also where the database cannot
+// tell (a plain ODBC data source); the window of the role is the one a box inside it belongs to.
+TEST(frmLogin, FactsOfEachLoginStandAlone)
+{
+    test::ScopedGlobals sg;
+    test::FakeCredentials cred;
+    test::MessageTrap trap;
+    test::ConnectionMaker oracle, plain;
+    plain.plainOdbc = true;
+    test::MainWithLogin main;
+    CallerWindow caller;
+    auto* inner = new QLineEdit(&caller);
+    frmLogin* d = main.login();
+
+    main.setConnectionFactory(oracle.factory());
+    app::hooks().openLogin("AS", &caller);
+    fill(d, "OraOLEDB.Oracle", "scott", "tiger", "ORCL");
+    d->cmdConn->click();
+    ASSERT_FALSE(d->isVisible()) << d->lblMsg->text().toStdString();
+    EXPECT_EQ(sg.g().cur.instNo, "2");
+    EXPECT_EQ(sg.g().cur.user, "SCOTT");
+    EXPECT_EQ(sg.g().asisFacts.user, "SCOTT");
+
+    main.setConnectionFactory(plain.factory());
+    app::hooks().openLogin("R1", inner);
+    fill(d, "ODBC", " qxm ", "pw", "QXM_DSN");
+    d->cmdConn->click();
+    ASSERT_FALSE(d->isVisible()) << d->lblMsg->text().toStdString();
+    EXPECT_EQ(plain.made.first()->openedWith(), "DSN=QXM_DSN;UID=qxm;PWD=****;");
+    EXPECT_EQ(sg.g().cur.instNo, QString());   // nothing of the AS-IS database stays
+    EXPECT_EQ(sg.g().cur.instName, QString());
+    EXPECT_EQ(sg.g().cur.user, "qxm");
+    EXPECT_EQ(sg.g().repFacts.user, "qxm");
+    EXPECT_EQ(sg.g().asisFacts.user, "SCOTT");
+    EXPECT_EQ(sg.g().gv_AskForm.data(), &caller);
+    EXPECT_EQ(back(caller.txtCnR1), QColor(0xE0, 0xFF, 0xFF));
+}
+
+TEST(frmLogin, PasswordNotRememberedIsSaidOnce)
+{
+    test::ScopedGlobals sg;
+    test::FakeCredentials none(false);
+    test::MainWithLogin main;
+    app::hooks().openLogin("R0", &main);
+    frmLogin* d = main.login();
+    EXPECT_EQ(d->lblMsg->text(), "No credential store answers: the password is not remembered.");
+    d->cmdCancel->click();
+    app::hooks().openLogin("AS", &main);
+    EXPECT_EQ(d->lblMsg->text(), QString());
+
+    test::FakeCredentials store(true);
+    test::MainWithLogin other;
+    app::hooks().openLogin("R0", &other);
+    EXPECT_EQ(other.login()->lblMsg->text(), QString());
+}
+
+TEST(frmLogin, MissingTnspingAndOdbcDataSources)
+{
+    test::ScopedGlobals sg;
+    test::MessageTrap trap;
+    test::MainWithLogin main;
+    frmLogin* d = main.login();
+    app::regSet("Option", "TNSPING_PATH", QDir(sg.dir()).filePath("no-such-tnsping"));
+    d->cbAlias->setCurrentText("ORCL");
+    d->cmdTnsPing->click();
+    EXPECT_EQ(trap.last(), "\"" + QDir(sg.dir()).filePath("no-such-tnsping")
+                               + "\" was not found. Set the path of tnsping in the setting Option\\TNSPING_PATH.");
+
+    // The ODBC provider lists the driver manager's data sources, the others the TNS aliases again.
+    QFile ini(QDir(sg.dir()).filePath("odbc.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[QXM_DSN]\nDriver=SQLite3\n\n[ANOTHER]\nDriver=SQLite3\n");
+    ini.close();
+    const QByteArray oldIni = qgetenv("ODBCINI"), oldSys = qgetenv("ODBCSYSINI");
+    qputenv("ODBCINI", ini.fileName().toLocal8Bit());
+    qputenv("ODBCSYSINI", sg.dir().toLocal8Bit());   // the same file as system list: each name once
+    app::regSet({}, "TNS_Path", QDir(test::sourceDir()).filePath("tests/app/fixtures/tns/tnsnames.ora"));
+    auto items = [d] {
+        QStringList out;
+        for (int i = 0; i < d->cbAlias->count(); ++i) out << d->cbAlias->itemText(i);
+        return out;
+    };
+    fill(d, "ODBC", "scott", "tiger", "ANOTHER");
+    EXPECT_EQ(items(), QStringList({"ANOTHER", "QXM_DSN"}));
+    EXPECT_EQ(d->cbAlias->currentText(), "ANOTHER");
+    fill(d, "OraOLEDB.Oracle", "scott", "tiger", "ORCL");
+    EXPECT_EQ(items().first(), "ORCL");
+    EXPECT_EQ(items().size(), 6);
+    for (const auto& [name, old] : {std::pair{"ODBCINI", oldIni}, std::pair{"ODBCSYSINI", oldSys}}) {
+        if (old.isEmpty()) qunsetenv(name);
+        else qputenv(name, old);
+    }
 }

@@ -23,7 +23,7 @@
 TEST(frmMain, KeepAliveWithFakeClock)
 {
     test::ScopedGlobals sg;
-    frmMain main;
+    test::MainWithLogin main;
     auto rep = std::make_shared<test::ScriptedConnection>();
     auto asis = std::make_shared<test::ScriptedConnection>();
     auto tobe = std::make_shared<test::ScriptedConnection>();
@@ -65,7 +65,7 @@ TEST(frmMain, PendingManagerOpensExactlyOnceAfterTheLogin)
     test::ScopedGlobals sg;
     test::FakeCredentials cred;
     test::ConnectionMaker maker;
-    frmMain main;
+    test::MainWithLogin main;
     main.setConnectionFactory(maker.factory());
     EXPECT_FALSE(main.mnuCompDebug->isEnabled());
     int opened = 0;
@@ -101,7 +101,7 @@ TEST(frmMain, StartsAndOpensTheRepositoryLogin)
     test::ScopedGlobals sg;
     test::MessageTrap trap;
     app::regSet("Option", "DEF_REP_USER", "qxm");
-    frmMain main;
+    test::MainWithLogin main;
     int sqlServices = 0;
     main.createSqlServices = [&] { ++sqlServices; };
     sg.g().gv_SQLPlanTab = "CHANGED";
@@ -127,7 +127,7 @@ TEST(frmMain, CentredAndTheLoginBesideIt)
 {
     test::ScopedGlobals sg;
     test::MessageTrap trap;
-    frmMain main;
+    test::MainWithLogin main;
     main.resize(360, 120);
     main.Form_Load({}, sg.dir());
     main.show();
@@ -163,7 +163,7 @@ TEST(frmMain, CommandLineConnectsAndOpensReplay)
         test::FakeCredentials cred;
         test::MessageTrap trap;
         test::ConnectionMaker maker;
-        frmMain main;
+        test::MainWithLogin main;
         main.setConnectionFactory(maker.factory());
         int replay = 0;
         main.setManagerOpener("REPLAY", [&] { ++replay; });
@@ -193,7 +193,7 @@ TEST(frmMain, CommandLineLoginFailureFallsBackToTheDialog)
     test::MessageTrap trap;
     test::ConnectionMaker maker;
     maker.failOpen = true;
-    frmMain main;
+    test::MainWithLogin main;
     main.setConnectionFactory(maker.factory());
     main.Form_Load("scott:tiger:ORCL:10.0.0.1:1521:orcl", sg.dir());
     EXPECT_EQ(trap.texts, QStringList({"ORA-12154: TNS:could not resolve the connect identifier specified"}));
@@ -207,7 +207,7 @@ TEST(frmMain, SetupEntries)
 {
     test::ScopedGlobals sg;
     test::MessageTrap trap;
-    frmMain main;
+    test::MainWithLogin main;
     trap.inputs = {QString("  "), QString(" my_plan "), std::nullopt, QString("qxm_rep"), QString("bad name"),
                    QString("scott.plan_table"), QString(""), sg.path("nowhere")};
     main.mnuSetSQLPlanTab->trigger();
@@ -240,7 +240,7 @@ TEST(frmMain, SetupEntries)
 TEST(frmMain, MenuCaptionsAndWhatIsShown)
 {
     test::ScopedGlobals sg;
-    frmMain main;
+    test::MainWithLogin main;
     const struct { QAction* item; const char* caption; bool visible; } rows[] = {
         {main.mnuCapGather, "Capture Manager (&C)", true},
         {main.mnuPrjMan, "Project Manager (&A)", true},
@@ -266,7 +266,7 @@ TEST(frmMain, HooksReachTheMainWindow)
 {
     test::ScopedGlobals sg;
     {
-        frmMain main;
+        test::MainWithLogin main;
         app::hooks().setRepStatus("u@A", QColor(1, 2, 3));
         EXPECT_EQ(app::hooks().repStatusText(), "u@A");
         EXPECT_EQ(app::hooks().repStatusColor(), QColor(1, 2, 3));
@@ -290,7 +290,7 @@ TEST(frmMain, DisconnectDropsOnlyTheNamedConnection)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         test::ScopedGlobals sg;
-        frmMain main;
+        test::MainWithLogin main;
         auto& cn = sg.cn();
         for (db::ConnectionPtr* slot : {&cn.rep, &cn.asis, &cn.asisAdm, &cn.tobe, &cn.tobeAdm})
             *slot = std::make_shared<test::ScriptedConnection>();
@@ -312,7 +312,7 @@ TEST(frmMain, NewVersionCheck)
 {
     test::ScopedGlobals sg;
     test::MessageTrap trap;
-    frmMain main;
+    test::MainWithLogin main;
     auto waitForMessage = [&] {
         for (int i = 0; i < 200 && trap.texts.isEmpty(); ++i) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);

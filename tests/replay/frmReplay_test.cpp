@@ -859,7 +859,7 @@ TEST_F(Replay, InputBoxesAndColumnList)
     frmReplay* w = open();
     const struct { const char* in; const char* out; } nums[] = {
         {"1234567", "1,234,567"}, {"-1234.5", "-1,234.5"}, {"1,23,4", "1,234"}, {"50000", "50,000"},
-        {"12.3456", "12.3456"}, {"abcd", "a,bcd"}, {"", ""}, {"-", "-"}};
+        {"12.3456", "12.3456"}, {"abcd", "abcd"}, {"", ""}, {"-", "-"}};   // only numbers are grouped
     for (const auto& c : nums) {
         w->txtMaxFetchR1->setText(QString::fromUtf8(c.in));
         w->numberBox_LostFocus(w->txtMaxFetchR1);

@@ -117,3 +117,30 @@ TEST(SchemaCoverage, EveryTableAndColumnInProgramSqlExists)
         }
     }
 }
+
+// Each kind and each dialog choice creates the tables its windows read: the capture window and the
+// capture call in every kind, the replay and compare windows' tables where the kind holds them.
+TEST(SchemaCoverage, EveryKindCreatesTheTablesItsWindowsRead)
+{
+    const QStringList capture{tab::PrjInfo, tab::Sql,      tab::SqlPlan, tab::SqlBind,   tab::Log,
+                              tab::Contents, tab::SqlIdList, tab::NotIn,  tab::HashFilter, tab::TmpSql2};
+    QStringList all = allTables();
+    all.removeAll(tab::PlanTable);   // Oracle's explain plan table: not for SYSTEM, not on Tibero
+    const struct { const char* what; QStringList files; const QStringList& needed; } rows[] = {
+        {"ORACLE_All", kindFileNames(RepKind::OracleAll), all},
+        {"ORACLE_CAPTURE", kindFileNames(RepKind::OracleCapture), capture},
+        {"TIBERO_All", kindFileNames(RepKind::TiberoAll), all},
+        {"TIBERO_CAPTURE", kindFileNames(RepKind::TiberoCapture), capture},
+        {"dialog Oracle", dialogFileNames({}), all},
+        {"dialog Oracle, Capture Object Only", dialogFileNames({.captureOnly = true}), capture},
+        {"dialog Oracle, SYSTEM, Capture Object Only", dialogFileNames({.captureOnly = true, .owner = "SYSTEM"}), capture},
+        {"dialog Tibero", dialogFileNames({.tibero = true}), all},
+        {"dialog Tibero, Capture Object Only", dialogFileNames({.tibero = true, .captureOnly = true}), capture},
+    };
+    for (const auto& r : rows) {
+        QStringList notFound;
+        const Tables t = parseDdl(tableFiles(r.files), &notFound);
+        EXPECT_TRUE(notFound.isEmpty()) << r.what << ": " << notFound.join(", ").toStdString();
+        for (const QString& table : r.needed) EXPECT_TRUE(t.contains(table)) << r.what << ": " << table.toStdString();
+    }
+}

@@ -116,7 +116,8 @@ TEST(SetupScripts, KindLists)
 {
     EXPECT_EQ(kindFileNames(RepKind::OracleAll).size(), 14);
     EXPECT_EQ(kindFileNames(RepKind::OracleCapture),
-              QStringList({"0.Grant Prv.SQL", "1.1.Capture Table.SQL", "1.3.Logging Object.SQL", "1.4.Project_Info.SQL",
+              QStringList({"0.Grant Prv.SQL", "1.1.Capture Table.SQL", "1.2.AddOn Table.SQL", "1.3.Logging Object.SQL",
+                           "1.4.Project_Info.SQL",
                            "1.5.Explan Table.SQL", "1.6.TempTable 4 OnTheFly.Oracle.SQL",
                            "2.Get SQL_Hash.function.Oracle.SQL", "3.SQL Capture procedure.Oracle.SQL",
                            "5.Get SQL_Plan function.SQL", "8.Get Clob function.Oracle.SQL", "99.Object Valid Check.SQL"}));
@@ -240,7 +241,7 @@ TEST_F(SetupCommandsTest, MenuPathAsksForOwnerAndNamesMissingFiles)
     EXPECT_EQ(g_.g().gv_RepOwner, "QXM");
     ASSERT_FALSE(status_.isEmpty());
     EXPECT_EQ(status_.first(), "Getting... 0.Grant Prv.SQL");
-    EXPECT_EQ(status_.last(), "Getting Incomplete! 9 setup file(s) missing");
+    EXPECT_EQ(status_.last(), "Getting Incomplete! 10 setup file(s) missing");   // the add-on tables too
     ASSERT_EQ(msgs_.texts.size(), 1);
     EXPECT_TRUE(msgs_.texts[0].contains("\r\n3.SQL Capture procedure.Oracle.SQL"));
     EXPECT_FALSE(msgs_.texts[0].contains("1.1.Capture Table.SQL"));

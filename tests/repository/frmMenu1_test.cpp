@@ -1,5 +1,6 @@
 #include "repository/RepServices.h"
 #include "repository/frmMenu1.h"
+#include "repository/frmPrjMan.h"
 
 #include "app/Hooks.h"
 #include "app/mdRegistry.h"
@@ -374,4 +375,41 @@ TEST_F(Menu1Test, OutsideProgramsGetThePathAsOneArgument)
     g_.g().gv_AddConFile = g_.path("Config/4.Tuning/AddCon.Creation.SQL");
     menu()->mnuOpenAddCon->trigger();
     EXPECT_EQ(waitArgs(), g_.g().gv_AddConFile + "\n");
+}
+
+// The main window's box is one of the shown windows' boxes: while the main window is hidden, the
+// disconnect leaves it alone.
+TEST_F(Menu1Test, RepositoryDisconnectLeavesAHiddenMainWindowAlone)
+{
+    QWidget main;
+    main.setObjectName("frmMain");
+    auto* box = new QLineEdit("QXM@ORCL", &main);
+    box->setObjectName("txtCnR1");
+    int hookCalls = 0;
+    app::hooks().setRepStatus = [&](const QString& t, const QColor&) { ++hookCalls; box->setText(t); };
+    g_.g().gv_DisCnID = "R1";
+    menu()->mnuDisConn->trigger();
+    EXPECT_FALSE(g_.cn().rep);
+    EXPECT_EQ(hookCalls, 0);
+    EXPECT_EQ(box->text(), "QXM@ORCL");
+    main.show();
+    menu()->mnuDisConn->trigger();
+    EXPECT_EQ(hookCalls, 1);
+    EXPECT_EQ(box->text(), "not connected to DB..");
+}
+
+// "Manage Project Info." owns the project manager by the window that asked, also when it is open.
+TEST_F(Menu1Test, ProjectManagerTakesTheAskingWindowAsOwner)
+{
+    cn_->onPattern("QXM\\$PRJ_INFO").rows({"PRJ_NM"}, {});
+    QWidget first, second;
+    g_.g().gv_AskForm = &first;
+    menu()->mnuManPrjInfo->trigger();
+    ASSERT_TRUE(frmPrjMan::current());
+    EXPECT_EQ(frmPrjMan::current()->parentWidget(), &first);
+    g_.g().gv_AskForm = &second;
+    menu()->mnuManPrjInfo->trigger();
+    EXPECT_EQ(frmPrjMan::current()->parentWidget(), &second);
+    EXPECT_TRUE(frmPrjMan::current()->isWindow());
+    delete frmPrjMan::current();
 }

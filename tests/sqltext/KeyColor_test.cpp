@@ -1,3 +1,4 @@
+#include "sqltext/ColorDocument.h"
 #include "sqltext/RtfText.h"
 #include "sqltext/SqlLexer.h"
 #include "sqltext/TextServices.h"
@@ -226,5 +227,64 @@ TEST(KeyColor, ColouringKeepsAssortedTexts)
         const QString before = box.toPlainText();
         mdSQL::s_SQLKeyColor(&box);
         EXPECT_EQ(box.toPlainText(), before + QStringLiteral("\n")) << c;
+    }
+}
+
+namespace {
+
+// Every block's text and every fragment's colour, in order; a fragment without a colour of its own as "-".
+QStringList describe(const QTextDocument& doc)
+{
+    QStringList out;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        QString line = QStringLiteral("|");
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat f = it.fragment().charFormat();
+            line += (f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().name() : QStringLiteral("-"))
+                  + u':' + it.fragment().text() + u'|';
+        }
+        out << line;
+    }
+    return out;
+}
+
+} // namespace
+
+// The document built from the lexer's runs is the one the RTF route builds.
+TEST(KeyColor, DirectDocumentEqualsTheRtfRoute)
+{
+    sqltext::SqlLexer lx;
+    const char* const texts[] = {
+        "select decode(a, 'x'), sum(b) \"Q\"\nfrom t -- c\r\nwhere x = :b1 and y > 1e10",
+        "SELECT /*+ FULL(t)\n PARALLEL(t 8) */ e.*, Sum \"A b\" FROM emp e\r\rWHERE n'x' = q'[y]'\n\n",
+        "begin\n  v := f(p => 1.5);\n  if v <> 0 then null; end if;\nend;\n/\n",
+        "  \t한글 테이블 \"이름\" := &sub ||'é'  ", "", "\n", "--", "/* open", "'open\nline", "SUM sum Decode DECODE"};
+    for (const char* t : texts) {
+        const QString text = QString::fromUtf8(t);
+        for (int mode : {0, 1}) {
+            QTextDocument viaRtf, direct;
+            sqltext::loadRtf(&viaRtf, sqltext::buildColorDocument(lx.parse(text, mode == 0 ? 4 : 1), mode));
+            std::vector<sqltext::SqlParser::Token> tokens;
+            ASSERT_TRUE(lx.tokens(text, mode == 0 ? 4 : 1, tokens));
+            sqltext::fillColorDocument(&direct, text, tokens, mode);
+            EXPECT_EQ(describe(direct), describe(viaRtf)) << t << " mode " << mode;
+        }
+    }
+}
+
+// Colouring a box again adds no line: the closing empty paragraph is there once.
+TEST(KeyColor, ColouringAgainAddsNoLine)
+{
+    test::ScopedGlobals g;
+    sqltext::SqlLexer lx;
+    ParserScope ps(&lx);
+    for (const char* t : {"select 1 from dual", "select 1 from dual\n", "x\n\n"}) {
+        QTextEdit box;
+        box.setPlainText(QString::fromUtf8(t));
+        const QString once = [&] { mdSQL::s_SQLKeyColor(&box); return box.toPlainText(); }();
+        EXPECT_TRUE(once.endsWith(u'\n')) << t;
+        mdSQL::s_SQLKeyColor(&box);
+        mdSQL::s_SQLKeyColor(&box);
+        EXPECT_EQ(box.toPlainText(), once) << t;
     }
 }

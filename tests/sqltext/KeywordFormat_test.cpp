@@ -158,3 +158,35 @@ TEST(KeywordFormat, AssortedStatementsKeepEveryCharacter)
     const QString window = fmt("select sum(a) over (partition by b || c order by d) x from t");
     EXPECT_TRUE(window.contains(QStringLiteral("b ||"))) << window.toStdString();
 }
+
+// Inputs found by fuzzing, each at its smallest: a comment's closing "/" never opens another comment,
+// and a hint written as a line comment stays a hint.
+TEST(KeywordFormat, CommentsKeepTheirExtent)
+{
+    const struct { const char* in; const char* out; } cases[] = {
+        {"T/**/*--\nq", "T/**/\r\n    *---- \r\n    q\r\n"},
+        {"SELECT /*+ PARALLEL(t 8) */* -- all\nFROM t -- x\nWHERE a = 1",
+         "SELECT /*+ PARALLEL(t 8) */\r\n    * ---- all \r\n    FROM t ---- x \r\n    WHERE a = 1\r\n"},
+        {"select --+ INDEX(t)\n a from t", "select --+ INDEX(t) \r\n     a \r\nfrom t\r\n"},
+        {"select /*a*//*b*/ x -- c\nfrom t", "select /*a*/\r\n    /*b*/\r\n     x ---- c \r\n    from t\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fmt(c.in), QString::fromUtf8(c.out)) << c.in;
+}
+
+// Where parentheses go: a double "((", the indent argument, and a ")" without its "(".
+TEST(KeywordFormat, ParenthesisLayouts)
+{
+    const char* in = "select a from t where ((a=1) or (b=2)) and c=3";
+    const struct { int indent; int orLead; int andLead; } cases[] = {{4, 4, 3}, {2, 5, 2}, {0, 3, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(mdSQL::f_KeywordFormat(QString::fromUtf8(in), c.indent),
+                  joined({{0, "select a", true}, {0, "from t", true}, {0, "where ((a = 1)", true},
+                          {c.orLead, "or (b = 2))", true}, {c.andLead, "and c = 3", false}}))
+            << c.indent;
+    EXPECT_EQ(fmt("select a from t where x in ((1,2),(3,4))"),
+              joined({{0, "select a", true}, {0, "from t", true}, {0, "where x in ((1, 2), (3, 4))", false}}));
+    EXPECT_EQ(fmt("select a) from t where b=1"),
+              joined({{0, "select a)", true}, {0, "from t", true}, {0, "where b = 1", false}}));
+    EXPECT_EQ(fmt("select a from t where (b=1)) and c=2"),
+              joined({{0, "select a", true}, {0, "from t", true}, {0, "where (b = 1))", true}, {2, "and c = 2", false}}));
+}

@@ -253,6 +253,6 @@ TEST(frmLOG, KeysAndEditMode)
 
     w->setLogText(QStringLiteral("select a,b from t"));
     key(w->txtLog, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(w->txtLog->toPlainText(), QStringLiteral("select a,\n     b \nfrom t\n\n"));
+    EXPECT_EQ(w->txtLog->toPlainText(), QStringLiteral("select a,\n     b \nfrom t\n"));
     EXPECT_EQ(colorAt(w->txtLog, 0), QColor(0, 0, 255));
 }

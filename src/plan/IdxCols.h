@@ -1,0 +1,20 @@
+#pragma once
+
+#include "app/Globals.h"
+#include "db/Connections.h"
+
+#include <QString>
+
+class frmGrid;
+
+namespace plan {
+// Every index of owner.table with its columns in column order; names go in with every ' doubled,
+// as the grid window runs the text as it stands.
+QString idxColsSql(const QString& owner, const QString& table, const app::DbFacts& facts);
+} // namespace plan
+
+namespace mdProc {
+// Lists the indexed columns of owner.table in a new result grid window on the database d. Without
+// its connection it only opens that database's login. Returns the window when one stays open.
+frmGrid* s_ShowIdxCols(const QString& owner, const QString& table, const db::DbRef& d);
+} // namespace mdProc
