@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+class QStatusBar;
 class QTextEdit;
 class QTreeWidget;
 class frmGrid;
@@ -40,6 +41,13 @@ bool versionAtLeast(const DbFacts& f, int oracleMajor, int tiberoRelease = 0);
 
 // Item-data role of a plan tree node that holds its image key ("g", "i", "f", "PF" ...)
 constexpr int PlanImageKeyRole = Qt::UserRole + 77;
+
+// The compare grid's current row as its last click left it: AS-IS (BF_) and TO-BE (AF_) sides
+struct CmpRow {
+    QString BF_SQL_ID, AF_SQL_ID, BF_PHV, AF_PHV, BF_DBUSER, AF_DBUSER;
+    int BF_CNO = 0, AF_CNO = 0;
+    QString BF_CAPTURE_ID, AF_CAPTURE_ID;
+};
 
 // Program-wide state. Windows read and write it; builders get what they need as arguments.
 struct Globals {
@@ -101,6 +109,7 @@ struct Globals {
     QPointer<grid::FlexGrid> gv_CurGrid;
     QPointer<QTextEdit> gv_CurRichText;
     QPointer<QTreeWidget> gv_CurPlanTree;
+    QPointer<QStatusBar> gv_CurPlanStatus;
     int gv_CurPlanIdx = 0;
 
     // Viewer windows; entries are never removed, index 0 unused
@@ -118,12 +127,16 @@ struct Globals {
     QString gv_SQLAllText;
     QString gv_TypeAheadText;
     QString gv_TuneSQLColor;
-    QString gv_LastSQLText;
 
     // The current statement (SQL_ID, plan hash value, child number) that viewers are asked about
     QString gv_CurSqlId;
     QString gv_CurPhv;
     QString gv_CurCno;
+    QString gv_CurDbUser;
+    QString gv_CurCaptureId;
+    QString gv_CurExecId;
+    bool gv_PopupTobeRun = false;    // the statement was found only as a TO-BE run
+    CmpRow gv_CmpRow;
 };
 
 Globals& gv();

@@ -36,6 +36,9 @@ struct Hooks {
         std::function<void(bool on)> setBusy;                    // pointers of the window, fgSQL and txtOut
         std::function<void()> refresh;                           // repaint while a statement runs
         std::function<void(const QString& role)> reconnect;      // cmdCnR1/cmdCnA1/cmdCnT1 by "R"/"AS"/"TO"
+        std::function<QString()> sqlR1Html;                      // txtSQLR1 as rich text
+        std::function<void(const QString&)> setDebugText;        // panel 2 of sbDebug
+        std::function<void()> focusOut;                          // txtOut takes the focus
     } compare;
     // Compare busy pointers, or the program's busy pointer when no compare window is there
     void setCompareBusy(bool on) const;

@@ -8,6 +8,9 @@
 #include "capture/frmCapture.h"
 #include "db/OdbcConnection.h"
 #include "grid/frmSearch.h"
+#include "objinfo/ObjServices.h"
+#include "plan/IdxCols.h"
+#include "plan/frmPlan.h"
 #include "repository/RepServices.h"
 #include "repository/SetupCommands.h"
 #include "repository/frmMenu1.h"
@@ -90,6 +93,12 @@ void wireProgram(frmMain& w)
                                 h.repStatusColor ? h.repStatusColor() : QColor(Qt::white));
     });
     w.setManagerOpener(QStringLiteral("CAPTURE"), [] { frmCapture::showManager(); });
+    plan::installPlan();
+
+    // The object window's "All Indexed Columns List" lies in the plan library, above it.
+    objinfo::hooks().showIdxCols = [](const QString& owner, const QString& table, const db::DbRef& d) {
+        mdProc::s_ShowIdxCols(owner, table, d);
+    };
 
     repo::addSetupMenuItems(w.mnuSetup, &w);
     auto* mnuAdmin = w.menuBar()->addMenu(QStringLiteral("A&dmin"));

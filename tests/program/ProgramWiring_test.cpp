@@ -5,6 +5,9 @@
 #include "repository/frmPrjMan.h"
 #include "replay/frmReplay.h"
 #include "capture/frmCapture.h"
+#include "grid/frmGrid.h"
+#include "objinfo/ObjServices.h"
+#include "plan/IdxCols.h"
 
 #include "program/Program.h"
 #include "program/frmLogin.h"
@@ -217,4 +220,24 @@ TEST_F(ProgramWiring, CaptureManagerWaitsForTheLoginThenOpensAndInitialises)
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
+}
+
+TEST_F(ProgramWiring, ObjectWindowListsIndexedColumnsOnItsOwnDatabase)
+{
+    auto asis = std::make_shared<test::ScriptedConnection>();
+    app::DbFacts f;
+    f.majorVer = QStringLiteral("19");
+    f.dbType = QStringLiteral("ORACLE");
+    const QString sql = plan::idxColsSql(QStringLiteral("SCOTT"), QStringLiteral("EMP"), f);
+    asis->on(sql).rows({QStringLiteral("IDX_NAME"), QStringLiteral("COLS")}, {{"SCOTT.PK_EMP", "1"}});
+    ASSERT_TRUE(objinfo::hooks().showIdxCols);
+    objinfo::hooks().showIdxCols(QStringLiteral("SCOTT"), QStringLiteral("EMP"), {QStringLiteral("AS"), asis, f});
+    ASSERT_EQ(asis->statements().size(), 1);
+    EXPECT_EQ(asis->statements()[0].sql, sql);
+    EXPECT_TRUE(cn_->statements().isEmpty());
+    ASSERT_FALSE(g_.g().gv_GridForms.isEmpty());
+    QPointer<frmGrid> w = g_.g().gv_GridForms.last();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->lblMode->text(), QStringLiteral("OBJINFO::SCOTT.EMP"));
+    w->close();
 }

@@ -1,0 +1,156 @@
+#include "plan/PlanTree.h"
+
+#include "app/Globals.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+constexpr int KeyRole = Qt::UserRole + 78;
+constexpr int IndexRole = Qt::UserRole + 79;
+}
+
+PlanTree::PlanTree(QWidget* parent) : QTreeWidget(parent)
+{
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setUniformRowHeights(true);
+    setIconSize(QSize(16, 16));
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QTreeWidgetItem* PlanTree::add(const QString& parentKey, const QString& key, const QString& text, const QString& image)
+{
+    QTreeWidgetItem* parent = nullptr;
+    if (!parentKey.isEmpty()) {
+        parent = keys_.value(parentKey);
+        if (!parent) return nullptr;
+    }
+    return add(parent, key, text, image);
+}
+
+QTreeWidgetItem* PlanTree::add(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image)
+{
+    if (keys_.contains(key)) return nullptr;
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, text);
+    item->setData(0, KeyRole, key);
+    item->setData(0, IndexRole, int(nodes_.size()) + 1);
+    setImage(item, image);
+    if (parent) parent->addChild(item);
+    else addTopLevelItem(item);
+    nodes_.append(item);
+    keys_.insert(key, item);
+    return item;
+}
+
+void PlanTree::clearNodes()
+{
+    clear();
+    nodes_.clear();
+    keys_.clear();
+}
+
+QTreeWidgetItem* PlanTree::node(int index) const
+{
+    return index >= 1 && index <= nodes_.size() ? nodes_[index - 1] : nullptr;
+}
+
+int PlanTree::indexOf(const QTreeWidgetItem* item) const
+{
+    return item ? item->data(0, IndexRole).toInt() : 0;
+}
+
+QString PlanTree::keyOf(const QTreeWidgetItem* item) { return item ? item->data(0, KeyRole).toString() : QString(); }
+
+QString PlanTree::imageOf(const QTreeWidgetItem* item)
+{
+    return item ? item->data(0, app::PlanImageKeyRole).toString() : QString();
+}
+
+void PlanTree::setImage(QTreeWidgetItem* item, const QString& image)
+{
+    item->setData(0, app::PlanImageKeyRole, image);
+    item->setIcon(0, image.isEmpty() ? QIcon() : PlanTree::image(image));
+}
+
+void PlanTree::setBold(QTreeWidgetItem* item, bool on)
+{
+    QFont f = item->font(0);
+    f.setBold(on);
+    item->setFont(0, f);
+}
+
+bool PlanTree::isBold(const QTreeWidgetItem* item) { return item && item->font(0).bold(); }
+
+const QStringList& PlanTree::imageKeys()
+{
+    static const QStringList keys{QStringLiteral("f"),   QStringLiteral("i4"), QStringLiteral("i"),  QStringLiteral("i3"),
+                                  QStringLiteral("g"),   QStringLiteral("ib"), QStringLiteral("g1"), QStringLiteral("b"),
+                                  QStringLiteral("gb"),  QStringLiteral("g2"), QStringLiteral("i2"), QStringLiteral("PPP"),
+                                  QStringLiteral("PS"),  QStringLiteral("PF"), QStringLiteral("PQ"), QStringLiteral("PP"),
+                                  QStringLiteral("k1")};
+    return keys;
+}
+
+QIcon PlanTree::image(const QString& key)
+{
+    static QHash<QString, QIcon> cache;
+    if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
+    if (!imageKeys().contains(key)) return {};
+    // Our own small pictures: a rounded square coloured by kind, with the key's first letter.
+    QColor fill(200, 200, 200);
+    switch (key[0].unicode()) {
+    case 'f': fill = QColor(255, 214, 120); break;
+    case 'g': fill = QColor(120, 190, 255); break;
+    case 'i': fill = QColor(140, 220, 140); break;
+    case 'b': fill = QColor(255, 170, 90); break;
+    case 'k': fill = QColor(220, 220, 255); break;
+    case 'P': fill = key == QLatin1String("PF") ? QColor(210, 210, 210)
+                   : key == QLatin1String("PS") ? QColor(255, 192, 255) : QColor(192, 255, 255);
+              break;
+    default: break;
+    }
+    QPixmap pm(16, 16);
+    pm.fill(Qt::transparent);
+    {
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(fill.darker(150));
+        p.setBrush(fill);
+        p.drawRoundedRect(QRectF(0.5, 0.5, 15, 15), 3, 3);
+        QFont f = p.font();
+        f.setPixelSize(10);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, key.right(key.size() > 1 && key[0] == u'P' ? 1 : key.size()).left(2));
+    }
+    return *cache.insert(key, QIcon(pm));
+}
+
+PlanStatusBar::PlanStatusBar(QWidget* parent) : QStatusBar(parent)
+{
+    p1_ = new QLabel(this);
+    p1_->setObjectName(QStringLiteral("sbPlan_1"));
+    p2_ = new QLabel(this);
+    p2_->setObjectName(QStringLiteral("sbPlan_2"));
+    // The renderer writes panel 1 on every row; a fixed policy keeps that from relaying out the bar.
+    p1_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    p2_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    addWidget(p1_, 3);
+    addWidget(p2_, 2);
+    setSizeGripEnabled(false);
+}
+
+void PlanStatusBar::setPanelText(int panel, const QString& text)
+{
+    if (panel == 1) p1_->setText(text);
+    else if (panel == 2) p2_->setText(text);
+}
+
+QString PlanStatusBar::panelText(int panel) const
+{
+    return panel == 1 ? p1_->text() : panel == 2 ? p2_->text() : QString();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QStatusBar>
+#include <QStringList>
+#include <QTreeWidget>
+
+class QLabel;
+
+// The plan tree: nodes addressed by unique text keys and numbered 1..n in the order they were added.
+// An add whose key exists already, or whose parent key is unknown, adds nothing.
+class PlanTree : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit PlanTree(QWidget* parent = nullptr);
+
+    // parentKey empty: a top-level node. image may be empty (no picture).
+    QTreeWidgetItem* add(const QString& parentKey, const QString& key, const QString& text, const QString& image);
+    QTreeWidgetItem* add(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image);
+    void clearNodes();
+
+    int count() const { return int(nodes_.size()); }
+    QTreeWidgetItem* node(int index) const;           // 1-based; nullptr outside
+    int indexOf(const QTreeWidgetItem* item) const;   // 0 for none
+    QTreeWidgetItem* find(const QString& key) const { return keys_.value(key); }
+    static QString keyOf(const QTreeWidgetItem* item);
+    static QString imageOf(const QTreeWidgetItem* item);
+    static void setImage(QTreeWidgetItem* item, const QString& image);
+    static void setBold(QTreeWidgetItem* item, bool on);
+    static bool isBold(const QTreeWidgetItem* item);
+
+    // Detail texts by node index; the plan window points this at its own store.
+    QStringList& nodeText() { return *store_; }
+    void setNodeTextStore(QStringList* store) { store_ = store ? store : &ownStore_; }
+
+    // ilSM: the pictures of the image keys
+    static QIcon image(const QString& key);
+    static const QStringList& imageKeys();
+
+private:
+    QList<QTreeWidgetItem*> nodes_;
+    QHash<QString, QTreeWidgetItem*> keys_;
+    QStringList ownStore_;
+    QStringList* store_ = &ownStore_;
+};
+
+// A status bar with two text panels (1 and 2)
+class PlanStatusBar : public QStatusBar {
+    Q_OBJECT
+public:
+    explicit PlanStatusBar(QWidget* parent = nullptr);
+    void setPanelText(int panel, const QString& text);
+    QString panelText(int panel) const;
+private:
+    QLabel* p1_{};
+    QLabel* p2_{};
+};
