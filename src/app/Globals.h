@@ -94,6 +94,9 @@ struct Globals {
     QString gv_START_ID;
     QString gv_START_CID;
     QString gv_START_SDT;
+    bool gv_InCheck = false;         // a replay progress poll is in progress
+    bool gv_RunWatch = false;        // the end of the replay run is still to be announced
+    bool gv_PopStandAlone = false;   // bring the stand-alone load generator to the front
 
     // Login and session facts: the current facts and one copy per login kind
     LastLogin gv_LastLogin;

@@ -583,7 +583,7 @@ bool OdbcConnection::Worker::fetchRows(SQLHSTMT st, Recordset& rs, const std::ve
     }
     SQLULEN fetched = 0;
     std::vector<SQLUSMALLINT> status(rows, SQL_ROW_SUCCESS);
-    std::vector<std::vector<char>> buf(n);
+    std::vector<std::unique_ptr<char[]>> buf(n);   // written by the driver: not cleared first
     std::vector<std::vector<SQLLEN>> ind(n);
     if (bound) {
         SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
@@ -596,10 +596,10 @@ bool OdbcConnection::Worker::fetchRows(SQLHSTMT st, Recordset& rs, const std::ve
             SQLSetStmtAttr(st, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0);
         }
         for (size_t c = 0; c < n && bound; ++c) {
-            buf[c].resize(size_t(cols[c].width) * rows);
+            buf[c] = std::make_unique_for_overwrite<char[]>(size_t(cols[c].width) * rows);
             ind[c].resize(rows);
             bound = ok(SQLBindCol(st, SQLUSMALLINT(c + 1), cols[c].date ? SQLSMALLINT(SQL_C_TYPE_TIMESTAMP) : cText,
-                                  buf[c].data(), cols[c].width, ind[c].data()));
+                                  buf[c].get(), cols[c].width, ind[c].data()));
         }
         if (!bound) {
             // Nothing is fetched yet: read value by value instead.
@@ -658,7 +658,7 @@ bool OdbcConnection::Worker::fetchRows(SQLHSTMT st, Recordset& rs, const std::ve
                     continue;
                 }
                 const SQLLEN len = ind[c][r];
-                const char* cell = buf[c].data() + size_t(cols[c].width) * r;
+                const char* cell = buf[c].get() + size_t(cols[c].width) * r;
                 if (len == SQL_NULL_DATA) {
                     rs.addNull();
                 } else if (cols[c].date) {

@@ -14,6 +14,7 @@ namespace loadgen {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+constexpr qsizetype kBindBlock = 100;   // statements whose captured binds one read fetches
 
 db::Param text(const QString& name, const QString& v) { return {name, db::ParamType::Text, v, 0}; }
 db::Param num(const QString& name, const QVariant& v) { return {name, db::ParamType::Number, v, 0}; }
@@ -161,11 +162,17 @@ void Engine::waitMs(int ms)
 QString Engine::nextStamp()
 {
     QDateTime t = cfg_.clock();
-    const QDateTime last = stampTime(lastSdt_);
-    if (last.isValid() && t < last.addSecs(1)) t = last.addSecs(1);
-    const QDateTime start = stampTime(startId_);
-    if (start.isValid() && t < start) t = start;
+    // Stamps are read back only when they changed: parsing one costs more than a short statement.
+    if (lastSdt_ != lastRead_) {
+        lastTime_ = stampTime(lastSdt_);
+        lastRead_ = lastSdt_;
+    }
+    if (!startTime_.isValid()) startTime_ = stampTime(startId_);
+    if (lastTime_.isValid() && t < lastTime_.addSecs(1)) t = lastTime_.addSecs(1);
+    if (startTime_.isValid() && t < startTime_) t = startTime_;
     lastSdt_ = stampOf(t);
+    lastRead_ = lastSdt_;
+    lastTime_ = t.addMSecs(-t.time().msec());   // the stamp's own second
     return lastSdt_;
 }
 
@@ -441,18 +448,29 @@ db::Params Engine::bindsFor(const db::Recordset& list, qsizetype row, QString* s
     if (!own.trimmed().isEmpty()) {
         rows = bindRowsFromLines(own);
     } else if (col("BDATA2").toInt() > 0) {
-        db::RecordsetPtr rs;
-        if (!repoExec(QStringLiteral("SELECT POSITION, NAME, DATATYPE_STRING, VALUE_STRING, WAS_CAPTURED FROM ")
-                          + repo::qualified(owner_, QLatin1String(repo::tab::SqlBind))
-                          + QStringLiteral(" WHERE CAPTURE_ID = ? ORDER BY POSITION, SNAP_DT DESC"),
-                      {text("CAPTURE_ID", col("CAPTURE_ID"))}, nullptr, &rs)
-            || !rs) {
-            *error = QStringLiteral("Bind values not read: ") + rep_->errDescription();
-            return {};
+        if (row > bindsRead_) {
+            // Captured binds are read for the next statements of the list at once, not one by one.
+            const int bdata = list.fieldIndex(QStringLiteral("BDATA2")), capture = list.fieldIndex(QStringLiteral("CAPTURE_ID"));
+            db::Params ids;
+            qsizetype r = row;
+            for (; r < list.recordCount() && ids.size() < kBindBlock; ++r)
+                if (list.cell(r, bdata).toInt() > 0) ids.append(text(QStringLiteral("CAPTURE_ID"), list.cell(r, capture)));
+            db::RecordsetPtr rs;
+            if (!repoExec(QStringLiteral("SELECT CAPTURE_ID, POSITION, NAME, DATATYPE_STRING, VALUE_STRING, WAS_CAPTURED FROM ")
+                              + repo::qualified(owner_, QLatin1String(repo::tab::SqlBind)) + QStringLiteral(" WHERE CAPTURE_ID IN (")
+                              + markers(int(ids.size())) + QStringLiteral(") ORDER BY CAPTURE_ID, POSITION, SNAP_DT DESC"),
+                          ids, nullptr, &rs)
+                || !rs) {
+                *error = QStringLiteral("Bind values not read: ") + rep_->errDescription();
+                return {};
+            }
+            binds_.clear();
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+                binds_[rs->value(0)].append({rs->value(1), rs->value(2), rs->value(3), rs->value(4),
+                                             rs->value(5).isEmpty() || rs->value(5).toUpper() == QLatin1String("YES")});
+            bindsRead_ = r - 1;
         }
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-            rows.append({rs->value(0), rs->value(1), rs->value(2), rs->value(3),
-                         rs->value(4).isEmpty() || rs->value(4).toUpper() == QLatin1String("YES")});
+        rows = binds_.value(col("CAPTURE_ID"));
     } else if (!col("BDATA1").isEmpty()) {
         if (!oracle_) {
             *error = QStringLiteral("Bind data needs DBMS_SQLTUNE.EXTRACT_BINDS (Oracle): not run");

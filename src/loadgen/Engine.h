@@ -4,6 +4,7 @@
 #include "loadgen/KnFiles.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QSet>
 
@@ -99,7 +100,10 @@ private:
     EngineConfig cfg_;
     Factory make_;
     db::ConnectionPtr rep_, tgt_;
-    QString owner_, startId_, status_, lastSdt_, runnedSdt_;
+    QString owner_, startId_, status_, lastSdt_, runnedSdt_, lastRead_;
+    QDateTime lastTime_, startTime_;
+    QHash<QString, QList<BindRow>> binds_;   // captured binds of the list rows up to bindsRead_
+    qsizetype bindsRead_ = -1;   // lastSdt_ (as of lastRead_) and startId_ as times
     QDateTime lastProgress_;
     bool oracle_ = false, stop_ = false, paused_ = false, listQueried_ = false;
     EngineCounts counts_;

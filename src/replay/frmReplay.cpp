@@ -187,6 +187,8 @@ void frmReplay::setConnectionFactory(std::function<db::ConnectionPtr()> make)
     factory() = make ? std::move(make) : [] { return db::createConnection(); };
 }
 
+db::ConnectionPtr frmReplay::makeConnection() { return factory()(); }
+
 void frmReplay::openFromMain(const QString& statusText, const QColor& statusColor)
 {
     frmReplay* w = instance();
@@ -306,6 +308,7 @@ void frmReplay::build()
     buildPartition();
     buildRun();
     buildMenus();
+    buildRunParts();
     resize(px(15375), px(14455));
 }
 
@@ -1021,7 +1024,7 @@ void frmReplay::changeEvent(QEvent* e)
 
 void frmReplay::closeEvent(QCloseEvent* e)
 {
-    mdProc::s_FormCtlReg(QStringLiteral("SET"), this, QStringLiteral("RM"));
+    Form_QueryUnload();
     QMainWindow::closeEvent(e);
 }
 

@@ -4,9 +4,14 @@
 #include "repository/RepServices.h"
 
 #include <QMainWindow>
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
 #include <QVector>
 
 #include <functional>
+
+#include "replay/ReplayMonitor.h"
 
 class QAction;
 class QCheckBox;
@@ -20,6 +25,9 @@ class QPushButton;
 class QRadioButton;
 class QStatusBar;
 class QTextEdit;
+class QProgressBar;
+class QTimer;
+class frmStatus;
 
 // The Replay manager: the workload to replay, the repository and target connections, the run
 // options and their profiles. One window for the program, created on first use.
@@ -30,6 +38,7 @@ public:
     static bool exists();
     // Tests and the program: how a connection test makes its connection.
     static void setConnectionFactory(std::function<db::ConnectionPtr()> make);
+    static db::ConnectionPtr makeConnection();
     // The main window's Tools menu: load, take its repository status, centre and show.
     static void openFromMain(const QString& statusText, const QColor& statusColor);
 
@@ -152,6 +161,31 @@ public:
     QString m_CatWhere, m_RowLimit, m_AddCon;
     QString m_CnT1, m_CnT2, m_CnS;
 
+    // ---- the replay run, its monitor and the replay scripts (frmReplayRun.cpp)
+    QPushButton* cmdGetErrLog{};  QPushButton* cmdLogFdOpen{};  QPushButton* cmdDelTBData{};
+    // Dashboard cells; element 0 is the hidden template, element n belongs to partition n.
+    QVector<QLabel*> shpBase;  QVector<QCheckBox*> chkBase;  QVector<QProgressBar*> pbBase;
+    QTimer* tmCheck{};  QTimer* tmElapTm{};
+    QAction* mnuShowStatus{};  QAction* mnuGetFillBindVal{};  QAction* mnureplaystat1{};  QAction* mnureplaystat2{};
+    QAction* mnuGetDeltaVal{};  QAction* mnuDelTobeData{};  QAction* mnuResetReplayFlag{};
+    QAction* mnuCalcArraySize{};  QAction* mnuErrTypeGBy{};  QAction* mnuExplanIns{};
+
+    QLabel* sbReplayPanel2{};  QLabel* sbReplayPanel3{};
+
+    int m_PartCnt = 0;
+    QString m_Query, m_ColList;
+    QStringList m_RunNames;        // project, task and execution of the run's project line
+    bool m_InClick = false;
+    bool m_Validated = false;
+    replay::Monitor m_Monitor;     // per partition: what its rows showed; the elapsed time
+
+    QString f_GetErrSQL(const QString& mode);
+    void s_PostReplay(const QString& mode);
+    // Tests: what the run takes in place of f_Validate (nullptr: f_Validate).
+    static void setRunValidator(std::function<QString(frmReplay*, const QString&)> validate);
+    void s_PopUpLG(int n);
+    frmStatus* statusWindow() const;
+
 public slots:
     void Form_Load();
     void Form_Activate();
@@ -272,6 +306,33 @@ public slots:
     void txtSetNLSParam_LostFocus();
     void cmdGetColNm_Click();
 
+    // The replay run, its monitor and the replay scripts
+    void cmdGetErrLog_Click();
+    void mnuErrTypeGBy_Click();
+    void mnureplaystat1_Click();
+    void mnureplaystat2_Click();
+    void cmdDelTBData_Click();
+    void mnuDelTobeData_Click();
+    void mnuResetReplayFlag_Click();
+    void mnuGetDeltaVal_Click();
+    void mnuCalcArraySize_Click();
+    void mnuExplanIns_Click();
+    void mnuGetFillBindVal_Click();
+    void chkReplay_Click();
+    void cmdGetPFile_Click();
+    void cmdGetPSQL_Click();
+    void cmdSingleRun_Click();
+    void chkAutoRun_Click();
+    void cmdLogFdOpen_Click();
+    void cmdOpenLogFd_Click();
+    void tmCheck_Timer();
+    void tmElapTm_Timer();
+    void mnuShowStatus_Click();
+    void mnuAction_Click();
+    void pbBase_MouseMove(int n);
+    // The exit check; never refuses the close.
+    void Form_QueryUnload();
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -310,4 +371,25 @@ private:
     bool inResize_ = false;
 
     bool loaded_ = false;
+
+    // The replay run (frmReplayRun.cpp)
+    void buildRunParts();
+    bool scriptOwner(QString* owner);
+    bool asisChosen();
+    void showScript(const QString& text);
+    void mirrorToLog(const QString& text);
+    void stopPath(const QString& mode);
+    void loadCell(int n, int pitch, int factor);
+    void unloadCell(int n);
+    void applyCell(int n);
+    // Writes partition n's job file and, for a run or a stand-alone run, starts its process;
+    // the start error, empty when it started (or nothing was to start).
+    QString s_MakeKNConfig(int n, const QString& paramText, const QString& mode);
+    void fixRunIdentifier();
+    void restartProcesses(const QList<int>& partitions);
+    QPointer<frmStatus> status_;
+    bool runWatched() const;       // started, and its end not yet announced
+    bool runActive_ = false;       // a replay run's processes were started and not stopped
+    int standAloneNo_ = -1;
+    QSet<int> startedFiles_;       // partitions whose job files a started process uses
 };

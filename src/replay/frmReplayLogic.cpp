@@ -1,4 +1,5 @@
 #include "replay/frmReplayLogic.h"
+#include "loadgen/KnFiles.h"
 #include "repository/RepRoutines.h"
 #include "repository/RepSchema.h"
 
@@ -163,12 +164,16 @@ QString testConnectionString(const RowInput& in)
 
 QString testOpenText(const RowInput& in)
 {
-    if (isOdbcAlias(in.alias)) {
-        QString t = in.alias.trimmed();
-        if (!t.endsWith(u';')) t += u';';
-        return t + QStringLiteral("UID=") + in.user.trimmed() + QStringLiteral(";PWD=") + in.password.trimmed() + u';';
-    }
-    return QStringLiteral("Provider=") + providerForType(in.type) + u';' + testConnectionString(in);
+    // The load generator opens its connections with the same text.
+    loadgen::ConnItem c;
+    c.type = in.type;
+    c.user = in.user;
+    c.password = in.password;
+    c.alias = in.alias;
+    c.ip = in.ip;
+    c.port = in.port;
+    c.sid = in.sid;
+    return loadgen::openText(c);
 }
 
 QString typeForProvider(const QString& provider)

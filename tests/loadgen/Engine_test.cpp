@@ -18,7 +18,7 @@ struct Rig {
     int made = 0;
     EngineConfig cfg;
 
-    Rig()
+    explicit Rig(bool defaultList = true)
     {
         cfg.n = 2;
         cfg.params.prjInfo = QStringList{"P1", "T1", "E1", "TT", "TE"};
@@ -31,14 +31,15 @@ struct Rig {
         cfg.reconnectBackoffMs = {1, 1};
         cfg.repoRetryMs = 1;
         cfg.clock = [] { return QDateTime(QDate(2024, 1, 1), QTime(9, 0, 0)); };   // before START_ID
+        if (!defaultList) return;
         rep->onPattern("^SELECT \\* FROM QXM\\.QXM\\$SQL WHERE ROWCHK = 0$")
             .rows(kCols, {{"C1", "s1", "11", "0", "APP", "APP", "select", "SELECT * FROM T WHERE A = :a AND B = :b AND C = :a AND D = :d",
                            "", "1", "", "5", "REAL0", "", ""},
                           {"C2", "s2", "22", "0", "APP", "APP", "update", "UPDATE T SET A = 1", "", "0", "", "1", "", "", ""}});
-        rep->onPattern("FROM QXM\\.QXM\\$SQL_BIND WHERE CAPTURE_ID = \\?")
-            .rows({"POSITION", "NAME", "DATATYPE_STRING", "VALUE_STRING", "WAS_CAPTURED"},
-                  {{"1", ":A", "NUMBER", "10", "YES"}, {"2", ":B", "VARCHAR2(10)", "", "NO"}, {"3", ":A", "NUMBER", "", "NO"},
-                   {"4", ":D", "DATE", "2024/02/03", "YES"}});
+        rep->onPattern("FROM QXM\\.QXM\\$SQL_BIND WHERE CAPTURE_ID IN \\(\\?\\)")
+            .rows({"CAPTURE_ID", "POSITION", "NAME", "DATATYPE_STRING", "VALUE_STRING", "WAS_CAPTURED"},
+                  {{"C1", "1", ":A", "NUMBER", "10", "YES"}, {"C1", "2", ":B", "VARCHAR2(10)", "", "NO"},
+                   {"C1", "3", ":A", "NUMBER", "", "NO"}, {"C1", "4", ":D", "DATE", "2024/02/03", "YES"}});
     }
     Engine::Factory factory()
     {
@@ -228,3 +229,32 @@ TEST(Engine, TimeLimitAndBindHelpers)
 }
 
 } // namespace
+
+TEST(Engine, CapturedBindsOfTheNextStatementsComeInOneReadAndStayWithTheirStatement)
+{
+    Rig r(false);
+    r.cfg.params.option["RUN_CNT"] = "1";
+    r.rep->onPattern("^SELECT \\* FROM QXM\\.QXM\\$SQL WHERE ROWCHK = 0$")
+        .rows(kCols, {{"C1", "s1", "11", "0", "APP", "APP", "select", "SELECT 1 FROM T WHERE A = :a", "", "1", "", "5", "", "", ""},
+                      {"C2", "s2", "22", "0", "APP", "APP", "select", "SELECT 2 FROM T", "", "0", "", "5", "", "", ""},
+                      {"C3", "s3", "33", "0", "APP", "APP", "select", "SELECT 3 FROM T WHERE A = :a", "", "1", "", "5", "", "", ""}});
+    r.rep->onPattern("FROM QXM\\.QXM\\$SQL_BIND WHERE CAPTURE_ID IN \\(\\?, \\?\\)")
+        .rows({"CAPTURE_ID", "POSITION", "NAME", "DATATYPE_STRING", "VALUE_STRING", "WAS_CAPTURED"},
+              {{"C1", "1", ":A", "NUMBER", "7", "YES"}, {"C3", "1", ":A", "NUMBER", "8", "YES"}});
+    Engine e(r.cfg, r.factory());
+    EXPECT_EQ(e.connectAndRun(), ExitDone);
+
+    QList<test::Sent> reads;
+    for (const auto& s : r.rep->statements())
+        if (s.sql.contains("QXM$SQL_BIND")) reads << s;
+    ASSERT_EQ(reads.size(), 1);
+    ASSERT_EQ(reads[0].params.size(), 2);   // the statements without binds are not asked for
+    EXPECT_EQ(reads[0].params[0].value.toString(), "C1");
+    EXPECT_EQ(reads[0].params[1].value.toString(), "C3");
+    QMap<QString, db::Params> sent;
+    for (const auto& s : r.targets[0]->statements())
+        if (s.sql.startsWith("SELECT ")) sent.insert(s.sql, s.params);
+    EXPECT_EQ(sent.value("SELECT 1 FROM T WHERE A = :a").value(0).value.toString(), "7");
+    EXPECT_TRUE(sent.value("SELECT 2 FROM T").isEmpty());
+    EXPECT_EQ(sent.value("SELECT 3 FROM T WHERE A = :a").value(0).value.toString(), "8");
+}

@@ -1,0 +1,410 @@
+#include "MessageTrap.h"
+#include "QtPrint.h"
+#include "ScriptedConnection.h"
+#include "TestEnv.h"
+
+#include "app/Launcher.h"
+#include "app/mdRegistry.h"
+#include "grid/frmGrid.h"
+#include "loadgen/KnFiles.h"
+#include "replay/ReplayMonitor.h"
+#include "replay/ReplayScripts.h"
+#include "replay/frmReplay.h"
+#include "replay/frmStatus.h"
+#include "sqltext/SqlLexer.h"
+#include "sqltext/TextServices.h"
+#include "sqltext/frmLOG.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+const QString PARAMS = QStringLiteral(
+    "@PRJ_INFO@PRJ_INFO:=P1::T1::E1::TT::TE!@!START_ID:=#gv_START_ID#!@!START_CID:=#gv_START_CID#!@!\r\n"
+    "@DBCON@CN_R:=rep::secret::DSN=rep!@!");
+
+QString readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+}
+
+bool waitFor(const std::function<bool()>& done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+    return done();
+}
+
+// The Log Monitor's text without the line ends after its last line
+QString logged()
+{
+    QString t = frmLOG::existing() ? frmLOG::existing()->logText() : QString();
+    while (t.endsWith(u'\n') || t.endsWith(u'\r')) t.chop(1);
+    return t;
+}
+QString chopped(QString t)
+{
+    while (t.endsWith(u'\n') || t.endsWith(u'\r')) t.chop(1);
+    return t;
+}
+
+bool running(int n) { return app::launchState(loadgen::windowTitle(n, false)).kind == app::LaunchState::Running; }
+
+class ReplayRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prevParser_ = sqltext::setParser(&lexer_);
+        rep = std::make_shared<test::ScriptedConnection>();
+        sg.cn().rep = rep;
+        sg.g().gv_RepOwner = QStringLiteral("QXM");
+        sg.g().gv_TempDir = sg.path(QStringLiteral("Temp"));
+        QDir().mkpath(sg.g().gv_TempDir);
+        sg.g().gv_ProfReplayDir = QDir(sg.dir()).filePath(QStringLiteral("Config/10.Profiles/Replay"));
+        frmReplay::setRunValidator([this](frmReplay* w, const QString& mode) {
+            validated << mode;
+            w->m_CnT1 = QStringLiteral("CN_T:=u1::pw1::DSN=t1::N::ORACLE!@!");
+            w->m_CnT2 = QStringLiteral("CN_T:=u2::pw2::DSN=t2::N::TIBERO.6!@!");
+            return PARAMS;
+        });
+        // A load generator that stays until it is closed
+        fake = test::writeFile(sg.path(QStringLiteral("bin/fakerun")), "#!/bin/sh\nexec sleep 30\n");
+        QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), fake);
+    }
+    void TearDown() override
+    {
+        if (frmReplay::exists()) {
+            frmReplay* w = frmReplay::instance();
+            if (w->chkReplay->isChecked()) w->chkReplay->click();
+            trap.answers = {app::MsgAnswer::Yes};
+            delete w;
+        }
+        for (int n = 0; n <= 10; ++n) app::closeLaunched(loadgen::windowTitle(n, false));
+        for (int n = 0; n <= 10; ++n) app::closeLaunched(loadgen::windowTitle(n, true));
+        waitFor([] {
+            for (int n = 0; n <= 10; ++n)
+                if (running(n)) return false;
+            return true;
+        });
+        frmReplay::setRunValidator(nullptr);
+        delete frmLOG::existing();
+        sqltext::setParser(prevParser_);
+    }
+    frmReplay* open()
+    {
+        frmReplay* w = frmReplay::instance();
+        for (auto [cb, t] : {std::pair{w->cbPrjNmR, "P1"}, {w->cbTaskNmR, "T1"}, {w->cbExecNmR, "E1"}, {w->cbTaskNmT, "TT"},
+                             {w->cbExecNmT, "TE"}}) {
+            cb->clear();
+            cb->addItem(QString::fromUtf8(t));
+            cb->setCurrentIndex(0);
+        }
+        return w;
+    }
+    QString temp(const QString& name) { return QDir(sg.g().gv_TempDir).filePath(name); }
+
+    sqltext::SqlLexer lexer_;
+    sqltext::SqlParser* prevParser_ = nullptr;
+    test::ScopedGlobals sg;
+    test::MessageTrap trap;
+    std::shared_ptr<test::ScriptedConnection> rep;
+    QString fake;
+    QStringList validated;
+};
+
+} // namespace
+
+TEST_F(ReplayRun, ScriptItemsCheckTheSelectionAndShowTheirText)
+{
+    frmReplay* w = open();
+    frmLOG::s_ShowText(QStringLiteral("before"));
+    w->cbTaskNmR->setCurrentIndex(-1);
+    w->mnureplaystat1->trigger();
+    EXPECT_EQ(trap.last(), QString::fromUtf8("AS-IS 작업 명을 선택해야 합니다."));
+    EXPECT_EQ(logged(), "before");
+
+    w->cbTaskNmR->setCurrentIndex(0);
+    const struct { QAction* a; QString text; } cases[] = {
+        {w->mnureplaystat1, replay::replayCountScript("QXM", {"P1", "T1", "E1"})},
+        {w->mnureplaystat2, replay::replayPlanScript("QXM", {"P1", "T1", "E1"})},
+        {w->mnuResetReplayFlag, replay::resetReplayFlagScript("QXM", {"P1", "T1", "E1"})},
+        {w->mnuGetDeltaVal, replay::deltaStatScript()},
+        {w->mnuCalcArraySize, replay::fetchArraySizeScript()},
+        {w->mnuExplanIns, replay::explainInsertScript("QXM")},
+        {w->mnuGetFillBindVal, replay::bindRepairScript("QXM")},
+    };
+    for (const auto& c : cases) {
+        c.a->trigger();
+        EXPECT_EQ(logged(), chopped(c.text)) << c.a->objectName().toStdString();
+    }
+    // An owner that is no plain name builds nothing
+    sg.g().gv_RepOwner = QStringLiteral("QXM; DROP");
+    frmLOG::s_ShowText(QStringLiteral("kept"));
+    w->mnuExplanIns->trigger();
+    EXPECT_TRUE(trap.last().contains(QStringLiteral("QXM; DROP")));
+    EXPECT_EQ(logged(), "kept");
+}
+
+TEST_F(ReplayRun, ErrorLogFillsStartBoxShowsScriptAndRunsTheGridWithoutClosingLines)
+{
+    frmReplay* w = open();
+    const QString err1 = replay::errorTypeText("ERROR1", "QXM", "X");
+    w->txtSDT->clear();
+    const int gridsBefore = sg.g().gv_GridCnt;
+    rep->onPattern(QStringLiteral("^SELECT 'ERR1' GB.*")).rows({"GB", "ERRNM", "CNT", "PCT_RATIO(%)", "TCNT", "S"},
+                                                             {{"ERR1", "ORA-00942", "2", "100", "2", "x"}});
+    w->cmdGetErrLog->click();
+    EXPECT_EQ(w->txtSDT->text().size(), 13);
+    EXPECT_EQ(w->txtSDT->toolTip().size(), 13);
+    EXPECT_TRUE(w->txtSQL->toPlainText().startsWith(QStringLiteral(" -- ")));
+    EXPECT_TRUE(frmLOG::existing()->logText().contains(QStringLiteral("-- GOUP BY ")));
+    ASSERT_EQ(sg.g().gv_GridCnt, gridsBefore + 1);
+    ASSERT_FALSE(rep->statements().isEmpty());
+    const QString ran = rep->statements().last().sql;
+    EXPECT_TRUE(ran.endsWith(QStringLiteral("ORDER BY GB, CNT DESC "))) << ran.right(30).toStdString();
+    EXPECT_TRUE(ran.contains(QStringLiteral("--      AND T.TOBE_EXEC_DT >= '") + w->txtSDT->toolTip()));
+    frmGrid* g = sg.g().gv_GridForms.last();
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->isVisible());
+    delete g;
+}
+
+TEST_F(ReplayRun, RunWritesPrivateJobFilesStartsProcessesAndTheStopRemovesThem)
+{
+    frmReplay* w = open();
+    w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("3"));
+    w->chkUseT2->setChecked(true);
+    w->cbCnTypeT2->setCurrentIndex(w->cbCnTypeT2->findText("TIBERO.6"));
+    w->chkAutoRun->setChecked(true);
+    trap.answers = {app::MsgAnswer::Yes};   // the confirmation
+    w->chkReplay->click();
+    EXPECT_EQ(validated, QStringList{"EXECUTE"});
+    ASSERT_TRUE(w->chkReplay->isChecked());
+    EXPECT_TRUE(sg.g().gv_RunWatch);
+    EXPECT_EQ(w->chkReplay->text(), "&Stop Replay");
+    EXPECT_EQ(sg.g().gv_START_ID, w->txtSDT->text());
+    EXPECT_FALSE(sg.g().gv_START_ID.isEmpty());
+
+    for (const char* f : {"1.KN.cfg", "0.KN.cfg", "2.KN.cfg", "3.KN.cfg"}) {
+        const QString p = temp(QString::fromUtf8(f));
+        ASSERT_TRUE(QFile::exists(p)) << f;
+        EXPECT_EQ(QFile::permissions(p) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                  QFileDevice::Permissions()) << f;
+    }
+    for (const char* f : {"1.KN_cmd.cfg", "0.KN_cmd.cfg", "2.KN_cmd.cfg", "3.KN_cmd.cfg"})
+        EXPECT_EQ(readAll(temp(QString::fromUtf8(f))).trimmed(), "RUN:Y") << f;
+    const QString job2 = readAll(temp("2.KN.cfg"));
+    EXPECT_TRUE(job2.startsWith(QStringLiteral("DBTYPE:=TIBERO\r\n")));
+    EXPECT_TRUE(job2.contains(QStringLiteral("START_ID:=") + sg.g().gv_START_ID + QStringLiteral("!@!")));
+    EXPECT_TRUE(job2.contains(QStringLiteral("CN_T:=u2::pw2")));
+    EXPECT_TRUE(readAll(temp("3.KN.cfg")).contains(QStringLiteral("CN_T:=u1::pw1")));
+    EXPECT_TRUE(readAll(temp("1.KN.cfg")).startsWith(QStringLiteral("DBTYPE:=ORACLE\r\n")));
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_TRUE(running(n)) << n;
+        ASSERT_LT(n, w->chkBase.size());
+        ASSERT_TRUE(w->chkBase[n]);
+        EXPECT_TRUE(w->chkBase[n]->isChecked());
+    }
+    // Nothing shown holds a password
+    EXPECT_FALSE(w->txtSQL->toPlainText().contains(QStringLiteral("pw1")));
+    EXPECT_FALSE(w->txtOut->toPlainText().contains(QStringLiteral("pw1")));
+    EXPECT_TRUE(w->tmCheck->isActive());
+    ASSERT_TRUE(w->statusWindow());
+
+    // Refused while the run is watched
+    for (QPushButton* b : {w->cmdGetPSQL, w->cmdGetPFile, w->cmdSingleRun}) {
+        trap.texts.clear();
+        b->click();
+        EXPECT_TRUE(trap.last().startsWith(QString::fromUtf8("Replay 작업을 감시하는 중에는"))) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(validated.size(), 1);
+
+    w->chkReplay->click();   // stop
+    EXPECT_FALSE(w->chkReplay->isChecked());
+    EXPECT_FALSE(sg.g().gv_RunWatch);
+    EXPECT_EQ(w->chkReplay->text(), "&Replay");
+    for (const char* f : {"1.KN.cfg", "0.KN.cfg", "2.KN.cfg", "3.KN.cfg", "1.KN_cmd.cfg", "0.KN_cmd.cfg", "3.KN_cmd.cfg"})
+        EXPECT_FALSE(QFile::exists(temp(QString::fromUtf8(f)))) << f;
+    EXPECT_TRUE(waitFor([] { return !running(1) && !running(2) && !running(3); }));
+    for (int n = 1; n <= 3; ++n) EXPECT_FALSE(w->chkBase.value(n));
+    EXPECT_TRUE(w->cmdGetErrLog->isVisibleTo(w));
+    EXPECT_FALSE(w->statusWindow());
+}
+
+TEST_F(ReplayRun, FailedStartIsReportedAndItsCellMarked)
+{
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), sg.path(QStringLiteral("bin/missing")));
+    frmReplay* w = open();
+    trap.answers = {app::MsgAnswer::Yes};
+    w->chkReplay->click();
+    ASSERT_TRUE(w->chkReplay->isChecked());
+    EXPECT_TRUE(trap.last().startsWith(QString::fromUtf8("Load Generator 프로세스를 시작하지 못했습니다.")));
+    EXPECT_TRUE(trap.last().contains(QStringLiteral("bin/missing")));
+    ASSERT_TRUE(w->chkBase.value(1));
+    EXPECT_TRUE(w->chkBase[1]->toolTip().startsWith(QStringLiteral("NOT STARTED : ")));
+    EXPECT_FALSE(w->chkBase[1]->isChecked());
+}
+
+TEST_F(ReplayRun, MonitorPollsWithRunNamesAndAsksAtTheEnd)
+{
+    frmReplay* w = open();
+    w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("2"));
+    trap.answers = {app::MsgAnswer::Yes};
+    w->chkReplay->click();
+    ASSERT_TRUE(w->chkReplay->isChecked());
+    w->tmCheck->stop();
+    const repo::Statement poll = replay::pollStatement("QXM", "P1", "T1", "E1", sg.g().gv_START_SDT, sg.g().gv_START_ID);
+    const QStringList cols{"PRJ_NM", "TASK_NM", "EXEC_NM", "EXEC_DESC", "LG_CNO", "STATUS", "SDT", "EDT", "CNT", "TOTAL",
+                           "ERRMSG", "QUERY", "ErrCnt", "ExeErrCNT", "START_ID", "CHKNO"};
+    const QString nul = test::ScriptedConnection::nullText();
+    rep->on(poll.sql).once().rows(cols, {{"P1", "T1", "E1", "d", "1", "RUNNED", "s", nul, "120", "500", nul, "1", "3", "0", "x", "1"},
+                                         {"P1", "T1", "E1", "d", "2", "FINISHED", "s", "s", "9", "9", nul, "1", "0", "0", "x", "1"}});
+    rep->on(poll.sql).once().rows(cols, {{"P1", "T1", "E1", "d", "1", "FINISHED", "s", "s", "500", "500", nul, "1", "0", "0", "x", "1"},
+                                         {"P1", "T1", "E1", "d", "2", "FINISHED", "s", "s", "9", "9", nul, "1", "0", "0", "x", "1"}});
+    rep->clearStatements();
+    w->tmCheck_Timer();
+    ASSERT_FALSE(rep->statements().isEmpty());
+    EXPECT_EQ(rep->statements().first().params.size(), poll.params.size());
+    EXPECT_EQ(w->chkBase[1]->toolTip(), "RUNNED ( 120 / 500 ) ( Error = 3 | 0 )");
+    EXPECT_EQ(w->pbBase[1]->maximum(), 500);
+    EXPECT_EQ(w->pbBase[1]->value(), 120);
+    EXPECT_FALSE(w->chkBase[2]->isChecked());
+    ASSERT_TRUE(w->statusWindow());
+    EXPECT_TRUE(w->statusWindow()->lstStatus->item(0)->text().startsWith(QStringLiteral("1 = RUNNED ( 120 / 500 )")));
+    EXPECT_TRUE(w->sbReplayPanel2->text().startsWith(QString::fromUtf8("Kestrun 체크. @ ")));
+
+    trap.texts.clear();
+    trap.answers = {app::MsgAnswer::No};   // keep the processes
+    w->tmCheck->start(500);
+    w->tmCheck_Timer();
+    EXPECT_FALSE(w->tmCheck->isActive());
+    EXPECT_EQ(trap.last(), replay::endQuestion(2, {}));
+    EXPECT_FALSE(sg.g().gv_RunWatch);
+    EXPECT_TRUE(w->chkReplay->isChecked());
+}
+
+TEST_F(ReplayRun, ProcessGoneWithoutFinishedEndsTheWaitAndCanBeRestarted)
+{
+    const QString quick = test::writeFile(sg.path(QStringLiteral("bin/quick")), "#!/bin/sh\nexit 3\n");
+    QFile::setPermissions(quick, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), quick);
+    frmReplay* w = open();
+    trap.answers = {app::MsgAnswer::Yes};
+    w->chkReplay->click();
+    ASSERT_TRUE(w->chkReplay->isChecked());
+    w->tmCheck->stop();
+    ASSERT_TRUE(waitFor([] { return app::launchState(loadgen::windowTitle(1, false)).kind == app::LaunchState::Exited; }));
+    trap.texts.clear();
+    trap.answers = {app::MsgAnswer::Yes};   // restart it
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), fake);
+    w->tmCheck_Timer();
+    ASSERT_FALSE(trap.texts.isEmpty());
+    EXPECT_TRUE(trap.texts.first().contains(QStringLiteral(": 1\r\n"))) << trap.texts.first().toStdString();
+    EXPECT_TRUE(running(1));
+    EXPECT_TRUE(w->tmCheck->isActive());
+    EXPECT_TRUE(QFile::exists(temp("1.KN.cfg")));
+}
+
+TEST_F(ReplayRun, ValidationRefusedClearsTheBoxAndStartsNothing)
+{
+    frmReplay::setRunValidator([](frmReplay*, const QString&) { return QStringLiteral("ERROR"); });
+    frmReplay* w = open();
+    w->chkReplay->click();
+    EXPECT_FALSE(w->chkReplay->isChecked());
+    EXPECT_FALSE(QFile::exists(temp("1.KN.cfg")));
+    EXPECT_FALSE(sg.g().gv_RunWatch);
+}
+
+TEST_F(ReplayRun, ParamFileAndQueryViewWriteFilesAndStartNothing)
+{
+    frmReplay* w = open();
+    w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("2"));
+    w->cmdGetPFile->click();
+    for (const char* f : {"1.KN.cfg", "0.KN.cfg", "2.KN.cfg"}) EXPECT_TRUE(QFile::exists(temp(QString::fromUtf8(f)))) << f;
+    EXPECT_FALSE(QFile::exists(temp("1.KN_cmd.cfg")));
+    EXPECT_TRUE(readAll(temp("1.KN.cfg")).contains(QStringLiteral("START_ID:=#gv_START_ID#")));
+    EXPECT_FALSE(running(1));
+    QFile::remove(temp("0.KN.cfg"));
+    w->cmdGetPSQL->click();
+    EXPECT_TRUE(QFile::exists(temp("0.KN.cfg")));
+    EXPECT_TRUE(frmLOG::existing() && frmLOG::existing()->isVisible());
+}
+
+TEST_F(ReplayRun, StandAloneRefusesANumberARunningReplayUses)
+{
+    frmReplay* w = open();
+    w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("2"));
+    trap.answers = {app::MsgAnswer::Yes};
+    w->chkReplay->click();
+    ASSERT_TRUE(running(2));
+    w->tmCheck->stop();
+    sg.g().gv_RunWatch = false;   // the end question was answered No: the processes stay
+    w->cbRunNo->setCurrentIndex(w->cbRunNo->findText("2"));
+    trap.texts.clear();
+    w->cmdSingleRun->click();
+    EXPECT_TRUE(trap.last().startsWith(QStringLiteral("RunNo. 2 "))) << trap.last().toStdString();
+    EXPECT_TRUE(running(2));
+    EXPECT_TRUE(readAll(temp("2.KN.cfg")).contains(QStringLiteral("START_ID:=") + sg.g().gv_START_ID));
+
+    // A free number runs stand-alone under its own title, and the number moves on
+    w->cbRunNo->setCurrentIndex(w->cbRunNo->findText("3"));
+    w->cmdSingleRun->click();
+    EXPECT_EQ(app::launchState(loadgen::windowTitle(3, true)).kind, app::LaunchState::Running);
+    EXPECT_FALSE(running(3));
+    EXPECT_EQ(w->cbRunNo->currentText(), "4");
+    EXPECT_TRUE(readAll(temp("3.KN.cfg")).contains(QStringLiteral("START_ID:=#gv_START_ID#")));
+}
+
+TEST_F(ReplayRun, ExitCheckAsksOnceAndClosesStartedProcesses)
+{
+    frmReplay* w = open();
+    trap.answers = {app::MsgAnswer::Yes};
+    w->chkReplay->click();
+    ASSERT_TRUE(running(1));
+    trap.texts.clear();
+    trap.answers = {app::MsgAnswer::Yes};
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(trap.texts.size(), 1);
+    EXPECT_EQ(trap.texts.value(0), QString::fromUtf8("현재 이 화면에 의해 실행된 \r\nKestrun Client가 남아있으면 모두 닫으시겠습니까?"));
+    EXPECT_TRUE(waitFor([] { return !running(1); }));
+    EXPECT_FALSE(QFile::exists(temp("1.KN.cfg")));
+}
+
+TEST_F(ReplayRun, DeleteScriptAfterTheProjectCheck)
+{
+    frmReplay* w = open();
+    w->txtAddCon->setPlainText(QStringLiteral("AND A = 1\nAND B = 2"));
+    w->mnuDelTobeData->trigger();
+    const replay::DeleteInput in{"QXM", {"P1", "T1", "E1"}, "TT", "TE", "AND A = 1\r\nAND B = 2"};
+    EXPECT_EQ(chopped(w->txtSQL->toPlainText()), chopped(QString(replay::deleteTobeScript(in)).replace(CRLF, QStringLiteral("\n"))));
+
+    // A refused check builds nothing: the box keeps its text
+    w->txtSQL->setPlainText(QStringLiteral("old"));
+    w->cbTaskNmT->setCurrentIndex(-1);
+    w->cmdDelTBData_Click();
+    EXPECT_FALSE(trap.texts.isEmpty());
+    EXPECT_EQ(w->txtSQL->toPlainText(), "old");
+}
