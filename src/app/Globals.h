@@ -128,6 +128,7 @@ struct Globals {
 
     // Text services
     QString gv_SQLAllText;
+    QString gv_PopupSqlIdLabel;   // the statement's name in the repository SQL viewer's banners
     QString gv_TypeAheadText;
     QString gv_TuneSQLColor;
 

@@ -32,6 +32,13 @@ struct Hooks {
 
     // frmCompare, for the viewers it owns; empty until the compare window exists
     struct Compare {
+        std::function<void(int pointer)> s_MousePoint;           // 11: busy, the window's controls locked; 0: ready
+        std::function<void(const QString&)> setOutText;          // txtOut, the output pane
+        std::function<void(const QString&)> appendOutText;
+        std::function<QString()> outText;
+        std::function<void()> colorOut;                          // keyword colouring of txtOut
+        // SQL text of the current statement ("POPUP"); side "ASIS" or "TOBE"
+        std::function<QString(const QString& mode, QString& side)> f_GetSQL;
         std::function<QWidget*()> ownerWindow;                   // owner of object and grid windows
         std::function<void(bool on)> setBusy;                    // pointers of the window, fgSQL and txtOut
         std::function<void()> refresh;                           // repaint while a statement runs

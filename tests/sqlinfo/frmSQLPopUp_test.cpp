@@ -1,0 +1,217 @@
+#include "sqlinfo/frmSQLPopUp.h"
+
+#include "CompareFixture.h"
+#include "QtPrint.h"
+
+#include "grid/frmGrid.h"
+#include "plan/frmPlan.h"
+#include "sqltext/frmLOG.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ViewerEnv : test::StatsEnv {
+    ViewerEnv()
+    {
+        // The compare window's SQL text fetch: found as a TO-BE statement on the AS-IS side
+        cmp.setBox("txtTuneSQL", QString());
+        app::hooks().compare.f_GetSQL = [this](const QString&, QString& side) {
+            ++fetches;
+            app::gv().gv_SQLAllText = QStringLiteral("SELECT FETCH ") + side;
+            if (tobeRun) app::gv().gv_PopupTobeRun = true;
+            return text;
+        };
+    }
+    ~ViewerEnv()
+    {
+        if (frmSQLPopUp* w = frmSQLPopUp::existing()) delete w;
+        for (const auto& g : sg.g().gv_GridForms)
+            if (g) delete g.data();
+        if (frmLOG* l = frmLOG::existing()) l->hide();
+    }
+    int fetches = 0;
+    bool tobeRun = false;
+    QString text = QStringLiteral("select 1 from dual");
+};
+
+frmSQLPopUp* viewer(bool asis, bool tobe)
+{
+    frmSQLPopUp* w = frmSQLPopUp::instance();
+    w->chkASIS->setChecked(asis);
+    w->chkTOBE->setChecked(tobe);
+    return w;
+}
+
+} // namespace
+
+TEST(frmSQLPopUp, OpenFromCompareRowFillsTheToBeIdentity)
+{
+    ViewerEnv e;
+    frmSQLPopUp* w = frmSQLPopUp::instance();
+    w->txtCapId->setText(QStringLiteral("keep"));
+    frmSQLPopUp::openFromCompareRow(true);
+    EXPECT_EQ(w->txtSQL_ID->text(), QStringLiteral("af1"));
+    EXPECT_EQ(w->txtPhv->text(), QStringLiteral("222"));
+    EXPECT_EQ(w->txtChildNo->text(), QStringLiteral("1"));
+    EXPECT_EQ(w->txtDBUser->text(), QStringLiteral("TIGER"));
+    EXPECT_EQ(w->txtCapId->text(), QStringLiteral("keep"));
+    EXPECT_TRUE(w->txtExecId->isEnabled());
+    // typing in the SQL_ID box empties plan hash, child and user, not the ids
+    w->txtSQL_ID->setText(QStringLiteral("sql_idXY"));
+    EXPECT_EQ(w->txtPhv->text(), QString());
+    EXPECT_EQ(w->txtCapId->text(), QStringLiteral("keep"));
+    w->txtSQL_ID_LostFocus();
+    EXPECT_EQ(w->txtSQL_ID->text(), QStringLiteral("XY"));
+}
+
+TEST(frmSQLPopUp, NoSideNoSectionNoIdentity)
+{
+    ViewerEnv e;
+    viewer(false, false)->cmdGetTStats->click();
+    EXPECT_EQ(e.msgs.texts, QStringList{QStringLiteral("Repository 타입이 최소 한개이상 선택되어야 합니다.")});
+    e.msgs.texts.clear();
+    frmSQLPopUp* w = viewer(true, false);
+    for (QCheckBox* c : {w->chkText, w->chkStats, w->chkPlan, w->chkProfile, w->chkBind}) c->setChecked(false);
+    w->txtSQL_ID->setText(QStringLiteral("a"));
+    w->cmdGetTStats->click();
+    EXPECT_EQ(e.msgs.texts, QStringList{QStringLiteral("최소 한개이상의 보고자 하는 항목이 선택되어야 합니다.")});
+    e.msgs.texts.clear();
+    w->chkText->setChecked(true);
+    w->txtSQL_ID->clear();
+    w->cmdGetTStats->click();
+    EXPECT_EQ(e.msgs.texts, QStringList{QStringLiteral("SQL_ID 또는 CAPTURE_ID 또는 EXEC_ID를 지정해야 합니다.")});
+    EXPECT_EQ(e.fetches, 0);
+}
+
+TEST(frmSQLPopUp, AsIsSideTracesTheOriginAndLogsEveryStep)
+{
+    ViewerEnv e;
+    e.tobeRun = true;
+    e.rep->onPattern(QStringLiteral("^SELECT /\\*\\+ INDEX_RS_ASC")).rows({"SQL_ID", "PLAN_HASH_VALUE", "CNO", "DBUSER", "CAPTURE_ID"},
+                                                                         {{"as1", "77", "0", "HR", "C1"}});
+    e.rep->onPattern(QStringLiteral("XMLVAL P2")).rows({"P1", "P2", "SQL_INFO"}, {{"FULL(T)", "x", "'ASIS' - 'HR'"}});
+    e.rep->onPattern(QStringLiteral("QXM\\$SQL_BIND")).error(942, QStringLiteral("ORA-00942: table or view does not exist"));
+    e.rep->onPattern(QStringLiteral("QXM\\$SQL T")).rows({"GB", "SQL_ID", "EXECUTIONS"}, {{"QXM$SQL (ASIS)", "as1", "1"}});
+    frmSQLPopUp* w = viewer(true, false);
+    w->chkProfile->setChecked(true);
+    w->chkBind->setChecked(true);
+    w->txtSQL_ID->setText(QStringLiteral(" tb1 "));
+    w->txtDBUser->setText(QStringLiteral("scott"));
+    w->cmdGetTStats->click();
+
+    EXPECT_EQ(w->lblTaskGB->text(), QStringLiteral("TO-BE Info."));
+    EXPECT_EQ(e.sg.g().gv_PopupSqlIdLabel, QStringLiteral("as1 | tb1"));
+    EXPECT_EQ(e.sg.g().gv_CurSqlId, QStringLiteral("as1"));
+    EXPECT_EQ(e.sg.g().gv_CurDbUser, QStringLiteral("HR"));
+    const auto& sent = e.rep->statements();
+    ASSERT_GE(sent.size(), 4);
+    EXPECT_EQ(sent[0].params[0].value.toString(), QStringLiteral("tb1"));
+    EXPECT_EQ(sent[0].params[1].value.toString(), QStringLiteral("SCOTT"));   // DB user upper-cased
+    EXPECT_EQ(sent[1].params[0].value.toString(), QStringLiteral("as1"));     // hints with the AS-IS identity
+    EXPECT_TRUE(sent[3].sql.contains(QStringLiteral("    AND SQL_ID = 'as1'\r\n")));   // statistics mode 6
+
+    const QString log = e.cmp.outText();
+    EXPECT_TRUE(log.startsWith(QStringLiteral("--------------- View \"SQL Text\" ( tb1 )  @ ASIS  ----------------\r\nSELECT FETCH ASIS\r\n;\r\n"
+                                              "--------------- Get SQL Info. from TOBE SQL_ID = 'as1' @  @ ASIS  ----------------\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("--------------- View \"SQL Profile\" ( as1 | tb1 )  @ ASIS  ----------------\r\n\r\nSELECT \r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("--------------- View \"SQL Bind\" ( as1 | tb1 )  @ ASIS  ----------------\r\n"
+                                            "-- No Output Rows. ( as1 )\r\n-- Error : 942 - ORA-00942: table or view does not exist\r\nSELECT *\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("--------------- View \"SQL Stats\" ( as1 | tb1 )  @ ASIS  ----------------\r\nSELECT  \r\n")));
+
+    const QString shown = frmLOG::existing()->logText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("\r\n--------------- \"SQL Text\" ( tb1 )  @ ASIS ----------------\r\nselect 1 from dual\r\n")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("\"SQL Profile\" ( as1 | tb1 )  @ ASIS ----------------\r\n---- 'ASIS' - 'HR' ----\r\nFULL(T)\r\n")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("\"SQL Bind\" ( as1 | tb1 )  @ ASIS ----------------\r\n-- (No Bind)\r\n")));
+    EXPECT_EQ(e.cmp.pointers, (QList<int>{11, 0}));
+}
+
+TEST(frmSQLPopUp, OriginLookupWithoutRowOrWithError)
+{
+    {
+        ViewerEnv e;
+        e.tobeRun = true;
+        e.rep->onPattern(QStringLiteral("^SELECT /\\*\\+ INDEX_RS_ASC")).rows({"SQL_ID"}, {});
+        frmSQLPopUp* w = viewer(true, false);
+        w->chkStats->setChecked(false);
+        w->txtSQL_ID->setText(QStringLiteral("tb1"));
+        w->cmdGetTStats->click();
+        EXPECT_TRUE(e.cmp.outText().contains(QStringLiteral(
+            "--------------- Get SQL Info. from TOBE SQL_ID = 'tb1' @  @ ASIS  ----------------\r\n-- No Output Rows.\r\n"
+            "SELECT /*+ INDEX_RS_ASC(T (SQL_ID)) */")));
+        EXPECT_EQ(e.sg.g().gv_CurSqlId, QStringLiteral("tb1"));
+    }
+    {
+        ViewerEnv e;
+        e.tobeRun = true;
+        e.rep->onPattern(QStringLiteral("^SELECT /\\*\\+ INDEX_RS_ASC")).error(904, QStringLiteral("ORA-00904: bad"));
+        frmSQLPopUp* w = viewer(true, false);
+        w->chkStats->setChecked(false);
+        w->txtSQL_ID->setText(QStringLiteral("tb1"));
+        w->cmdGetTStats->click();
+        EXPECT_TRUE(e.cmp.outText().contains(QStringLiteral("----------------\r\n--Error : 904 - ORA-00904: bad\r\nSELECT /*+")));
+        EXPECT_EQ(e.msgs.texts, QStringList{QStringLiteral("904- ORA-00904: bad\r\n (Get ASIS SQL Info. from TOBE SQL_ID = 'tb1'")});
+    }
+}
+
+TEST(frmSQLPopUp, ToBeSideBindIsNotApplicableAndTheEmptyStatsWindowIsLogged)
+{
+    ViewerEnv e;
+    e.rep->onPattern(QStringLiteral("QXM\\$SQL_RUN T")).rows({"GB", "SQL_ID"}, {});
+    frmSQLPopUp* w = viewer(false, true);
+    w->chkText->setChecked(false);
+    w->chkBind->setChecked(true);
+    w->txtSQL_ID->setText(QStringLiteral("s1"));
+    w->txtExecId->setText(QStringLiteral("E1"));
+    w->cmdGetTStats->click();
+    EXPECT_EQ(e.sg.g().gv_CurExecId, QStringLiteral("E1"));
+    const QString log = e.cmp.outText();
+    EXPECT_TRUE(log.startsWith(QStringLiteral("--------------- View \"SQL Bind\" ( s1 )  @ TOBE  ----------------\r\n\r\n\r\n;\r\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("--------------- View \"SQL Stats\" ( s1 )  @ TOBE  ----------------\r\n-- No Output Rows. ( s1 )\r\n")));
+    // mode 7, flag clear: the TO-BE rows through their BF_ columns
+    EXPECT_TRUE(e.rep->statements().last().sql.contains(QStringLiteral("    AND BF_SQL_ID = 's1'\r\n")));
+    EXPECT_TRUE(frmLOG::existing()->logText().contains(QStringLiteral("\"SQL Bind\" ( s1 )  @ TOBE ----------------\r\n-- [ N/A ] --\r\n")));
+}
+
+TEST(frmSQLPopUp, StatisticsStepWithoutAWindow)
+{
+    ViewerEnv e;
+    // the repository goes away during the text step: the statistics request opens the login, makes no window
+    app::hooks().compare.f_GetSQL = [&e](const QString&, QString&) {
+        e.sg.cn().rep.reset();
+        app::gv().gv_SQLAllText = QStringLiteral("S0");
+        return QString();
+    };
+    frmSQLPopUp* w = viewer(true, false);
+    w->chkText->setChecked(false);
+    w->txtSQL_ID->setText(QStringLiteral("s1"));
+    w->cmdGetTStats->click();
+    EXPECT_EQ(e.cmp.outText(), QStringLiteral("--------------- View \"SQL Stats\" ----------------\r\n-- No Output Rows. ( s1 )\r\n\r\n;\r\n"));
+    EXPECT_EQ(e.cmp.logins, QStringList{QStringLiteral("R")});
+}
+
+TEST(frmSQLPopUp, PlanStepOpensARepositoryPlanWindow)
+{
+    ViewerEnv e;
+    frmSQLPopUp* w = viewer(true, false);
+    w->chkText->setChecked(false);
+    w->chkStats->setChecked(false);
+    w->chkPlan->setChecked(true);
+    w->txtSQL_ID->setText(QStringLiteral("s1"));
+    w->txtDBUser->setText(QStringLiteral("hr"));
+    w->cmdGetTStats->click();
+    ASSERT_EQ(e.sg.g().gv_PlanFormCnt, 1);
+    QWidget* plan = e.sg.g().gv_PlanForms.value(1).data();
+    ASSERT_TRUE(plan);
+    EXPECT_EQ(plan->windowTitle(), QStringLiteral(":: ( QXM_ASIS_POPUP ) Plan TreeView :: [ s1 ||  @ HR ]"));
+    // the stored plan came back empty: the step logs its statement as without output
+    EXPECT_TRUE(e.cmp.outText().startsWith(QStringLiteral(
+        "--------------- View \"SQL Plan (RunTime)\" ( s1 )  @ ASIS  ----------------\r\n-- No Output Rows. ( s1 )\r\n")));
+    plan->close();
+}
