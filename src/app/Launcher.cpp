@@ -128,6 +128,16 @@ bool closeLaunched(const QString& title)
     return true;
 }
 
+bool killLaunched(const QString& title)
+{
+    auto it = started().find(title);
+    if (it == started().end()) return false;
+    QPointer<QProcess> p = it.value();
+    if (!p || p->state() == QProcess::NotRunning) return false;
+    p->kill();
+    return true;
+}
+
 } // namespace app
 
 namespace mdProc {

@@ -33,5 +33,7 @@ bool editTextFile(const QString& path);
 
 // Closes the started process with that title; false when none is known.
 bool closeLaunched(const QString& title);
+// Ends it at once (SIGKILL / TerminateProcess), without letting it finish anything; false when none is running.
+bool killLaunched(const QString& title);
 
 } // namespace app

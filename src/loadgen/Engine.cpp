@@ -4,6 +4,7 @@
 #include "repository/RepSchema.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QRegularExpression>
@@ -378,14 +379,25 @@ int Engine::run()
             return ExitRepository;
         }
     }
-    db::RecordsetPtr list = src->execute(query);
-    listQueried_ = true;
+    // A restart replays the list of the first start: the query may read what the run has written since
+    // ("[ NO_RUN ]", time filters), which would shift the partitions.
+    const QString key = listKey(startId_, parts, query);
+    db::RecordsetPtr list;
+    if (!cfg_.standAlone && !cfg_.tempDir.isEmpty()) list = readListFile(cfg_.tempDir, cfg_.n, key);
+    const bool kept = list != nullptr;
     if (!list) {
-        log(QStringLiteral("UNLOAD"), QStringLiteral("ERROR : workload query failed : ") + src->errDescription());
-        return ExitRepository;
+        list = src->execute(query);
+        if (!list) {
+            listQueried_ = true;
+            log(QStringLiteral("UNLOAD"), QStringLiteral("ERROR : workload query failed : ") + src->errDescription());
+            return ExitRepository;
+        }
+        if (!cfg_.standAlone && !cfg_.tempDir.isEmpty() && !writeListFile(cfg_.tempDir, cfg_.n, key, *list))
+            notes_ << QStringLiteral("List not kept in ") + QDir(cfg_.tempDir).filePath(listFileName(cfg_.n));
     }
+    listQueried_ = true;
     counts_.total = list->recordCount();
-    log(QStringLiteral("GET_LIST"));
+    log(QStringLiteral("GET_LIST"), kept ? QStringLiteral("List of the first start (%1)").arg(listFileName(cfg_.n)) : QString());
     if (!waitForLists()) {
         log(QStringLiteral("UNLOAD"), QStringLiteral("Stopped before the run"));
         return ExitStopped;

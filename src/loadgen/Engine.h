@@ -20,6 +20,7 @@ struct EngineConfig {
     bool standAlone = false;
     JobFile job;
     ParamSet params;
+    QString tempDir;                // where the list file is kept; empty: none
     // Waits; tests shorten them.
     int listWaitMs = 120000;        // for the lists of every process of the run
     int listPollMs = 500;

@@ -1,7 +1,11 @@
 #include "loadgen/KnFiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -61,18 +65,21 @@ QString jobText(const QString& dbType, const QString& query, const QString& colL
 QString jobFileName(int n) { return QString::number(n) + QStringLiteral(".KN.cfg"); }
 QString cmdFileName(int n) { return QString::number(n) + QStringLiteral(".KN_cmd.cfg"); }
 QString showFileName(int n) { return QString::number(n) + QStringLiteral(".Show"); }
+QString listFileName(int n) { return QString::number(n) + QStringLiteral(".KN_list.cfg"); }
 QString windowTitle(int n, bool standAlone)
 {
     return QString::number(n) + (standAlone ? QStringLiteral(".Kestrun(SA)") : QStringLiteral(".Kestrun"));
 }
 
-bool writePrivateFile(const QString& path, const QString& text)
+bool writePrivateFile(const QString& path, const QString& text) { return writePrivateBytes(path, text.toLocal8Bit()); }
+
+bool writePrivateBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return false;
     // Owner-only before any byte is written.
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(text.toLocal8Bit()) < 0) {
+    if (f.write(bytes) < 0) {
         f.cancelWriting();
         return false;
     }
@@ -118,8 +125,52 @@ void removeRunFiles(const QString& tempDir, const QString& baseDir, int n)
     removeCmdFile(tempDir, n);
     for (int k : n == 1 ? QList<int>{1, 0} : QList<int>{n}) {
         QFile::remove(QDir(tempDir).filePath(jobFileName(k)));
+        QFile::remove(QDir(tempDir).filePath(listFileName(k)));
         if (!baseDir.isEmpty()) QFile::remove(QDir(baseDir).filePath(QStringLiteral("_Kestrun/Temp/") + jobFileName(k)));
     }
+}
+
+QString listKey(const QString& startId, int partCnt, const QString& query)
+{
+    return startId + u'/' + QString::number(partCnt) + u'/'
+           + QString::fromLatin1(QCryptographicHash::hash(query.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool writeListFile(const QString& tempDir, int n, const QString& key, const db::Recordset& list)
+{
+    QJsonArray rows;
+    for (qsizetype r = 0; r < list.recordCount(); ++r) {
+        QJsonArray row;
+        for (int c = 0; c < list.fieldCount(); ++c)
+            row.append(list.cellIsNull(r, c) ? QJsonValue() : QJsonValue(list.cell(r, c)));
+        rows.append(row);
+    }
+    const QJsonObject o{{QStringLiteral("key"), key},
+                        {QStringLiteral("fields"), QJsonArray::fromStringList(list.fieldNames())},
+                        {QStringLiteral("rows"), rows}};
+    return writePrivateBytes(QDir(tempDir).filePath(listFileName(n)), QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+db::RecordsetPtr readListFile(const QString& tempDir, int n, const QString& key)
+{
+    QFile f(QDir(tempDir).filePath(listFileName(n)));
+    if (!f.open(QIODevice::ReadOnly)) return nullptr;
+    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+    if (o.value(QStringLiteral("key")).toString() != key) return nullptr;
+    QStringList fields;
+    for (const QJsonValue& v : o.value(QStringLiteral("fields")).toArray()) fields << v.toString();
+    auto rs = std::make_shared<db::Recordset>(fields);
+    for (const QJsonValue& rv : o.value(QStringLiteral("rows")).toArray()) {
+        const QJsonArray row = rv.toArray();
+        rs->beginRow();
+        for (int c = 0; c < fields.size(); ++c) {
+            const QJsonValue v = row.at(c);
+            if (v.isString()) rs->addValue(v.toString());
+            else rs->addNull();
+        }
+        rs->endRow();
+    }
+    return rs;
 }
 
 bool writeShowRequest(const QString& tempDir, int n)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/Recordset.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,7 @@ QString jobText(const QString& dbType, const QString& query, const QString& colL
 QString jobFileName(int n);        // "<n>.KN.cfg"
 QString cmdFileName(int n);        // "<n>.KN_cmd.cfg"
 QString showFileName(int n);       // "<n>.Show"
+QString listFileName(int n);       // "<n>.KN_list.cfg"
 QString windowTitle(int n, bool standAlone);   // "<n>.Kestrun" / "<n>.Kestrun(SA)"
 
 // Writes <n>.KN.cfg in the temp folder, 0.KN.cfg there for n = 1, and the same two in
@@ -29,7 +32,7 @@ bool writeJobFiles(const QString& tempDir, const QString& baseDir, int n, const 
 QString cmdText(bool autoRun);
 bool writeCmdFile(const QString& tempDir, int n, bool autoRun);
 void removeCmdFile(const QString& tempDir, int n);
-// Removes the job and command files of partition n (and the 0 copies for n = 1), the _Kestrun/Temp
+// Removes the job, command and list files of partition n (and the 0 copies for n = 1), the _Kestrun/Temp
 // copies included: the stop path and the exit check leave no password behind.
 void removeRunFiles(const QString& tempDir, const QString& baseDir, int n);
 // Writes " " into <n>.Show in the temp folder.
@@ -37,6 +40,17 @@ bool writeShowRequest(const QString& tempDir, int n);
 
 // Text written owner-only (0600 where modes exist), replacing the file.
 bool writePrivateFile(const QString& path, const QString& text);
+bool writePrivateBytes(const QString& path, const QByteArray& bytes);
+
+// ---- the list file <n>.KN_list.cfg: the statements a process fetched at its first start, so that a
+// restart replays the same ones even where the workload query reads what the run wrote.
+
+// What the list belongs to: the run's START_ID, its number of processes and the query run.
+QString listKey(const QString& startId, int partCnt, const QString& query);
+// The list (field names, every cell, NULL kept) owner-only under its key.
+bool writeListFile(const QString& tempDir, int n, const QString& key, const db::Recordset& list);
+// The list kept for that key; nullptr when there is none or it belongs to another run or query.
+db::RecordsetPtr readListFile(const QString& tempDir, int n, const QString& key);
 
 // ---- reading (the kestrun side)
 

@@ -45,6 +45,7 @@ int main(int argc, char** argv)
         return loadgen::ExitBadJob;
     }
     cfg.params = loadgen::readParamText(cfg.job.paramText);
+    cfg.tempDir = temp;
     if (const int w = qEnvironmentVariableIntValue("KESTRUN_LIST_WAIT_MS"); w > 0) cfg.listWaitMs = w;
 
     auto engine = std::make_unique<loadgen::Engine>(cfg, [] { return db::createConnection(); });

@@ -6,9 +6,63 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 constexpr int KeyRole = Qt::UserRole + 78;
 constexpr int IndexRole = Qt::UserRole + 79;
+
+// A node keeps its key, number, image key and picture as members: a plan has thousands of nodes, and
+// each of these in the item's role list would cost a variant on every add.
+class PlanItem : public QTreeWidgetItem {
+public:
+    PlanItem(const QString& key, int index) : key_(key), index_(index) {}
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0) {
+            switch (role) {
+            case KeyRole: return key_;
+            case IndexRole: return index_;
+            case app::PlanImageKeyRole: return image_;
+            case Qt::DecorationRole:
+                if (hasIcon_) return icon_;
+                break;
+            default: break;
+            }
+        }
+        return QTreeWidgetItem::data(column, role);
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (column == 0) {
+            switch (role) {
+            case KeyRole: key_ = value.toString(); emitDataChanged(); return;
+            case IndexRole: index_ = value.toInt(); emitDataChanged(); return;
+            case app::PlanImageKeyRole: image_ = value.toString(); emitDataChanged(); return;
+            case Qt::DecorationRole: hasIcon_ = false; break;
+            default: break;
+            }
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+
+    void setImage(const QString& image)
+    {
+        image_ = image;
+        icon_ = image.isEmpty() ? QIcon() : PlanTree::image(image);
+        hasIcon_ = true;
+        emitDataChanged();
+    }
+
+private:
+    QString key_;
+    int index_;
+    QString image_;
+    QIcon icon_;
+    bool hasIcon_ = false;
+};
 }
 
 PlanTree::PlanTree(QWidget* parent) : QTreeWidget(parent)
@@ -33,20 +87,46 @@ QTreeWidgetItem* PlanTree::add(const QString& parentKey, const QString& key, con
 QTreeWidgetItem* PlanTree::add(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image)
 {
     if (keys_.contains(key)) return nullptr;
-    auto* item = new QTreeWidgetItem;
+    auto* item = new PlanItem(key, int(nodes_.size()) + 1);
     item->setText(0, text);
-    item->setData(0, KeyRole, key);
-    item->setData(0, IndexRole, int(nodes_.size()) + 1);
-    setImage(item, image);
+    item->setImage(image);
     if (parent) parent->addChild(item);
+    else if (batching_) pending_.append(item);
     else addTopLevelItem(item);
     nodes_.append(item);
     keys_.insert(key, item);
     return item;
 }
 
+void PlanTree::beginBatch()
+{
+    batching_ = true;
+    pendingCurrent_ = nullptr;
+}
+
+void PlanTree::endBatch()
+{
+    batching_ = false;
+    if (!pending_.isEmpty()) addTopLevelItems(std::exchange(pending_, {}));
+    if (QTreeWidgetItem* it = std::exchange(pendingCurrent_, nullptr)) setCurrentItem(it);
+}
+
+void PlanTree::setCurrent(QTreeWidgetItem* item)
+{
+    if (batching_) pendingCurrent_ = item;
+    else setCurrentItem(item);
+}
+
+void PlanTree::reserve(int nodes)
+{
+    nodes_.reserve(nodes);
+    keys_.reserve(nodes);
+}
+
 void PlanTree::clearNodes()
 {
+    qDeleteAll(std::exchange(pending_, {}));
+    pendingCurrent_ = nullptr;
     clear();
     nodes_.clear();
     keys_.clear();
@@ -71,6 +151,10 @@ QString PlanTree::imageOf(const QTreeWidgetItem* item)
 
 void PlanTree::setImage(QTreeWidgetItem* item, const QString& image)
 {
+    if (auto* p = dynamic_cast<PlanItem*>(item)) {
+        p->setImage(image);
+        return;
+    }
     item->setData(0, app::PlanImageKeyRole, image);
     item->setIcon(0, image.isEmpty() ? QIcon() : PlanTree::image(image));
 }

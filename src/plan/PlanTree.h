@@ -20,6 +20,13 @@ public:
     QTreeWidgetItem* add(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image);
     void clearNodes();
 
+    // While a batch is open, new top-level nodes (and everything under them) stay out of the view's model and
+    // go in with one insert at endBatch, which also applies the last setCurrent.
+    void beginBatch();
+    void endBatch();
+    void setCurrent(QTreeWidgetItem* item);
+    void reserve(int nodes);
+
     int count() const { return int(nodes_.size()); }
     QTreeWidgetItem* node(int index) const;           // 1-based; nullptr outside
     int indexOf(const QTreeWidgetItem* item) const;   // 0 for none
@@ -43,6 +50,9 @@ private:
     QHash<QString, QTreeWidgetItem*> keys_;
     QStringList ownStore_;
     QStringList* store_ = &ownStore_;
+    bool batching_ = false;
+    QList<QTreeWidgetItem*> pending_;
+    QTreeWidgetItem* pendingCurrent_ = nullptr;
 };
 
 // A status bar with two text panels (1 and 2)

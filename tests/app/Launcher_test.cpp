@@ -28,6 +28,13 @@ TEST(Launcher, ChildEnvironmentAndHowItEnded)
     ASSERT_TRUE(app::launch("/bin/sh", {"-c", "kill -9 $$"}, "L.killed", {}));
     EXPECT_EQ(waitEnded("L.killed").kind, app::LaunchState::Crashed);
 
+    // A hard kill ends a program that ignores the close request.
+    ASSERT_TRUE(app::launch("/bin/sh", {"-c", "trap '' TERM; exec sleep 30"}, "L.hard", {}));
+    EXPECT_FALSE(app::killLaunched("never started"));
+    EXPECT_TRUE(app::killLaunched("L.hard"));
+    EXPECT_EQ(waitEnded("L.hard").kind, app::LaunchState::Crashed);
+    EXPECT_FALSE(app::killLaunched("L.hard"));
+
     // A new start under the same title forgets how the last one ended.
     ASSERT_TRUE(app::launch("/bin/sh", {"-c", "sleep 0.2"}, "L.exit", {}));
     EXPECT_EQ(app::launchState("L.exit").kind, app::LaunchState::Running);

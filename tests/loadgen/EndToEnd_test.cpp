@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,8 +21,13 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The restart case pauses between statements so that it can be stopped mid-run.
-        if (QString(::testing::UnitTest::GetInstance()->current_test_info()->name()).contains("Restarted")) sleepMs = "15";
+        // The restart cases pause between statements so that they can be stopped mid-run, and leave out
+        // what the run has recorded, as "[ NO_RUN ]" does: a restart that queried again would get a
+        // shifted partition.
+        if (QString(::testing::UnitTest::GetInstance()->current_test_info()->name()).contains("Restarted")) {
+            sleepMs = "15";
+            notRecorded = " AND (T.CLIENT_ID IS NULL OR T.CLIENT_ID NOT LIKE '240101-100000/%')";
+        }
         build();
     }
     void build()
@@ -69,7 +75,7 @@ protected:
                                 "          (SELECT COUNT(*) FROM [USER].QXM$SQL_BIND SB WHERE SB.CAPTURE_ID = T.CAPTURE_ID) BDATA2, "
                                 "'' BDATA1, '' EXEC_TYPE, 0 ETM, '' TUNE_BIND, '' REVISE_BIND\r\n";
         const QString query = "SELECT X.* FROM (\r\n  SELECT T.*, (ROW_NUMBER() OVER (ORDER BY CAPTURE_ID) - 1) % 4 ROWCHK\r\n"
-                              "  FROM (SELECT [COLUMN_LIST] FROM [USER].QXM$SQL T WHERE T.PRJ_NM = 'P1') T) X\r\n"
+                              "  FROM (SELECT [COLUMN_LIST] FROM [USER].QXM$SQL T WHERE T.PRJ_NM = 'P1'" + notRecorded + ") T) X\r\n"
                               "WHERE ROWCHK = @PARTNO@";
         for (int n = 1; n <= kParts; ++n) {
             const QString param =
@@ -131,7 +137,7 @@ protected:
             EXPECT_EQ(s.exitCode, 0) << n;
             loadgen::removeRunFiles(temp, dir.path(), n);
         }
-        EXPECT_TRUE(QDir(temp).entryList({"*.KN.cfg", "*.KN_cmd.cfg"}, QDir::Files).isEmpty());
+        EXPECT_TRUE(QDir(temp).entryList({"*.KN.cfg", "*.KN_cmd.cfg", "*.KN_list.cfg"}, QDir::Files).isEmpty());
     }
     void expectEachStatementOnce()
     {
@@ -146,7 +152,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    QString temp, repPath, sleepMs = "0";
+    QString temp, repPath, sleepMs = "0", notRecorded;
     db::OdbcConnection rep;
 };
 
@@ -169,6 +175,24 @@ TEST_F(EndToEnd, AProcessStoppedMidRunAndRestartedSkipsWhatItRecorded)
     ASSERT_TRUE(start(3));
     ASSERT_TRUE(pollUntil([this] { return allFinished(); })) << "not all FINISHED";
     expectEachStatementOnce();
+    stopAll();
+}
+
+TEST_F(EndToEnd, AProcessKilledHardMidRunAndRestartedRecordsEachStatementOnce)
+{
+    for (int n = 1; n <= kParts; ++n) ASSERT_TRUE(start(n));
+    ASSERT_TRUE(pollUntil([this] { return newest().value(3).second >= 10; }));
+    ASSERT_TRUE(app::killLaunched("3.Kestrun"));
+    ASSERT_TRUE(pollUntil([] { return app::launchState("3.Kestrun").kind != app::LaunchState::Running; }, 20000));
+    EXPECT_EQ(app::launchState("3.Kestrun").kind, app::LaunchState::Crashed);
+    EXPECT_EQ(newest().value(3).first, "RUNNED");   // no last word
+    EXPECT_TRUE(QFile::exists(temp + "/3.KN_list.cfg"));
+    ASSERT_TRUE(start(3));
+    ASSERT_TRUE(pollUntil([this] { return allFinished(); })) << "not all FINISHED";
+    expectEachStatementOnce();
+    auto rs = rep.execute("SELECT COUNT(*) FROM QXM$SQL_RUN WHERE CLIENT_ID = '240101-100000/3'");
+    ASSERT_TRUE(rs);
+    EXPECT_EQ(rs->value(0).toInt(), kStatements / kParts);   // its own share, no other
     stopAll();
 }
 

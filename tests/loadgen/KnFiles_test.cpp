@@ -125,6 +125,12 @@ TEST(KnFiles, FilesOfARunOwnerOnlyAndRemovedAtStop)
     EXPECT_FALSE(writeJobFiles(base.filePath("nowhere"), {}, 5, "x", &err));
     EXPECT_TRUE(err.endsWith("5.KN.cfg"));
 
+    db::Recordset list({"CAPTURE_ID", "SQL_FULLTEXT"});
+    list.addRow({"P1:T1:E1:REAL:1", "SELECT '한' FROM DUAL"});
+    ASSERT_TRUE(writeListFile(temp, 2, listKey("240101-100000", 3, "q"), list));
+#ifdef Q_OS_UNIX
+    EXPECT_EQ(QFile(temp + "/2.KN_list.cfg").permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+#endif
     for (int n = 1; n <= 3; ++n) removeRunFiles(temp, base.path(), n);
     EXPECT_TRUE(QDir(temp).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(QDir(base.filePath("_Kestrun/Temp")).entryList(QDir::Files).isEmpty());
@@ -133,6 +139,39 @@ TEST(KnFiles, FilesOfARunOwnerOnlyAndRemovedAtStop)
     EXPECT_EQ(readAll(temp + "/0.Show"), " ");
     EXPECT_EQ(windowTitle(7, false), "7.Kestrun");
     EXPECT_EQ(windowTitle(4, true), "4.Kestrun(SA)");
+}
+
+TEST(KnFiles, ListFileKeepsTheFirstListOfItsRunOnly)
+{
+    QTemporaryDir temp;
+    db::Recordset list({"CAPTURE_ID", "SQL_FULLTEXT", "BDATA1"});
+    list.addRow({"P1:T1:E1:REAL:240101-000000:1:s1:1:0:APP", "SELECT '가' FROM T\r\nWHERE A = \"x\"", ""});
+    list.beginRow();
+    list.addValue("P1:T1:E1:REAL:240101-000000:1:s2:2:0:APP");
+    list.addValue("");
+    list.addNull();
+    list.endRow();
+    const QString key = listKey("240101-100000", 4, "SELECT 1");
+    ASSERT_TRUE(writeListFile(temp.path(), 3, key, list));
+
+    const db::RecordsetPtr back = readListFile(temp.path(), 3, key);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->fieldNames(), list.fieldNames());
+    ASSERT_EQ(back->recordCount(), 2);
+    for (qsizetype r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(back->cell(r, c), list.cell(r, c)) << r << c;
+            EXPECT_EQ(back->cellIsNull(r, c), list.cellIsNull(r, c)) << r << c;
+        }
+    // Another run, another number of processes or another query: not this list.
+    EXPECT_FALSE(readListFile(temp.path(), 3, listKey("240101-110000", 4, "SELECT 1")));
+    EXPECT_FALSE(readListFile(temp.path(), 3, listKey("240101-100000", 2, "SELECT 1")));
+    EXPECT_FALSE(readListFile(temp.path(), 3, listKey("240101-100000", 4, "SELECT 2")));
+    EXPECT_FALSE(readListFile(temp.path(), 2, key));
+    // An empty list is a list too.
+    ASSERT_TRUE(writeListFile(temp.path(), 5, key, db::Recordset({"CAPTURE_ID"})));
+    ASSERT_TRUE(readListFile(temp.path(), 5, key));
+    EXPECT_EQ(readListFile(temp.path(), 5, key)->recordCount(), 0);
 }
 
 } // namespace
