@@ -207,7 +207,7 @@ BENCHMARK(BM_ShowTransposed)->Unit(benchmark::kMillisecond)->Arg(1000)->Arg(1000
 
 #ifdef ZV_CREATE_CONNECTION_HEADER
 // Through ODBC: the whole statement, fetch included, to the shown grid. ZV_BENCH_DSN names the data
-// source; ZV_BENCH_ISQL_SECONDS (from compare_isql.sh) gives isql's time for the ratio.
+// source; ZV_BENCH_ISQL_SECONDS (from compare_isql.sh) gives the time of isql -b -d, for the ratio.
 void BM_ShowResultOdbc(benchmark::State& state)
 {
     const QString dsn = qEnvironmentVariable("ZV_BENCH_DSN");
@@ -252,7 +252,7 @@ void BM_ShowResultOdbc(benchmark::State& state)
     if (text > 0) state.counters["growth_per_text"] = (peakRssMb() - before) / text;
     state.counters["scroll_last_ms"] = scrollMs;
     state.counters["last_row_shown"] = lastShown;
-    std::printf("odbc grid: %.2f s to a shown grid (isql -b %.2f s, ratio %.2f); result text %.1f MB, peak RSS %.1f MB "
+    std::printf("odbc grid: %.2f s to a shown grid (isql -b -d, %.2f s, ratio %.2f); result text %.1f MB, peak RSS %.1f MB "
                 "(%.2fx the text), %.1f MB before the run (growth %.2fx the text); last row in %.1f ms, shown %s\n",
                 seconds, isql, isql > 0 ? seconds / isql : 0.0, text, peakRssMb(), text > 0 ? peakRssMb() / text : 0.0,
                 before, text > 0 ? (peakRssMb() - before) / text : 0.0, scrollMs, lastShown ? "yes" : "no");

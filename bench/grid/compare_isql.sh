@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds a 1,000,000 x 10 SQLite table, times `isql -b` printing it, then runs the grid benchmark,
-# which shows the same result through the database layer and prints its ratio to isql.
+# Builds a 1,000,000 x 10 SQLite table, times `isql -b`, `isql -b -d,` and the sqlite3 shell printing it,
+# then runs the grid benchmark, which shows the same result through the database layer, and prints the ratios.
 #   bash bench/grid/compare_isql.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -44,20 +44,32 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 echo "SELECT * FROM T" | isql -b zvbench > "$work/isql.out"
 echo "isql -b prints $(wc -l < "$work/isql.out") lines, $(du -m "$work/isql.out" | cut -f1) MB of text"
 
-# isql and the grid take turns; the best of each counts.
+# isql (padded and comma-separated), the sqlite3 shell (the floor: no ODBC, nothing shown) and the grid
+# take turns; the best of each counts.
+echo "load before: $(uptime)"
 runs=${ZV_BENCH_RUNS:-3}
-: > "$work/isql.t"; : > "$work/grid.txt"
+: > "$work/isql.t"; : > "$work/isqld.t"; : > "$work/sqlite.t"; : > "$work/grid.txt"
 for ((i = 0; i < runs; i++)); do
     /usr/bin/time -f '%e %M' -a -o "$work/isql.t" bash -c 'echo "SELECT * FROM T" | isql -b zvbench > /dev/null'
-    export ZV_BENCH_ISQL_SECONDS=$(tail -1 "$work/isql.t" | cut -d' ' -f1)
+    /usr/bin/time -f '%e %M' -a -o "$work/isqld.t" bash -c 'echo "SELECT * FROM T" | isql -b -d, zvbench > /dev/null'
+    /usr/bin/time -f '%e %M' -a -o "$work/sqlite.t" sqlite3 "$db" "SELECT * FROM T" > /dev/null
+    export ZV_BENCH_ISQL_SECONDS=$(tail -1 "$work/isqld.t" | cut -d' ' -f1)
     "$bench" --benchmark_filter=BM_ShowResultOdbc 2>/dev/null | grep '^odbc grid:' >> "$work/grid.txt"
 done
 read -r isql_s isql_kb < <(sort -n "$work/isql.t" | head -1)
+read -r isqld_s isqld_kb < <(sort -n "$work/isqld.t" | head -1)
+read -r sqlite_s sqlite_kb < <(sort -n "$work/sqlite.t" | head -1)
 grid_s=$(sed -n 's/^odbc grid: \([0-9.]*\) s.*/\1/p' "$work/grid.txt" | sort -n | head -1)
-echo "isql -b:   best ${isql_s} s of $runs runs, peak $((isql_kb / 1024)) MB"
-echo "our grid:  every run:"
+echo "isql -b:        best ${isql_s} s of $runs runs, peak $((isql_kb / 1024)) MB"
+echo "isql -b -d,:    best ${isqld_s} s of $runs runs, peak $((isqld_kb / 1024)) MB"
+echo "sqlite3 shell:  best ${sqlite_s} s of $runs runs, peak $((sqlite_kb / 1024)) MB (the floor)"
+echo "our grid:  every run (its ratio is to that turn's isql -b -d,):"
 sed 's/^/  /' "$work/grid.txt"
-awk -v g="$grid_s" -v i="$isql_s" 'BEGIN { printf "ratio (best grid / best isql -b): %.2f\n", g / i }'
+awk -v g="$grid_s" -v i="$isql_s" -v d="$isqld_s" -v s="$sqlite_s" 'BEGIN {
+    printf "ratio best grid / best isql -b:      %.2f\n", g / i
+    printf "ratio best grid / best isql -b -d,:  %.2f\n", g / d
+    printf "ratio best grid / best sqlite3:      %.2f\n", g / s }'
+echo "load after: $(uptime)"
 
 # The in-memory figures: the grid alone, without the fetch, and scrolling.
 "$bench" --benchmark_filter='BM_ShowResultInMemory|BM_ScrollToLastRow' 2>/dev/null

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QMetaObject>
+#include <QStringEncoder>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -38,7 +39,9 @@ constexpr qint64 kClosedNumber = 3704;
 constexpr qint64 kNoTransNumber = 3707;
 constexpr qsizetype kLongBindBytes = 4000;  // longer text goes in pieces as long text
 constexpr qsizetype kPieceBytes = 32768;
-constexpr SQLULEN kLongColumnChars = 8000;  // wider columns are read with SQLGetData
+constexpr SQLLEN kBindBytes = 512;          // bound buffer of a long or unbounded value
+constexpr SQLLEN kFirstPieceBytes = 4096;   // first piece of a value read with SQLGetData
+constexpr SQLLEN kMaxPieceBytes = 4 << 20;
 constexpr size_t kBlockBytes = 8u << 20;    // bound buffers of one block fetch
 constexpr SQLULEN kMaxBlockRows = 1024;
 
@@ -175,6 +178,8 @@ struct OdbcConnection::Worker {
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool wide = false;
     bool nativeDates = false;
+    bool getBound = false;     // SQLGetData may read bound columns
+    bool getInBlock = false;   // ... and rows of a block, after SQLSetPos
     FetchLimits limits;   // of the statement being run
     QString dbms;         // SQL_DBMS_NAME after connect
 
@@ -274,6 +279,13 @@ struct OdbcConnection::Worker {
             return e;
         }
         SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        SQLUINTEGER gd = 0, ca = 0;
+        SQLUSMALLINT setPos = SQL_FALSE;
+        if (!ok(SQLGetInfo(dbc, SQL_GETDATA_EXTENSIONS, &gd, sizeof gd, nullptr))) gd = 0;
+        if (!ok(SQLGetInfo(dbc, SQL_FORWARD_ONLY_CURSOR_ATTRIBUTES1, &ca, sizeof ca, nullptr))) ca = 0;
+        if (!ok(SQLGetFunctions(dbc, SQL_API_SQLSETPOS, &setPos))) setPos = SQL_FALSE;
+        getBound = (gd & SQL_GD_BOUND) && (gd & SQL_GD_ANY_COLUMN);
+        getInBlock = getBound && (gd & SQL_GD_BLOCK) && (ca & SQL_CA1_POS_POSITION) && setPos == SQL_TRUE;
         dbms.clear();
         {
             char name[256] = {};
@@ -327,24 +339,20 @@ struct OdbcConnection::Worker {
     // The two halves of bindAndExecute, so a block prepares once and binds and runs each row.
     bool prepare(SQLHSTMT st, const QString& sql, Outcome& o);
     bool bindAndRun(SQLHSTMT st, const Params& params, Outcome& o);
-    // How a result is read. A first attempt binds columns in blocks and reads dates as dates; a value
-    // longer than its column said, or a date the driver cannot convert, makes a second attempt read
-    // value by value, or dates as the driver's text.
-    struct FetchMode {
-        bool pieces = false;
-        bool textDates = false;
-        bool again = false;   // out: read the result again with the changed mode
-    };
+    // A result is read once, row after row. Columns are bound where the driver lets SQLGetData read a
+    // bound column again (a value longer than its buffer is then read whole), in blocks of rows where it
+    // can also position within a block; otherwise every value is read with SQLGetData.
     struct Column {
         SQLSMALLINT type = 0;
         SQLULEN size = 0;
         SQLSMALLINT digits = 0;
         bool date = false;    // read as SQL_TIMESTAMP_STRUCT
+        SQLLEN width = 0;     // bytes of one bound value, terminator included
     };
-    bool fetch(SQLHSTMT st, SQLSMALLINT cols, Outcome& o, FetchMode& mode);
-    bool fetchBound(SQLHSTMT st, Recordset& rs, const std::vector<Column>& cols, Outcome& o, FetchMode& mode);
-    bool fetchPieces(SQLHSTMT st, Recordset& rs, const std::vector<Column>& cols, Outcome& o, FetchMode& mode);
-    bool conversionFailed(SQLHSTMT st, FetchMode& mode);
+    bool fetch(SQLHSTMT st, SQLSMALLINT cols, Outcome& o);
+    bool fetchRows(SQLHSTMT st, Recordset& rs, const std::vector<Column>& cols, Outcome& o);
+    bool readValue(SQLHSTMT st, SQLUSMALLINT col, const Column& c, SQLLEN hint, Recordset& rs, Outcome& o);
+    bool conversionFailed(SQLHSTMT st);
 };
 
 namespace {
@@ -484,55 +492,127 @@ bool OdbcConnection::Worker::bindAndRun(SQLHSTMT st, const Params& params, Outco
     return true;
 }
 
-bool OdbcConnection::Worker::conversionFailed(SQLHSTMT st, FetchMode& mode)
+bool OdbcConnection::Worker::conversionFailed(SQLHSTMT st)
 {
-    if (mode.textDates) return false;
-    for (const Error& e : diagnostics(SQL_HANDLE_STMT, st, wide)) {
-        if (e.sqlState.startsWith(QLatin1String("22")) || e.sqlState == QLatin1String("07006")) {
-            mode.textDates = true;
-            mode.again = true;
-            return true;
-        }
-    }
+    for (const Error& e : diagnostics(SQL_HANDLE_STMT, st, wide))
+        if (e.sqlState.startsWith(QLatin1String("22")) || e.sqlState == QLatin1String("07006")) return true;
     return false;
 }
 
-bool OdbcConnection::Worker::fetchBound(SQLHSTMT st, Recordset& rs, const std::vector<Column>& cols, Outcome& o,
-                                        FetchMode& mode)
+// One value with SQLGetData, from its start: a date as a date (the driver's text when it cannot convert
+// it), text in one piece of `hint` bytes when its length is known, else in growing pieces.
+bool OdbcConnection::Worker::readValue(SQLHSTMT st, SQLUSMALLINT col, const Column& c, SQLLEN hint, Recordset& rs,
+                                       Outcome& o)
 {
-    const size_t n = cols.size();
-    std::vector<SQLLEN> width(n);
-    size_t rowBytes = 0;
-    for (size_t c = 0; c < n; ++c) {
-        width[c] = cols[c].date ? SQLLEN(sizeof(SQL_TIMESTAMP_STRUCT)) : textBytes(cols[c].type, cols[c].size, wide) + (wide ? 2 : 1);
-        rowBytes += size_t(width[c]) + sizeof(SQLLEN);
-    }
-    SQLULEN rows = qBound<SQLULEN>(1, kBlockBytes / qMax<size_t>(rowBytes, 1), kMaxBlockRows);
-    if (limits.arraySize > 0) rows = SQLULEN(limits.arraySize);
-    if (limits.maxRows > 0 && SQLULEN(limits.maxRows) < rows) rows = SQLULEN(limits.maxRows);
-    SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
-    if (!ok(SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0))) rows = 1;
-    SQLULEN actual = rows;
-    if (ok(SQLGetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, &actual, 0, nullptr)) && actual >= 1 && actual < rows) rows = actual;
-    SQLULEN fetched = 0;
-    std::vector<SQLUSMALLINT> status(rows);
-    SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-    SQLSetStmtAttr(st, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0);
-
-    std::vector<std::unique_ptr<char[]>> buf(n);   // written by the driver: not cleared first
-    std::vector<std::vector<SQLLEN>> ind(n);
-    const SQLSMALLINT cText = wide ? SQL_C_WCHAR : SQL_C_CHAR;
-    for (size_t c = 0; c < n; ++c) {
-        buf[c] = std::make_unique_for_overwrite<char[]>(size_t(width[c]) * rows);
-        ind[c].resize(rows);
-        if (!ok(SQLBindCol(st, SQLUSMALLINT(c + 1), cols[c].date ? SQLSMALLINT(SQL_C_TYPE_TIMESTAMP) : cText, buf[c].get(),
-                           width[c], ind[c].data()))) {
-            o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLBindCol");
+    SQLRETURN rc;
+    if (c.date) {
+        SQL_TIMESTAMP_STRUCT ts{};
+        SQLLEN n = 0;
+        rc = SQLGetData(st, col, SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &n);
+        if (ok(rc)) {
+            char stamp[48];
+            if (n == SQL_NULL_DATA) rs.addNull();
+            else rs.addValueUtf8(stamp, formatTimestamp(ts, c.digits, stamp));
+            return true;
+        }
+        if (!conversionFailed(st)) {
+            o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLGetData");
             return false;
         }
     }
+    const SQLSMALLINT cText = wide ? SQL_C_WCHAR : SQL_C_CHAR;
     const SQLLEN term = wide ? 2 : 1;
-    QByteArray u8;
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    std::vector<char> units;   // UTF-16 pieces before they become UTF-8
+    SQLLEN want = hint > 0 ? hint : kFirstPieceBytes;
+    if (wide) want &= ~SQLLEN(1);
+    for (;;) {
+        char* out;
+        if (wide) {
+            units.resize(size_t(want + term));
+            out = units.data();
+        } else {
+            out = rs.room(qsizetype(want + term));
+        }
+        SQLLEN n = 0;
+        rc = SQLGetData(st, col, cText, out, want + term, &n);
+        if (rc == SQL_NO_DATA) break;
+        if (!ok(rc)) {
+            rs.wrote(0);
+            o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLGetData");
+            return false;
+        }
+        if (n == SQL_NULL_DATA) {
+            rs.wrote(0);
+            rs.addNull();
+            return true;
+        }
+        const bool more = n == SQL_NO_TOTAL || n > want;
+        const SQLLEN got = more ? want : n;
+        if (wide) {
+            const QStringView piece(reinterpret_cast<const char16_t*>(units.data()), qsizetype(got / 2));
+            char* to = rs.room(utf8.requiredSpace(piece.size()));
+            rs.wrote(utf8.appendToBuffer(to, piece) - to);
+        } else {
+            rs.wrote(qsizetype(got));
+        }
+        if (!more) break;
+        // The rest in one piece when the driver tells the length
+        want = n == SQL_NO_TOTAL ? qMin<SQLLEN>(want * 2, kMaxPieceBytes) : n - got;
+        if (wide) want = qMax<SQLLEN>(want & ~SQLLEN(1), 2);
+    }
+    rs.wrote(0);
+    rs.endValue();
+    return true;
+}
+
+bool OdbcConnection::Worker::fetchRows(SQLHSTMT st, Recordset& rs, const std::vector<Column>& cols, Outcome& o)
+{
+    const size_t n = cols.size();
+    const SQLSMALLINT cText = wide ? SQL_C_WCHAR : SQL_C_CHAR;
+    const SQLLEN term = wide ? 2 : 1;
+    size_t rowBytes = 0;
+    for (const Column& c : cols) rowBytes += size_t(c.width) + sizeof(SQLLEN);
+    bool bound = getBound;
+    // A set array size is taken only where blocks can be read at all; a row limit keeps blocks within it.
+    SQLULEN rows = 1;
+    if (getInBlock) {
+        rows = limits.arraySize > 0 ? SQLULEN(limits.arraySize)
+                                    : qBound<SQLULEN>(1, kBlockBytes / qMax<size_t>(rowBytes, 1), kMaxBlockRows);
+        if (limits.maxRows > 0 && SQLULEN(limits.maxRows) < rows) rows = SQLULEN(limits.maxRows);
+    }
+    SQLULEN fetched = 0;
+    std::vector<SQLUSMALLINT> status(rows, SQL_ROW_SUCCESS);
+    std::vector<std::unique_ptr<char[]>> buf(n);   // written by the driver: not cleared first
+    std::vector<std::vector<SQLLEN>> ind(n);
+    if (bound) {
+        SQLSetStmtAttr(st, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0);
+        if (rows > 1) {
+            if (!ok(SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0))) rows = 1;
+            SQLULEN actual = rows;
+            if (ok(SQLGetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, &actual, 0, nullptr)) && actual >= 1 && actual < rows)
+                rows = actual;
+            SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+            SQLSetStmtAttr(st, SQL_ATTR_ROW_STATUS_PTR, status.data(), 0);
+        }
+        for (size_t c = 0; c < n && bound; ++c) {
+            buf[c] = std::make_unique_for_overwrite<char[]>(size_t(cols[c].width) * rows);
+            ind[c].resize(rows);
+            bound = ok(SQLBindCol(st, SQLUSMALLINT(c + 1), cols[c].date ? SQLSMALLINT(SQL_C_TYPE_TIMESTAMP) : cText,
+                                  buf[c].get(), cols[c].width, ind[c].data()));
+        }
+        if (!bound) {
+            // Nothing is fetched yet: read value by value instead.
+            SQLFreeStmt(st, SQL_UNBIND);
+            if (rows > 1) {
+                SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
+                SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+                SQLSetStmtAttr(st, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+            }
+            rows = 1;
+        }
+    }
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringConverter::Flag::Stateless);
     char stamp[48];
     for (;;) {
         if (cancelled) {
@@ -540,37 +620,60 @@ bool OdbcConnection::Worker::fetchBound(SQLHSTMT st, Recordset& rs, const std::v
             return false;
         }
         if (limits.maxRows > 0 && rs.recordCount() >= limits.maxRows) break;
-        const SQLRETURN rc = SQLFetchScroll(st, SQL_FETCH_NEXT, 0);
+        status[0] = SQL_ROW_SUCCESS;
+        const SQLRETURN rc = rows > 1 ? SQLFetchScroll(st, SQL_FETCH_NEXT, 0) : SQLFetch(st);
         if (rc == SQL_NO_DATA) break;
-        if (!ok(rc)) {
-            if (!conversionFailed(st, mode)) o.errors = failure(SQL_HANDLE_STMT, st, wide, "Fetch");
+        if (rows == 1) {
+            fetched = 1;
+            if (!ok(rc)) {
+                // A value the driver could not convert (a date): the row is read again value by value.
+                if (!bound || !conversionFailed(st)) {
+                    o.errors = failure(SQL_HANDLE_STMT, st, wide, "Fetch");
+                    return false;
+                }
+                status[0] = SQL_ROW_ERROR;
+            }
+        } else if (!ok(rc) && !conversionFailed(st)) {
+            o.errors = failure(SQL_HANDLE_STMT, st, wide, "Fetch");
             return false;
         }
         for (SQLULEN r = 0; r < fetched; ++r) {
             if (status[r] == SQL_ROW_NOROW) continue;
             if (limits.maxRows > 0 && rs.recordCount() >= limits.maxRows) return true;
-            if (status[r] == SQL_ROW_ERROR) {   // a row is never left out
-                if (!conversionFailed(st, mode)) o.errors = failure(SQL_HANDLE_STMT, st, wide, "Fetch");
-                return false;
-            }
+            const bool whole = !bound || status[r] == SQL_ROW_ERROR;   // a row is never left out
+            bool positioned = rows == 1;
+            auto position = [&] {
+                if (!positioned && !ok(SQLSetPos(st, SQLSETPOSIROW(r + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE))) {
+                    o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLSetPos");
+                    return false;
+                }
+                positioned = true;
+                return true;
+            };
             rs.beginRow();
             for (size_t c = 0; c < n; ++c) {
+                const SQLUSMALLINT col = SQLUSMALLINT(c + 1);
+                if (whole) {
+                    if (!position() || !readValue(st, col, cols[c], 0, rs, o)) return false;
+                    continue;
+                }
                 const SQLLEN len = ind[c][r];
-                const char* cell = buf[c].get() + size_t(width[c]) * r;
+                const char* cell = buf[c].get() + size_t(cols[c].width) * r;
                 if (len == SQL_NULL_DATA) {
                     rs.addNull();
                 } else if (cols[c].date) {
                     const int k = formatTimestamp(*reinterpret_cast<const SQL_TIMESTAMP_STRUCT*>(cell), cols[c].digits, stamp);
                     rs.addValueUtf8(stamp, k);
-                } else if (len == SQL_NO_TOTAL || len > width[c] - term) {
-                    mode.pieces = true;
-                    mode.again = true;
-                    return false;
+                } else if (len == SQL_NO_TOTAL || len > cols[c].width - term) {
+                    // Longer than its buffer: read whole, in one piece when its length is known
+                    if (!position() || !readValue(st, col, cols[c], len == SQL_NO_TOTAL ? 0 : len, rs, o)) return false;
                 } else if (wide) {
-                    u8 = QStringView(reinterpret_cast<const char16_t*>(cell), len / 2).toUtf8();
-                    rs.addValueUtf8(u8.constData(), u8.size());
+                    const QStringView v(reinterpret_cast<const char16_t*>(cell), qsizetype(len / 2));
+                    char* to = rs.room(v.size() * 3);
+                    rs.wrote(utf8.appendToBuffer(to, v) - to);
+                    rs.endValue();
                 } else {
-                    rs.addValueUtf8(cell, len);
+                    rs.addValueUtf8(cell, qsizetype(len));
                 }
             }
             rs.endRow();
@@ -579,80 +682,12 @@ bool OdbcConnection::Worker::fetchBound(SQLHSTMT st, Recordset& rs, const std::v
     return true;
 }
 
-bool OdbcConnection::Worker::fetchPieces(SQLHSTMT st, Recordset& rs, const std::vector<Column>& cols, Outcome& o,
-                                         FetchMode& mode)
-{
-    char stamp[48];
-    const SQLSMALLINT cText = wide ? SQL_C_WCHAR : SQL_C_CHAR;
-    const SQLLEN term = wide ? 2 : 1;
-    std::vector<char> piece(65536);
-    QByteArray value;
-    for (;;) {
-        if (cancelled) {
-            o.errors = {{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")}};
-            return false;
-        }
-        if (limits.maxRows > 0 && rs.recordCount() >= limits.maxRows) break;
-        SQLRETURN rc = SQLFetch(st);
-        if (rc == SQL_NO_DATA) break;
-        if (!ok(rc)) {
-            o.errors = failure(SQL_HANDLE_STMT, st, wide, "Fetch");
-            return false;
-        }
-        rs.beginRow();
-        for (size_t c = 0; c < cols.size(); ++c) {
-            if (cols[c].date) {
-                SQL_TIMESTAMP_STRUCT ts{};
-                SQLLEN n = 0;
-                rc = SQLGetData(st, SQLUSMALLINT(c + 1), SQL_C_TYPE_TIMESTAMP, &ts, sizeof ts, &n);
-                if (!ok(rc)) {
-                    if (!conversionFailed(st, mode)) o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLGetData");
-                    return false;
-                }
-                if (n == SQL_NULL_DATA) rs.addNull();
-                else rs.addValueUtf8(stamp, formatTimestamp(ts, cols[c].digits, stamp));
-                continue;
-            }
-            value.clear();
-            bool isNull = false;
-            for (;;) {
-                SQLLEN n = 0;
-                rc = SQLGetData(st, SQLUSMALLINT(c + 1), cText, piece.data(), SQLLEN(piece.size()), &n);
-                if (rc == SQL_NO_DATA) break;
-                if (!ok(rc)) {
-                    o.errors = failure(SQL_HANDLE_STMT, st, wide, "SQLGetData");
-                    return false;
-                }
-                if (n == SQL_NULL_DATA) {
-                    isNull = true;
-                    break;
-                }
-                const SQLLEN room = SQLLEN(piece.size()) - term;
-                const bool more = n == SQL_NO_TOTAL || n > room;
-                // Reserve the whole value when the driver tells its length
-                if (more && n != SQL_NO_TOTAL && value.isEmpty()) value.reserve(qsizetype(n));
-                value.append(piece.data(), more ? room : n);
-                if (!more) break;
-            }
-            if (isNull) {
-                rs.addNull();
-            } else if (wide) {
-                const QByteArray u8 = QStringView(reinterpret_cast<const char16_t*>(value.constData()), value.size() / 2).toUtf8();
-                rs.addValueUtf8(u8.constData(), u8.size());
-            } else {
-                rs.addValueUtf8(value.constData(), value.size());
-            }
-        }
-        rs.endRow();
-    }
-    return true;
-}
-
-bool OdbcConnection::Worker::fetch(SQLHSTMT st, SQLSMALLINT count, Outcome& o, FetchMode& mode)
+bool OdbcConnection::Worker::fetch(SQLHSTMT st, SQLSMALLINT count, Outcome& o)
 {
     QStringList names;
     std::vector<FieldType> fieldTypes;
     std::vector<Column> cols;
+    const SQLLEN term = wide ? 2 : 1;
     for (SQLSMALLINT c = 1; c <= count; ++c) {
         SQLSMALLINT nameLen = 0, nullable = 0;
         Column col;
@@ -672,23 +707,27 @@ bool OdbcConnection::Worker::fetch(SQLHSTMT st, SQLSMALLINT count, Outcome& o, F
             return false;
         }
         const FieldType ft = fieldTypeOf(col.type);
-        col.date = !mode.textDates && (col.type == SQL_TYPE_TIMESTAMP || col.type == SQL_TYPE_DATE || col.type == SQL_TIMESTAMP
-                                       || col.type == SQL_DATE);
+        col.date = nativeDates && (col.type == SQL_TYPE_TIMESTAMP || col.type == SQL_TYPE_DATE || col.type == SQL_TIMESTAMP
+                                   || col.type == SQL_DATE);
         if (col.type == SQL_TYPE_DATE || col.type == SQL_DATE) col.digits = 0;
-        if (ft == FieldType::LongText || col.type == SQL_LONGVARBINARY || col.size == 0
-            || (ft != FieldType::Number && ft != FieldType::DateTime && col.size > kLongColumnChars))
-            mode.pieces = true;
+        if (col.date) {
+            col.width = SQLLEN(sizeof(SQL_TIMESTAMP_STRUCT));
+        } else {
+            // Long and unbounded text gets a generous buffer; what outgrows it is read on its own.
+            const bool unbounded = ft == FieldType::LongText || col.type == SQL_LONGVARBINARY || col.size == 0;
+            const SQLLEN bytes = textBytes(col.type, col.size, wide);
+            col.width = (unbounded || bytes > kBindBytes ? kBindBytes : bytes) + term;
+        }
         names << name;
         fieldTypes.push_back(ft);
         cols.push_back(col);
     }
     auto rs = std::make_shared<Recordset>(names, fieldTypes);
-    mode.again = false;
     if (limits.executeOnly) {
         o.rs = rs;
         return true;
     }
-    if (!(mode.pieces ? fetchPieces(st, *rs, cols, o, mode) : fetchBound(st, *rs, cols, o, mode))) return false;
+    if (!fetchRows(st, *rs, cols, o)) return false;
     rs->moveFirst();
     o.rs = rs;
     return true;
@@ -713,44 +752,37 @@ OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Pa
             return o;
         }
     }
-    FetchMode mode;
-    mode.textDates = !nativeDates;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        SQLHSTMT st = SQL_NULL_HSTMT;
-        if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
-            o.errors = failure(SQL_HANDLE_DBC, dbc, wide, "SQLAllocHandle");
-            return o;
-        }
-        bool stopped;
-        {
-            // A cancel that came before the statement started stops it here.
-            std::lock_guard<std::mutex> lock(stmtMutex);
-            running = st;
-            stopped = cancelled;
-        }
-        o = Outcome();
-        mode.again = false;
-        bool good = !stopped && bindAndExecute(st, sql, params, o);
-        if (stopped) o.errors = {{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")}};
-        if (good) {
-            SQLSMALLINT cols = 0;
-            SQLNumResultCols(st, &cols);
-            if (cols > 0) {
-                good = fetch(st, cols, o, mode);
-            } else {
-                SQLLEN n = -1;
-                if (ok(SQLRowCount(st, &n))) o.affected = n;
-                o.rs = std::make_shared<Recordset>();
-                o.rs->close();
-            }
-        }
-        {
-            std::lock_guard<std::mutex> lock(stmtMutex);
-            running = SQL_NULL_HSTMT;
-        }
-        SQLFreeHandle(SQL_HANDLE_STMT, st);
-        if (!mode.again) break;
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
+        o.errors = failure(SQL_HANDLE_DBC, dbc, wide, "SQLAllocHandle");
+        return o;
     }
+    bool stopped;
+    {
+        // A cancel that came before the statement started stops it here.
+        std::lock_guard<std::mutex> lock(stmtMutex);
+        running = st;
+        stopped = cancelled;
+    }
+    bool good = !stopped && bindAndExecute(st, sql, params, o);
+    if (stopped) o.errors = {{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")}};
+    if (good) {
+        SQLSMALLINT cols = 0;
+        SQLNumResultCols(st, &cols);
+        if (cols > 0) {
+            fetch(st, cols, o);
+        } else {
+            SQLLEN n = -1;
+            if (ok(SQLRowCount(st, &n))) o.affected = n;
+            o.rs = std::make_shared<Recordset>();
+            o.rs->close();
+        }
+    }
+    {
+        std::lock_guard<std::mutex> lock(stmtMutex);
+        running = SQL_NULL_HSTMT;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
     if (!o.rs && o.errors.isEmpty()) o.errors = {{-1, QStringLiteral("The statement failed."), {}}};
     return o;
 }

@@ -1,5 +1,11 @@
 #include "db/Recordset.h"
 
+#include <cstring>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace db {
 
 Recordset::Recordset(QStringList names, std::vector<FieldType> types)
@@ -29,23 +35,72 @@ int Recordset::fieldIndex(const QString& name) const
 void Recordset::reserve(qsizetype rows, qsizetype textBytes)
 {
     null_.reserve(size_t(rows) * size_t(fieldCount()));
-    text_.reserve(textBytes);
+    if (textBytes > text_.size()) growText(textBytes);
 }
 
 void Recordset::beginRow()
 {
-    rowStart_.push_back(text_.size());
+    rowStart_.push_back(used_);
     colInRow_ = 0;
 }
 
 void Recordset::addValueUtf8(const char* data, qsizetype len)
 {
     if (colInRow_ >= fieldCount()) return;
-    // Grown through reserve(), which reallocates in place; append() would copy the whole text each time.
-    if (text_.size() + len > text_.capacity())
-        text_.reserve(qMax(text_.size() + len, text_.capacity() + text_.capacity() / 2 + 4096));
-    text_.append(data, len);
-    pushCellEnd(text_.size() - rowStart_.back());
+    if (len > 0) {
+        std::memcpy(room(len), data, size_t(len));
+        wrote(len);
+    }
+    endValue();
+}
+
+char* Recordset::room(qsizetype n)
+{
+    if (roomAt_ >= 0) used_ = roomAt_;
+    const qsizetype at = used_;
+    if (at + n > text_.size()) growText(qMax(at + n, text_.size() + text_.size() / 2 + 4096));
+    if (at + n > readyTo_) prepareText(at + n);
+    roomAt_ = at;
+    return text_.data() + at;
+}
+
+// The text is kept at its full capacity, of which used_ bytes hold values: a value is written in place
+// without resizing anything. Grown through reserve(), which reallocates in place where it can.
+void Recordset::growText(qsizetype bytes)
+{
+    text_.reserve(bytes);
+    text_.resize(bytes);
+}
+
+// The pages of a large text are made ready a few megabytes ahead of the writes, in one call each time
+// rather than a page fault for every page (costly where the machine is virtual).
+void Recordset::prepareText(qsizetype end)
+{
+    constexpr qsizetype kAhead = 4 << 20;
+    const qsizetype cap = text_.size();
+    readyTo_ = qMin(cap, end + kAhead);
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    if (cap < kAhead) return;
+    constexpr quintptr kPage = 4096;
+    const auto base = reinterpret_cast<quintptr>(text_.data());
+    const quintptr from = (base + quintptr(used_)) & ~(kPage - 1);
+    const quintptr to = (base + quintptr(readyTo_)) & ~(kPage - 1);
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+#endif
+}
+
+void Recordset::wrote(qsizetype k)
+{
+    if (roomAt_ < 0) return;
+    used_ = roomAt_ + k;
+    roomAt_ = -1;
+}
+
+void Recordset::endValue()
+{
+    wrote(0);
+    if (colInRow_ >= fieldCount()) return;
+    pushCellEnd(used_ - rowStart_.back());
     null_.push_back(false);
     ++colInRow_;
 }
@@ -59,7 +114,7 @@ void Recordset::addValue(const QString& v)
 void Recordset::addNull()
 {
     if (colInRow_ >= fieldCount()) return;
-    pushCellEnd(text_.size() - rowStart_.back());
+    pushCellEnd(used_ - rowStart_.back());
     null_.push_back(true);
     ++colInRow_;
 }
@@ -101,13 +156,15 @@ void Recordset::close()
     open_ = false;
     names_.clear();
     types_.clear();
-    text_.clear();
-    text_.squeeze();
+    text_ = QByteArray();
+    used_ = 0;
     rowStart_.clear();
     std::deque<quint8>().swap(cellEnd8_);
     std::deque<quint16>().swap(cellEnd16_);
     std::deque<quint32>().swap(cellEnd32_);
     endBytes_ = 1;
+    roomAt_ = -1;
+    readyTo_ = 0;
     null_.clear();
     pos_ = 0;
 }

@@ -26,6 +26,11 @@ public:
     void beginRow();
     void addValue(const QString& v);
     void addValueUtf8(const char* data, qsizetype len);
+    // A value written in place, in pieces: room(n) gives space for n more bytes of it, wrote(k) keeps k
+    // of them (k <= n), endValue() ends it.
+    char* room(qsizetype n);
+    void wrote(qsizetype k);
+    void endValue();
     void addNull();
     void endRow();
     void addRow(const QStringList& values);   // convenience; values beyond the fields are dropped
@@ -55,7 +60,7 @@ public:
     // Random access for grids
     QString cell(qsizetype row, int col) const;
     bool cellIsNull(qsizetype row, int col) const;
-    qsizetype textBytes() const { return text_.size(); }
+    qsizetype textBytes() const { return used_; }
 
 private:
     qsizetype cellIndex(qsizetype row, int col) const { return row * fieldCount() + col; }
@@ -63,6 +68,8 @@ private:
     QStringList names_;
     std::vector<FieldType> types_;
     QByteArray text_;
+    qsizetype used_ = 0;         // bytes of text_ that hold values; the rest is room
+    void growText(qsizetype bytes);
     // Deques grow without copying, so a large result never holds its offsets twice while it is read.
     std::deque<qint64> rowStart_;           // offset of each row's text in text_
     // End of each cell, relative to its row's start, in one, two or four bytes: as narrow as the longest
@@ -79,6 +86,9 @@ private:
     }
     std::vector<bool> null_;
     int colInRow_ = 0;
+    qsizetype roomAt_ = -1;   // where the room of a value being written starts
+    qsizetype readyTo_ = 0;   // text_ pages up to here are in memory
+    void prepareText(qsizetype end);
     bool open_ = true;
     qsizetype pos_ = 0;
 };

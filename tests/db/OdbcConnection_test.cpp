@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -156,6 +157,73 @@ TEST_P(SqliteOdbc, RecordCountIsExactForLargerResults)
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->recordCount(), 1);
     EXPECT_EQ(rs->value(0), QStringLiteral("0"));
+}
+
+// Every value comes back byte for byte, whatever the column's declared shape and wherever the value
+// falls against the buffers the fetch reads through (a bound value has 8192 bytes, a first piece 4096).
+TEST_P(SqliteOdbc, EveryColumnShapeReadsExactly)
+{
+    const QString emoji = QStringLiteral("😀");
+    const QList<QVariant> values = {
+        QStringLiteral("SQL_0001"),
+        QVariant(),   // NULL
+        QString(""),  // empty, not NULL
+        QStringLiteral("한글 값, 열 글자를 훌쩍 넘는 이름입니다"),
+        QString(4095, u'a'), QString(4096, u'b'), QString(4097, u'c'),
+        QString(8191, u'd'), QString(8192, u'e'), QString(8193, u'f'),
+        QString(8191, u'g') + emoji,   // a character across the buffer's end, in UTF-8 and in UTF-16
+        QString(4095, u'h') + emoji,
+        QString(2730, u'가') + QStringLiteral("xy"),   // 8192 bytes of UTF-8
+        QString(300000, u'튜') + QStringLiteral(" 끝"),
+        QStringLiteral("after the long ones"),
+    };
+    for (const char* type : {"VARCHAR(13)", "VARCHAR(5)", "TEXT", "CLOB", ""}) {
+        SCOPED_TRACE(type);
+        ASSERT_TRUE(cn.execute(QStringLiteral("CREATE TABLE S (K INTEGER, V %1, W VARCHAR(10))").arg(QLatin1String(type))))
+            << qPrintable(cn.errDescription());
+        ASSERT_TRUE(cn.beginTrans());
+        for (qsizetype k = 0; k < values.size(); ++k)
+            ASSERT_TRUE(cn.execute("INSERT INTO S VALUES (?, ?, ?)",
+                                   {{"", P::Number, k}, {"", P::LongText, values[k]}, {"", P::Text, QString::number(k)}}))
+                << qPrintable(cn.errDescription());
+        ASSERT_TRUE(cn.commitTrans());
+        auto rs = cn.execute("SELECT K, V, W FROM S ORDER BY K");
+        ASSERT_TRUE(rs) << qPrintable(cn.errDescription());
+        ASSERT_EQ(rs->recordCount(), values.size());
+        qsizetype bytes = 0;
+        for (qsizetype k = 0; k < values.size(); ++k, rs->moveNext()) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(rs->value(0), QString::number(k));
+            EXPECT_EQ(rs->isNull(1), values[k].isNull());
+            const QString got = rs->value(1);
+            EXPECT_TRUE(got == values[k].toString()) << got.size() << " characters, not " << values[k].toString().size();
+            EXPECT_EQ(rs->value(2), QString::number(k));
+            bytes += values[k].toString().toUtf8().size() + 2 * QString::number(k).toUtf8().size();
+        }
+        EXPECT_EQ(rs->textBytes(), bytes);   // the text is held once
+        ASSERT_TRUE(cn.execute("DROP TABLE S"));
+    }
+}
+
+// A statement with an effect runs once, even when a value it returns is longer than its column says.
+// Here each run adds a byte to a file (the SQLite driver's blob_export) and says how long the file is.
+TEST_P(SqliteOdbc, AStatementRunsOnceWhateverItsResultHolds)
+{
+    const QString file = dir_.filePath("runs.txt");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a");
+    f.close();
+    ASSERT_TRUE(cn.execute("CREATE TABLE L (K INTEGER, V VARCHAR(5))"));
+    ASSERT_TRUE(cn.execute("INSERT INTO L VALUES (1, 'short'), (2, replace(hex(zeroblob(20000)), '00', '긴'))"));
+    auto rs = cn.execute(QStringLiteral("SELECT blob_export(blob_import('%1') || 'x', '%1') AS N, V "
+                                        "FROM L WHERE K = 2").arg(file));
+    ASSERT_TRUE(rs) << qPrintable(cn.errDescription());
+    ASSERT_EQ(rs->recordCount(), 1);
+    EXPECT_EQ(rs->value(0), QStringLiteral("2"));
+    EXPECT_TRUE(rs->value(1) == QString(20000, u'긴'));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("ax"));
 }
 
 TEST_P(SqliteOdbc, TransactionsCommitAndRollBack)
