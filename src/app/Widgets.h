@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLatin1String>
 #include <QVariant>
 #include <utility>
@@ -23,5 +24,8 @@ template <class W, class... A> W* makeIndexed(QWidget* parent, const char* name,
     w->setProperty("index", index);
     return w;
 }
+
+// A legacy colour &H00BBGGRR
+inline QColor bgr(quint32 v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
 
 } // namespace app

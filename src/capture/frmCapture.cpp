@@ -59,7 +59,7 @@ QPointer<frmCapture>& one()
 int tw(int twips) { return twips / 15; }
 int toTw(int px) { return px * 15; }
 
-QColor bgr(quint32 v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
+using app::bgr;
 QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
 
 void setBack(QWidget* w, const QColor& c)

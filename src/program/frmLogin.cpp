@@ -49,7 +49,7 @@ private:
     std::function<void(const QPoint&)> f_;
 };
 
-QColor bgr(quint32 v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
+using app::bgr;
 
 void setBox(QLineEdit* box, const QString* text, const QColor& back)
 {
