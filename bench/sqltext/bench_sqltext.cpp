@@ -104,19 +104,22 @@ int main(int argc, char** argv)
         QFile f(QString::fromLocal8Bit(argv[2]));
         if (!f.open(QIODevice::ReadOnly)) return 1;
         const QString text = QString::fromUtf8(f.readAll());
+        // The slow RTF route and the formatter run a few times on big files; the colouring, which the
+        // goals are about, runs often enough that a busy moment of the machine does not decide.
         const int runs = text.size() > 100000 ? 3 : 20;
+        const int colourRuns = text.size() > 100000 ? 12 : 20;
         sqltext::SqlLexer lexer;
         std::vector<sqltext::SqlParser::Token> tokens;
-        const double lex = bestMs(runs, [&] {
+        const double lex = bestMs(colourRuns, [&] {
             lexer.tokens(text, 4, tokens);
             benchmark::DoNotOptimize(tokens);
         });
         QTextEdit box;
-        const double direct = bestMs(runs, [&] {
+        const double direct = bestMs(colourRuns, [&] {
             box.document()->setUndoRedoEnabled(false);
             std::vector<sqltext::SqlParser::Token> t;
             lexer.tokens(text, 4, t);
-            sqltext::fillColorDocument(box.document(), text, t, 0);
+            sqltext::fillColorDocument(box.document(), text, t, 0, box.palette().color(QPalette::Text));
             benchmark::DoNotOptimize(box);
         });
         const double rtf = bestMs(runs, [&] {

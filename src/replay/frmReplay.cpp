@@ -15,6 +15,7 @@
 #include "grid/FlexGrid.h"
 #include "repository/frmMenu1.h"
 #include "repository/frmPrjMan.h"
+#include "sqltext/ColorDocument.h"
 #include "sqltext/TextServices.h"
 #include "sqltext/frmLOG.h"
 #include "sqltext/mdSQL.h"
@@ -1861,7 +1862,7 @@ void frmReplay::txtRunDesc_LostFocus() { setHeight(txtRunDesc, 330); }
 void frmReplay::conditionBox_Click(QTextEdit* box)
 {
     if (!box) return;
-    txtSQL->setHtml(box->toHtml());
+    txtSQL->setHtml(sqltext::coloredHtml(box->document()));
     app::gv().gv_ApplyTextBox = box;
 }
 

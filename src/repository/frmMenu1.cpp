@@ -10,6 +10,7 @@
 #include "app/mdProc.h"
 #include "app/mdRegistry.h"
 #include "db/Connections.h"
+#include "sqltext/ColorDocument.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,7 +27,7 @@ const QString CRLF = QStringLiteral("\r\n");
 
 QString boxHtml(QWidget* w)
 {
-    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toHtml();
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return sqltext::coloredHtml(t->document());
     if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText().toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     if (auto* l = qobject_cast<QLineEdit*>(w)) return l->text().toHtmlEscaped();
     return {};

@@ -1,4 +1,5 @@
 #include "sqltext/RtfText.h"
+#include "sqltext/ColorDocument.h"
 
 #include <QColor>
 #include <QHash>
@@ -203,10 +204,8 @@ QString toRtf(const QTextDocument* doc, const QString& fontFamily, double pointS
         for (QTextBlock blk = doc->begin(); blk.isValid(); blk = blk.next()) {
             if (!firstBlock) body += QLatin1String("\\par\r\n");
             firstBlock = false;
-            for (auto it = blk.begin(); !it.atEnd(); ++it) {
-                const QTextFragment frag = it.fragment();
-                if (!frag.isValid()) continue;
-                const QTextCharFormat f = frag.charFormat();
+            for (const ColorRun& run : colorRuns(blk)) {
+                const QTextCharFormat& f = run.format;
                 int cf = 0;
                 if (f.hasProperty(QTextFormat::ForegroundBrush)) {
                     const QRgb rgb = f.foreground().color().rgb();
@@ -218,7 +217,7 @@ QString toRtf(const QTextDocument* doc, const QString& fontFamily, double pointS
                     }
                 }
                 if (cf) body += QStringLiteral("{\\cf%1 ").arg(cf);
-                appendEscaped(body, frag.text());
+                appendEscaped(body, run.text);
                 if (cf) body += u'}';
             }
         }

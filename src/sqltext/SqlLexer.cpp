@@ -268,8 +268,8 @@ QString SqlLexer::parse(const QString& text, int mode)
 bool SqlLexer::tokens(const QString& text, int mode, std::vector<Token>& out)
 {
     out.clear();
-    out.reserve(size_t(text.size() / 3 + 16));
-    lex(text, mode, [&](qsizetype from, qsizetype len, int cls) { out.push_back(Token{from, len, cls}); });
+    out.reserve(size_t(text.size() / 2 + 16));
+    lex(text, mode, [&](qsizetype from, qsizetype len, int cls) { out.push_back(Token{int(from), int(len), cls}); });
     return true;
 }
 

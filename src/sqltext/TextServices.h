@@ -14,9 +14,10 @@ namespace sqltext {
 // backslashes come through unescaped. Mode 4 colours functions too, mode 1 only the other classes.
 class SqlParser {
 public:
-    // A run of the text and its colour class (0: blanks and line breaks).
+    // A run of the text and its colour class (0: blanks and line breaks). Positions are those of a
+    // text box's document, which counts in int.
     struct Token {
-        qsizetype start, length;
+        int start, length;
         int cls;
     };
     virtual ~SqlParser() = default;

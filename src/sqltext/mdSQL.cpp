@@ -271,7 +271,8 @@ void s_SQLKeyColor(QTextEdit* box, int selStart, int mode, bool force)
     doc->setUndoRedoEnabled(false);
     std::vector<sqltext::SqlParser::Token> tokens;
     if (ps->tokens(text, mode == 0 ? 4 : 1, tokens)) {
-        sqltext::fillColorDocument(doc, text, tokens, mode);
+        sqltext::fillColorDocument(doc, text, tokens, mode, box->palette().color(QPalette::Text));
+        sqltext::keepColorsOnCopy(box);
     } else {
         const QString fragment = ps->parse(text, mode == 0 ? 4 : 1);
         if (fragment.isEmpty()) {   // a failed parser call leaves the box as it was

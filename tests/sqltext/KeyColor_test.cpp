@@ -25,9 +25,7 @@ struct ParserScope {
 // Foreground colour of the character at a position of the box's plain text
 QColor colorAt(QTextEdit& box, int pos)
 {
-    QTextCursor c(box.document());
-    c.setPosition(pos + 1);
-    const QTextCharFormat f = c.charFormat();
+    const QTextCharFormat f = sqltext::charFormatAt(box.document(), pos);
     return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor();
 }
 
@@ -238,10 +236,10 @@ QStringList describe(const QTextDocument& doc)
     QStringList out;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
         QString line = QStringLiteral("|");
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat f = it.fragment().charFormat();
+        for (const sqltext::ColorRun& run : sqltext::colorRuns(b)) {
+            const QTextCharFormat& f = run.format;
             line += (f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color().name() : QStringLiteral("-"))
-                  + u':' + it.fragment().text() + u'|';
+                  + u':' + run.text + u'|';
         }
         out << line;
     }

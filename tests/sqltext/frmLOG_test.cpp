@@ -1,3 +1,4 @@
+#include "sqltext/ColorDocument.h"
 #include "sqltext/SqlLexer.h"
 #include "sqltext/TextServices.h"
 #include "sqltext/frmLOG.h"
@@ -48,9 +49,7 @@ void key(QWidget* w, int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
 
 QColor colorAt(QTextEdit* box, int pos)
 {
-    QTextCursor c(box->document());
-    c.setPosition(pos + 1);
-    const QTextCharFormat f = c.charFormat();
+    const QTextCharFormat f = sqltext::charFormatAt(box->document(), pos);
     return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor();
 }
 
