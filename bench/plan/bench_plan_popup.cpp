@@ -4,6 +4,7 @@
 // its repaint; the paint events of the window it draws into are counted. Best of ZV_BENCH_RUNS
 // (default 3).
 #include "plan/PlanMenu.h"
+#include "plan/PlanText.h"
 #include "plan/PlanTree.h"
 #include "plan/frmPlan.h"
 
@@ -69,9 +70,9 @@ void fillTree(frmPlan& w, int nodes)
         const double ms = (op * 37) % 90000 + 0.5;
         QString label = index ? QStringLiteral("INDEX RANGE SCAN SCOTT.IX_%1").arg(op)
                               : QStringLiteral("TABLE ACCESS BY INDEX ROWID SCOTT.T_%1 T%1").arg(op);
-        label += QStringLiteral("  (starts=%1 cr=%2 pr=%3 time=%4ms").arg(starts).arg(op * 13).arg(op % 700).arg(ms, 0, 'f', 1);
+        label += QStringLiteral("  (starts=%1 cr=%2 cu=0 pr=%3 pw=0 time=%4ms").arg(starts).arg(op * 13).arg(op % 700).arg(ms, 0, 'f', 1);
         if (starts > 1) label += QStringLiteral("(%1ms)").arg(ms / starts, 0, 'f', 1);
-        label += QStringLiteral(" rows=%1)  (Cost=%2 Card=%3)").arg(op * 7).arg(op).arg(op * 2);
+        label += QStringLiteral(" rows=%1 )  (Cost=%2 Card=%3)").arg(op * 7).arg(op).arg(op * 2);
         t.add(parent, key, label, index ? QStringLiteral("i") : QStringLiteral("g"));
         entries << QStringLiteral("\"T\".\"C%1\"=:B1@#@\"T\".\"D%1\">0@#@\"T\".\"C%1\"[NUMBER,22]@#@SCOTT.T_%1 T@#@%2%3@#@%4  %5")
                        .arg(op)
@@ -94,21 +95,24 @@ void fillTree(frmPlan& w, int nodes)
 }
 
 struct Figures {
-    double ms = 1e9;
+    double ms = 1e9;      // to the end of the repaint
+    double workMs = 0;    // of which the pass itself, before the repaint
     int paints = 0;
 };
 
-// Runs a pass, waits for its repaint, keeps the best time and the paint count of that run
-void timePass(Figures& f, PaintCount& pc, const std::function<void()>& pass)
+// Runs a pass, waits for its repaint, keeps the best time and the paint count of that run. A pass
+// that draws nothing runs reps times and counts their mean.
+void timePass(Figures& f, PaintCount& pc, const std::function<void()>& pass, int reps = 1)
 {
     QApplication::processEvents();
     pc.n = 0;
     QElapsedTimer t;
     t.start();
-    pass();
+    for (int i = 0; i < reps; ++i) pass();
+    const double work = t.nsecsElapsed() / 1e6 / reps;
     QApplication::processEvents();
-    const double ms = t.nsecsElapsed() / 1e6;
-    if (ms < f.ms) f = {ms, pc.n};
+    const double ms = reps > 1 ? work : t.nsecsElapsed() / 1e6;
+    if (ms < f.ms) f = {ms, work, pc.n};
 }
 
 } // namespace
@@ -155,9 +159,16 @@ int main(int argc, char** argv)
     struct Text { const char* name; bool noCond, noCost; };
     const Text texts[] = {{"as text", false, false}, {"w/o cost", false, true}, {"w/o condition", true, false},
                           {"w/o condition, cost", true, true}};
-    Figures plainF, pntF[5], textF[4];
+    Figures plainF, joinF, pntF[5], textF[4], buildF, markF;
+    int keep = 0;
     QString plainOut;
     for (int r = 0; r < runs; ++r) {
+        timePass(joinF, plainPaints, [&] {
+            QStringList labels;
+            labels.reserve(w.tvPlan->count());
+            for (int i = 1; i <= w.tvPlan->count(); ++i) labels << w.tvPlan->node(i)->text(0);
+            plainOut = labels.join(QLatin1Char('\n'));
+        }, 20);
         timePass(plainF, plainPaints, [&] {
             QStringList labels;
             labels.reserve(w.tvPlan->count());
@@ -165,6 +176,23 @@ int main(int argc, char** argv)
             plainOut = labels.join(QLatin1Char('\n'));
             plain.setPlainText(plainOut);
         });
+        // the same reading and deciding without touching a widget: the text, and the marks of a time pass
+        timePass(buildF, plainPaints, [&] {
+            QList<plan::TextNode> ns;
+            ns.reserve(w.tvPlan->count());
+            for (int i = 1; i <= w.tvPlan->count(); ++i) {
+                QTreeWidgetItem* n = w.tvPlan->node(i);
+                ns.append({n->text(0), PlanTree::imageOf(n), n->parent() ? PlanTree::imageOf(n->parent()) : QString()});
+            }
+            keep += int(plan::planViewText(ns, w.m_NodeText, false, false).size());
+        }, 20);
+        timePass(markF, plainPaints, [&] {
+            const plan::PntThreshold th = plan::pntThreshold(QStringLiteral("TIME"), QStringLiteral("500/8"));
+            for (int i = 1; i <= w.tvPlan->count(); ++i) {
+                QTreeWidgetItem* n = w.tvPlan->node(i);
+                keep += int(plan::pntMark(QStringLiteral("TIME"), th, n->text(0), PlanTree::imageOf(n)));
+            }
+        }, 20);
         for (int i = 0; i < 5; ++i) {
             answers.next = QString::fromLatin1(pnts[i].input);
             timePass(pntF[i], treePaints, [&] { plan::s_PlanPnt(QString::fromLatin1(pnts[i].mode)); });
@@ -181,13 +209,20 @@ int main(int argc, char** argv)
                 static_cast<long long>(log->txtLog->toPlainText().size()));
     std::printf("plain pass (read %d labels, join, show in a plain text box): %.1f ms, %d paint(s)\n", w.tvPlan->count(),
                 plainF.ms, plainF.paints);
+    std::printf("bare read and join of the labels (nothing shown, mean of 20): %.2f ms\n", joinF.ms);
+    std::printf("text of the tree built, nothing shown (mean of 20): %.2f ms (ratio %.2f to the bare pass)\n", buildF.ms, buildF.ms / joinF.ms);
+    std::printf("time marks decided, no node touched (mean of 20): %.2f ms (ratio %.2f to the bare pass)%s\n", markF.ms, markF.ms / joinF.ms,
+                keep < 0 ? " " : "");
+    std::printf("%-29s %8s %7s %9s %7s %7s\n", "pass", "ms", "ratio", "work ms", "ratio", "paints");
+    std::printf("%-29s %8s %7s %9s %7s %7s\n", "", "", "(plain)", "", "(bare)", "");
     for (int i = 0; i < 5; ++i)
-        std::printf("highlight %-9s %8.1f ms  ratio %5.2f  tree paints %d\n", pnts[i].mode, pntF[i].ms, pntF[i].ms / plainF.ms,
-                    pntF[i].paints);
+        std::printf("highlight %-19s %8.1f %7.2f %9.2f %7.2f %7d\n", pnts[i].mode, pntF[i].ms, pntF[i].ms / plainF.ms,
+                    pntF[i].workMs, pntF[i].workMs / joinF.ms, pntF[i].paints);
     for (int i = 0; i < 4; ++i)
-        std::printf("plan %-20s %8.1f ms  ratio %5.2f  text paints %d\n", texts[i].name, textF[i].ms, textF[i].ms / plainF.ms,
-                    textF[i].paints);
-    std::printf("goal: ratio <= 3, one paint per pass\n");
+        std::printf("plan %-24s %8.1f %7.2f %9.2f %7.2f %7d\n", texts[i].name, textF[i].ms, textF[i].ms / plainF.ms,
+                    textF[i].workMs, textF[i].workMs / joinF.ms, textF[i].paints);
+    std::printf("ratio (plain): to the end of the repaint against the plain pass; ratio (bare): the pass before its repaint\n"
+                "against the bare read and join. Goal: ratio <= 3, one paint per pass\n");
     app::setMessageService(nullptr);
     return 0;
 }
