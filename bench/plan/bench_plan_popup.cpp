@@ -155,11 +155,12 @@ int main(int argc, char** argv)
     plain.viewport()->installEventFilter(&plainPaints);
 
     struct Pnt { const char* mode; const char* input; };
-    const Pnt pnts[] = {{"TIME", "500/8"}, {"TIME_SUM", "5,000"}, {"CR", "10,000"}, {"PR", "300"}, {"ROWS", "20,000"}};
+    const Pnt pnts[] = {{"TIME", "500/8"}, {"TIME_SUM", "5,000"}, {"CR", "10,000"}, {"PR", "300"}, {"ROWS", "5,000"}};
     struct Text { const char* name; bool noCond, noCost; };
     const Text texts[] = {{"as text", false, false}, {"w/o cost", false, true}, {"w/o condition", true, false},
                           {"w/o condition, cost", true, true}};
     Figures plainF, joinF, pntF[5], textF[4], buildF, markF;
+    int bold[5] = {};
     int keep = 0;
     QString plainOut;
     for (int r = 0; r < runs; ++r) {
@@ -196,16 +197,16 @@ int main(int argc, char** argv)
         for (int i = 0; i < 5; ++i) {
             answers.next = QString::fromLatin1(pnts[i].input);
             timePass(pntF[i], treePaints, [&] { plan::s_PlanPnt(QString::fromLatin1(pnts[i].mode)); });
+            bold[i] = 0;
+            for (int k = 1; k <= w.tvPlan->count(); ++k) bold[i] += PlanTree::isBold(w.tvPlan->node(k)) ? 1 : 0;
         }
         for (int i = 0; i < 4; ++i)
             timePass(textF[i], logPaints,
                      [&] { plan::s_PlanViewText(QStringLiteral("FORM"), texts[i].noCond, texts[i].noCost); });
     }
 
-    int bold = 0;
-    for (int i = 1; i <= w.tvPlan->count(); ++i) bold += PlanTree::isBold(w.tvPlan->node(i)) ? 1 : 0;
-    std::printf("nodes %d, runs %d, keyword colouring %s, %d bold after the last highlight, %lld characters as text\n",
-                w.tvPlan->count(), runs, app::gv().gv_KeywordColor ? "on" : "off", bold,
+    std::printf("nodes %d, runs %d, keyword colouring %s (skipped by its own rule above 30,000 characters), %lld characters as text\n",
+                w.tvPlan->count(), runs, app::gv().gv_KeywordColor ? "on" : "off",
                 static_cast<long long>(log->txtLog->toPlainText().size()));
     std::printf("plain pass (read %d labels, join, show in a plain text box): %.1f ms, %d paint(s)\n", w.tvPlan->count(),
                 plainF.ms, plainF.paints);
@@ -213,16 +214,14 @@ int main(int argc, char** argv)
     std::printf("text of the tree built, nothing shown (mean of 20): %.2f ms (ratio %.2f to the bare pass)\n", buildF.ms, buildF.ms / joinF.ms);
     std::printf("time marks decided, no node touched (mean of 20): %.2f ms (ratio %.2f to the bare pass)%s\n", markF.ms, markF.ms / joinF.ms,
                 keep < 0 ? " " : "");
-    std::printf("%-29s %8s %7s %9s %7s %7s\n", "pass", "ms", "ratio", "work ms", "ratio", "paints");
-    std::printf("%-29s %8s %7s %9s %7s %7s\n", "", "", "(plain)", "", "(bare)", "");
+    std::printf("%-29s %8s %7s %14s %7s %6s\n", "pass", "ms", "ratio", "before paint", "paints", "bold");
     for (int i = 0; i < 5; ++i)
-        std::printf("highlight %-19s %8.1f %7.2f %9.2f %7.2f %7d\n", pnts[i].mode, pntF[i].ms, pntF[i].ms / plainF.ms,
-                    pntF[i].workMs, pntF[i].workMs / joinF.ms, pntF[i].paints);
+        std::printf("highlight %-19s %8.1f %7.2f %11.2f ms %7d %6d\n", pnts[i].mode, pntF[i].ms, pntF[i].ms / plainF.ms,
+                    pntF[i].workMs, pntF[i].paints, bold[i]);
     for (int i = 0; i < 4; ++i)
-        std::printf("plan %-24s %8.1f %7.2f %9.2f %7.2f %7d\n", texts[i].name, textF[i].ms, textF[i].ms / plainF.ms,
-                    textF[i].workMs, textF[i].workMs / joinF.ms, textF[i].paints);
-    std::printf("ratio (plain): to the end of the repaint against the plain pass; ratio (bare): the pass before its repaint\n"
-                "against the bare read and join. Goal: ratio <= 3, one paint per pass\n");
+        std::printf("plan %-24s %8.1f %7.2f %11.2f ms %7d\n", texts[i].name, textF[i].ms, textF[i].ms / plainF.ms,
+                    textF[i].workMs, textF[i].paints);
+    std::printf("ratio: to the end of the repaint against the plain pass. Goal: ratio <= 3, one paint per pass\n");
     app::setMessageService(nullptr);
     return 0;
 }
