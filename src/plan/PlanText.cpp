@@ -278,10 +278,36 @@ QString planMarker(const QString& image)
     return {};
 }
 
+namespace {
+// The fifth and sixth fields of an entry split at "@#@", and how many fields it has
+struct EntryFields {
+    qsizetype count = 0;
+    QStringView fifth, sixth;
+};
+
+EntryFields entryFields(QStringView entry)
+{
+    EntryFields r;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype p = entry.indexOf(u"@#@", from);
+        const QStringView field = p < 0 ? entry.mid(from) : entry.mid(from, p - from);
+        ++r.count;
+        if (r.count == 5) r.fifth = field;
+        else if (r.count == 6) r.sixth = field;
+        if (p < 0) return r;
+        from = p + 3;
+    }
+}
+} // namespace
+
 QString planViewText(const QList<TextNode>& nodes, const QStringList& entries, bool noCond, bool noCost)
 {
     static const QStringList condKeys{QStringLiteral("PP"), QStringLiteral("PF"), QStringLiteral("PT"), QStringLiteral("PQ")};
     QString out, pending;
+    qsizetype size = 0;
+    for (const TextNode& n : nodes) size += n.label.size() + 40;
+    out.reserve(size);
     for (qsizetype i = 1; i <= nodes.size(); ++i) {
         const TextNode& n = nodes[i - 1];
         QString label = n.label;
@@ -292,28 +318,44 @@ QString planViewText(const QList<TextNode>& nodes, const QStringList& entries, b
                 if (label.contains(QLatin1String(m))) { label = beforeFirst(label, QLatin1String(m)).trimmed(); break; }
             }
         }
-        if (entry.contains(QLatin1String("@#@"))) {
+        const bool blank = QStringView(label).trimmed().isEmpty();
+        if (entry.contains(u"@#@")) {
             const QString marker = planMarker(n.image);
-            const QStringList f = entry.split(QStringLiteral("@#@"));
-            if (f.size() < 5) { out += marker + label + QLatin1Char('\n'); continue; }
-            QString column = beforeFirst(f[4], QStringLiteral("@cmt@"));
-            if (f.size() >= 6) {
-                if (label.left(9) == QLatin1String("  SQL_ID=")) {
-                    column = QStringLiteral("  id  rows    ms   ");
-                } else {
-                    const QString f5 = column;
-                    qsizetype e = f5.size();
-                    while (e > 0 && f5[e - 1] == QLatin1Char(' ')) --e;
-                    column = f5.left(e) + QLatin1Char(' ') + f[5] + f5.mid(e);
-                }
+            const EntryFields f = entryFields(entry);
+            if (f.count < 5) {
+                out += marker;
+                out += label;
+                out += QLatin1Char('\n');
+                continue;
             }
-            if (label.trimmed().isEmpty()) { pending = marker; continue; }
-            out += column + marker + pending + label + QLatin1Char('\n');
+            if (blank) { pending = marker; continue; }
+            QStringView column = f.fifth;
+            if (const qsizetype c = column.indexOf(u"@cmt@"); c >= 0) column = column.left(c);
+            if (f.count >= 6 && label.startsWith(QLatin1String("  SQL_ID="))) {
+                out += QLatin1String("  id  rows    ms   ");
+            } else if (f.count >= 6) {
+                // the row-header columns go between the id and the indentation
+                qsizetype e = column.size();
+                while (e > 0 && column[e - 1] == QLatin1Char(' ')) --e;
+                out += column.left(e);
+                out += QLatin1Char(' ');
+                out += f.sixth;
+                out += column.mid(e);
+            } else {
+                out += column;
+            }
+            out += marker;
+            out += pending;
+            out += label;
+            out += QLatin1Char('\n');
             pending.clear();
         } else {
             const QString marker = planMarker(n.image.isEmpty() ? n.parentImage : n.image);
-            if (label.trimmed().isEmpty()) { pending = marker; continue; }
-            out += marker + pending + label + QLatin1Char('\n');
+            if (blank) { pending = marker; continue; }
+            out += marker;
+            out += pending;
+            out += label;
+            out += QLatin1Char('\n');
             pending.clear();
         }
     }
@@ -367,7 +409,7 @@ PntThreshold pntThreshold(const QString& mode, const QString& input)
 
 PntMark pntMark(const QString& mode, const PntThreshold& t, const QString& label, const QString& image)
 {
-    const bool header = label.contains(QLatin1String("SQL_ID="));
+    const bool header = label.contains(u"SQL_ID=");
     if (image.startsWith(QLatin1Char('P')) && !header) return PntMark::Plain;
     if (header) return PntMark::Unchanged;
     const bool time = mode.startsWith(QLatin1String("TIME"));
@@ -390,7 +432,7 @@ PntMark pntMark(const QString& mode, const PntThreshold& t, const QString& label
     const auto v = number(fig);
     if (!v) return PntMark::Bold;   // not a number: above any threshold
     double value = *v;
-    if (t.degree && !label.contains(QLatin1String("starts=1 ")) && !label.contains(QLatin1String("starts=0 ")))
+    if (t.degree && !label.contains(u"starts=1 ") && !label.contains(u"starts=0 "))
         value /= *t.degree;
     return value > t.threshold ? PntMark::Bold : PntMark::Plain;
 }

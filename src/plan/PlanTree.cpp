@@ -161,7 +161,10 @@ void PlanTree::setImage(QTreeWidgetItem* item, const QString& image)
 
 void PlanTree::setBold(QTreeWidgetItem* item, bool on)
 {
-    QFont f = item->font(0);
+    const QVariant v = item->data(0, Qt::FontRole);
+    if (!v.isValid() && !on) return;   // no font of its own: plain already
+    QFont f = v.isValid() ? v.value<QFont>() : item->font(0);
+    if (f.bold() == on) return;
     f.setBold(on);
     item->setFont(0, f);
 }

@@ -1,5 +1,6 @@
 #include "plan/DbPlan.h"
 
+#include "plan/PlanMenu.h"
 #include "plan/PlanTree.h"
 #include "plan/RepPlan.h"
 #include "plan/Xplan.h"
@@ -9,8 +10,10 @@
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
 #include "app/Hooks.h"
+#include "repository/frmMenu1.h"
 #include "sqltext/frmLOG.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -320,4 +323,35 @@ TEST(DbPlan, XplanTextOfTheCursorOrOfAnExplain)
     e.asis->onPattern("DISPLAY_CURSOR").error(904, "ORA-00904: invalid identifier");
     mdSQL::s_GetDBPlan(*w, QStringLiteral("RUNTIME"), QStringLiteral("XPLAN"), w->txtPlan->toPlainText());
     EXPECT_EQ(e.trap.texts, QStringList{QStringLiteral("904:ORA-00904: invalid identifier [cmdPLAN_Click]")});
+}
+
+// "Show Only One Plan" from the tree's popup reaches the next run-time and explain tree queries
+TEST(DbPlan, OnePlanOptionReachesTheTreeQueries)
+{
+    Env e;
+    QAction* item = frmMenu1::instance()->item(QStringLiteral("mnuOnePlan"));
+    ASSERT_TRUE(item);
+    const QString displayMap = QStringLiteral("  AND C.ID = XML.XID(+) AND XML.SKIP(+) = 0 ");
+    e.asis->onPattern(kRuntime).rows(kCols, kPlan);
+    item->trigger();
+    ASSERT_TRUE(plan::onePlanOption());
+    auto w = e.open(QStringLiteral("RUNTIME_ASIS"));
+    ASSERT_TRUE(w);
+    ASSERT_EQ(e.asis->sqlTexts().size(), 1);
+    EXPECT_TRUE(e.asis->sqlTexts()[0].contains(displayMap));
+
+    e.clear();
+    mdSQL::s_GetDBPlan(*w, QStringLiteral("EXPLAIN"), QStringLiteral("TREE"), QStringLiteral("SELECT 1 FROM DUAL"));
+    bool explained = false;
+    for (const QString& s : e.asis->sqlTexts())
+        explained = explained || s.startsWith(QStringLiteral(" SELECT DECODE(DID,NULL, ID,"));
+    EXPECT_TRUE(explained);
+
+    item->trigger();
+    ASSERT_FALSE(plan::onePlanOption());
+    e.clear();
+    w->tvPlan->clearNodes();
+    mdSQL::s_GetDBPlan(*w, QStringLiteral("RUNTIME"), QStringLiteral("TREE"), w->txtPlan->toPlainText());
+    ASSERT_EQ(e.asis->sqlTexts().size(), 1);
+    EXPECT_FALSE(e.asis->sqlTexts()[0].contains(QStringLiteral("XML.XID")));
 }

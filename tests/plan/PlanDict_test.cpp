@@ -1,5 +1,7 @@
 #include "plan/PlanDict.h"
 
+#include "plan/IdxCols.h"
+#include "plan/PlanKeyAct.h"
 #include "plan/PlanMenu.h"
 #include "plan/PlanTree.h"
 #include "plan/frmPlan.h"
@@ -8,18 +10,22 @@
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
 #include "app/Globals.h"
+#include "app/Hooks.h"
+#include "objinfo/ButtonQueries.h"
 #include "grid/frmGrid.h"
 #include "grid/mdGrid.h"
 #include "repository/frmMenu1.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -161,4 +167,107 @@ TEST(PlanDict, SegmentCacheHitRatio)
     EXPECT_EQ(e.rep->statements().last().sql, plan::segBchrSql(S("HR"), S("EMP_IX")));
     EXPECT_TRUE(e.trap.texts.join(S("|")).contains(S("'HR.EMP_IX'에 해당하는 데이터가 없습니다."))) << e.trap.texts.join(S("|")).toStdString();
     delete g;
+}
+
+namespace {
+QString readLog(const Env& e, const char* name)
+{
+    QFile f(e.base.filePath(S("Log/") + S(name)));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+}
+
+void closeGrids()
+{
+    QList<QPointer<QWidget>> grids;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (qobject_cast<frmGrid*>(t)) grids << t;
+    for (const auto& g : grids) delete g.data();
+}
+} // namespace
+
+// A table node hands its own owner and name to the indexed-columns listing and the table script
+TEST(PlanDict, TableNodeListsIndexesAndScripts)
+{
+    Env e;
+    e.rightClick("TABLE ACCESS BY INDEX ROWID HR.EMP E (Cost=2 Card=1)", "g");
+    Env::trigger("mnuShowAllIdxCols");
+    ASSERT_EQ(e.rep->statements().size(), 1);
+    EXPECT_EQ(e.rep->statements()[0].sql, plan::idxColsSql(S("HR"), S("EMP"), e.g.g().repFacts));
+    EXPECT_EQ(readLog(e, "IndexedColList.sql"), plan::idxColsSql(S("HR"), S("EMP"), e.g.g().repFacts) + NL);
+
+    // the script takes the last word before the figures: a table without an alias
+    e.rightClick("TABLE ACCESS FULL HR.EMP (Cost=3 Card=14)", "g");
+    Env::trigger("mnuPlanScriptView");
+    ASSERT_EQ(e.rep->statements().size(), 1);
+    EXPECT_EQ(e.rep->statements()[0].sql, objinfo::statsDefaultsSql(e.g.g().repFacts));
+    EXPECT_TRUE(readLog(e, "Column_Detail_Info.sql").startsWith(S("-- For This Table") + NL + S("EXECUTE DBMS_STATS.GATHER_TABLE_STATS('HR', 'EMP'")))
+        << readLog(e, "Column_Detail_Info.sql").toStdString();
+    closeGrids();
+}
+
+// No connection for the window's database: the item only opens its login
+TEST(PlanDict, SegmentRatioWithoutConnectionOpensTheLogin)
+{
+    Env e;
+    const app::Hooks saved = app::hooks();
+    QStringList logins;
+    app::hooks().compare.reconnect = [&](const QString& role) { logins << role; };
+    e.w->cbSelCn->setCurrentIndex(3);
+    e.rightClick("INDEX RANGE SCAN HR.EMP_IX", "i");
+    Env::trigger("mnuSegBCHR");
+    EXPECT_EQ(logins, QStringList{S("TO")});
+    EXPECT_TRUE(e.rep->statements().isEmpty());
+    for (QWidget* t : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<frmGrid*>(t) && t->isVisible());
+    app::hooks() = saved;
+}
+
+// The dictionary items and key actions send Tibero the statements they send Oracle; only the
+// statistics defaults have a Tibero form of their own
+TEST(PlanDict, TiberoGetsTheSameStatements)
+{
+    auto run = [](const char* dbType) {
+        Env e;
+        e.g.g().repFacts.dbType = S(dbType);
+        e.g.g().repFacts.majorVer = S(dbType == std::string("TIBERO") ? "6" : "19");
+        e.rep->onPattern(S("^SELECT TABLE_NAME, COMMENTS"))
+            .rows({S("TABLE_NAME"), S("COMMENTS"), S("NUM_ROWS"), S("BLKS"), S("SIZE_MB"), S("IDX_SIZE"), S("BUFFER_POOL")},
+                  {{S("EMP"), S("x"), S("1"), S("1"), S("0"), S("1"), S("DEFAULT")}});
+        e.rep->onPattern(S("^SELECT TABLE_OWNER, TABLE_NAME")).rows({S("TABLE_OWNER"), S("TABLE_NAME")}, {{S("HR"), S("EMP")}});
+        e.rep->onPattern(S("^SELECT TABLE_NAME FROM DBA_INDEXES")).rows({S("TABLE_NAME")}, {{S("EMP")}});
+        e.rep->onPattern(S("^SELECT SEGMENT_TYPE")).rows({S("SEGMENT_TYPE")}, {});
+        QStringList sql;
+        auto keep = [&] {
+            sql << e.rep->sqlTexts();
+            e.rep->clearStatements();
+        };
+        e.rightClick("TABLE ACCESS FULL HR.EMP (Cost=3)", "g");
+        for (const char* item : {"mnuShowTabCmt", "mnuShowAllIdxCols", "mnuPlanScriptView", "mnuSegBCHR"}) {
+            Env::trigger(item);
+            keep();
+        }
+        e.rightClick("INDEX RANGE SCAN HR.EMP_IX (Cost=1)", "i");
+        for (const char* item : {"mnuShowTabCmt", "mnuShowAllIdxCols", "mnuPlanScriptView", "mnuSegBCHR"}) {
+            Env::trigger(item);
+            keep();
+        }
+        for (const char* letter : {"C", "D", "Z"}) {
+            mdProc::s_PlanKeyAct(S("hr.emp"), S(letter), e.w->planDb());
+            keep();
+        }
+        closeGrids();
+        return sql;
+    };
+    const QStringList oracle = run("ORACLE");
+    QStringList tibero = run("TIBERO");
+    ASSERT_EQ(oracle.size(), 13) << oracle.join(S("\n---\n")).toStdString();
+    app::DbFacts tf;
+    tf.dbType = S("TIBERO");
+    tf.majorVer = S("6");
+    app::DbFacts of;
+    of.dbType = S("ORACLE");
+    of.majorVer = S("19");
+    EXPECT_EQ(tibero.count(objinfo::statsDefaultsSql(tf)), 2);
+    tibero.replaceInStrings(objinfo::statsDefaultsSql(tf), objinfo::statsDefaultsSql(of));
+    EXPECT_EQ(tibero, oracle);
 }

@@ -8,8 +8,13 @@
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
 #include "app/Globals.h"
+#include "app/Hooks.h"
 #include "grid/FlexGrid.h"
+#include "objinfo/frmObjInfo.h"
+#include "objinfo/frmSegOwner.h"
+#include "plan/PlanMenu.h"
 #include "repository/frmMenu1.h"
+#include "sqltext/TextServices.h"
 #include "sqltext/mdSQL.h"
 
 #include <QAction>
@@ -17,7 +22,12 @@
 #include <QClipboard>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
 #include <QPushButton>
 #include <QTextEdit>
 
@@ -288,4 +298,195 @@ TEST(PlanEvents, FormatAndPasteKeys)
     auto paste = key(Qt::Key_V, Qt::ControlModifier);
     EXPECT_FALSE(e.w->txtPlan_KeyDown(&paste));
     EXPECT_EQ(e.w->txtPlan->textColor(), QColor(Qt::black));
+}
+
+namespace {
+// Clicks item in menu as soon as the menu is on screen (its exec runs its own loop)
+QTimer* clickWhenShown(QMenu* menu, QAction* item, bool* shown)
+{
+    auto* t = new QTimer(menu);
+    t->setInterval(5);
+    QObject::connect(t, &QTimer::timeout, menu, [=] {
+        if (!menu->isVisible()) return;
+        t->stop();
+        *shown = true;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    });
+    t->start();
+    return t;
+}
+
+QPoint at(frmPlan* w, int index) { return w->tvPlan->visualItemRect(w->tvPlan->node(index)).center(); }
+
+void showTree(frmPlan* w)
+{
+    w->txtPlan->hide();
+    w->tvPlan->show();
+    QCoreApplication::processEvents();
+}
+
+struct HooksKept {
+    app::Hooks hooks = app::hooks();
+    sqltext::Services services = sqltext::services();
+    ~HooksKept()
+    {
+        app::hooks() = hooks;
+        sqltext::services() = services;
+    }
+};
+} // namespace
+
+// The viewport's own mouse events: click, the popup of the right button and a double-click
+TEST(PlanEvents, RealMouseOnTheTree)
+{
+    Env e;
+    e.smallTree();
+    plan::installPlanMenu();
+    showTree(e.w);
+    QWidget* vp = e.w->tvPlan->viewport();
+
+    QTest::mouseClick(vp, Qt::LeftButton, {}, at(e.w, 3));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(e.w->m_HitNode);
+    EXPECT_EQ(e.w->tvPlan->currentItem(), e.w->tvPlan->node(3));
+    EXPECT_EQ(e.w->sbPlan->panelText(1), S("[3:] SEL$1 / E@SEL$1"));
+    ASSERT_TRUE(frmShow::instance());
+    EXPECT_TRUE(frmShow::instance()->isVisible());
+
+    // right button on the table node: the popup opens for it and its item acts on it
+    auto* m = frmMenu1::instance();
+    bool shown = false;
+    QTimer* driver = clickWhenShown(m->mnuTV, m->item(S("mnuCpObjNm")), &shown);
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(vp, Qt::RightButton, {}, at(e.w, 2));
+    QCoreApplication::processEvents();
+    delete driver;
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(m->mnuTV->isVisible());
+    EXPECT_EQ(e.g.g().gv_CurPlanTree.data(), e.w->tvPlan);
+    EXPECT_TRUE(m->item(S("mnuSegBCHR"))->isEnabled());
+    EXPECT_EQ(QApplication::clipboard()->text(), S("HR.EMP"));
+
+    // a double-click on an operation without an object folds it
+    QTreeWidgetItem* sort = e.w->tvPlan->node(5);
+    ASSERT_TRUE(sort->isExpanded());
+    QTest::mouseClick(vp, Qt::LeftButton, {}, at(e.w, 5));
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, at(e.w, 5));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sort->isExpanded());
+    EXPECT_EQ(PlanTree::imageOf(sort), S("f"));
+    EXPECT_TRUE(e.w->tvPlan->isEnabled());
+    EXPECT_TRUE(e.trap.texts.isEmpty()) << e.trap.last().toStdString();
+}
+
+// A QXM_TOBE window looks its objects up on the TO-BE database with that login's facts
+TEST(PlanEvents, DoubleClickOnAnObjectOpensItOnTheWindowsDatabase)
+{
+    Env e;
+    HooksKept kept;
+    auto asis = std::make_shared<test::ScriptedConnection>();
+    auto tobe = std::make_shared<test::ScriptedConnection>();
+    e.g.cn().asis = asis;
+    e.g.cn().tobe = tobe;
+    e.g.cn().lastLogin = asis;
+    e.g.g().asisFacts.dbType = S("ORACLE");
+    e.g.g().asisFacts.majorVer = S("11");
+    e.g.g().tobeFacts.dbType = S("ORACLE");
+    e.g.g().tobeFacts.majorVer = S("19");
+    e.g.g().cur = e.g.g().asisFacts;
+    tobe->on(S("SELECT PARTITIONED, OWNER, TABLE_NAME FROM DBA_TABLES WHERE OWNER =? AND TABLE_NAME =?"))
+        .rows({S("PARTITIONED"), S("OWNER"), S("TABLE_NAME")}, {{S("NO"), S("HR"), S("EMP")}});
+    e.w->lblRunMode->setText(S("QXM_TOBE"));
+    e.smallTree();
+    showTree(e.w);
+
+    QWidget* vp = e.w->tvPlan->viewport();
+    QTest::mouseClick(vp, Qt::LeftButton, {}, at(e.w, 2));
+    QTest::mouseDClick(vp, Qt::LeftButton, {}, at(e.w, 2));
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(asis->statements().isEmpty());
+    EXPECT_TRUE(e.rep->statements().isEmpty());
+    ASSERT_FALSE(tobe->statements().isEmpty());
+    EXPECT_EQ(tobe->statements()[0].params.value(0).value.toString(), S("HR"));
+    EXPECT_EQ(tobe->statements()[0].params.value(1).value.toString(), S("EMP"));
+    ASSERT_FALSE(e.g.g().gv_ObjForms.isEmpty());
+    frmObjInfo* o = e.g.g().gv_ObjForms.last().data();
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->db.role, S("TO"));
+    EXPECT_EQ(o->db.facts.majorVer, S("19"));
+    EXPECT_EQ(o->txtNAME->text(), S("EMP"));
+    // nothing program-wide was swapped
+    EXPECT_EQ(e.g.g().cur.majorVer, S("11"));
+    EXPECT_EQ(e.g.g().gv_CurPlanTree.data(), e.w->tvPlan);
+    EXPECT_TRUE(e.w->tvPlan->isEnabled());
+}
+
+TEST(PlanEvents, FormatSelectionAndFindKeys)
+{
+    Env e;
+    HooksKept kept;
+    const QString first = S("select 1 from dual\n");
+    const QString second = S("select a,b from t where x=1");
+    e.w->txtPlan->setPlainText(first + second + S("\n-- end"));
+    QTextCursor c = e.w->txtPlan->textCursor();
+    c.setPosition(int(first.size()));
+    c.setPosition(int(first.size() + second.size()), QTextCursor::KeepAnchor);
+    e.w->txtPlan->setTextCursor(c);
+    QTest::keyClick(e.w->txtPlan, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    QTextEdit same;
+    same.setPlainText(first + mdSQL::f_SQLFormat(second) + S("\n-- end"));
+    EXPECT_EQ(e.w->txtPlan->toPlainText(), same.toPlainText());
+    EXPECT_NE(mdSQL::f_SQLFormat(second), second);
+    EXPECT_EQ(e.w->txtPlan->textCursor().position(), int(first.size()));
+    EXPECT_FALSE(e.w->txtPlan->textCursor().hasSelection());
+
+    // Ctrl+F: the find dialog over this text box, owned by the compare window
+    QWidget compare;
+    app::hooks().compare.ownerWindow = [&compare] { return &compare; };
+    QStringList modes;
+    QWidget* owner = nullptr;
+    sqltext::services().showFind = [&](const QString& mode, QWidget* o) {
+        modes << mode;
+        owner = o;
+    };
+    const QString before = e.w->txtPlan->toPlainText();
+    QTest::keyClick(e.w->txtPlan, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(modes, QStringList{S("RICHTEXT")});
+    EXPECT_EQ(owner, &compare);
+    EXPECT_EQ(e.g.g().gv_CurRichText.data(), e.w->txtPlan);
+    EXPECT_EQ(e.w->txtPlan->toPlainText(), before);
+}
+
+// Alt+C on an undotted name of two owners: the chooser, then the partition segment's window
+TEST(PlanKeyAct, ChooserAndPartitionSegment)
+{
+    Env e;
+    HooksKept kept;
+    app::hooks().openLogin = [](const QString&, QWidget*) {};
+    e.rep->on(S("SELECT DISTINCT OWNER FROM DBA_SEGMENTS WHERE SEGMENT_NAME = ?")).rows({S("OWNER")}, {{S("SALES")}, {S("HR")}});
+    e.rep->on(S("SELECT SEGMENT_TYPE FROM DBA_SEGMENTS WHERE OWNER = ? AND SEGMENT_NAME = ? AND ROWNUM = 1"))
+        .rows({S("SEGMENT_TYPE")}, {{S("TABLE PARTITION")}});
+    e.w->txtPlan->setPlainText(S("select * from emp where 1=1"));
+    QTextCursor c = e.w->txtPlan->textCursor();
+    c.setPosition(15);
+    e.w->txtPlan->setTextCursor(c);
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        frmSegOwner* p = frmSegOwner::existing();
+        ASSERT_TRUE(p);
+        for (int i = 0; i < p->lstSegOwner->count(); ++i) offered << p->lstSegOwner->item(i)->text();
+        p->lstSegOwner->item(1)->setSelected(true);
+        p->cmdSegOwner->click();
+    });
+    QTest::keyClick(e.w->txtPlan, Qt::Key_C, Qt::AltModifier);
+    EXPECT_EQ(offered, (QStringList{S("HR"), S("SALES")}));
+    const auto& sent = e.rep->statements();
+    ASSERT_GE(sent.size(), 3);
+    EXPECT_EQ(sent[0].params.value(0).value.toString(), S("EMP"));
+    EXPECT_EQ(sent[1].params.value(0).value.toString(), S("SALES"));
+    EXPECT_EQ(sent[1].params.value(1).value.toString(), S("EMP"));
+    // GetObj "REMOTE" got SALES:EMP:PART_TABLE; the object is not there, so its message names it
+    EXPECT_EQ(e.trap.last(), S("\"SALES.EMP (PART_TABLE)\" 에 대한 정보가 없습니다."));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
