@@ -1,8 +1,11 @@
 #include "sqltext/ColorDocument.h"
 
+#include <QAction>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -369,30 +372,53 @@ QString coloredHtml(const QTextDocument* doc)
 namespace {
 
 // Copy and cut of a coloured box carry the colours, as the box shows them.
+void copyColored(QTextEdit* box, bool cut)
+{
+    QTextCursor sel = box->textCursor();
+    if (!sel.hasSelection() || (cut && box->isReadOnly())) return;
+    auto* mime = new QMimeData;
+    QString plain = sel.selectedText();
+    plain.replace(QChar(kPara), u'\n');
+    mime->setText(plain);
+    mime->setHtml(bakedCopy(box->document(), sel.selectionStart(), sel.selectionEnd())->toHtml());
+    QGuiApplication::clipboard()->setMimeData(mime);
+    if (cut) sel.removeSelectedText();
+}
+
+// The keys and the box's own popup menu copy through copyColored while the box has colours.
 class ColorCopy : public QObject {
 public:
-    using QObject::QObject;
+    explicit ColorCopy(QTextEdit* box) : QObject(box), m_box(box) {}
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override
+    bool eventFilter(QObject*, QEvent* e) override
     {
-        if (e->type() != QEvent::KeyPress) return false;
-        auto* box = qobject_cast<QTextEdit*>(o);
-        auto* key = static_cast<QKeyEvent*>(e);
-        const bool cut = key->matches(QKeySequence::Cut);
-        if (!box || !(cut || key->matches(QKeySequence::Copy))) return false;
-        QTextCursor sel = box->textCursor();
-        if (!sel.hasSelection() || !ColorLayer::of(box->document())) return false;
-        if (cut && box->isReadOnly()) return true;
-        auto* mime = new QMimeData;
-        QString plain = sel.selectedText();
-        plain.replace(QChar(kPara), u'\n');
-        mime->setText(plain);
-        mime->setHtml(bakedCopy(box->document(), sel.selectionStart(), sel.selectionEnd())->toHtml());
-        QGuiApplication::clipboard()->setMimeData(mime);
-        if (cut) sel.removeSelectedText();
-        return true;
+        if (!ColorLayer::of(m_box->document()) || !m_box->textCursor().hasSelection()) return false;
+        if (e->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(e);
+            const bool cut = key->matches(QKeySequence::Cut);
+            if (!cut && !key->matches(QKeySequence::Copy)) return false;
+            copyColored(m_box, cut);
+            return true;
+        }
+        if (e->type() == QEvent::ContextMenu && m_box->contextMenuPolicy() == Qt::DefaultContextMenu) {
+            auto* ev = static_cast<QContextMenuEvent*>(e);
+            QMenu* menu = m_box->createStandardContextMenu(ev->pos());
+            for (QAction* a : menu->actions()) {
+                const bool cut = a->objectName() == QLatin1String("edit-cut");
+                if (!cut && a->objectName() != QLatin1String("edit-copy")) continue;
+                a->disconnect(SIGNAL(triggered(bool)));
+                QObject::connect(a, &QAction::triggered, m_box, [box = m_box, cut] { copyColored(box, cut); });
+            }
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(ev->globalPos());
+            return true;
+        }
+        return false;
     }
+
+private:
+    QTextEdit* m_box;
 };
 
 } // namespace
@@ -401,7 +427,9 @@ void keepColorsOnCopy(QTextEdit* box)
 {
     if (!box || box->property("zvColorCopy").toBool()) return;
     box->setProperty("zvColorCopy", true);
-    box->installEventFilter(new ColorCopy(box));
+    auto* filter = new ColorCopy(box);
+    box->installEventFilter(filter);
+    box->viewport()->installEventFilter(filter);
 }
 
 } // namespace sqltext

@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -147,6 +149,20 @@ TEST(ColorLayer, ExportAndCopyCarryTheColours)
     ASSERT_TRUE(mime);
     EXPECT_EQ(mime->text(), QStringLiteral("decode"));
     EXPECT_TRUE(mime->html().contains(QLatin1String("color:#ff0000;\">decode</span>"))) << mime->html().toStdString();
+
+    // The box's own popup menu copies the same way.
+    QGuiApplication::clipboard()->clear();
+    c.box.show();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, QPoint(5, 5), c.box.viewport()->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(c.box.viewport(), &menuEvent);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    QAction* copyItem = menu->findChild<QAction*>(QStringLiteral("edit-copy"));
+    ASSERT_TRUE(copyItem);
+    copyItem->trigger();
+    menu->close();
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData());
+    EXPECT_TRUE(QGuiApplication::clipboard()->mimeData()->html().contains(QLatin1String("color:#ff0000;\">decode</span>")));
 }
 
 // The box shows each line with few ranges (none for runs in its own text colour, one over blanks
