@@ -308,6 +308,14 @@ QString planViewText(const QList<TextNode>& nodes, const QStringList& entries, b
     qsizetype size = 0;
     for (const TextNode& n : nodes) size += n.label.size() + 40;
     out.reserve(size);
+    // a line's marker, the marker a blank line left pending, the label
+    auto endLine = [&](const QString& marker, const QString& label) {
+        out += marker;
+        out += pending;
+        out += label;
+        out += QLatin1Char('\n');
+        pending.clear();
+    };
     for (qsizetype i = 1; i <= nodes.size(); ++i) {
         const TextNode& n = nodes[i - 1];
         QString label = n.label;
@@ -344,19 +352,11 @@ QString planViewText(const QList<TextNode>& nodes, const QStringList& entries, b
             } else {
                 out += column;
             }
-            out += marker;
-            out += pending;
-            out += label;
-            out += QLatin1Char('\n');
-            pending.clear();
+            endLine(marker, label);
         } else {
             const QString marker = planMarker(n.image.isEmpty() ? n.parentImage : n.image);
             if (blank) { pending = marker; continue; }
-            out += marker;
-            out += pending;
-            out += label;
-            out += QLatin1Char('\n');
-            pending.clear();
+            endLine(marker, label);
         }
     }
     return out;
