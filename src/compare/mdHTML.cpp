@@ -3,6 +3,7 @@
 #include "app/Widgets.h"
 #include "compare/HtmlParser.h"
 
+#include <QHash>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -147,11 +148,16 @@ void writeRuns(QTextEdit* box, const std::vector<RichRun>& runs)
     box->clear();
     QTextCursor c(box->document());
     c.beginEditBlock();
-    QTextCharFormat plain;
+    // One format object per colour: the document then finds each format by a cheap comparison.
+    QHash<int, QTextCharFormat> formats;
     for (const RichRun& r : runs) {
-        QTextCharFormat f = plain;
-        if (r.colour >= 0) f.setForeground(app::bgr(quint32(r.colour)));
-        c.insertText(r.text, f);
+        auto it = formats.constFind(r.colour);
+        if (it == formats.constEnd()) {
+            QTextCharFormat f;
+            if (r.colour >= 0) f.setForeground(app::bgr(quint32(r.colour)));
+            it = formats.insert(r.colour, f);
+        }
+        c.insertText(r.text, *it);
     }
     c.endEditBlock();
     box->setTextCursor(c);

@@ -7,6 +7,8 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace grid {
 
@@ -272,11 +274,28 @@ namespace {
 // A cell's number for the numeric sort: blanks around and thousands commas allowed; 0 when none.
 double sortNumber(const QString& text)
 {
-    QString t = text.trimmed();
-    if (t.contains(u',')) t.remove(u',');
-    bool ok = false;
-    const double v = QLocale::c().toDouble(t, &ok);
-    return ok ? v : 0.0;
+    char buf[64];
+    int n = 0;
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == u',') continue;
+        if (u > 127 || n >= int(sizeof buf) - 1) {   // rare: the slow, general way
+            QString t = text.trimmed();
+            t.remove(u',');
+            bool ok = false;
+            const double v = QLocale::c().toDouble(t, &ok);
+            return ok ? v : 0.0;
+        }
+        buf[n++] = char(u);
+    }
+    int from = 0;
+    while (from < n && (buf[from] == ' ' || buf[from] == '\t')) ++from;
+    while (n > from && (buf[n - 1] == ' ' || buf[n - 1] == '\t')) --n;
+    if (from < n && buf[from] == '+') ++from;
+    double v = 0;
+    const auto r = std::from_chars(buf + from, buf + n, v);
+    if (from == n || r.ec != std::errc() || r.ptr != buf + n || !std::isfinite(v)) return 0.0;
+    return v;
 }
 
 // Moves the entries of rows r1..r2 of a hash keyed by (row << 32 | col) to their new rows.
@@ -327,16 +346,25 @@ void FlexGrid::setSort(int mode)
         });
     } else {
         std::vector<QString> keys(size_t(n) * size_t(k));
-        for (int i = 0; i < n; ++i)
+        // The first four codes of the first key column as one number: most comparisons end there.
+        std::vector<quint64> prefix(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
             for (int j = 0; j < k; ++j) keys[size_t(i) * size_t(k) + size_t(j)] = textMatrix(r1 + i, c1 + j);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const QString& t = keys[size_t(i) * size_t(k)];
+            quint64 p = 0;
+            for (int q = 0; q < 4; ++q) p = (p << 16) | (q < t.size() ? t[q].unicode() : 0u);
+            prefix[size_t(i)] = p;
+        }
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            if (prefix[size_t(a)] != prefix[size_t(b)])
+                return descending ? prefix[size_t(a)] > prefix[size_t(b)] : prefix[size_t(a)] < prefix[size_t(b)];
             const QString* x = &keys[size_t(a) * size_t(k)];
             const QString* y = &keys[size_t(b) * size_t(k)];
             for (int j = 0; j < k; ++j) {
                 const int c = QString::compare(x[j], y[j], Qt::CaseSensitive);
                 if (c != 0) return descending ? c > 0 : c < 0;
             }
-            return false;
+            return a < b;   // equal keys keep their order
         });
     }
     bool moves = false;
