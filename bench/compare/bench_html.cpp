@@ -1,6 +1,6 @@
 // Coloured SQL as a web colourer writes it (a span per token, <br> per line) rendered into the
 // tuned-SQL box by mdHTML::s_HtmlToRich, against QTextDocument::setHtml of the same text, 100 KB to
-// 10 MB, best of ZV_BENCH_RUNS (default 3). Then the paint of 10,000 colour marks on a 1 MB tuned
+// 10 MB, each box holding the pasted text first, best of ZV_BENCH_RUNS (default 3). Then the paint of 10,000 colour marks on a 1 MB tuned
 // SQL that the keyword colouring has coloured.
 #include "compare/ColorSpans.h"
 #include "compare/mdHTML.h"
@@ -79,8 +79,18 @@ int main(int argc, char** argv)
         // the pasted text, as the box holds it before the click
         const double ours = bestMs([&] { box.setPlainText(html); }, [&] { mdHTML::s_HtmlToRich(&box); });
         QTextEdit other;
-        const double theirs = bestMs([&] { other.clear(); }, [&] { other.document()->setHtml(html); });
+        const double theirs = bestMs([&] { other.setPlainText(html); }, [&] { other.document()->setHtml(html); });
         const double parse = bestMs([] {}, [&] { (void)mdHTML::htmlToRuns(html); });
+        if (qEnvironmentVariableIsSet("ZV_BENCH_DETAIL")) {
+            const auto runs = mdHTML::htmlToRuns(html);
+            QTextEdit b2;
+            const double fill = bestMs([&] { b2.clear(); }, [&] { mdHTML::writeRuns(&b2, runs); });
+            std::printf("   fill of %zu runs into an empty box: %.1f ms\n", runs.size(), fill);
+            const double read = bestMs([&] { b2.setPlainText(html); }, [&] { (void)b2.toPlainText(); });
+            const double clear = bestMs([&] { b2.setPlainText(html); }, [&] { b2.clear(); });
+            const double dclear = bestMs([&] { b2.setPlainText(html); }, [&] { b2.document()->clear(); });
+            std::printf("   read %.1f ms, clear %.1f ms, document clear %.1f ms\n", read, clear, dclear);
+        }
         std::printf("%5lld KB %10.1f ms %10.1f ms %8.3f %12.1f %9.1f ms\n", static_cast<long long>(kb), ours, theirs, ours / theirs,
                     ours / (double(kb) / 1024.0), parse);
         std::fflush(stdout);

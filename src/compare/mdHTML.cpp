@@ -145,8 +145,12 @@ std::vector<RichRun> htmlToRuns(const QString& html)
 void writeRuns(QTextEdit* box, const std::vector<RichRun>& runs)
 {
     if (!box) return;
+    // Like a text set whole, the fill is no step to undo: without the undo record it costs far less.
+    QTextDocument* doc = box->document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
     box->clear();
-    QTextCursor c(box->document());
+    QTextCursor c(doc);
     c.beginEditBlock();
     // One format object per colour: the document then finds each format by a cheap comparison.
     QHash<int, QTextCharFormat> formats;
@@ -160,7 +164,8 @@ void writeRuns(QTextEdit* box, const std::vector<RichRun>& runs)
         c.insertText(r.text, *it);
     }
     c.endEditBlock();
-    box->setTextCursor(c);
+    doc->setUndoRedoEnabled(undo);
+    // The caret stays at the start: moving it to the end would lay out the whole text at once.
 }
 
 void s_HtmlToRich(QTextEdit* box)

@@ -30,7 +30,8 @@ void s_HtmlNodeToRich(const compare::html::Document& doc, int element, std::vect
 void s_HtmlToRich(QTextEdit* box);
 // Appends the text at the end of the box in the colour in force (the box's current format).
 void s_AppendRich(const QString& text, QTextEdit* box);
-// Replaces the box's content by the runs, in one edit.
+// Replaces the box's content by the runs, in one edit that is not recorded for undo; the caret is
+// left at the start.
 void writeRuns(QTextEdit* box, const std::vector<RichRun>& runs);
 
 } // namespace mdHTML
