@@ -167,3 +167,25 @@ TEST(mdHTML, DocumentViews)
     EXPECT_EQ(d.innerText(body.children[0]), QStringLiteral("abc"));
     EXPECT_EQ(d.innerText(0), QStringLiteral("abcd"));
 }
+
+// Random mixtures of tags, quotes, references and text: every one ends, and what comes out is never
+// longer than what went in (markup only goes, a reference is never longer than its text).
+TEST(mdHTML, AnyInputEnds)
+{
+    const char* pieces[] = {"<", ">", "</", "/>", "<span", "</span>", "<br>", "</br", "<!--", "-->", "<!", "<?", "=",
+                            "\"", "'", " ", "style=", "color: #", "ff00", "color: rgb(", "1,2,3)", "&", "&#", "&#x",
+                            "1F600;", "lt;", "&amp", ";", "a", "SELECT", "\r\n", "<script>", "</script", "<b", "x"};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QString html;
+        const int n = int(next() % 40);
+        for (int k = 0; k < n; ++k) html += QString::fromLatin1(pieces[next() % (sizeof pieces / sizeof *pieces)]);
+        qsizetype outLen = 0;
+        for (const auto& r : mdHTML::htmlToRuns(html)) outLen += r.text.size();
+        ASSERT_LE(outLen, html.size()) << html.toStdString();
+    }
+}
