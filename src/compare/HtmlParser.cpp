@@ -114,6 +114,9 @@ QString decodeText(QStringView t)
 
 Document::Document(const QString& html)
 {
+    // At most one element per "<" and one text node beside it: reserved once, the nodes never move.
+    nodes_.reserve(size_t(html.count(u'<')) * 2 + 2);
+    QHash<QString, QString> tags;   // one shared text per tag name
     Node body;
     body.type = Node::Element;
     body.tag = QStringLiteral("body");
@@ -181,7 +184,9 @@ Document::Document(const QString& html)
         addText(s.mid(textFrom, lt - textFrom), true);
         qsizetype j = nameFrom;
         while (j < n && !isSpace(s[j]) && s[j] != u'/' && s[j] != u'>') ++j;
-        const QString tag = s.mid(nameFrom, j - nameFrom).toString().toLower();
+        QString tag = s.mid(nameFrom, j - nameFrom).toString().toLower();
+        if (auto it = tags.constFind(tag); it != tags.constEnd()) tag = *it;
+        else tags.insert(tag, tag);
 
         // Attributes up to the closing ">"; a tag that never closes ends the text without a node.
         QString style;
