@@ -14,6 +14,7 @@
 #include "db/OdbcConnection.h"
 #include "grid/FlexGrid.h"
 #include "repository/frmMenu1.h"
+#include "repository/PrjRegistry.h"
 #include "repository/frmPrjMan.h"
 #include "sqltext/ColorDocument.h"
 #include "sqltext/TextServices.h"
@@ -1208,16 +1209,18 @@ void frmReplay::txtCnR1_Change()
     if (!chkBindByCn->isChecked()) return;
     if (txtCnR1->text().trimmed().isEmpty()) return;
     const app::LastLogin& last = app::gv().gv_LastLogin;
-    const QString type = replay::typeForProvider(last.provider);
-    if (!type.isEmpty()) {
+    // The type comes from the login's own connection, not from the item the box happens to show.
+    const db::ConnectionPtr cn = db::cns().lastLogin;
+    const replay::LoginRow row = replay::rowForLogin(last.provider, last.alias, cn ? cn->dbmsName() : QString());
+    if (!row.type.isEmpty()) {
         for (int i = 0; i < cbCnTypeR->count(); ++i) {
-            if (cbCnTypeR->itemText(i) != type) continue;
+            if (cbCnTypeR->itemText(i) != row.type) continue;
             selectIndex(cbCnTypeR, i);
             break;
         }
     }
     const QString pwd = last.password();
-    const QList<QPair<QString, QLineEdit*>> fields = {{last.user, txtUIDR},  {pwd, txtPWDR},       {last.alias, txtServiceR},
+    const QList<QPair<QString, QLineEdit*>> fields = {{last.user, txtUIDR},  {pwd, txtPWDR},       {row.alias, txtServiceR},
                                                       {last.ip, txtIpR},     {last.port, txtPortR}, {last.service, txtSidR}};
     for (const auto& [v, box] : fields)
         if (!v.isEmpty()) box->setText(v);
@@ -1639,8 +1642,7 @@ void frmReplay::s_AddTaskExec(const QString& kind)
     // The repository connection is shared: work another window left open on it is not ours to end.
     const db::ConnectionPtr cn = db::cns().rep;
     if (cn && (cn->inTransaction() || cn->isExecuting())) {
-        mdProc::s_Msg(QStringLiteral("Repository DB에서 다른 작업(트랜잭션)이 진행 중입니다.") + CRLF
-                      + QStringLiteral("작업이 끝난 후 다시 시도하십시오."));
+        mdProc::s_Msg(repo::otherTransactionText());
         return;
     }
     replay::AddInput in;
