@@ -123,6 +123,13 @@ public:
             row(Row(rs), i, hd);
         }
         store_.resize(last_ + 5);
+        // Rows whose parent never came (a missing parent id, a cycle) or whose line was there already
+        if (bar && unplaced_ > 0) {
+            bar->setPanelText(1, QString::number(n) % ofN % QStringLiteral(" (") % QString::number(unplaced_)
+                                     % (unplaced_ == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"))
+                                     % QStringLiteral(" could not be placed)"));
+            bar->repaint();
+        }
     }
 
 private:
@@ -197,7 +204,10 @@ private:
         QTreeWidgetItem* op = tree_.add(parentKey, ownKey, c2, img);
         const QString& allCon = r.v(6);
         storeFor(op, allCon % detailTail);
-        if (!op) return;
+        if (!op) {
+            ++unplaced_;
+            return;
+        }
         subNodes(r, op, img, id, group, allCon, tail);
     }
 
@@ -280,6 +290,7 @@ private:
     const QBrush cyanBrush_{QColor(192, 255, 255)}, otherBrush_{QColor(255, 192, 255)};
     QBrush filterBrush_;
     int last_ = 0;
+    int unplaced_ = 0;
 };
 
 // Marks the headers and, when the first node is a run-time plan, shortens every label: one pass, each
