@@ -1,0 +1,191 @@
+// Every window of the program as a user meets it: opened at its opening size, in each of its layouts,
+// every visible enabled control takes a click at its centre and shows its whole caption.
+#include "WindowCheck.h"
+
+#include "LoginFixture.h"
+#include "MessageTrap.h"
+#include "ScriptedConnection.h"
+#include "TestEnv.h"
+
+#include "app/Globals.h"
+#include "capture/frmCapture.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexView.h"
+#include "grid/frmGrid.h"
+#include "grid/frmSearch.h"
+#include "grid/mdGrid.h"
+#include "objinfo/frmObjInfo.h"
+#include "objinfo/frmSegOwner.h"
+#include "objinfo/mdObjInfo.h"
+#include "plan/PlanMenu.h"
+#include "plan/PlanTree.h"
+#include "plan/frmPlan.h"
+#include "plan/frmShow.h"
+#include "program/frmLogin.h"
+#include "program/frmMain.h"
+#include "replay/frmReplay.h"
+#include "replay/frmStatus.h"
+#include "repository/frmCrRep.h"
+#include "repository/frmPrjMan.h"
+#include "sqlinfo/frmSQLPopUp.h"
+#include "sqlinfo/frmTStats.h"
+#include "sqltext/frmLOG.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The program state a window needs to open: a repository that answers every query with no rows.
+struct Env {
+    test::ScopedGlobals sg;
+    test::MessageTrap msgs;
+    std::shared_ptr<test::ScriptedConnection> rep = std::make_shared<test::ScriptedConnection>();
+    QList<QPointer<QWidget>> opened;
+    Env()
+    {
+        sg.g().gv_RepOwner = QStringLiteral("QXM");
+        sg.g().gv_KeywordColor = false;
+        sg.g().gv_ConfigDir = sg.path(QStringLiteral("Config"));
+        sg.g().gv_BaseDir = sg.dir();
+        sg.g().gv_TempDir = sg.path(QStringLiteral("Temp"));
+        sg.g().gv_DBType = QStringLiteral("ORACLE");
+        sg.cn().rep = rep;
+        sg.cn().objInfo = rep;
+        sg.cn().lastLogin = rep;
+    }
+    ~Env()
+    {
+        for (const QPointer<QWidget>& w : std::as_const(opened))
+            if (w) delete w.data();
+        frmShow::unload();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    template <class W>
+    W* keep(W* w)
+    {
+        opened << w;
+        return w;
+    }
+};
+
+// One row of the table: the window, its layout, and how a user gets it on the screen.
+struct Opening {
+    const char* window;
+    const char* layout;
+    std::function<QWidget*(Env&)> open;
+};
+
+frmCapture* capture(Env& e)
+{
+    auto* w = e.keep(new frmCapture);
+    w->Form_Load();
+    return w;
+}
+
+QWidget* captureMode(Env& e, int mode)
+{
+    frmCapture* w = capture(e);
+    w->show();
+    if (w->optSrc[mode]->isVisible()) QTest::mouseClick(w->optSrc[mode], Qt::LeftButton);
+    return w;
+}
+
+QWidget* captureType(Env& e, const QString& type)
+{
+    frmCapture* w = capture(e);
+    w->show();
+    w->cbCapTP->setCurrentIndex(w->cbCapTP->findText(type));
+    return w;
+}
+
+QWidget* captureDb(Env& e, const QString& db)
+{
+    frmCapture* w = capture(e);
+    w->show();
+    w->cbDBType->setCurrentIndex(w->cbDBType->findText(db));
+    return w;
+}
+
+QWidget* replay(Env& e, bool advanced)
+{
+    frmReplay* w = e.keep(frmReplay::instance());
+    w->show();
+    if (w->mnuUseSimple->isChecked() != advanced) w->mnuUseSimple->trigger();
+    return w;
+}
+
+const std::vector<Opening>& openings()
+{
+    static const std::vector<Opening> table = {
+        {"frmMain", "", [](Env& e) -> QWidget* { return e.keep(new test::MainWithLogin); }},
+        {"frmLogin", "", [](Env& e) -> QWidget* {
+             auto* main = e.keep(new test::MainWithLogin);
+             return main->login();
+         }},
+        {"frmCapture", "SqlCapture", [](Env& e) { return captureMode(e, 0); }},
+        {"frmCapture", "GetPlan", [](Env& e) { return captureMode(e, 1); }},
+        {"frmCapture", "GetProfile", [](Env& e) { return captureMode(e, 2); }},
+        {"frmCapture", "OnTheFlyManual", [](Env& e) { return captureMode(e, 3); }},
+        {"frmCapture", "OnTheFlyType", [](Env& e) { return captureType(e, QStringLiteral("ON THE FLY")); }},
+        {"frmCapture", "UpdateStats", [](Env& e) { return captureType(e, QStringLiteral("UPDATE_STATS")); }},
+        {"frmCapture", "Tibero", [](Env& e) { return captureDb(e, QStringLiteral("TIBERO.V6")); }},
+        {"frmReplay", "Advanced", [](Env& e) { return replay(e, true); }},
+        {"frmReplay", "Simple", [](Env& e) { return replay(e, false); }},
+        {"frmPlan", "", [](Env& e) -> QWidget* {
+             plan::installPlanMenu();
+             auto* w = e.keep(new frmPlan());
+             e.sg.g().gv_PlanForms = {nullptr, w};
+             return w;
+         }},
+        {"frmObjInfo", "", [](Env& e) -> QWidget* { return e.keep(objinfo::newObjForm()); }},
+        {"frmGrid", "", [](Env& e) -> QWidget* { return e.keep(mdGrid::f_NewGridForm()); }},
+        {"frmPrjMan", "", [](Env& e) -> QWidget* { return e.keep(new frmPrjMan()); }},
+        {"frmCrRep", "", [](Env& e) -> QWidget* { return e.keep(new frmCrRep()); }},
+        {"frmLOG", "", [](Env& e) -> QWidget* { return e.keep(frmLOG::instance()); }},
+        {"frmTStats", "TOBE", [](Env& e) -> QWidget* { return e.keep(frmTStats::openFor(QStringLiteral("O"))); }},
+        {"frmTStats", "Tuned", [](Env& e) -> QWidget* { return e.keep(frmTStats::openFor(QStringLiteral("T"))); }},
+        {"frmSQLPopUp", "", [](Env& e) -> QWidget* { return e.keep(frmSQLPopUp::instance()); }},
+        {"frmSearch", "Grid", [](Env& e) -> QWidget* { return e.keep(frmSearch::open(QStringLiteral("GRID"), nullptr)); }},
+        {"frmSegOwner", "", [](Env& e) -> QWidget* { return e.keep(frmSegOwner::instance()); }},
+        {"frmStatus", "", [](Env& e) -> QWidget* { return e.keep(new frmStatus()); }},
+    };
+    return table;
+}
+
+std::string caseName(const ::testing::TestParamInfo<size_t>& info)
+{
+    const Opening& o = openings()[info.param];
+    std::string n = o.window;
+    if (*o.layout) n += std::string("_") + o.layout;
+    return n;
+}
+
+class Windows : public ::testing::TestWithParam<size_t> {};
+
+} // namespace
+
+TEST_P(Windows, EveryControlTakesTheMouseAndShowsItsWholeCaption)
+{
+    const Opening& o = openings()[GetParam()];
+    Env e;
+    QWidget* w = o.open(e);
+    ASSERT_TRUE(w);
+    if (!w->isVisible()) w->show();
+    QCoreApplication::processEvents();
+    const QString label = QString::fromLatin1(o.window) + (*o.layout ? QStringLiteral(" [%1]").arg(QLatin1String(o.layout)) : QString());
+    const test::WindowReport r = test::checkWindow(w, label);
+    std::printf("%s: %d controls checked, %d faults\n", qPrintable(label), r.controls, int(r.faults.size()));
+    EXPECT_TRUE(r.faults.isEmpty()) << qPrintable(r.faults.join(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowCheck, Windows, ::testing::Range(size_t(0), openings().size()), caseName);
