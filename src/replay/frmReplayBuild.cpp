@@ -2,6 +2,7 @@
 #include "replay/frmReplayLogic.h"
 #include "replay/frmReplayForm.h"
 
+#include "app/PushCheckBox.h"
 #include "app/FormState.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
@@ -481,14 +482,16 @@ void frmReplay::buildPartition()
 void frmReplay::buildRun()
 {
     QWidget* c = centralWidget();
-    chkReplay = check(c, "chkReplay", QStringLiteral("Replay"), 120, 9600, 1500);
-    chkReplay->setMinimumHeight(px(600));
-    setHeight(chkReplay, 600);
+    chkReplay = app::make<app::PushCheckBox>(c, "chkReplay", QStringLiteral("&Replay"));
+    at(chkReplay, 120, 9600, 1500, 600);
+    setFore(chkReplay, Qt::blue);
     chkSO = check(c, "chkSO", QStringLiteral("script only"), 1700, 9600, 1400);
     chkAutoRun = check(c, "chkAutoRun", QStringLiteral("Auto Run"), 1700, 9900, 1400);
     cmdSingleRun = button(c, "cmdSingleRun", QStringLiteral("Run!! Stand Alone"), 3200, 9600, 1000, 800);
     lblRunNo = label(c, "lblRunNo", QStringLiteral("RunNo."), 4300, 9600, 700);
     cbRunNo = combo(c, "cbRunNo", 4300, 9900, 700);
+    lblSDT = label(c, "lblSDT", QStringLiteral("[ Start Time ]"), 5100, 9500, 1500, 240);
+    lblSDT->setAlignment(Qt::AlignCenter);
     txtSDT = edit(c, "txtSDT", QString(), 5100, 9750, 1500);
     cmdGetPSQL = button(c, "cmdGetPSQL", QStringLiteral("View SQL for Kestrun"), 6700, 9700, 2300, 400);
     cmdGetPFile = button(c, "cmdGetPFile", QStringLiteral("Create Config File for Kestrun"), 9100, 9700, 2600, 400);

@@ -1,5 +1,7 @@
 #include "WindowCheck.h"
 
+#include "app/PushCheckBox.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegion>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -70,20 +73,38 @@ QString name(const QWidget* w)
     return n;
 }
 
-// The part of w that is inside all its parents, in the coordinates of top; empty when a scroll area
-// has it out of view.
-QRect visiblePart(const QWidget* w, const QWidget* top, bool* scrolledAway)
+QString hitName(const QWidget* w) { return w ? name(w) : QStringLiteral("nothing"); }
+
+// The part of w a user sees, in the coordinates of top: inside all its parents and not under a widget
+// stacked above it or above one of its parents. scrolledAway when a scroll area has it out of view.
+QRegion visiblePart(const QWidget* w, const QWidget* top, bool* scrolledAway)
 {
     *scrolledAway = false;
-    QRect r(w->mapTo(top, QPoint(0, 0)), w->size());
-    for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
-        const QRect ar(a == top ? QPoint(0, 0) : a->mapTo(top, QPoint(0, 0)), a->size());
-        const QRect before = r;
-        r &= ar;
-        if (r != before && qobject_cast<const QScrollArea*>(a->parentWidget())) *scrolledAway = true;
-        if (a == top) break;
+    QRegion r(QRect(w->mapTo(top, QPoint(0, 0)), w->size()));
+    for (const QWidget* a = w; a && a != top; a = a->parentWidget()) {
+        const QWidget* p = a->parentWidget();
+        if (!p) break;
+        const QRect pr(p == top ? QPoint(0, 0) : p->mapTo(top, QPoint(0, 0)), p->size());
+        const QRegion before = r;
+        r &= pr;
+        if (r != before && qobject_cast<const QScrollArea*>(p->parentWidget())) *scrolledAway = true;
+        const QObjectList& siblings = p->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(a)) + 1; i < siblings.size(); ++i) {
+            const auto* s = qobject_cast<const QWidget*>(siblings[i]);
+            if (s && !s->isWindow() && s->isVisible())
+                r -= QRect(s->mapTo(top, QPoint(0, 0)), s->size());
+        }
     }
     return r;
+}
+
+// The centre of the largest piece of a region
+QPoint centreOf(const QRegion& r)
+{
+    QRect best;
+    for (const QRect& piece : r)
+        if (qint64(piece.width()) * piece.height() > qint64(best.width()) * best.height()) best = piece;
+    return best.center();
 }
 
 struct Fit {
@@ -106,6 +127,10 @@ QList<Fit> captionFits(const QWidget* w)
         opt.icon = b->icon();
         opt.iconSize = b->iconSize();
         const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        if (const auto* push = qobject_cast<const app::PushCheckBox*>(w)) {
+            out << Fit{text, textWidth(w->font(), text), push->captionWidth()};
+            return out;
+        }
         QStyle::SubElement element = QStyle::SE_PushButtonContents;
         if (qobject_cast<const QCheckBox*>(w)) element = QStyle::SE_CheckBoxContents;
         else if (qobject_cast<const QRadioButton*>(w)) element = QStyle::SE_RadioButtonContents;
@@ -195,17 +220,19 @@ WindowReport checkWindow(QWidget* top, const QString& label)
     for (QWidget* w : all) {
         if (skipped(w) || !w->isVisible() || !w->isEnabled() || insideComposite(w, top)) continue;
         bool scrolledAway = false;
-        const QRect part = visiblePart(w, top, &scrolledAway);
+        const QRegion part = visiblePart(w, top, &scrolledAway);
         if (scrolledAway) continue;
         ++rep.controls;
         const QString who = label + QStringLiteral(": ") + name(w);
         if (part.isEmpty()) {
-            rep.faults << who + QStringLiteral(" lies outside the window");
+            const QRect inWindow = QRect(w->mapTo(top, QPoint(0, 0)), w->size()) & top->rect();
+            rep.faults << who + (inWindow.isEmpty() ? QStringLiteral(" lies outside the window")
+                                                    : QStringLiteral(" is covered by other controls: %1").arg(hitName(top->childAt(inWindow.center()))));
             continue;
         }
-        QWidget* hit = top->childAt(part.center());
+        QWidget* hit = top->childAt(centreOf(part));
         if (hit != w && !(hit && w->isAncestorOf(hit)))
-            rep.faults << who + QStringLiteral(" takes no click at its centre: %1 is there").arg(hit ? name(hit) : QStringLiteral("nothing"));
+            rep.faults << who + QStringLiteral(" takes no click at its centre: %1 is there").arg(hitName(hit));
         if (qobject_cast<QStatusBar*>(w->parentWidget())) continue;   // status panels hold messages, not captions
         for (const Fit& f : captionFits(w))
             if (f.need > f.given)
