@@ -15,7 +15,7 @@ void applyProgramFont()
             break;
         }
     }
-    f.setPointSize(9);
+    f.setPointSizeF(8.25);
     QApplication::setFont(f);
 }
 

@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/Hooks.h"
 #include "app/Launcher.h"
+#include "app/CheckBoxes.h"
 #include "app/Widgets.h"
 #include "app/mdFile.h"
 #include "app/mdProc.h"
@@ -179,7 +180,8 @@ void frmCapture::buildControls()
     exclusive(this, optSrc);
     cmdMakeSQL = cmd(c, "cmdMakeSQL", QStringLiteral("Make Capture SQL"), 12780, 1056, 1455, 915);
     cmdMakeSQL->setFont(bold);
-    chkJob = chk(c, "chkJob", QStringLiteral("Use Job Scheduler"), 12870, 2040, 1305);
+    chkJob = app::make<app::WrapCheckBox>(c, "chkJob", QStringLiteral("Use Job Scheduler"));
+    place(chkJob, 12870, 2040, 1305, 495);   // two lines: the caption wraps
 
     // frTop
     frTop = app::make<QFrame>(c, "frTop");
@@ -255,7 +257,7 @@ void frmCapture::buildControls()
     const QStringList sqlidCaps = {QStringLiteral("No"), QStringLiteral("from list"), QStringLiteral("from table")};
     for (int i = 0; i < 3; ++i) {
         auto* o = app::makeIndexed<QRadioButton>(f, "optSqlidList", i, sqlidCaps[i]);
-        place(o, 1400 + i * 1100, 2100, 1050);
+        place(o, 1400 + i * 1120, 2100, 1100);
         optSqlidList << o;
     }
     optSqlidList[0]->setChecked(true);

@@ -5,7 +5,7 @@
 #include "replay/frmReplayLogic.h"
 #include "replay/frmStatus.h"
 
-#include "app/PushCheckBox.h"
+#include "app/CheckBoxes.h"
 #include "app/Dialogs.h"
 #include "app/FormState.h"
 #include "app/Globals.h"

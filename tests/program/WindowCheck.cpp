@@ -1,6 +1,6 @@
 #include "WindowCheck.h"
 
-#include "app/PushCheckBox.h"
+#include "app/CheckBoxes.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -131,6 +131,15 @@ QList<Fit> captionFits(const QWidget* w)
             out << Fit{text, textWidth(w->font(), text), push->captionWidth()};
             return out;
         }
+        if (const auto* wrap = qobject_cast<const app::WrapCheckBox*>(w)) {
+            // A wrapping caption fits when its longest word fits the width and its lines the height.
+            const QRect room = wrap->captionRect();
+            int word = 0;
+            for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) word = qMax(word, textWidth(w->font(), part));
+            const QRect lines = QFontMetrics(w->font()).boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
+            out << Fit{text, word, room.width()} << Fit{text + QStringLiteral(" (height)"), lines.height(), room.height()};
+            return out;
+        }
         QStyle::SubElement element = QStyle::SE_PushButtonContents;
         if (qobject_cast<const QCheckBox*>(w)) element = QStyle::SE_CheckBoxContents;
         else if (qobject_cast<const QRadioButton*>(w)) element = QStyle::SE_RadioButtonContents;
@@ -218,7 +227,7 @@ WindowReport checkWindow(QWidget* top, const QString& label)
     WindowReport rep;
     const QList<QWidget*> all = top->findChildren<QWidget*>();
     for (QWidget* w : all) {
-        if (skipped(w) || !w->isVisible() || !w->isEnabled() || insideComposite(w, top)) continue;
+        if (skipped(w) || w->window() != top || !w->isVisible() || !w->isEnabled() || insideComposite(w, top)) continue;
         bool scrolledAway = false;
         const QRegion part = visiblePart(w, top, &scrolledAway);
         if (scrolledAway) continue;

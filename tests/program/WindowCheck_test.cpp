@@ -8,6 +8,7 @@
 #include "TestEnv.h"
 
 #include "app/Globals.h"
+#include "app/mdProc.h"
 #include "capture/frmCapture.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
@@ -104,7 +105,9 @@ QWidget* captureType(Env& e, const QString& type)
 {
     frmCapture* w = capture(e);
     w->show();
-    w->cbCapTP->setCurrentIndex(w->cbCapTP->findText(type));
+    const int i = w->cbCapTP->findText(type);
+    w->cbCapTP->setCurrentIndex(i);
+    emit w->cbCapTP->activated(i);   // as a pick from the list
     return w;
 }
 
@@ -112,7 +115,9 @@ QWidget* captureDb(Env& e, const QString& db)
 {
     frmCapture* w = capture(e);
     w->show();
-    w->cbDBType->setCurrentIndex(w->cbDBType->findText(db));
+    const int i = w->cbDBType->findText(db);
+    w->cbDBType->setCurrentIndex(i);
+    emit w->cbDBType->activated(i);
     return w;
 }
 
@@ -121,6 +126,26 @@ QWidget* replay(Env& e, bool advanced)
     frmReplay* w = e.keep(frmReplay::instance());
     w->show();
     if (w->mnuUseSimple->isChecked() != advanced) w->mnuUseSimple->trigger();
+    return w;
+}
+
+// The object window of a table, its grids filled as the dictionary answers: names padded as the
+// column query pads them, an index, and no segment rows.
+QWidget* objectWindow(Env& e)
+{
+    const auto pad = [](const char* v, int n) { return QString::fromLatin1(v).leftJustified(n); };
+    e.rep->onPattern(QStringLiteral("^SELECT /\\*\\+ DRIVING_SITE\\(D1\\) \\*/ OWNER"))
+        .rows({"OWNER", "TABLE_NAME", "TABLESPACE_NAME", "NUM_ROWS", "BLOCKS", "LAST_ANALYZED", "PARTITIONED"},
+              {{"SCOTT", "EMP", "USERS", "14", "5", "2025-01-14", "NO"}});
+    e.rep->onPattern(QStringLiteral("LEADING\\(D\\)"))
+        .rows({"NAME", "DATA_TYPE"}, {{pad("EMPNO", 50), pad("NUMBER(4)", 40)}, {pad("ENAME", 50), pad("VARCHAR2(10)", 40)}});
+    e.rep->onPattern(QStringLiteral("FROM DBA_INDEXES D, DBA_TABLES D2"))
+        .rows({"OWNER", "INDEX_NAME", "BLEVEL", "TABLESPACE_NAME", "INDEX_TYPE", "UNIQUENESS"},
+              {{"SCOTT", "PK_EMP", "1", "USERS", "NORMAL", "UNIQUE"}});
+    frmObjInfo* w = e.keep(objinfo::newObjForm());
+    w->db = objinfo::currentDb();
+    e.sg.g().gv_CurObjForm = w;
+    mdProc::s_ObjInfo(w, QStringLiteral("SCOTT"), QStringLiteral("EMP"), QStringLiteral("TABLE"), 0, QStringLiteral("REMOTE"), {}, {}, {}, {});
     return w;
 }
 
@@ -147,7 +172,7 @@ const std::vector<Opening>& openings()
              e.sg.g().gv_PlanForms = {nullptr, w};
              return w;
          }},
-        {"frmObjInfo", "", [](Env& e) -> QWidget* { return e.keep(objinfo::newObjForm()); }},
+        {"frmObjInfo", "Table", [](Env& e) { return objectWindow(e); }},
         {"frmGrid", "", [](Env& e) -> QWidget* { return e.keep(mdGrid::f_NewGridForm()); }},
         {"frmPrjMan", "", [](Env& e) -> QWidget* { return e.keep(new frmPrjMan()); }},
         {"frmCrRep", "", [](Env& e) -> QWidget* { return e.keep(new frmCrRep()); }},

@@ -4,7 +4,7 @@
 #include "TestEnv.h"
 
 #include "app/Launcher.h"
-#include "app/PushCheckBox.h"
+#include "app/CheckBoxes.h"
 #include "app/mdRegistry.h"
 #include "grid/frmGrid.h"
 #include "loadgen/KnFiles.h"

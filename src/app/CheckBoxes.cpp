@@ -1,4 +1,4 @@
-#include "app/PushCheckBox.h"
+#include "app/CheckBoxes.h"
 
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -34,6 +34,10 @@ void PushCheckBox::paintEvent(QPaintEvent*)
     else opt.state |= QStyle::State_Raised;
     p.drawPrimitive(QStyle::PE_PanelButtonCommand, opt);
     const QRect face = rect().adjusted(kMargin, 0, -kMargin, 0);
+    if (!icon().isNull()) {
+        const QPixmap picture = icon().pixmap(iconSize(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        p.drawItemPixmap(face, Qt::AlignCenter, picture);
+    }
     p.drawItemText(face, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(), QPalette::ButtonText);
     if (hasFocus()) {
         QStyleOptionFocusRect f;
@@ -41,6 +45,29 @@ void PushCheckBox::paintEvent(QPaintEvent*)
         f.rect = rect().adjusted(3, 3, -3, -3);
         p.drawPrimitive(QStyle::PE_FrameFocusRect, f);
     }
+}
+
+WrapCheckBox::WrapCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {}
+
+QRect WrapCheckBox::captionRect() const
+{
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    return style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, this);
+}
+
+bool WrapCheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+void WrapCheckBox::paintEvent(QPaintEvent*)
+{
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    QStyleOptionButton mark = opt;
+    mark.rect = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &opt, this);
+    p.drawPrimitive(QStyle::PE_IndicatorCheckBox, mark);
+    p.drawItemText(captionRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic, palette(),
+                   isEnabled(), text(), QPalette::WindowText);
 }
 
 } // namespace app

@@ -20,4 +20,18 @@ protected:
     bool hitButton(const QPoint& pos) const override;
 };
 
+// A check box whose caption wraps onto the next line when the box is narrower than its caption and
+// tall enough for more lines (the legacy check box did this); the whole box takes the click.
+class WrapCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    explicit WrapCheckBox(const QString& text, QWidget* parent = nullptr);
+    // Where the caption is drawn
+    QRect captionRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    bool hitButton(const QPoint& pos) const override;
+};
+
 } // namespace app
