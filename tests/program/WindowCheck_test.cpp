@@ -183,6 +183,14 @@ const std::vector<Opening>& openings()
         {"frmSearch", "Grid", [](Env& e) -> QWidget* { return e.keep(frmSearch::open(QStringLiteral("GRID"), nullptr)); }},
         {"frmSegOwner", "", [](Env& e) -> QWidget* { return e.keep(frmSegOwner::instance()); }},
         {"frmStatus", "", [](Env& e) -> QWidget* { return e.keep(new frmStatus()); }},
+        {"frmShow", "NodePopup", [](Env& e) -> QWidget* {
+             plan::installPlanMenu();
+             auto* plan = e.keep(new frmPlan());
+             e.sg.g().gv_PlanForms = {nullptr, plan};
+             plan->show();
+             frmShow* popup = frmShow::instance(true);
+             return popup;
+         }},
     };
     return table;
 }
