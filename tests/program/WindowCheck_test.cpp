@@ -10,11 +10,14 @@
 #include "app/Globals.h"
 #include "app/mdProc.h"
 #include "capture/frmCapture.h"
+#include "compare/frmFnFmt.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
 #include "grid/frmGrid.h"
 #include "grid/frmSearch.h"
 #include "grid/mdGrid.h"
+#include "loadgen/Engine.h"
+#include "loadgen/frmKestrun.h"
 #include "objinfo/frmObjInfo.h"
 #include "objinfo/frmSegOwner.h"
 #include "objinfo/mdObjInfo.h"
@@ -183,6 +186,11 @@ const std::vector<Opening>& openings()
         {"frmSearch", "Grid", [](Env& e) -> QWidget* { return e.keep(frmSearch::open(QStringLiteral("GRID"), nullptr)); }},
         {"frmSegOwner", "", [](Env& e) -> QWidget* { return e.keep(frmSegOwner::instance()); }},
         {"frmStatus", "", [](Env& e) -> QWidget* { return e.keep(new frmStatus()); }},
+        {"frmKestrun", "", [](Env& e) -> QWidget* {
+             auto engine = std::make_unique<loadgen::Engine>(loadgen::EngineConfig{}, [] { return db::ConnectionPtr(); });
+             return e.keep(new frmKestrun(1, 2, e.sg.g().gv_TempDir, std::move(engine)));
+         }},
+        {"frmFnFmt", "", [](Env& e) -> QWidget* { return e.keep(frmFnFmt::instance()); }},
         {"frmShow", "NodePopup", [](Env& e) -> QWidget* {
              plan::installPlanMenu();
              auto* plan = e.keep(new frmPlan());
