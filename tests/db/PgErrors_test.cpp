@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #ifdef Q_OS_UNIX
@@ -180,21 +181,24 @@ TEST_F(PgLive, ADeadlockIsLocked)
     db::OdbcConnection a, b;
     ASSERT_TRUE(a.open(cluster->adminOdbcText()));
     ASSERT_TRUE(b.open(cluster->adminOdbcText()));
-    ASSERT_TRUE(a.execute("SET deadlock_timeout = '50ms'"));
+    // The session whose wait is checked first finds the deadlock and gives way: b, by its short timeout.
+    // The lock timeouts only keep a broken case from waiting for ever.
+    ASSERT_TRUE(a.execute("SET deadlock_timeout = '10s'"));
+    ASSERT_TRUE(a.execute("SET lock_timeout = '20s'"));
     ASSERT_TRUE(b.execute("SET deadlock_timeout = '50ms'"));
+    ASSERT_TRUE(b.execute("SET lock_timeout = '20s'"));
     ASSERT_TRUE(a.beginTrans());
     ASSERT_TRUE(b.beginTrans());
     ASSERT_TRUE(a.execute("UPDATE zvuser.k SET v = 'a1' WHERE id = 1"));
     ASSERT_TRUE(b.execute("UPDATE zvuser.k SET v = 'b2' WHERE id = 2"));
     ASSERT_TRUE(a.executeAsync("UPDATE zvuser.k SET v = 'a2' WHERE id = 2"));   // waits for b
-    const bool bRan = bool(b.execute("UPDATE zvuser.k SET v = 'b1' WHERE id = 1"));
+    QThread::msleep(100);
+    EXPECT_FALSE(b.execute("UPDATE zvuser.k SET v = 'b1' WHERE id = 1"));
+    const QList<db::Error> victim = b.errors();
     // The driver undoes only the failed statement: the victim keeps its locks until it rolls back.
-    const QList<db::Error> bErrors = b.errors();
-    if (!bRan) b.rollbackTrans();
+    b.rollbackTrans();
     db::waitWhileExecuting(a);
-    const bool aRan = bool(a.result());
-    EXPECT_NE(aRan, bRan) << "one of the two is chosen as the victim";
-    const QList<db::Error> victim = aRan ? bErrors : a.errors();
+    EXPECT_TRUE(a.result()) << qPrintable(a.errDescription());
     ASSERT_FALSE(victim.isEmpty());
     EXPECT_EQ(victim.first().sqlState, "40P01");
     EXPECT_EQ(db::errorKind(victim), ErrorKind::Locked);

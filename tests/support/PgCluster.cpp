@@ -77,8 +77,9 @@ QString PgCluster::binDir()
 {
     const QString env = qEnvironmentVariable("ZV_PG_BINDIR");
     if (!env.isEmpty()) return QFileInfo::exists(env + QStringLiteral("/initdb")) ? env : QString();
+    // A link on the search path leads to the folder that also holds pgbench and postgres
     if (const QString p = QStandardPaths::findExecutable(QStringLiteral("initdb")); !p.isEmpty())
-        return QFileInfo(p).absolutePath();
+        return QFileInfo(QFileInfo(p).canonicalFilePath()).absolutePath();
     QString best;
     QVersionNumber bestVersion;
     for (const QString& v : QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
@@ -129,7 +130,7 @@ bool PgCluster::runCtl(const QStringList& args, int timeoutMs, QString* out) con
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-bool PgCluster::start(QString* why)
+bool PgCluster::start(QString* why, const QStringList& settings)
 {
     auto fail = [&](const QString& m) {
         if (why) *why = m;
@@ -193,6 +194,11 @@ bool PgCluster::start(QString* why)
 
     // Settings of its own, so that a restart keeps them: the loopback address only, the socket in our folder.
     const QString conf = dir_ + QStringLiteral("/data/postgresql.conf");
+    if (!settings.isEmpty()) {
+        QFile f(conf);
+        if (!f.open(QIODevice::Append | QIODevice::Text)) return fail(QStringLiteral("cannot write ") + conf);
+        f.write((u'\n' + settings.join(u'\n') + u'\n').toUtf8());
+    }
     for (int attempt = 0; attempt < 5; ++attempt) {
         port_ = freeLoopbackPort();
         if (port_ <= 0) return fail(QStringLiteral("no free loopback port"));

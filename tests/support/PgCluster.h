@@ -18,8 +18,9 @@ public:
     PgCluster(const PgCluster&) = delete;
     PgCluster& operator=(const PgCluster&) = delete;
 
-    // Creates and starts the cluster; false with the reason in *why.
-    bool start(QString* why);
+    // Creates and starts the cluster; false with the reason in *why. Settings are postgresql.conf lines
+    // ("shared_preload_libraries = 'pg_stat_statements'").
+    bool start(QString* why, const QStringList& settings = {});
     // pg_ctl restart -m fast: every session ends, the server comes back on the same port.
     bool restart(QString* why);
     // Stops the server and removes the folder; safe to call again.
