@@ -16,6 +16,7 @@
 #include "sqltext/frmLOG.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -303,6 +305,48 @@ TEST_F(ReplayRun, MonitorPollsWithRunNamesAndAsksAtTheEnd)
     EXPECT_EQ(trap.last(), replay::endQuestion(2, {}));
     EXPECT_FALSE(sg.g().gv_RunWatch);
     EXPECT_TRUE(w->chkReplay->isChecked());
+}
+
+// The mouse over a load generator's cell asks that process to show itself; over its bar, the counts
+// show in the text box.
+TEST_F(ReplayRun, HoveringACellAsksItsProcessToShowAndTheBarShowsItsCounts)
+{
+    frmReplay* w = open();
+    w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("2"));
+    trap.answers = {app::MsgAnswer::Yes};
+    w->chkReplay->click();
+    ASSERT_TRUE(w->chkReplay->isChecked());
+    w->tmCheck->stop();
+    const repo::Statement poll = replay::pollStatement("QXM", "P1", "T1", "E1", sg.g().gv_START_SDT, sg.g().gv_START_ID);
+    const QStringList cols{"PRJ_NM", "TASK_NM", "EXEC_NM", "EXEC_DESC", "LG_CNO", "STATUS", "SDT", "EDT", "CNT", "TOTAL",
+                           "ERRMSG", "QUERY", "ErrCnt", "ExeErrCNT", "START_ID", "CHKNO"};
+    const QString nul = test::ScriptedConnection::nullText();
+    rep->on(poll.sql).once().rows(cols, {{"P1", "T1", "E1", "d", "1", "RUNNED", "s", nul, "120", "500", nul, "1", "0", "0", "x", "1"},
+                                         {"P1", "T1", "E1", "d", "2", "RUNNED", "s", nul, "7", "8", nul, "1", "0", "0", "x", "1"}});
+    w->tmCheck_Timer();
+    w->tmCheck->stop();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (int n : {1, 2}) {
+        ASSERT_TRUE(w->chkBase.value(n));
+        ASSERT_TRUE(w->chkBase[n]->isVisible()) << n;
+    }
+
+    const struct { int n; bool bar; const char* shown; } moves[] = {
+        {2, false, nullptr}, {1, false, nullptr}, {1, true, "120/500 (24%)"}, {2, true, "7/8 (87.5%)"}};
+    for (const auto& m : moves) {
+        const QString show = temp(loadgen::showFileName(m.n));
+        QFile::remove(show);
+        QWidget* target = m.bar ? static_cast<QWidget*>(w->pbBase[m.n]) : static_cast<QWidget*>(w->chkBase[m.n]);
+        QTest::mouseMove(w, target->mapTo(w, QPoint(2, 2)));
+        QTest::mouseMove(w, target->mapTo(w, target->rect().center()));
+        QApplication::processEvents();
+        if (m.bar) {
+            EXPECT_EQ(w->txtSQL->toPlainText(), QString::fromUtf8(m.shown)) << m.n;
+        } else {
+            EXPECT_EQ(readAll(show), " ") << m.n;
+        }
+    }
 }
 
 TEST_F(ReplayRun, ProcessGoneWithoutFinishedEndsTheWaitAndCanBeRestarted)
