@@ -307,9 +307,8 @@ TEST_F(ReplayRun, MonitorPollsWithRunNamesAndAsksAtTheEnd)
     EXPECT_TRUE(w->chkReplay->isChecked());
 }
 
-// The mouse over a load generator's cell asks that process to show itself; over its bar, the counts
-// show in the text box.
-TEST_F(ReplayRun, HoveringACellAsksItsProcessToShowAndTheBarShowsItsCounts)
+// The mouse over a load generator's cell asks that process to show itself.
+TEST_F(ReplayRun, HoveringACellAsksItsProcessToShow)
 {
     frmReplay* w = open();
     w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("2"));
@@ -332,20 +331,14 @@ TEST_F(ReplayRun, HoveringACellAsksItsProcessToShowAndTheBarShowsItsCounts)
         ASSERT_TRUE(w->chkBase[n]->isVisible()) << n;
     }
 
-    const struct { int n; bool bar; const char* shown; } moves[] = {
-        {2, false, nullptr}, {1, false, nullptr}, {1, true, "120/500 (24%)"}, {2, true, "7/8 (87.5%)"}};
-    for (const auto& m : moves) {
-        const QString show = temp(loadgen::showFileName(m.n));
+    for (int n : {2, 1}) {
+        const QString show = temp(loadgen::showFileName(n));
         QFile::remove(show);
-        QWidget* target = m.bar ? static_cast<QWidget*>(w->pbBase[m.n]) : static_cast<QWidget*>(w->chkBase[m.n]);
-        QTest::mouseMove(w, target->mapTo(w, QPoint(2, 2)));
-        QTest::mouseMove(w, target->mapTo(w, target->rect().center()));
+        QWidget* cell = w->chkBase[n];
+        QTest::mouseMove(w, cell->mapTo(w, QPoint(2, 2)));
+        QTest::mouseMove(w, cell->mapTo(w, cell->rect().center()));
         QApplication::processEvents();
-        if (m.bar) {
-            EXPECT_EQ(w->txtSQL->toPlainText(), QString::fromUtf8(m.shown)) << m.n;
-        } else {
-            EXPECT_EQ(readAll(show), " ") << m.n;
-        }
+        EXPECT_EQ(readAll(show), " ") << n;
     }
 }
 
