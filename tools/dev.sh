@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 
 mode=${1:-run}
 packages=(g++ cmake ninja-build ccache pkg-config qt6-base-dev libgl-dev unixodbc unixodbc-dev odbcinst
-          libsqliteodbc libgtest-dev libgmock-dev libbenchmark-dev qtkeychain-qt6-dev fonts-nanum time)
+          libsqliteodbc libgtest-dev libgmock-dev libbenchmark-dev qtkeychain-qt6-dev fonts-nanum time
+          postgresql odbc-postgresql)
 
 missing=()
 for p in "${packages[@]}"; do

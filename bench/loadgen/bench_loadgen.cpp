@@ -8,6 +8,7 @@
 #include "db/OdbcConnection.h"
 #include "loadgen/KnFiles.h"
 #include "repository/RepSchema.h"
+#include "Workload.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,89 +22,16 @@
 
 namespace {
 
-constexpr int kCustomers = 10000;
+using bench::kCustomers;
+using bench::literal;
+using bench::Statement;
+using bench::workload;
 const QString kStartId = QStringLiteral("240101-100000");
 
 void die(const QString& what, const db::Connection& c)
 {
     std::fprintf(stderr, "%s: %s\n", qPrintable(what), qPrintable(c.errDescription()));
     std::exit(2);
-}
-
-struct Statement {
-    QString sql;          // with ? markers
-    QStringList binds;    // numbers or texts, in marker order
-    QStringList types;    // NUMBER or VARCHAR2
-};
-
-// The same workload every time: a fixed generator.
-struct Lcg {
-    quint64 s = 20240101;
-    qint64 next(qint64 n)
-    {
-        s = s * 6364136223846793005ULL + 1442695040888963407ULL;
-        return qint64((s >> 33) % quint64(n));
-    }
-};
-
-QList<Statement> workload(int count, int rows)
-{
-    const QStringList regions{"NORTH", "SOUTH", "EAST", "WEST", "CENTRAL"};
-    const QStringList states{"OPEN", "PAID", "SHIPPED", "CLOSED"};
-    Lcg g;
-    QList<Statement> out;
-    for (int i = 1; i <= count; ++i) {
-        const QString tag = QStringLiteral(" /* s%1 */").arg(i);
-        const qint64 from = 1 + g.next(rows - 2000);
-        const QString width = QString::number(from + 200 + g.next(1800));
-        switch (i % 6) {
-        case 0:
-            out.append({"SELECT ID, CUST_ID, AMOUNT, ODATE, STATUS FROM ORDERS WHERE ID = ?" + tag,
-                        {QString::number(1 + g.next(rows))}, {"NUMBER"}});
-            break;
-        case 1:
-            out.append({"SELECT ID, AMOUNT, ODATE FROM ORDERS WHERE CUST_ID = ? AND STATUS = ? ORDER BY ODATE" + tag,
-                        {QString::number(1 + g.next(kCustomers)), states[g.next(4)]}, {"NUMBER", "VARCHAR2"}});
-            break;
-        case 2:
-            out.append({"SELECT COUNT(*), SUM(AMOUNT), MAX(AMOUNT) FROM ORDERS WHERE ID BETWEEN ? AND ?" + tag,
-                        {QString::number(from), width}, {"NUMBER", "NUMBER"}});
-            break;
-        case 3:
-            out.append({"SELECT STATUS, COUNT(*), AVG(AMOUNT) FROM ORDERS WHERE ID BETWEEN ? AND ? AND AMOUNT > ? "
-                        "GROUP BY STATUS ORDER BY STATUS" + tag,
-                        {QString::number(from), width, QString::number(g.next(500))}, {"NUMBER", "NUMBER", "NUMBER"}});
-            break;
-        case 4:
-            out.append({"SELECT C.REGION, COUNT(*), SUM(O.AMOUNT) FROM ORDERS O JOIN CUSTOMERS C ON C.ID = O.CUST_ID "
-                        "WHERE O.ID BETWEEN ? AND ? AND C.REGION = ? GROUP BY C.REGION" + tag,
-                        {QString::number(from), width, regions[g.next(5)]}, {"NUMBER", "NUMBER", "VARCHAR2"}});
-            break;
-        default:
-            out.append({"SELECT O.ID, O.AMOUNT, C.NAME FROM ORDERS O JOIN CUSTOMERS C ON C.ID = O.CUST_ID "
-                        "WHERE O.CUST_ID = ? ORDER BY O.ID" + tag,
-                        {QString::number(1 + g.next(kCustomers))}, {"NUMBER"}});
-            break;
-        }
-    }
-    return out;
-}
-
-// The statement with its binds written in as literals, for the shell.
-QString literal(const Statement& s)
-{
-    QString out;
-    int b = 0;
-    for (const QChar c : s.sql) {
-        if (c == u'?') {
-            const QString v = s.binds.value(b);
-            out += s.types.value(b) == QLatin1String("NUMBER") ? v : u'\'' + QString(v).replace(u'\'', QStringLiteral("''")) + u'\'';
-            ++b;
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 void buildTarget(const QString& path, int rows)

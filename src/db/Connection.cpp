@@ -11,6 +11,10 @@ bool isConnectionLost(const Error& e)
     if (e.number == 3114 || e.number == 3113 || e.number == 3135) return true;
     for (const char* code : {"ORA-03113", "ORA-03114", "ORA-03135"})
         if (e.description.startsWith(QLatin1String(code))) return true;
+    // PostgreSQL ends sessions at a shutdown or restart (admin_shutdown, crash_shutdown) and refuses
+    // them while it starts (cannot_connect_now)
+    for (const char* s : {"57P01", "57P02", "57P03"})
+        if (e.sqlState == QLatin1String(s)) return true;
     // 08xxx: connection exception class of ODBC states
     return e.sqlState.startsWith(QLatin1String("08"));
 }

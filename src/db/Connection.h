@@ -17,7 +17,8 @@ struct Error {
     QString sqlState;         // ODBC state, "08S01" etc.; empty from test doubles
 };
 
-// True for a connection that is gone: ORA-03114 or an ODBC connection-failure state.
+// True for a connection that is gone: ORA-03114, an ODBC connection-failure state, or PostgreSQL's
+// end of sessions at a shutdown.
 bool isConnectionLost(const Error& e);
 
 enum class ParamType { Text, Number, LongText, DateTime };

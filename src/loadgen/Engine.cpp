@@ -1,5 +1,6 @@
 #include "loadgen/Engine.h"
 
+#include "db/ErrorKind.h"
 #include "loadgen/RunState.h"
 #include "loadgen/WorkloadQuery.h"
 #include "repository/RepSchema.h"
@@ -25,12 +26,7 @@ db::Param textOrNull(const QString& name, const QString& v)
     return {name, db::ParamType::Text, v.isEmpty() ? QVariant() : QVariant(v), 0};
 }
 
-bool isLocked(const db::Error& e)
-{
-    if (e.number == 54 || e.number == 60 || e.number == 30006) return true;   // resource busy, deadlock
-    const QString t = e.description.toLower();
-    return t.contains(QLatin1String("locked")) || t.contains(QLatin1String("busy"));
-}
+bool isLocked(const db::Error& e) { return db::isLockConflict(e); }
 
 bool isLost(const db::Connection& cn)
 {

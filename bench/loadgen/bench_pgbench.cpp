@@ -1,0 +1,357 @@
+// kestrun replaying a PostgreSQL repository of 20,000 statements (lookups with one to three binds, ranges
+// with aggregates, joins, a little DML) against 200,000-row PostgreSQL targets, with 1, 2, 4 and 8
+// processes; against pgbench running the same statements with the same bind values (a custom script, each
+// client its own partition) with the same number of clients, in the same run, on a throwaway cluster of
+// the loopback address. Prints statements per second (best of ZV_BENCH_RUNS, default 3), the efficiency
+// rate(N) / (N x rate(1)) of both, kestrun's rate against pgbench's, and where one result's time goes
+// (server time by pg_stat_statements: the target statement, the repository writes, the commit).
+//   bench_pgbench [statements] [rows] [process counts, e.g. 1,2,4,8]
+#include "app/Launcher.h"
+#include "db/OdbcConnection.h"
+#include "loadgen/Engine.h"
+#include "loadgen/KnFiles.h"
+#include "PgCluster.h"
+#include "Workload.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using bench::Statement;
+
+[[noreturn]] void die(const QString& what, const QString& why)
+{
+    std::fprintf(stderr, "%s: %s\n", qPrintable(what), qPrintable(why));
+    std::exit(2);
+}
+
+QString captureOf(int i) { return QStringLiteral("P1:T1:E1:REAL:240101-000000:1:s%1:%2:0:APP").arg(i, 5, 10, QChar(u'0')).arg(i); }
+
+struct Setup {
+    test::PgCluster cluster;
+    QString repPw, appPw;
+    QString repText() const { return cluster.odbcText() + ";UID=zvrep;PWD=" + repPw; }
+};
+
+void buildTarget(Setup& s, int rows)
+{
+    db::OdbcConnection t;
+    if (!t.open(s.cluster.odbcText() + ";UID=app;PWD=" + s.appPw)) die("target", t.errDescription());
+    for (const QString& q : {
+             QStringLiteral("CREATE TABLE CUSTOMERS (ID INTEGER PRIMARY KEY, NAME VARCHAR(40), REGION VARCHAR(10))"),
+             QStringLiteral("CREATE TABLE ORDERS (ID INTEGER PRIMARY KEY, CUST_ID INTEGER, AMOUNT NUMERIC(10,2), ODATE DATE, "
+                            "STATUS VARCHAR(10))"),
+             QStringLiteral("INSERT INTO CUSTOMERS SELECT I, 'CUSTOMER ' || I, CASE I % 5 WHEN 0 THEN 'NORTH' WHEN 1 THEN 'SOUTH' "
+                            "WHEN 2 THEN 'EAST' WHEN 3 THEN 'WEST' ELSE 'CENTRAL' END FROM generate_series(1, %1) I")
+                 .arg(bench::kCustomers),
+             QStringLiteral("INSERT INTO ORDERS SELECT I, 1 + (I::BIGINT * 7919) % %2, ((I::BIGINT * 104729) % 100000) / 100.0, "
+                            "DATE '2023-01-01' + (I % 365), CASE I % 4 WHEN 0 THEN 'OPEN' WHEN 1 THEN 'PAID' WHEN 2 THEN 'SHIPPED' "
+                            "ELSE 'CLOSED' END FROM generate_series(1, %1) I")
+                 .arg(rows)
+                 .arg(bench::kCustomers),
+             QStringLiteral("CREATE INDEX ORDERS_CUST ON ORDERS (CUST_ID)"), QStringLiteral("VACUUM ANALYZE")})
+        if (!t.execute(q)) die(q, t.errDescription());
+}
+
+void buildRepository(Setup& s, const QList<Statement>& work)
+{
+    db::OdbcConnection rep;
+    if (!rep.open(s.repText())) die("repository", rep.errDescription());
+    for (const char* script : {"1.1.Capture Table.SQL", "1.3.Logging Object.SQL"}) {
+        QFile f(QStringLiteral(ZV_SOURCE_DIR) + "/Config/1.Setup/" + script);
+        if (!f.open(QIODevice::ReadOnly)) die(script, f.errorString());
+        for (const QString& q : test::postgresDdl(QString::fromUtf8(f.readAll()), "ZVREP"))
+            if (!rep.execute(q)) die(q.left(80), rep.errDescription());
+    }
+    rep.beginTrans();
+    for (qsizetype i = 0; i < work.size(); ++i) {
+        const Statement& st = work[i];
+        const QString cap = captureOf(int(i + 1));
+        if (!rep.execute("INSERT INTO QXM$SQL (PRJ_NM, TASK_NM, EXEC_NM, TASK_GB, SRC_GB, SNAP_DT, INSTID, SQL_ID, PLAN_HASH_VALUE, "
+                         "CNO, DBUSER, AF_DBUSER, CMD, SQL_FULLTEXT, SQL_LEN, CAPTURE_ID) VALUES "
+                         "('P1','T1','E1','ASIS','REAL','240101-000000',1,?,?,0,'APP','APP',?,?,?,?)",
+                         {{"SQL_ID", db::ParamType::Text, QString("s%1").arg(i + 1, 5, 10, QChar(u'0')), 0},
+                          {"PHV", db::ParamType::Number, int(i + 1), 0},
+                          {"CMD", db::ParamType::Text, st.cmd, 0},
+                          {"SQL", db::ParamType::LongText, st.sql, 0},
+                          {"LEN", db::ParamType::Number, int(st.sql.size()), 0},
+                          {"CAP", db::ParamType::Text, cap, 0}}))
+            die("QXM$SQL", rep.errDescription());
+        for (qsizetype b = 0; b < st.binds.size(); ++b)
+            if (!rep.execute("INSERT INTO QXM$SQL_BIND (CAPTURE_ID, SNAP_DT, NAME, POSITION, DATATYPE_STRING, VALUE_STRING, "
+                             "WAS_CAPTURED) VALUES (?, '240101-000000', ?, ?, ?, ?, 'YES')",
+                             {{"CAP", db::ParamType::Text, cap, 0},
+                              {"NAME", db::ParamType::Text, QStringLiteral(":B%1").arg(b + 1), 0},
+                              {"POS", db::ParamType::Number, int(b + 1), 0},
+                              {"TYPE", db::ParamType::Text, st.types[b], 0},
+                              {"V", db::ParamType::Text, st.binds[b], 0}}))
+                die("QXM$SQL_BIND", rep.errDescription());
+    }
+    rep.commitTrans();
+    if (!rep.execute("VACUUM ANALYZE")) die("VACUUM", rep.errDescription());
+}
+
+// A fresh run: no results, no progress rows, the statements as captured.
+void resetRepository(Setup& s)
+{
+    db::OdbcConnection rep;
+    if (!rep.open(s.repText())) die("repository", rep.errDescription());
+    for (const char* q : {"TRUNCATE QXM$SQL_RUN, QXM$RP_LOG",
+                          "UPDATE QXM$SQL SET TOBE_TASK_NM = NULL, TOBE_EXEC_NM = NULL, TOBE_EXEC_DT = NULL, TOBE_EXEC_RST = NULL, "
+                          "TOBE_EXEC_DESC = NULL, EXEC_ID = NULL, EXEC_TYPE = NULL, LG_NO = NULL, TM_STOP = NULL, CLIENT_ID = NULL, "
+                          "TMP_VC1 = NULL, TMP_VC2 = NULL",
+                          "VACUUM ANALYZE"})
+        if (!rep.execute(QLatin1String(q))) die(QLatin1String(q), rep.errDescription());
+}
+
+qint64 count(db::OdbcConnection& cn, const QString& sql)
+{
+    auto rs = cn.execute(sql);
+    return rs && !rs->eof() ? rs->value(0).toLongLong() : -1;
+}
+
+struct Breakdown {
+    double targetUs = 0, repoWriteUs = 0, commitUs = 0, otherRepoUs = 0;   // server time per result
+    double clientTargetUs = 0;                                              // target time as kestrun measured it
+};
+
+struct RunFigures {
+    double runSeconds = 0;
+    qint64 results = 0;
+    Breakdown b;
+};
+
+RunFigures replay(Setup& s, const QString& dir, int procs, int statements, int runNo)
+{
+    resetRepository(s);
+    const QString run = QDir(dir).filePath(QStringLiteral("run%1_%2").arg(procs).arg(runNo));
+    const QString temp = run + "/Temp";
+    QDir().mkpath(temp);
+    const QString startId = loadgen::stampOf(QDateTime::currentDateTime());
+    const QString colList = "CAPTURE_ID, SQL_ID, PLAN_HASH_VALUE, CNO, DBUSER, AF_DBUSER, CMD, SQL_FULLTEXT, SRC_GB, INSTID, \r\n"
+                            "          (SELECT COUNT(*) FROM [USER].QXM$SQL_BIND SB WHERE SB.CAPTURE_ID = T.CAPTURE_ID) BDATA2, "
+                            "'' BDATA1, '' EXEC_TYPE, 0 ETM, '' TUNE_BIND, '' REVISE_BIND\r\n";
+    const QString query = QStringLiteral("SELECT X.* FROM (\r\n  SELECT T.*, (ROW_NUMBER() OVER (ORDER BY CAPTURE_ID) - 1) %% %1 ROWCHK\r\n"
+                                         "  FROM (SELECT [COLUMN_LIST] FROM [USER].QXM$SQL T WHERE T.PRJ_NM = 'P1') T) X\r\n"
+                                         "WHERE ROWCHK = @PARTNO@")
+                              .arg(procs)
+                              .replace("%%", "%");
+    for (int n = 1; n <= procs; ++n) {
+        const QString param =
+            "@PRJ_INFO@PRJ_INFO:=P1/T1/E1/TT/TE\r\n@CATEGORY@EXEC:=!@!ETM_EXEC:=!@!BGET_EXEC:=!@!ETM:=!@!BGET:=!@!MAXSQL_CNT:=!@!\r\n"
+            "@ADDCON@\r\n@SESPARAM@\r\n@OPTION@NOT_SFU:=Y!@!DML_OK:=Y!@!LONG_DML:=!@!RUN_CNT:=1!@!BIND_VAL2NULL:=Y!@!FETCH_YN:=Y!@!"
+            "FETCH_ROW:=50000!@!FETCH_MODE:=CLIENT|50|100!@!SLEEP_TM_SQLRUN:=0!@!RUN_DESC:=bench!@!"
+            "START_ID:=" + startId + "!@!START_CID:=" + startId + "!@!PART_CNT:=" + QString::number(procs) + "!@!PART_BY:=[RANDOM]!@!\r\n"
+            "@WARMUP@N\r\n"
+            "@DBCON@CN_R:=zvrep::" + s.repPw + "::" + s.cluster.odbcText() + "::ORACLE!@!"
+            "CN_T:=app::" + s.appPw + "::" + s.cluster.odbcText() + "::0::ORACLE!@!";
+        QString err;
+        if (!loadgen::writeJobFiles(temp, run, n, loadgen::jobText("ORACLE", query, colList, param), &err)) die("job file", err);
+    }
+    QString why;
+    if (!s.cluster.exec({"SELECT pg_stat_statements_reset()"}, &why)) die("pg_stat_statements", why);
+
+    db::OdbcConnection watch;
+    if (!watch.open(s.repText())) die("watch", watch.errDescription());
+    RunFigures f;
+    QElapsedTimer wall;
+    wall.start();
+    for (int n = 1; n <= procs; ++n) {
+        QString err;
+        if (!app::launch(ZV_KESTRUN_PATH, {QString::number(n), "2"}, loadgen::windowTitle(n, false),
+                         {"KESTRUN_TEMP=" + temp, "QT_QPA_PLATFORM=offscreen"}, &err))
+            die(QStringLiteral("start %1").arg(n), err);
+    }
+    qint64 firstAt = -1, firstCount = 0;
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(20);
+        const qint64 c = count(watch, "SELECT COUNT(*) FROM QXM$SQL_RUN");
+        if (c > 0 && firstAt < 0) {
+            firstAt = wall.nsecsElapsed();
+            firstCount = c;
+        }
+        if (c >= statements) {
+            f.runSeconds = double(wall.nsecsElapsed() - firstAt) / 1e9;
+            f.results = c - firstCount;
+            break;
+        }
+        if (count(watch, "SELECT COUNT(*) FROM QXM$RP_LOG WHERE STATUS = 'UNLOAD'") > 0)
+            die(QStringLiteral("%1 processes").arg(procs), "a process ended unfinished");
+        if (wall.elapsed() > 900000) die(QStringLiteral("%1 processes").arg(procs), "not done after 15 minutes");
+    }
+    while (count(watch, "SELECT COUNT(DISTINCT LG_CNO) FROM QXM$RP_LOG WHERE STATUS = 'FINISHED'") < procs) {
+        if (wall.elapsed() > 900000) die(QStringLiteral("%1 processes").arg(procs), "no FINISHED");
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(20);
+    }
+    if (count(watch, "SELECT COUNT(*) FROM QXM$SQL WHERE TOBE_EXEC_RST = 'SUCCESS'") != statements)
+        die(QStringLiteral("%1 processes").arg(procs), "not every statement recorded as run");
+    {
+        auto rs = watch.execute("SELECT AVG(ELAPSED_TIME) FROM QXM$SQL_RUN");
+        f.b.clientTargetUs = rs && !rs->eof() ? rs->value(0).toDouble() : 0;
+    }
+    // Server time by kind, per result
+    db::OdbcConnection admin;
+    if (!admin.open(s.cluster.adminOdbcText())) die("admin", admin.errDescription());
+    auto serverMs = [&](const QString& where) {
+        auto rs = admin.execute("SELECT COALESCE(SUM(S.TOTAL_EXEC_TIME), 0) FROM PG_STAT_STATEMENTS S JOIN PG_ROLES R "
+                                "ON R.OID = S.USERID WHERE " + where);
+        if (!rs) die("pg_stat_statements", admin.errDescription());
+        return rs->eof() ? 0.0 : rs->value(0).toDouble();
+    };
+    const double per = 1000.0 / statements;
+    f.b.targetUs = serverMs("R.ROLNAME = 'app' AND S.QUERY NOT IN ('BEGIN', 'COMMIT', 'ROLLBACK')") * per;
+    f.b.repoWriteUs = serverMs("R.ROLNAME = 'zvrep' AND (S.QUERY ILIKE 'UPDATE ZVREP.QXM$SQL %' "
+                               "OR S.QUERY ILIKE 'INSERT INTO ZVREP.QXM$SQL_RUN %')") * per;
+    f.b.commitUs = serverMs("R.ROLNAME = 'zvrep' AND S.QUERY = 'COMMIT'") * per;
+    f.b.otherRepoUs = serverMs("R.ROLNAME = 'zvrep' AND S.QUERY <> 'COMMIT' AND NOT (S.QUERY ILIKE 'UPDATE ZVREP.QXM$SQL %' "
+                               "OR S.QUERY ILIKE 'INSERT INTO ZVREP.QXM$SQL_RUN %')") * per;
+
+    for (int n = 1; n <= procs; ++n) app::closeLaunched(loadgen::windowTitle(n, false));
+    QElapsedTimer t;
+    t.start();
+    for (int n = 1; n <= procs; ++n) {
+        while (app::launchState(loadgen::windowTitle(n, false)).kind == app::LaunchState::Running && t.elapsed() < 20000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        loadgen::removeRunFiles(temp, run, n);
+    }
+    return f;
+}
+
+// pgbench's script: each client runs the statements of its own partition once, the numeric binds as
+// variables (parameters in the extended protocol), the text binds as literals, DML rolled back.
+QString pgbenchScript(const QList<Statement>& work, int procs)
+{
+    QString out;
+    for (int k = 0; k < procs; ++k) {
+        out += QStringLiteral("\\if :client_id = %1\n").arg(k);
+        for (qsizetype i = k; i < work.size(); i += procs) {
+            const Statement& st = work[i];
+            QString sql;
+            int b = 0;
+            for (const QChar c : st.sql) {
+                if (c != u'?') {
+                    sql += c;
+                    continue;
+                }
+                if (st.types.value(b) == QLatin1String("NUMBER")) {
+                    out += QStringLiteral("\\set b%1 %2\n").arg(b + 1).arg(st.binds.value(b));
+                    sql += QStringLiteral(":b%1").arg(b + 1);
+                } else {
+                    sql += u'\'' + QString(st.binds.value(b)).replace(u'\'', QStringLiteral("''")) + u'\'';
+                }
+                ++b;
+            }
+            if (st.cmd != QLatin1String("select")) out += QStringLiteral("BEGIN;\n") + sql + QStringLiteral(";\nROLLBACK;\n");
+            else out += sql + QStringLiteral(";\n");
+        }
+        out += QStringLiteral("\\endif\n");
+    }
+    return out;
+}
+
+double pgbenchRate(Setup& s, const QString& script, int procs, int statements)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& kv : s.cluster.adminEnvironment()) env.insert(kv.section(u'=', 0, 0), kv.section(u'=', 1));
+    env.insert("PGUSER", "app");
+    env.insert("PGPASSWORD", s.appPw);
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(test::PgCluster::binDir() + "/pgbench",
+            {"-n", "-M", "extended", "-c", QString::number(procs), "-j", QString::number(procs), "-t", "1", "-f", script});
+    const bool done = p.waitForFinished(900000);
+    const QString out = QString::fromLocal8Bit(p.readAll());
+    if (!done || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        die("pgbench", p.errorString() + u'\n' + out.right(2000));
+    const auto m = QRegularExpression(R"(tps = ([0-9.]+) \(without initial connection time\))").match(out);
+    if (!m.hasMatch()) die("pgbench output", out.right(2000));
+    // -t 1: one transaction per client, each its partition; tps = clients / seconds
+    return m.captured(1).toDouble() * statements / procs;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int statements = args.value(1, "20000").toInt();
+    const int rows = args.value(2, "200000").toInt();
+    QList<int> counts;
+    for (const QString& c : args.value(3, "1,2,4,8").split(u',')) counts << c.toInt();
+    const int runs = qMax(1, qEnvironmentVariableIntValue("ZV_BENCH_RUNS") > 0 ? qEnvironmentVariableIntValue("ZV_BENCH_RUNS") : 3);
+
+    Setup s;
+    QString why;
+    if (!s.cluster.start(&why, {"shared_preload_libraries = 'pg_stat_statements'", "max_connections = 200"})) die("cluster", why);
+    s.repPw = s.cluster.addLogin("zvrep", &why);
+    s.appPw = s.cluster.addLogin("app", &why);
+    if (s.repPw.isEmpty() || s.appPw.isEmpty() || !s.cluster.exec({"CREATE EXTENSION pg_stat_statements"}, &why)) die("setup", why);
+    const QList<Statement> work = bench::workload(statements, rows, 50);
+    buildTarget(s, rows);
+    buildRepository(s, work);
+    QTemporaryDir dir;
+    std::printf("cluster on 127.0.0.1:%d, %d statements, %d rows, best of %d\n", s.cluster.port(), statements, rows, runs);
+    std::fflush(stdout);
+
+    QMap<int, double> kBest, pBest;
+    QMap<int, RunFigures> kFig;
+    for (int procs : counts) {
+        const QString script = dir.filePath(QStringLiteral("work%1.sql").arg(procs));
+        {
+            QFile f(script);
+            if (!f.open(QIODevice::WriteOnly)) die(script, f.errorString());
+            f.write(pgbenchScript(work, procs).toUtf8());
+        }
+        for (int r = 0; r < runs; ++r) {
+            const double pr = pgbenchRate(s, script, procs, statements);
+            const RunFigures f = replay(s, dir.path(), procs, statements, r + 1);
+            const double kr = f.results / f.runSeconds;
+            std::printf("N=%d run %d: pgbench %.0f statements/s, kestrun %.0f statements/s (%.3f s running)\n", procs, r + 1, pr, kr,
+                        f.runSeconds);
+            std::fflush(stdout);
+            pBest[procs] = qMax(pBest.value(procs), pr);
+            if (kr > kBest.value(procs)) {
+                kBest[procs] = kr;
+                kFig[procs] = f;
+            }
+        }
+    }
+
+    std::printf("\ncores: %d\n\n", QThread::idealThreadCount());
+    std::printf("| N | kestrun statements/s | pgbench statements/s | kestrun efficiency | pgbench efficiency | kestrun / pgbench |\n");
+    std::printf("| --- | --- | --- | --- | --- | --- |\n");
+    for (int procs : counts) {
+        const double k1 = kBest.value(1), p1 = pBest.value(1);
+        std::printf("| %d | %.0f | %.0f | %s | %s | %.2f |\n", procs, kBest[procs], pBest[procs],
+                    k1 > 0 ? qPrintable(QString::number(kBest[procs] / (procs * k1), 'f', 2)) : "-",
+                    p1 > 0 ? qPrintable(QString::number(pBest[procs] / (procs * p1), 'f', 2)) : "-", kBest[procs] / pBest[procs]);
+    }
+    std::printf("\nWhere one result's time goes (best kestrun run; microseconds per result and process; server time from "
+                "pg_stat_statements):\n\n");
+    std::printf("| N | per result | target statement as timed by kestrun | target on the server | repository writes on the server "
+                "| commit on the server | other repository statements | rest: round trips, driver, client |\n");
+    std::printf("| --- | --- | --- | --- | --- | --- | --- | --- |\n");
+    for (int procs : counts) {
+        const RunFigures& f = kFig[procs];
+        const double per = procs * f.runSeconds * 1e6 / qMax<qint64>(1, f.results);
+        const double rest = per - f.b.clientTargetUs - f.b.repoWriteUs - f.b.commitUs - f.b.otherRepoUs;
+        std::printf("| %d | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f |\n", procs, per, f.b.clientTargetUs, f.b.targetUs,
+                    f.b.repoWriteUs, f.b.commitUs, f.b.otherRepoUs, rest);
+    }
+    return 0;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "db/Connection.h"
+
+// What a failed statement means for a writer that must not lose its row: wait and try again on the
+// same session (locked), open a new session and try again (lost), or give the row up (refused).
+namespace db {
+
+enum class ErrorKind { Refused, Locked, Lost };
+
+// A lock or a conflict that passes: Oracle's resource busy and deadlock, SQLite's busy and locked
+// database, PostgreSQL's lock timeout, serialization failure, deadlock and cancelled statement.
+bool isLockConflict(const Error& e);
+// Lost (isConnectionLost), else locked (isLockConflict), else refused.
+ErrorKind errorKind(const Error& e);
+// The kind of a failure reported as several errors: lost when any one says so, else locked when
+// any one does; refused for an empty list, which tells nothing.
+ErrorKind errorKind(const QList<Error>& errors);
+
+} // namespace db

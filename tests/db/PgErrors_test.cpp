@@ -1,0 +1,263 @@
+// What PostgreSQL's failures mean to a writer that must not lose a row: locked, lost or refused; first
+// as a table of codes, then as the errors a real server gives through the ODBC driver.
+#include "db/ErrorKind.h"
+#include "db/OdbcConnection.h"
+#include "PgCluster.h"
+#include "QtPrint.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+using db::ErrorKind;
+
+const char* kindName(ErrorKind k)
+{
+    switch (k) {
+    case ErrorKind::Locked: return "locked";
+    case ErrorKind::Lost: return "lost";
+    case ErrorKind::Refused: return "refused";
+    }
+    return "?";
+}
+
+TEST(PgErrorKind, StatesMapToLockedLostOrRefused)
+{
+    struct Case {
+        const char* state;
+        qint64 number;
+        const char* text;
+        ErrorKind kind;
+    };
+    const Case cases[] = {
+        {"55P03", 1, "ERROR: canceling statement due to lock timeout", ErrorKind::Locked},
+        {"55P03", 1, "ERROR: could not obtain lock on row in relation \"qxm$sql\"", ErrorKind::Locked},
+        {"40001", 1, "ERROR: could not serialize access due to concurrent update", ErrorKind::Locked},
+        {"40P01", 1, "ERROR: deadlock detected", ErrorKind::Locked},
+        {"57014", 1, "ERROR: canceling statement due to statement timeout", ErrorKind::Locked},
+        {"57P01", 35, "FATAL: terminating connection due to administrator command", ErrorKind::Lost},
+        {"57P02", 35, "FATAL: terminating connection because of crash of another server process", ErrorKind::Lost},
+        {"57P03", 101, "FATAL: the database system is starting up", ErrorKind::Lost},
+        {"08001", 101, "could not connect to server: Connection refused", ErrorKind::Lost},
+        {"08006", 35, "server closed the connection unexpectedly", ErrorKind::Lost},
+        {"08S01", 35, "SQLExecDirect unable due to the connection lost", ErrorKind::Lost},
+        {"23505", 1, "ERROR: duplicate key value violates unique constraint \"qxm$sql_run_pk\"", ErrorKind::Refused},
+        {"22001", 1, "ERROR: value too long for type character varying(4000)", ErrorKind::Refused},
+        {"22P02", 1, "ERROR: invalid input syntax for type numeric: \"x\"", ErrorKind::Refused},
+        {"42P01", 1, "ERROR: relation \"zvrep.qxm$sql_run\" does not exist", ErrorKind::Refused},
+        {"42501", 1, "ERROR: permission denied for table qxm$sql_run", ErrorKind::Refused},
+        {"P0001", 1, "ERROR: refused by the trigger", ErrorKind::Refused},
+        {"25P02", 1, "ERROR: current transaction is aborted, commands ignored until end of transaction block", ErrorKind::Refused},
+        {"53100", 1, "ERROR: could not extend file: No space left on device", ErrorKind::Refused},
+        // A driver's own number that happens to be Oracle's "resource busy" is no lock
+        {"22012", 54, "ERROR: division by zero", ErrorKind::Refused},
+        {"HY000", 60, "ERROR: some driver failure", ErrorKind::Refused},
+        // Oracle and SQLite as before
+        {"HY000", 54, "ORA-00054: resource busy and acquire with NOWAIT specified", ErrorKind::Locked},
+        {"", 60, "deadlock detected while waiting for resource", ErrorKind::Locked},
+        {"HY000", 5, "database is locked", ErrorKind::Locked},
+        {"HY000", 3113, "ORA-03113: end-of-file on communication channel", ErrorKind::Lost},
+    };
+    for (const Case& c : cases) {
+        const db::Error e{c.number, QString::fromUtf8(c.text), QString::fromLatin1(c.state)};
+        EXPECT_STREQ(kindName(db::errorKind(e)), kindName(c.kind)) << c.state << " " << c.text;
+    }
+}
+
+TEST(PgErrorKind, OneLostAmongSeveralErrorsMakesTheFailureLost)
+{
+    const QList<db::Error> lockThenLost{{1, "ERROR: deadlock detected", "40P01"},
+                                        {35, "The connection has been lost", "08S01"}};
+    EXPECT_EQ(db::errorKind(lockThenLost), ErrorKind::Lost);
+    const QList<db::Error> refusedThenLock{{1, "ERROR: division by zero", "22012"}, {1, "ERROR: deadlock detected", "40P01"}};
+    EXPECT_EQ(db::errorKind(refusedThenLock), ErrorKind::Locked);
+    EXPECT_EQ(db::errorKind(QList<db::Error>{}), ErrorKind::Refused);
+}
+
+// ---- the same errors from a running server
+
+class PgLive : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        cluster = new test::PgCluster;
+        QString why;
+        if (!cluster->start(&why)) {
+            startError = why;
+            return;
+        }
+        password = cluster->addLogin("zvuser", &why);
+        if (password.isEmpty()) startError = why;
+        else if (!cluster->exec({"CREATE TABLE zvuser.k (id INTEGER PRIMARY KEY, v VARCHAR(5))",
+                                 "INSERT INTO zvuser.k VALUES (1, 'a'), (2, 'b')",
+                                 "CREATE TABLE zvuser.refuse (id INTEGER)",
+                                 "CREATE FUNCTION zvuser.refuse_all() RETURNS trigger LANGUAGE plpgsql AS "
+                                 "$$BEGIN RAISE EXCEPTION 'refused by the trigger'; END$$",
+                                 "CREATE TRIGGER refuse_all BEFORE INSERT ON zvuser.refuse FOR EACH ROW "
+                                 "EXECUTE FUNCTION zvuser.refuse_all()",
+                                 "CREATE TABLE public.closed (id INTEGER)", "GRANT ALL ON zvuser.k, zvuser.refuse TO zvuser"},
+                                &why))
+            startError = why;
+    }
+    static void TearDownTestSuite()
+    {
+        delete cluster;
+        cluster = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(startError.isEmpty()) << qPrintable(startError); }
+
+    static bool login(db::OdbcConnection& cn)
+    {
+        return cn.open(cluster->odbcText() + ";UID=zvuser;PWD=" + password);
+    }
+    // Kind of the failure of sql, which must fail
+    static QString kindOf(db::Connection& cn, const QString& sql)
+    {
+        if (cn.execute(sql)) return "ran";
+        return QString::fromLatin1(kindName(db::errorKind(cn.errors()))) + " (" + cn.errors().value(0).sqlState + ")";
+    }
+
+    static test::PgCluster* cluster;
+    static QString startError, password;
+};
+test::PgCluster* PgLive::cluster = nullptr;
+QString PgLive::startError, PgLive::password;
+
+TEST_F(PgLive, RefusalsAreRefused)
+{
+    db::OdbcConnection cn;
+    ASSERT_TRUE(login(cn)) << qPrintable(cn.errDescription());
+    struct Case {
+        const char* sql;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"INSERT INTO k VALUES (1, 'x')", "refused (23505)"},
+        {"INSERT INTO k VALUES (3, 'toolong')", "refused (22001)"},
+        {"INSERT INTO k VALUES ('x', 'a')", "refused (22P02)"},
+        {"SELECT * FROM nothere", "refused (42P01)"},
+        {"SELECT * FROM public.closed", "refused (42501)"},
+        {"INSERT INTO refuse VALUES (1)", "refused (P0001)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(kindOf(cn, c.sql), c.kind) << c.sql;
+    // and the session goes on
+    EXPECT_TRUE(cn.execute("SELECT 1"));
+}
+
+TEST_F(PgLive, WaitsThatGiveUpAreLocked)
+{
+    db::OdbcConnection holder, cn;
+    ASSERT_TRUE(login(holder));
+    ASSERT_TRUE(login(cn));
+    ASSERT_TRUE(holder.beginTrans());
+    ASSERT_TRUE(holder.execute("LOCK TABLE k IN ACCESS EXCLUSIVE MODE"));
+    ASSERT_TRUE(cn.execute("SET lock_timeout = '100ms'"));
+    EXPECT_EQ(kindOf(cn, "SELECT * FROM k"), "locked (55P03)");
+    EXPECT_EQ(kindOf(cn, "SELECT * FROM k FOR UPDATE NOWAIT"), "locked (55P03)");
+    holder.rollbackTrans();
+    ASSERT_TRUE(cn.execute("SET statement_timeout = '100ms'"));
+    EXPECT_EQ(kindOf(cn, "SELECT pg_sleep(2)"), "locked (57014)");
+    ASSERT_TRUE(cn.execute("SET statement_timeout = 0"));
+
+    // A repeatable-read transaction that meets a newer version of its row
+    ASSERT_TRUE(cn.beginTrans());
+    ASSERT_TRUE(cn.execute("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ"));
+    ASSERT_TRUE(cn.execute("SELECT v FROM k WHERE id = 1"));
+    ASSERT_TRUE(holder.execute("UPDATE k SET v = 'c' WHERE id = 1"));
+    EXPECT_EQ(kindOf(cn, "UPDATE k SET v = 'd' WHERE id = 1"), "locked (40001)");
+    cn.rollbackTrans();
+}
+
+TEST_F(PgLive, ADeadlockIsLocked)
+{
+    db::OdbcConnection a, b;
+    ASSERT_TRUE(a.open(cluster->adminOdbcText()));
+    ASSERT_TRUE(b.open(cluster->adminOdbcText()));
+    // The session whose wait is checked first finds the deadlock and gives way: b, by its short timeout.
+    // The lock timeouts only keep a broken case from waiting for ever.
+    ASSERT_TRUE(a.execute("SET deadlock_timeout = '10s'"));
+    ASSERT_TRUE(a.execute("SET lock_timeout = '20s'"));
+    ASSERT_TRUE(b.execute("SET deadlock_timeout = '50ms'"));
+    ASSERT_TRUE(b.execute("SET lock_timeout = '20s'"));
+    ASSERT_TRUE(a.beginTrans());
+    ASSERT_TRUE(b.beginTrans());
+    ASSERT_TRUE(a.execute("UPDATE zvuser.k SET v = 'a1' WHERE id = 1"));
+    ASSERT_TRUE(b.execute("UPDATE zvuser.k SET v = 'b2' WHERE id = 2"));
+    ASSERT_TRUE(a.executeAsync("UPDATE zvuser.k SET v = 'a2' WHERE id = 2"));   // waits for b
+    QThread::msleep(100);
+    EXPECT_FALSE(b.execute("UPDATE zvuser.k SET v = 'b1' WHERE id = 1"));
+    const QList<db::Error> victim = b.errors();
+    // The driver undoes only the failed statement: the victim keeps its locks until it rolls back.
+    b.rollbackTrans();
+    db::waitWhileExecuting(a);
+    EXPECT_TRUE(a.result()) << qPrintable(a.errDescription());
+    ASSERT_FALSE(victim.isEmpty());
+    EXPECT_EQ(victim.first().sqlState, "40P01");
+    EXPECT_EQ(db::errorKind(victim), ErrorKind::Locked);
+    a.rollbackTrans();
+    b.rollbackTrans();
+}
+
+TEST_F(PgLive, AnEndedSessionIsLost)
+{
+    db::OdbcConnection admin, cn;
+    ASSERT_TRUE(admin.open(cluster->adminOdbcText()));
+    ASSERT_TRUE(login(cn));
+    auto pid = cn.execute("SELECT pg_backend_pid()");
+    ASSERT_TRUE(pid && !pid->eof());
+    ASSERT_TRUE(admin.execute("SELECT pg_terminate_backend(" + QString::number(pid->value(0).toLongLong()) + ")"));
+    EXPECT_EQ(kindOf(cn, "SELECT 1"), "lost (57P01)");
+    EXPECT_EQ(kindOf(cn, "SELECT 1"), "lost (08S01)");
+    EXPECT_EQ(db::errorKind(cn.errors()), ErrorKind::Lost);
+}
+
+// A second cluster of its own: restarted, stopped and removed, while the suite's cluster goes on.
+TEST_F(PgLive, ARestartEndsSessionsAStoppedServerRefusesLoginsAndOnlyItsOwnServerIsTouched)
+{
+    test::PgCluster other;
+    QString why;
+    ASSERT_TRUE(other.start(&why)) << qPrintable(why);
+    ASSERT_NE(other.port(), cluster->port());
+    const QString folder = other.folder();
+    EXPECT_TRUE(QFileInfo(folder + "/data/PG_VERSION").exists());
+#ifdef Q_OS_UNIX
+    if (::geteuid() == 0) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(folder + "/data").constData(), &st), 0);
+        EXPECT_NE(st.st_uid, 0u) << "the server runs under an unprivileged account";
+    }
+#endif
+    db::OdbcConnection cn;
+    ASSERT_TRUE(cn.open(other.adminOdbcText())) << qPrintable(cn.errDescription());
+    auto rs = cn.execute("SELECT current_setting('listen_addresses'), current_setting('unix_socket_directories'), "
+                         "inet_server_addr()::text");
+    ASSERT_TRUE(rs && !rs->eof());
+    EXPECT_EQ(rs->value(0), "127.0.0.1");
+    EXPECT_EQ(rs->value(1), folder);
+    EXPECT_EQ(rs->value(2), "127.0.0.1/32");
+
+    ASSERT_TRUE(other.restart(&why)) << qPrintable(why);
+    EXPECT_EQ(kindOf(cn, "SELECT 1"), "lost (57P01)");
+    db::OdbcConnection again;
+    EXPECT_TRUE(again.open(other.adminOdbcText())) << "same port after the restart: " << qPrintable(again.errDescription());
+
+    other.stop();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    db::OdbcConnection refused;
+    ASSERT_FALSE(refused.open(other.adminOdbcText()));
+    EXPECT_EQ(db::errorKind(refused.errors()), ErrorKind::Lost) << qPrintable(refused.errDescription());
+
+    db::OdbcConnection suite;
+    ASSERT_TRUE(login(suite)) << "the suite's own server still answers";
+    EXPECT_TRUE(suite.execute("SELECT 1"));
+}
+
+} // namespace
