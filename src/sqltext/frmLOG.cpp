@@ -454,6 +454,9 @@ bool frmLOG::eventFilter(QObject* watched, QEvent* event)
             mnuSelect_Click();
             return true;
         }
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+            return QMainWindow::eventFilter(watched, event);
         auto* m = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
             leftPressed_ = true;
