@@ -20,12 +20,22 @@ void s_CopyGrid(int withHeader);
 void s_GridTypeAhead(int mode, int keyAscii);
 // Takes the background colour off the first coloured row (tested in column 2).
 void s_ClearCellColor();
+// Whole-column styles of the compare list from gv_BlueTextCols, gv_RedTextCols, gv_YellowBackCols and
+// gv_BoldCols, and the red BF_ / blue AF_ text.
+void s_ColorGridCols();
+// Takes the row highlight off the current grid; every cell shows its own background again.
+void s_HiliteGridRow();
 
 void setGridLayout(grid::FlexGrid& g);
 void setFixedCols(grid::FlexGrid& g, int n);
 QString copyText(const grid::FlexGrid& g, int withHeader);
 void gridTypeAhead(grid::FlexGrid& g, QString& buffer, int keyAscii);
 void clearCellColor(grid::FlexGrid& g);
+struct ColumnStyleLists { QString blueText, redText, yellowBack, bold; };
+void colorGridCols(grid::FlexGrid& g, const ColumnStyleLists& lists);
+// A click on a data row: the highlight leaves the grid's previous row and paints this one yellow.
+// Each grid keeps its own highlighted row; the current cell does not move.
+void hiliteGridRow(grid::FlexGrid& g, int row);
 // Width in twips that fits the longest text of a column (double-click on a result grid)
 int fitColWidth(const grid::FlexGrid& g, int col);
 
