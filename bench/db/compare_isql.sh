@@ -14,7 +14,7 @@ runs=${2:-3}
 shift $(($# < 2 ? $# : 2))
 shapes=${*:-declared short long}
 build=${ZV_BENCH_BUILD_DIR:-build-bench}
-if [ ! -f "$build/build.ninja" ]; then
+if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZV_BUILD_BENCH=ON -DZV_BUILD_TESTS=OFF >/dev/null
 fi
 # Built every time (nothing to do when current): an old binary would measure old code.

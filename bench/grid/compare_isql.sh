@@ -33,7 +33,7 @@ if [ ! -x /usr/bin/time ]; then
     echo "needs /usr/bin/time (apt-get install time)" >&2
     exit 2
 fi
-if [ ! -d "$build" ]; then
+if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_BUILD_BENCH=ON -DZV_BUILD_TESTS=OFF >/dev/null
 fi
 cmake --build "$build" --target bench_grid >/dev/null

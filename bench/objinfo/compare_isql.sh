@@ -29,7 +29,7 @@ export ZV_BENCH_DSN=zvseg
 export ZV_BENCH_SQL="SELECT * FROM SEG WHERE OWNER = @@OWNER@@ AND SEGMENT_NAME = @@TNAME@@ ORDER BY OBJECT_ID"
 isql_sql="SELECT * FROM SEG WHERE OWNER = 'SCOTT' AND SEGMENT_NAME = 'SALES' ORDER BY OBJECT_ID"
 
-if [ ! -d "$build" ]; then
+if [ ! -f "$build/CMakeCache.txt" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_BUILD_BENCH=ON -DZV_BUILD_TESTS=OFF >/dev/null
 fi
 cmake --build "$build" --target bench_objinfo >/dev/null

@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
 """Colouring and keyword formatting against highlight, pg_format and sqlparse on the same files.
 
-Usage: run_bench.py BUILD_DIR   (a build configured with -DZV_BUILD_BENCH=ON)
+Usage: python3 bench/sqltext/run_bench.py [BUILD_DIR]   (default build-bench, configured with
+-DZV_BUILD_BENCH=ON when it is not there yet; bench_sqltext is built every time)
 Needs the Debian packages highlight, pgformatter and python3-sqlparse.
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 SQLPARSE = "import sqlparse,sys,time\n" \
            "t=open(sys.argv[1],encoding='utf-8').read()\n" \
@@ -25,8 +29,29 @@ def wall_ms(cmd, runs):
     return best
 
 
+def missing_tools():
+    missing = [pkg for tool, pkg in (("highlight", "highlight"), ("pg_format", "pgformatter")) if not shutil.which(tool)]
+    if subprocess.run(["/usr/bin/python3", "-c", "import sqlparse"], stdout=subprocess.DEVNULL,
+                      stderr=subprocess.DEVNULL).returncode != 0:
+        missing.append("python3-sqlparse")
+    return missing
+
+
+def build_bench(build):
+    """Configures the bench build when it is not there yet and builds bench_sqltext: an old binary would
+    measure old code."""
+    if not os.path.isfile(os.path.join(build, "CMakeCache.txt")):
+        subprocess.run(["cmake", "-S", ROOT, "-B", build, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=RelWithDebInfo",
+                        "-DZV_BUILD_BENCH=ON", "-DZV_BUILD_TESTS=OFF"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", build, "--target", "bench_sqltext"], check=True, stdout=subprocess.DEVNULL)
+
+
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    missing = missing_tools()
+    if missing:
+        sys.exit("needs the Debian packages: " + " ".join(missing) + " (apt-get install " + " ".join(missing) + ")")
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build-bench"))
+    build_bench(build)
     prog = os.path.join(build, "bench", "sqltext", "bench_sqltext")
     work = tempfile.mkdtemp(prefix="sqltext-bench-")
     subprocess.run([prog, "gen", work], check=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))

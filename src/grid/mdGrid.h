@@ -25,6 +25,8 @@ void s_ClearCellColor();
 void s_ColorGridCols();
 // Takes the row highlight off the current grid; every cell shows its own background again.
 void s_HiliteGridRow();
+// The popup's Asc / Desc sort of the current grid (sortGrid), after which no row counts as highlighted.
+void s_SortGrid(bool descending);
 
 void setGridLayout(grid::FlexGrid& g);
 void setFixedCols(grid::FlexGrid& g, int n);
@@ -36,6 +38,11 @@ void colorGridCols(grid::FlexGrid& g, const ColumnStyleLists& lists);
 // A click on a data row: the highlight leaves the grid's previous row and paints this one yellow.
 // Each grid keeps its own highlighted row; the current cell does not move.
 void hiliteGridRow(grid::FlexGrid& g, int row);
+// Sorts the grid's rows by the selected columns, numerically when the first five characters of the
+// current cell are a number, else as case-sensitive text; no sort when the mouse was last over
+// column 0. A grid numbered from 1 in column 0 is numbered again in the new order. The row
+// highlight colours are cleared in every case.
+void sortGrid(grid::FlexGrid& g, bool descending);
 // Width in twips that fits the longest text of a column (double-click on a result grid)
 int fitColWidth(const grid::FlexGrid& g, int col);
 

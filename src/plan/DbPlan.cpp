@@ -196,6 +196,11 @@ void Request::run()
 bool Request::explainRun(QString* stmtId)
 {
     kindText_ = QStringLiteral("ExplainPlan");
+    // The SQL_ID goes into the statement id of every statement of the run: checked as on the run-time path.
+    if (const QString bad = plan::checkSqlId(win_->identity.sqlId); !bad.isEmpty()) {
+        refuse(bad);
+        return false;
+    }
     bool refused = false;
     const QString prepared = f_GetExplainSQL(text_, &refused);
     if (refused) return false;

@@ -378,8 +378,10 @@ bool hasNoPlan(int rows, const QString& firstId, const QString& firstPlanStr)
 
 QString explainStatementId(const QDateTime& now, const QString& sqlId)
 {
+    // The id stands in quotes in every statement of the run: only a SQL_ID of letters and digits joins it.
+    static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9]+$"));
     const QString stamp = mdProc::f_DateToStamp(now);
-    return sqlId.isEmpty() ? stamp : stamp + u'_' + sqlId;
+    return word.match(sqlId).hasMatch() ? stamp + u'_' + sqlId : stamp;
 }
 
 QString explainStatement(const QString& stmtId, const QString& planTable, const QString& preparedSql)

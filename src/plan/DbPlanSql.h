@@ -34,6 +34,7 @@ bool hasNoPlan(int rows, const QString& firstId, const QString& firstPlanStr);
 
 // Explain run
 QString explainLabel(const QString& planTable);
+// The stamp of now, then "_" and the SQL_ID when it is letters and digits alone (else the bare stamp).
 QString explainStatementId(const QDateTime& now, const QString& sqlId);
 QString explainStatement(const QString& stmtId, const QString& planTable, const QString& preparedSql);
 TreeQuery explainTreeQuery(const app::DbFacts& f, const QString& stmtId, bool onePlan);

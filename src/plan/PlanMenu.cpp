@@ -158,9 +158,17 @@ void s_ShowXplan()
     g.gv_CurPhv.clear();
     g.gv_CurSqlId = w->txtsqlid->text();
     g.gv_CurPhv = w->txtPHV->text();
+    // The driver asks the window for its statement: what the boxes hold now stands in for the call.
+    const QString ownSqlId = w->identity.sqlId, ownPhv = w->identity.phv;
+    w->identity.sqlId = g.gv_CurSqlId;
+    w->identity.phv = g.gv_CurPhv;
     if (frmPlan::s_GetDBPlan)
         frmPlan::s_GetDBPlan(*w, w->chkEditSQL->isChecked() ? QStringLiteral("EXPLAIN") : QStringLiteral("RUNTIME"),
                              QStringLiteral("XPLAN"), w->txtPlan->toPlainText());
+    if (w) {
+        w->identity.sqlId = ownSqlId;
+        w->identity.phv = ownPhv;
+    }
     g.gv_CurSqlId = keptSqlId;
     g.gv_CurPhv = keptPhv;
     app::setBusy(false);

@@ -112,17 +112,23 @@ public:
         QElapsedTimer paint;
         paint.start();
         for (qsizetype i = 0; i < n; ++i, rs.moveNext()) {
-            if (bar) {
+            // Nothing paints between these repaints: the count is written only when it is shown, at most
+            // every 50 ms and at the last row; writing it for every row would cost more than the tree.
+            if (bar && (paint.elapsed() >= 50 || i + 1 == n)) {
                 bar->setPanelText(1, QString::number(i + 1) % ofN);
-                // The text is set on every row; painting it that often would cost more than the tree.
-                if (paint.elapsed() >= 50 || i + 1 == n) {
-                    bar->repaint();
-                    paint.restart();
-                }
+                bar->repaint();
+                paint.restart();
             }
             row(Row(rs), i, hd);
         }
         store_.resize(last_ + 5);
+        // Rows whose parent never came (a missing parent id, a cycle) or whose line was there already
+        if (bar && unplaced_ > 0) {
+            bar->setPanelText(1, QString::number(n) % ofN % QStringLiteral(" (") % QString::number(unplaced_)
+                                     % (unplaced_ == 1 ? QStringLiteral(" row") : QStringLiteral(" rows"))
+                                     % QStringLiteral(" could not be placed)"));
+            bar->repaint();
+        }
     }
 
 private:
@@ -197,7 +203,10 @@ private:
         QTreeWidgetItem* op = tree_.add(parentKey, ownKey, c2, img);
         const QString& allCon = r.v(6);
         storeFor(op, allCon % detailTail);
-        if (!op) return;
+        if (!op) {
+            ++unplaced_;
+            return;
+        }
         subNodes(r, op, img, id, group, allCon, tail);
     }
 
@@ -280,6 +289,7 @@ private:
     const QBrush cyanBrush_{QColor(192, 255, 255)}, otherBrush_{QColor(255, 192, 255)};
     QBrush filterBrush_;
     int last_ = 0;
+    int unplaced_ = 0;
 };
 
 // Marks the headers and, when the first node is a run-time plan, shortens every label: one pass, each

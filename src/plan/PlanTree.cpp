@@ -72,6 +72,36 @@ PlanTree::PlanTree(QWidget* parent) : QTreeWidget(parent)
     setUniformRowHeights(true);
     setIconSize(QSize(16, 16));
     setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+        if (userDepth_ > 0) emit userExpanded(item);
+    });
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+        if (userDepth_ > 0) emit userCollapsed(item);
+    });
+}
+
+void PlanTree::mousePressEvent(QMouseEvent* e)
+{
+    UserAction user(this);
+    QTreeWidget::mousePressEvent(e);
+}
+
+void PlanTree::mouseReleaseEvent(QMouseEvent* e)
+{
+    UserAction user(this);
+    QTreeWidget::mouseReleaseEvent(e);
+}
+
+void PlanTree::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    UserAction user(this);
+    QTreeWidget::mouseDoubleClickEvent(e);
+}
+
+void PlanTree::keyPressEvent(QKeyEvent* e)
+{
+    UserAction user(this);
+    QTreeWidget::keyPressEvent(e);
 }
 
 QTreeWidgetItem* PlanTree::add(const QString& parentKey, const QString& key, const QString& text, const QString& image)

@@ -45,7 +45,31 @@ public:
     static QIcon image(const QString& key);
     static const QStringList& imageKeys();
 
+    // While one is alive, the tree's expands and collapses are the user's: a handler that toggles a node
+    // for the user's double-click holds one. The mouse and the keys on the tree hold one by themselves.
+    class UserAction {
+    public:
+        explicit UserAction(PlanTree* tree) : tree_(tree) { ++tree_->userDepth_; }
+        ~UserAction() { --tree_->userDepth_; }
+        UserAction(const UserAction&) = delete;
+        UserAction& operator=(const UserAction&) = delete;
+    private:
+        PlanTree* tree_;
+    };
+
+signals:
+    // A node the user opened or closed; the program's own filling and opening of the tree raise neither.
+    void userExpanded(QTreeWidgetItem* item);
+    void userCollapsed(QTreeWidgetItem* item);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
+    int userDepth_ = 0;
     QList<QTreeWidgetItem*> nodes_;
     QHash<QString, QTreeWidgetItem*> keys_;
     QStringList ownStore_;

@@ -73,8 +73,9 @@ void frmPlan::attachTreeEvents()
     tvPlan->setExpandsOnDoubleClick(false);
     tvPlan->setMouseTracking(true);
     tvPlan->viewport()->installEventFilter(new TreeMouse(this));
-    connect(tvPlan, &QTreeWidget::itemExpanded, this, &frmPlan::tvPlan_Expand);
-    connect(tvPlan, &QTreeWidget::itemCollapsed, this, &frmPlan::tvPlan_Collapse);
+    // Only what the user opens or closes: the program fills and opens thousands of nodes at a time.
+    connect(tvPlan, &PlanTree::userExpanded, this, &frmPlan::tvPlan_Expand);
+    connect(tvPlan, &PlanTree::userCollapsed, this, &frmPlan::tvPlan_Collapse);
 }
 
 void frmPlan::tvPlan_MouseDown(const QPoint& pos)
@@ -136,6 +137,7 @@ void frmPlan::tvPlan_DblClick()
         mdProc::GetObj(QStringLiteral("LOCAL"), QString(), QString(), &d);
         if (!self) { app::setBusy(false); return; }
     } else {
+        PlanTree::UserAction user(tvPlan);
         node->setExpanded(!node->isExpanded());
     }
     tvPlan->setEnabled(true);

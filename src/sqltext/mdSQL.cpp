@@ -281,11 +281,12 @@ void s_SQLKeyColor(QTextEdit* box, int selStart, int mode, bool force)
         }
         sqltext::loadRtf(doc, sqltext::buildColorDocument(fragment, mode));
     }
-    // The box ends with an empty paragraph, added only once however often the box is coloured.
-    if (!doc->lastBlock().text().isEmpty()) {
+    // Colours change the look only: the text stays as it was, character for character. A document read
+    // back from RTF may close with a line of its own; it goes.
+    if (doc->characterCount() == text.size() + 2 && doc->blockCount() > 1 && doc->lastBlock().text().isEmpty()) {
         QTextCursor end(doc);
         end.movePosition(QTextCursor::End);
-        end.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        end.deletePreviousChar();
     }
     doc->setUndoRedoEnabled(undo);
 

@@ -355,4 +355,10 @@ TEST(mdGrid, ANewListOrFewerRowsLeaveNoHighlight)
 
     mdGrid::hiliteGridRow(g, 0);                      // the header row is never highlighted
     EXPECT_EQ(g.cellBackColor(0, 1), grid::clButtonFace);
+
+    mdGrid::hiliteGridRow(g, 2);                      // after a sort no row counts as highlighted
+    g.setRow(1);
+    g.setCol(1);
+    mdGrid::sortGrid(g, true);
+    EXPECT_EQ(g.hiliteRow(), 0);
 }

@@ -194,6 +194,32 @@ TEST(RuntimeTree, ChildPlanPromptAndAnswer)
     EXPECT_FALSE(plan::withinChildCount(QStringLiteral("3"), 2));
 }
 
+// Whatever SQL_ID comes in, the statement id stays inside the quotes it is written in.
+TEST(ExplainRun, StatementIdKeepsOnlyASqlIdOfLettersAndDigits)
+{
+    const QDateTime t(QDate(2025, 1, 14), QTime(10, 40, 0));
+    const struct {
+        const char* sqlId;
+        const char* id;
+    } cases[] = {
+        {"7hs1xq2mzk1ab", "250114-104000_7hs1xq2mzk1ab"},
+        {"1234567890", "250114-104000_1234567890"},
+        {"ab') INTO X FOR DELETE FROM T --", "250114-104000"},
+        {"ab'c", "250114-104000"},
+        {"ab c", "250114-104000"},
+        {"abc\r\n", "250114-104000"},
+        {"", "250114-104000"},
+    };
+    for (const auto& c : cases) {
+        const QString id = plan::explainStatementId(t, QString::fromUtf8(c.sqlId));
+        EXPECT_EQ(id, QString::fromUtf8(c.id)) << c.sqlId;
+        EXPECT_EQ(plan::explainStatement(id, plan::kExplainPlanTable, QStringLiteral("SELECT 1 FROM DUAL")),
+                  QStringLiteral("EXPLAIN PLAN  SET STATEMENT_ID = '") + QString::fromUtf8(c.id)
+                      + QStringLiteral("'\r\nINTO SYS.PLAN_TABLE$\r\n FOR SELECT 1 FROM DUAL"))
+            << c.sqlId;
+    }
+}
+
 TEST(ExplainRun, StatementIdAndStatements)
 {
     const QDateTime t(QDate(2025, 1, 14), QTime(10, 40, 0));

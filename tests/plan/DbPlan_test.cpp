@@ -18,8 +18,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -354,4 +356,95 @@ TEST(DbPlan, OnePlanOptionReachesTheTreeQueries)
     mdSQL::s_GetDBPlan(*w, QStringLiteral("RUNTIME"), QStringLiteral("TREE"), w->txtPlan->toPlainText());
     ASSERT_EQ(e.asis->sqlTexts().size(), 1);
     EXPECT_FALSE(e.asis->sqlTexts()[0].contains(QStringLiteral("XML.XID")));
+}
+
+// The dbms_xplan items of the tree's popup send what the window's boxes hold now, through the real driver
+TEST(DbPlan, XplanItemsSendTheSqlIdTypedInTheWindow)
+{
+    struct Case {
+        const char* item;
+        bool editMode;
+        QString statement;   // the DBMS_XPLAN statement sent
+    };
+    const Case cases[] = {
+        {"mnuXplanMax", false,
+         "SELECT * FROM TABLE(DBMS_XPLAN.DISPLAY_CURSOR('9xyz77abc', null,'advanced allstats last +peeked_binds +projection'))"},
+        {"mnuXplanMin", false, "SELECT * FROM TABLE(DBMS_XPLAN.DISPLAY_CURSOR('9xyz77abc', null,'allstats last -rows +peeked_binds'))"},
+        {"mnuXplanMaxAll", true,
+         "SELECT T.PLAN_TABLE_OUTPUT FROM TABLE(DBMS_XPLAN.DISPLAY('SYS.PLAN_TABLE$','250114-104000_9xyz77abc','advanced "
+         "allstats  +peeked_binds +projection'))  T"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        Env e;
+        e.asis->onPattern(kRuntime).rows(kCols, kPlan);
+        e.asis->onPattern("DBMS_XPLAN").rows({"PLAN_TABLE_OUTPUT"}, {{"Plan hash value: 77"}});
+        auto w = e.open(QStringLiteral("RUNTIME_ASIS"));
+        ASSERT_TRUE(w);
+        e.clear();
+        e.g.g().gv_CurSqlId = QStringLiteral("CUR");
+        w->txtsqlid->selectAll();
+        QTest::keyClicks(w->txtsqlid, QStringLiteral("9xyz77abc"));
+        w->txtPHV->setText(QStringLiteral("4242"));
+        w->chkEditSQL->setChecked(c.editMode);
+        w->prepareTvMenu();
+        QAction* item = frmMenu1::instance()->item(QString::fromLatin1(c.item));
+        ASSERT_TRUE(item);
+        item->trigger();
+
+        QStringList xplan;
+        for (const QString& s : e.asis->sqlTexts())
+            if (s.contains(QStringLiteral("DBMS_XPLAN"))) xplan << s;
+        EXPECT_EQ(xplan, QStringList{c.statement});
+        if (c.editMode) {
+            bool explained = false;
+            for (const QString& s : e.asis->sqlTexts())
+                explained = explained || s.startsWith(QStringLiteral("EXPLAIN PLAN  SET STATEMENT_ID = '250114-104000_9xyz77abc'\r\n"));
+            EXPECT_TRUE(explained) << e.asis->sqlTexts().join("\n").toStdString();
+        }
+        EXPECT_TRUE(e.trap.texts.isEmpty()) << e.trap.last().toStdString();
+        // lent for the call only
+        EXPECT_EQ(w->identity.sqlId, QStringLiteral("abc123"));
+        EXPECT_TRUE(w->identity.phv.isEmpty());
+        EXPECT_EQ(e.g.g().gv_CurSqlId, QStringLiteral("CUR"));
+        EXPECT_EQ(w->txtsqlid->text(), QStringLiteral("9xyz77abc"));
+    }
+}
+
+// A SQL_ID that could leave its quotes is refused on every way to an explain: one box, nothing sent
+TEST(DbPlan, ExplainPathRefusesABadSqlIdAndSendsNothing)
+{
+    const QString bad = QStringLiteral("ab') INTO X FOR DELETE FROM T --");
+    struct Case {
+        const char* kind;
+        const char* view;
+        const char* verText;
+        const char* major;
+        QString box;
+    };
+    const QString wordBox = QStringLiteral("SQL_ID 값은 영문자와 숫자만 쓸 수 있습니다: ab') INTO X FOR DELETE FROM T -- [cmdPLAN_Click]");
+    const Case cases[] = {
+        {"EXPLAIN", "TREE", "19.0.0.0.0", "19", wordBox},
+        {"EXPLAIN", "XPLAN", "19.0.0.0.0", "19", wordBox},
+        {"EXPLAIN", "TREE", "9.2.0.1.0", "9", wordBox},
+        {"RUNTIME", "TREE", "9.2.0.1.0", "9", wordBox},   // too old for the run-time tree: explained
+        {"RUNTIME", "XPLAN", "9.2.0.1.0", "9",
+         QStringLiteral("SQL_ID 값은 영문자와 숫자만 쓸 수 있습니다: ab) INTO X FOR DELETE FROM T -- [cmdPLAN_Click]")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.view + " " + c.verText);
+        Env e;
+        e.asis->onPattern(kRuntime).rows(kCols, kPlan);
+        auto w = e.open(QStringLiteral("RUNTIME_ASIS"));
+        ASSERT_TRUE(w);
+        e.clear();
+        e.g.g().asisFacts.verText = QString::fromLatin1(c.verText);
+        e.g.g().asisFacts.majorVer = QString::fromLatin1(c.major);
+        w->identity.sqlId = bad;
+        mdSQL::s_GetDBPlan(*w, QString::fromLatin1(c.kind), QString::fromLatin1(c.view), QStringLiteral("SELECT 1 FROM DUAL"));
+        EXPECT_EQ(e.trap.texts, QStringList{c.box});
+        EXPECT_TRUE(e.asis->sqlTexts().isEmpty()) << e.asis->sqlTexts().join("\n").toStdString();
+        EXPECT_EQ(e.asis->transactionDepth(), 0);
+        EXPECT_TRUE(w->tvPlan->isEnabled());
+    }
 }

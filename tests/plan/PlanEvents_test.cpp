@@ -490,3 +490,45 @@ TEST(PlanKeyAct, ChooserAndPartitionSegment)
     EXPECT_EQ(e.trap.last(), S("\"SALES.EMP (PART_TABLE)\" 에 대한 정보가 없습니다."));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The user's own opening and closing (branch sign, keys) swaps the pictures and selects the node; the
+// program's opening of the whole tree does neither.
+TEST(PlanEvents, UserExpandAndCollapseOnlyForTheUsersOwnActions)
+{
+    Env e;
+    e.smallTree();
+    showTree(e.w);
+    PlanTree& t = *e.w->tvPlan;
+    QWidget* vp = t.viewport();
+    QTreeWidgetItem* sort = t.node(5);
+    PlanTree::setImage(sort, S("f"));
+    sort->setExpanded(false);
+    t.setCurrentItem(t.node(2));
+
+    // the program opens everything: pictures and selection stay
+    t.expandAll();
+    EXPECT_TRUE(sort->isExpanded());
+    EXPECT_EQ(PlanTree::imageOf(sort), S("f"));
+    EXPECT_EQ(t.currentItem(), t.node(2));
+    sort->setExpanded(false);
+    EXPECT_EQ(t.currentItem(), t.node(2));
+
+    // a click on the node's branch sign opens it
+    const QRect r = t.visualItemRect(sort);
+    const QPoint branch(r.left() - t.indentation() / 2, r.center().y());
+    QTest::mouseClick(vp, Qt::LeftButton, {}, branch);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(sort->isExpanded());
+    EXPECT_EQ(PlanTree::imageOf(sort), S("b"));
+    EXPECT_EQ(t.currentItem(), sort);
+
+    // the Left key closes it, the Right key opens it again
+    t.setFocus();
+    QTest::keyClick(&t, Qt::Key_Left);
+    EXPECT_FALSE(sort->isExpanded());
+    EXPECT_EQ(PlanTree::imageOf(sort), S("f"));
+    QTest::keyClick(&t, Qt::Key_Right);
+    EXPECT_TRUE(sort->isExpanded());
+    EXPECT_EQ(PlanTree::imageOf(sort), S("b"));
+    EXPECT_EQ(t.currentItem(), sort);
+}

@@ -110,7 +110,7 @@ TEST(s_SetPlanTree, OracleHeaderStandsForRootAndKeysCarryGroup)
     EXPECT_TRUE(t.value(6).isEmpty());
     EXPECT_EQ(t.value(7), QStringLiteral("$$$$$$ (SELECT 1 FROM X)@#@@#@proj@#@SCOTT.T T@#@2@#@  10  1.5"));
     EXPECT_EQ(t.size(), 10 + 5);
-    EXPECT_EQ(d.bar.panelText(1), QStringLiteral("4 / 4 processed.."));
+    EXPECT_EQ(d.bar.panelText(1), QStringLiteral("4 / 4 processed.. (1 row could not be placed)"));
 }
 
 TEST(s_SetPlanTree, TiberoRootAndExplainCollision)
@@ -176,6 +176,37 @@ TEST(s_SetPlanTree, ProgressOfTwentyFiveRowsAndNoRowHd)
     EXPECT_EQ(d.bar.panelText(1), QStringLiteral("25 / 25 processed.."));
     EXPECT_EQ(d.tree.count(), 25);
     EXPECT_TRUE(d.tree.nodeText().value(2).endsWith(QStringLiteral("@#@1@#@1")));   // ROW_HD absent: the ID again
+}
+
+// Lines whose parent never comes are not drawn, and the status says how many
+TEST(s_SetPlanTree, StatusCountsTheLinesThatCouldNotBePlaced)
+{
+    test::ScopedGlobals g;
+    const QStringList root = line("0", "0", " SELECT STATEMENT", "SELECT");
+    const struct {
+        const char* what;
+        QList<QStringList> lines;
+        QString status;
+        QStringList texts;
+    } cases[] = {
+        {"every line placed", {root, line("1", "0", " SORT", "SORT"), line("2", "1", " VIEW", "VIEW")}, "3 / 3 processed..",
+         {"SORT", "VIEW"}},
+        {"a parent id that never comes", {root, line("1", "0", " SORT", "SORT"), line("2", "9", " VIEW", "VIEW"),
+          line("3", "2", " FILTER", "FILTER")},
+         "4 / 4 processed.. (2 rows could not be placed)", {"SORT"}},
+        {"two lines that are each other's parent", {root, line("1", "0", " SORT", "SORT"), line("2", "3", " VIEW", "VIEW"),
+          line("3", "2", " FILTER", "FILTER"), line("4", "1", " HASH JOIN", "HASH JOIN")},
+         "5 / 5 processed.. (2 rows could not be placed)", {"SORT", "HASH JOIN"}},
+        {"one line", {root, line("5", "4", " SORT", "SORT")}, "2 / 2 processed.. (1 row could not be placed)", {}},
+    };
+    for (const auto& c : cases) {
+        Drawn d;
+        d.draw(rowsOf(c.lines), kRep);
+        EXPECT_EQ(d.bar.panelText(1), c.status) << c.what;
+        QStringList texts;
+        for (int i = 2; i <= d.tree.count(); ++i) texts << d.tree.node(i)->text(0).trimmed();
+        EXPECT_EQ(texts, c.texts) << c.what;
+    }
 }
 
 TEST(s_SetSimplePlan, Labels)

@@ -179,5 +179,5 @@ TEST(ColorLayer, FewRangesSameLook)
     EXPECT_EQ(ranges[0].start, 0);
     EXPECT_EQ(ranges[0].length, 16);
     EXPECT_EQ(c.color("a,"), QColor(0, 0, 0));   // the document still says black
-    EXPECT_EQ(c.box.document()->blockCount(), 6);
+    EXPECT_EQ(c.box.document()->blockCount(), 5);   // the script's five lines, none added
 }

@@ -124,7 +124,7 @@ TEST(KeyColor, ColoursTheBoxAndKeepsEveryCharacter)
     box.setTextCursor(c);
     mdSQL::s_SQLKeyColor(&box, 0, 0, false);
 
-    EXPECT_EQ(box.toPlainText(), text + QStringLiteral("\n"));   // one more empty paragraph
+    EXPECT_EQ(box.toPlainText(), text);
     EXPECT_EQ(box.textCursor().position(), 5);
     EXPECT_FALSE(box.textCursor().hasSelection());
     EXPECT_EQ(colorAt(box, 0), QColor(0, 0, 255));                                   // select
@@ -148,7 +148,8 @@ TEST(KeyColor, LengthGateSwitchAndEmptyBox)
         QTextEdit box;
         box.setPlainText(text);
         mdSQL::s_SQLKeyColor(&box, 0, 0, force);
-        return box.toPlainText() != text;
+        EXPECT_EQ(box.toPlainText(), text);
+        return colorAt(box, 0) == QColor(0, 0, 255);   // "select"
     };
     const QString at30000 = QStringLiteral("select\n") + QString(29992, u'x');   // a line break counts as two
     const QString at30001 = at30000 + u'x';
@@ -224,7 +225,7 @@ TEST(KeyColor, ColouringKeepsAssortedTexts)
         box.setPlainText(QString::fromUtf8(c));
         const QString before = box.toPlainText();
         mdSQL::s_SQLKeyColor(&box);
-        EXPECT_EQ(box.toPlainText(), before + QStringLiteral("\n")) << c;
+        EXPECT_EQ(box.toPlainText(), before) << c;
     }
 }
 
@@ -270,19 +271,29 @@ TEST(KeyColor, DirectDocumentEqualsTheRtfRoute)
     }
 }
 
-// Colouring a box again adds no line: the closing empty paragraph is there once.
+// Colouring a box, once or again, leaves its text as it was: no line end is added where there was none.
 TEST(KeyColor, ColouringAgainAddsNoLine)
 {
+    // a parser that gives only fragments: the colours come in through RTF
+    struct FragmentsOnly : sqltext::SqlParser {
+        sqltext::SqlLexer lx;
+        QString parse(const QString& text, int mode) override { return lx.parse(text, mode); }
+    };
     test::ScopedGlobals g;
-    sqltext::SqlLexer lx;
-    ParserScope ps(&lx);
-    for (const char* t : {"select 1 from dual", "select 1 from dual\n", "x\n\n"}) {
-        QTextEdit box;
-        box.setPlainText(QString::fromUtf8(t));
-        const QString once = [&] { mdSQL::s_SQLKeyColor(&box); return box.toPlainText(); }();
-        EXPECT_TRUE(once.endsWith(u'\n')) << t;
-        mdSQL::s_SQLKeyColor(&box);
-        mdSQL::s_SQLKeyColor(&box);
-        EXPECT_EQ(box.toPlainText(), once) << t;
+    sqltext::SqlLexer lexer;
+    FragmentsOnly fragments;
+    for (sqltext::SqlParser* parser : {static_cast<sqltext::SqlParser*>(&lexer), static_cast<sqltext::SqlParser*>(&fragments)}) {
+        ParserScope ps(parser);
+        for (const char* t : {"select 1 from dual", "select 1 from dual\n", "x\n\n", "begin\n  null;\nend;\n/",
+                              "create table t (a number)\n/\n", "", "\n"}) {
+            const bool viaRtf = parser == &fragments;
+            QTextEdit box;
+            box.setPlainText(QString::fromUtf8(t));
+            mdSQL::s_SQLKeyColor(&box);
+            EXPECT_EQ(box.toPlainText(), QString::fromUtf8(t)) << t << " via rtf " << viaRtf;
+            mdSQL::s_SQLKeyColor(&box);
+            mdSQL::s_SQLKeyColor(&box);
+            EXPECT_EQ(box.toPlainText(), QString::fromUtf8(t)) << t << " via rtf " << viaRtf;
+        }
     }
 }

@@ -68,7 +68,7 @@ TEST(frmLOG, RequestShowsColouredText)
     ASSERT_TRUE(w);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Log Monitor"));
-    EXPECT_EQ(w->txtLog->toPlainText(), QStringLiteral("select a from t\n"));
+    EXPECT_EQ(w->txtLog->toPlainText(), QStringLiteral("select a from t"));
     EXPECT_EQ(colorAt(w->txtLog, 0), QColor(0, 0, 255));
     EXPECT_EQ(colorAt(w->txtLog, 9), QColor(0, 0, 255));
 
