@@ -1,3 +1,4 @@
+#include "app/ProgramFont.h"
 #include "db/ClientEnv.h"
 #include "program/Program.h"
 #include "program/frmMain.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     QApplication a(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("HalcyteSystems"));
     QApplication::setApplicationName(QStringLiteral("QXM"));
+    app::applyProgramFont();
     frmMain w;
     app::wireProgram(w);
     QStringList args = QApplication::arguments();

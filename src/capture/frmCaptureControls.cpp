@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/Hooks.h"
 #include "app/Launcher.h"
+#include "app/CheckBoxes.h"
 #include "app/Widgets.h"
 #include "app/mdFile.h"
 #include "app/mdProc.h"
@@ -23,6 +24,8 @@
 #include "sqltext/mdSQL.h"
 
 #include <QAction>
+#include <QButtonGroup>
+#include <QFontMetrics>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -48,6 +51,35 @@ using capture::CondKind;
 using namespace capture::form;
 
 // ------------------------------------------------------------------ controls
+
+namespace {
+
+// A caption " [F]      [DB]" names two pairs of buttons: each pair stands right after its tag, in the
+// blanks the caption leaves for it, so neither tag lies under a button.
+void tagButtons(QLabel* tags, std::pair<QPushButton*, QPushButton*> file, std::pair<QPushButton*, QPushButton*> db)
+{
+    const QString t = tags->text();
+    const QFontMetrics fm(tags->font());
+    const int gap = 2;
+    const auto pairAfter = [&](int textEnd, std::pair<QPushButton*, QPushButton*> p) {
+        p.first->move(tags->x() + fm.horizontalAdvance(t.left(textEnd)) + gap, p.first->y());
+        p.second->move(p.first->x() + p.first->width() + gap, p.second->y());
+    };
+    const int f = t.indexOf(QLatin1String("[F]")), d = t.indexOf(QLatin1String("[DB]"));
+    pairAfter(f + 3, file);
+    pairAfter(d + 4, db);
+    tags->resize(fm.horizontalAdvance(t) + gap, tags->height());
+}
+
+// One option set: a click on its selected option keeps it selected; other sets are not touched.
+void exclusive(QObject* owner, const QVector<QRadioButton*>& options)
+{
+    auto* group = new QButtonGroup(owner);
+    group->setExclusive(true);
+    for (int i = 0; i < options.size(); ++i) group->addButton(options[i], i);
+}
+
+} // namespace
 
 void frmCapture::buildControls()
 {
@@ -145,9 +177,11 @@ void frmCapture::buildControls()
         optSrc << o;
     }
     optSrc[0]->setChecked(true);
+    exclusive(this, optSrc);
     cmdMakeSQL = cmd(c, "cmdMakeSQL", QStringLiteral("Make Capture SQL"), 12780, 1056, 1455, 915);
     cmdMakeSQL->setFont(bold);
-    chkJob = chk(c, "chkJob", QStringLiteral("Use Job Scheduler"), 12870, 2040, 1305);
+    chkJob = app::make<app::WrapCheckBox>(c, "chkJob", QStringLiteral("Use Job Scheduler"));
+    place(chkJob, 12870, 2040, 1305, 495);   // two lines: the caption wraps
 
     // frTop
     frTop = app::make<QFrame>(c, "frTop");
@@ -192,7 +226,7 @@ void frmCapture::buildControls()
     cbExecNmR->setEditable(true);
     cbExecNmR->setToolTip(QStringLiteral("(i_exec_nm 파라미터)"));
     cmdAddExeTOBE = cmd(f, "cmdAddExeTOBE", QStringLiteral("add"), 11780, 750, 500);
-    chkUseIID = chk(f, "chkUseIID", QStringLiteral("Use inst_id"), 150, 60, 1400);
+    chkUseIID = chk(f, "chkUseIID", QStringLiteral("Use inst_id"), 10850, 2100, 1700);
     chkUseIID->setToolTip(QStringLiteral("Use task_name with Instance_id"));
     lblActDt = lbl(f, "lblActDt", QStringLiteral("* last_active_time 조건(v$sql) >="), 150, 1290, 2745);
     dpActDt = dp(f, "dpActDt", 2940, 1230, 1815);
@@ -223,10 +257,11 @@ void frmCapture::buildControls()
     const QStringList sqlidCaps = {QStringLiteral("No"), QStringLiteral("from list"), QStringLiteral("from table")};
     for (int i = 0; i < 3; ++i) {
         auto* o = app::makeIndexed<QRadioButton>(f, "optSqlidList", i, sqlidCaps[i]);
-        place(o, 1400 + i * 1100, 2100, 1050);
+        place(o, 1400 + i * 1120, 2100, 1100);
         optSqlidList << o;
     }
     optSqlidList[0]->setChecked(true);
+    exclusive(this, optSqlidList);
     txtSqlidCon = le(f, "txtSqlidCon", QString(), 4800, 2070, 3800);
     txtSqlidCon->setToolTip(QStringLiteral("캡춰할 sql_id 목록 지정. 콤마구분 (예: sqlid1,sqlid2,sqlid3,..)"));
     txtSqlidTab = le(f, "txtSqlidTab", QStringLiteral("QXM$SQLID"), 8700, 2070, 2000);
@@ -266,6 +301,9 @@ void frmCapture::buildControls()
     chkByiid->setToolTip(QStringLiteral("SQL 수집시 중복체크에 Inst_id 조건 사용 여부.(체크한 경우 inst_id별로 별도 중복 수집) (i_dup_iid 파라미터)"));
     for (QCheckBox* x : {chkByPrjInfo, chkByiid}) x->setFont(bold);
 
+    // frCapture's top strip lies under frTop: frTop stays in front so its controls take their clicks.
+    frTop->raise();
+
     // frBottom1
     frBottom1 = app::make<QFrame>(c, "frBottom1");
     place(frBottom1, 60, 4392, 12645, 2568);
@@ -293,6 +331,8 @@ void frmCapture::buildControls()
     cmdEditFilter1 = cmd(b, "cmdEditFilter1", QStringLiteral("E"), 10130, 0, 300, 285);
     cmdGetFilter1Reg = cmd(b, "cmdGetFilter1Reg", QStringLiteral("G"), 11000, 0, 300, 285);
     cmdSetFilter1 = cmd(b, "cmdSetFilter1", QStringLiteral("S"), 11330, 0, 300, 285);
+    tagButtons(lblDoId2, {cmdGetDoid, cmdEditDoid}, {cmdGetDoidReg, cmdSetDoid});
+    tagButtons(lblFilter2, {cmdGetFilter1, cmdEditFilter1}, {cmdGetFilter1Reg, cmdSetFilter1});
     for (QPushButton* x : {cmdGetDoid, cmdGetFilter1}) x->setToolTip(tipGet);
     for (QPushButton* x : {cmdEditDoid, cmdEditFilter1}) x->setToolTip(tipEdit);
     for (QPushButton* x : {cmdGetDoidReg, cmdGetFilter1Reg}) x->setToolTip(tipGetReg);

@@ -73,7 +73,7 @@ void frmCapture::s_GetSetDefStr(const QString& kindCode, const QString& mode)
         c.setPosition(0);
         txtFilter1->setTextCursor(c);
     }
-    sbCapture->showMessage(capture::defaultLoadedStatus(kindCode));
+    setPanel(2, capture::defaultLoadedStatus(kindCode));
 }
 
 void frmCapture::s_GetDoidReg(bool quiet) { s_GetCondReg(int(CondKind::DoId), quiet); }

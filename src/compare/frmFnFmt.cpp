@@ -16,6 +16,8 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QPointer<frmFnFmt> frmFnFmt::s_instance;
 
 namespace {
@@ -138,6 +140,9 @@ void frmFnFmt::Form_Load()
         cbGB[i]->clear();
         cbGB[i]->addItems(compare::fnFmtSeparators());
         cbGB[i]->setCurrentIndex(1);
+        // The separator list's "[Null]" is a little wider than the box at this font: the box grows to
+        // its longest entry, never below its own width.
+        cbGB[i]->setFixedWidth(std::max(px(840), cbGB[i]->sizeHint().width()));
     }
     cbGB[4]->setCurrentIndex(5);
     mdProc::s_FormCtlReg(QStringLiteral("GET"), this, QStringLiteral("FNFMT"));

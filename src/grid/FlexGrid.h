@@ -147,6 +147,9 @@ public:
     void setFontSize(int pt);
     QString fontName() const { return fontName_; }
     void setFontName(const QString& n) { fontName_ = n; }
+    // Cells shown without their trailing blanks (what is copied keeps them)
+    bool trimDisplay() const { return trimDisplay_; }
+    void setTrimDisplay(bool on) { trimDisplay_ = on; }
 
     // Place of the control in its window, in twips (the view keeps these up to date)
     int widthTwips() const { return width_; }
@@ -212,6 +215,7 @@ private:
     int pending_ = 0;
     int fontSize_ = 9;
     QString fontName_ = QStringLiteral("굴림");
+    bool trimDisplay_ = false;
     int top_ = 420, width_ = 12675, height_ = 3705;
     QPointer<QWidget> view_;
 };

@@ -50,6 +50,11 @@ QVariant FlexTableModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole: {
         QString t = g_->textMatrix(r, c);
         if (role == Qt::DisplayRole && t.size() > 2000) t.truncate(2000);   // painting only; the cell keeps it all
+        if (role == Qt::DisplayRole && g_->trimDisplay()) {
+            qsizetype end = t.size();
+            while (end > 0 && t[end - 1] == u' ') --end;
+            t.truncate(end);
+        }
         return t;
     }
     case Qt::BackgroundRole: return toQColor(g_->cellBackColor(r, c));

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QStatusBar>
@@ -92,6 +93,7 @@ frmObjInfo::frmObjInfo(QWidget* parent) : QMainWindow(parent, Qt::Window)
     auto makeGrid = [this](const char* name, int top, int height) {
         auto* v = app::make<grid::FlexView>(central_, name);
         v->grid()->setObjectName(QLatin1String(name));
+        v->grid()->setTrimDisplay(true);   // names come padded from the dictionary queries
         place(v, 120, top, 6705, height);
         v->installEventFilter(this);
         v->viewport()->installEventFilter(this);
@@ -116,10 +118,12 @@ frmObjInfo::frmObjInfo(QWidget* parent) : QMainWindow(parent, Qt::Window)
     cmdTableView = button("cmdTableView", QStringLiteral("Base Table Info."), 8700, 0, 1665, 255);
     cmdColDetail = button("cmdColDetail", QString(), 3720, 3510, 435, 285);
     cmdColDetail->setToolTip(QStringLiteral("View column detail as pop-up windows."));
+    cmdColDetail->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     cmdStatsScript = button("cmdStatsScript", QStringLiteral("Get a Script for Segment Stats Collection"), 4200, 3510, 3855, 285);
     cmdHistogram = button("cmdHistogram", QStringLiteral("Column Histogram"), 8100, 3510, 2055, 285);
     cmdIndDetail = button("cmdIndDetail", QString(), 6960, 5670, 435, 285);
     cmdIndDetail->setToolTip(QStringLiteral("View index detail as pop-up windows."));
+    cmdIndDetail->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     cmdAllCols = button("cmdAllCols", QStringLiteral("All Indexed Columns List"), 7440, 5670, 2685, 285);
     cmdPartKey = button("cmdPartKey", QStringLiteral("Partition key Cols(&P)"), 2940, 7800, 2115, 315);
     cmdSegInfo = button("cmdSegInfo", QStringLiteral("Segment Info.(&S)"), 5115, 7800, 1600, 315);

@@ -218,9 +218,13 @@ SlotOutcome runSlot(frmObjInfo& win, int slot, const QString& q, const ObjArgs& 
     if (slot == 2) mdGrid::s_SetFixedCols(4);
     g->setRedraw(false);
     mdGrid::s_SetGridLayout();
-    if (slot == 2) g->setColWidth(4, 1500);
+    if (slot == 2) g->setColWidth(4, qMax(1500, mdGrid::fitColWidth(*g, 4)));   // never narrower than its header
     if (slot == 4) g->setColWidth(4, 4000);
     g->setRedraw(true);
+    if (slot != 0 && rs->recordCount() == 0) {   // nothing to mark in an empty grid
+        v->clearSelection();
+        v->frozenView()->clearSelection();
+    }
 
     Caption c;
     if (captionFor(a.kind, a.owner, a.name, win.lblSubYN->text(), &c)) {

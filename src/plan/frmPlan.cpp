@@ -2,6 +2,7 @@
 
 #include "plan/DbPlan.h"
 
+#include "app/CheckBoxes.h"
 #include "app/Dialogs.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
@@ -27,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QTextEdit>
 
 frmPlan::DbPlanDriver frmPlan::s_GetDBPlan = &mdSQL::s_GetDBPlan;
@@ -71,19 +73,27 @@ frmPlan::frmPlan(QWidget* owner) : QMainWindow(owner)
     place(txtID, 0, 0, 255, 270);
     txtID->setAlignment(Qt::AlignCenter);
     txtID->hide();
-    chkEditSQL = app::make<QCheckBox>(toolbar_, "chkEditSQL");
+    chkEditSQL = app::make<app::PushCheckBox>(toolbar_, "chkEditSQL", QString());
     place(chkEditSQL, 120, 60, 375, 315);
     chkEditSQL->setToolTip(QStringLiteral("Edit Mode"));
-    cmdSQLFormat = app::make<QPushButton>(toolbar_, "cmdSQLFormat", QStringLiteral("F"));
+    cmdSQLFormat = app::make<QPushButton>(toolbar_, "cmdSQLFormat", QString());
     place(cmdSQLFormat, 540, 60, 375, 315);
     cmdSQLFormat->setToolTip(QStringLiteral("SQL Formatting"));
-    cmdSQLView = app::make<QPushButton>(toolbar_, "cmdSQLView", QStringLiteral("S"));
+    cmdSQLView = app::make<QPushButton>(toolbar_, "cmdSQLView", QString());
     place(cmdSQLView, 1080, 60, 375, 315);
     cmdSQLView->setToolTip(QStringLiteral("SQL View"));
     setBack(cmdSQLView, QColor(255, 255, 0));
-    cmdPLAN = app::make<QPushButton>(toolbar_, "cmdPLAN", QStringLiteral("P"));
+    cmdPLAN = app::make<QPushButton>(toolbar_, "cmdPLAN", QString());
     place(cmdPLAN, 1500, 60, 375, 315);
     cmdPLAN->setToolTip(QStringLiteral("Plan View"));
+    // Small pictures on the four tool buttons
+    const std::pair<QAbstractButton*, QStyle::StandardPixmap> pictures[] = {
+        {chkEditSQL, QStyle::SP_FileIcon}, {cmdSQLFormat, QStyle::SP_FileDialogListView},
+        {cmdSQLView, QStyle::SP_FileDialogContentsView}, {cmdPLAN, QStyle::SP_FileDialogDetailedView}};
+    for (const auto& [b, picture] : pictures) {
+        b->setIcon(style()->standardIcon(picture));
+        b->setIconSize(QSize(16, 16));
+    }
     cmdPLAN->setContextMenuPolicy(Qt::CustomContextMenu);
 
     lblsqlid = app::make<QLabel>(central, "lblsqlid", QStringLiteral("sql_id :"));
@@ -335,8 +345,11 @@ void frmPlan::s_SelCn()
 
 void frmPlan::Form_Resize()
 {
-    const int h = grid::pxToTwips(centralWidget()->height() + (statusBar() ? statusBar()->height() : 0));
-    const int w = grid::pxToTwips(width());
+    // The rule was made for a legacy form's outer size, title bar and borders included; ours is the
+    // working area's, so that allowance is added back and the rule holds at the opening size too.
+    constexpr int kTitleAndBorders = 450, kBorders = 120;
+    const int h = grid::pxToTwips(centralWidget()->height() + (statusBar() ? statusBar()->height() : 0)) + kTitleAndBorders;
+    const int w = grid::pxToTwips(width()) + kBorders;
     if (h >= 6500) tvPlan->resize(tvPlan->width(), grid::twipsToPx(h - 1365));
     if (w >= 10000) tvPlan->resize(grid::twipsToPx(w - 360), tvPlan->height());
     if (h >= 6500) txtPlan->resize(txtPlan->width(), tvPlan->height());

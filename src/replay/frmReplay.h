@@ -139,7 +139,7 @@ public:
 
     // The run (behaviour with the replay run)
     QCheckBox* chkReplay{};  QCheckBox* chkSO{};  QCheckBox* chkAutoRun{};
-    QPushButton* cmdSingleRun{};  QLabel* lblRunNo{};  QComboBox* cbRunNo{};  QLineEdit* txtSDT{};
+    QPushButton* cmdSingleRun{};  QLabel* lblRunNo{};  QComboBox* cbRunNo{};  QLineEdit* txtSDT{};  QLabel* lblSDT{};
     QGroupBox* frKestrun{};
     QPushButton* cmdGetPSQL{};  QPushButton* cmdGetPFile{};  QPushButton* cmdOpenLogFd{};
     QTextEdit* txtOut{};  QTextEdit* txtSQL{};

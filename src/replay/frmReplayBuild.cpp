@@ -2,6 +2,7 @@
 #include "replay/frmReplayLogic.h"
 #include "replay/frmReplayForm.h"
 
+#include "app/CheckBoxes.h"
 #include "app/FormState.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
@@ -30,6 +31,7 @@
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -156,7 +158,7 @@ void frmReplay::buildProject()
     cbExecNmR = combo(f, "cbExecNmR", 7140, 300, 2115, true);
     chkSnapDTR = check(f, "chkSnapDTR", QStringLiteral("SnapTime :"), 9390, 330, 1450);
     cbSnapDTR = combo(f, "cbSnapDTR", 10890, 300, 705);
-    dpSnapDTR = picker(f, "dpSnapDTR", 11610, 300, 1815);
+    dpSnapDTR = picker(f, "dpSnapDTR", 11610, 300, 1845);
     txtSQLTab = edit(f, "txtSQLTab", QStringLiteral("V$SQL"), 9000, 300, 1215);
     txtSQLTab->setToolTip(QStringLiteral("set a table name for SQL Text, Info."));
     txtSQLTab->setVisible(false);
@@ -287,21 +289,21 @@ void frmReplay::buildCategory()
     QWidget* f = frSelCatR1;
     chkSelExeR1 = check(f, "chkSelExeR1", QStringLiteral("Executions >="), 120, 330, 1500, true);
     txtSelExeR1 = edit(f, "txtSelExeR1", QStringLiteral("0"), 1650, 300, 900);
-    chkSelElapTmR1 = check(f, "chkSelElapTmR1", QStringLiteral("Elapse Time (ms) / Exec <="), 2700, 330, 2300, true);
-    cbSelElapTmSign = combo(f, "cbSelElapTmSign", 5000, 300, 600);
-    txtSelElapTmR1 = edit(f, "txtSelElapTmR1", QStringLiteral("3,000"), 5650, 300, 900);
+    chkSelElapTmR1 = check(f, "chkSelElapTmR1", QStringLiteral("Elapse Time (ms) / Exec <="), 2700, 330, 2340, true);
+    cbSelElapTmSign = combo(f, "cbSelElapTmSign", 5040, 300, 660);
+    txtSelElapTmR1 = edit(f, "txtSelElapTmR1", QStringLiteral("3,000"), 5720, 300, 900);
     chkSelBGetsR1 = check(f, "chkSelBGetsR1", QStringLiteral("Buffer Gets / Exec <="), 6700, 330, 2000);
-    cbSelBGetsSign = combo(f, "cbSelBGetsSign", 8700, 300, 600);
-    txtSelBGetsR1 = edit(f, "txtSelBGetsR1", QStringLiteral("20,000"), 9350, 300, 900);
+    cbSelBGetsSign = combo(f, "cbSelBGetsSign", 8700, 300, 660);
+    txtSelBGetsR1 = edit(f, "txtSelBGetsR1", QStringLiteral("20,000"), 9380, 300, 900);
     chkIncudeDML = check(f, "chkIncudeDML", QStringLiteral("Include DML"), 10400, 330, 1400);
     chkIncudeDML->setToolTip(QStringLiteral("DML 제외 여부 :: default 제외 ('N' 값)"));
     setFore(chkIncudeDML, rgb(0xFF0000));
     chkSelElapTmSumR1 = check(f, "chkSelElapTmSumR1", QStringLiteral("Elapse Time (ms) >"), 120, 810, 2000);
-    cbtSelElapTmSumSign = combo(f, "cbtSelElapTmSumSign", 2150, 780, 600);
-    txtSelElapTmSumR1 = edit(f, "txtSelElapTmSumR1", QStringLiteral("30,000"), 2800, 780, 900);
+    cbtSelElapTmSumSign = combo(f, "cbtSelElapTmSumSign", 2150, 780, 660);
+    txtSelElapTmSumR1 = edit(f, "txtSelElapTmSumR1", QStringLiteral("30,000"), 2830, 780, 900);
     chkSelBGetsSumR1 = check(f, "chkSelBGetsSumR1", QStringLiteral("Buffer Gets >"), 3800, 810, 1500);
-    cbSelBGetsSumSign = combo(f, "cbSelBGetsSumSign", 5300, 780, 600);
-    txtSelBGetsSumR1 = edit(f, "txtSelBGetsSumR1", QStringLiteral("200,000"), 5950, 780, 1000);
+    cbSelBGetsSumSign = combo(f, "cbSelBGetsSumSign", 5300, 780, 660);
+    txtSelBGetsSumR1 = edit(f, "txtSelBGetsSumR1", QStringLiteral("200,000"), 5980, 780, 1000);
     chkPxCheck = check(f, "chkPxCheck", QStringLiteral("Except parallel execution"), 7100, 810, 2800);
     chkPxCheck->setToolTip(QStringLiteral("RunTime Plan이 없는 경우, Explain Plan을 구한다."));
     chkNotLongDML = check(f, "chkNotLongDML", QStringLiteral("DML buffer gets <="), 10100, 810, 1900);
@@ -319,8 +321,8 @@ void frmReplay::buildCategory()
     chkAddCon->setMinimumHeight(px(600));
     setHeight(chkAddCon, 600);
     txtAddCon = rich(f, "txtAddCon", 8280, 1170, 4155, 765);
-    chkSessParam = check(f, "chkSessParam", QStringLiteral("Session parameter :"), 120, 1500, 1600);
-    txtSessParam = rich(f, "txtSessParam", 1740, 1500, 5000, 465);
+    chkSessParam = check(f, "chkSessParam", QStringLiteral("Session parameter :"), 120, 1500, 1800);
+    txtSessParam = rich(f, "txtSessParam", 1950, 1500, 4790, 465);
     cmdGetColNm = button(f, "cmdGetColNm", QStringLiteral("ColName"), 12480, 1170, 700, 765);
     chkExpInsValues = check(f, "chkExpInsValues", QStringLiteral("Except \"insert  ... values()\""), 120, 1900, 2500, true);
     chkExpInsValues->setVisible(false);
@@ -346,7 +348,7 @@ void frmReplay::buildRunOptions()
     cbExptErr = combo(f, "cbExptErr", 6100, 300, 2200);
     chkExeSQLNot = check(f, "chkExeSQLNot", QStringLiteral("Filter By ExecTime :"), 8450, 330, 1800);
     chkExeSQLNot->setToolTip(QStringLiteral("TOBE_EXEC_DT ( ERROR | SUCESS Filter By ExecTime : )"));
-    cbExeSQLNot = combo(f, "cbExeSQLNot", 10250, 300, 500);
+    cbExeSQLNot = combo(f, "cbExeSQLNot", 10250, 300, 540);
     dpExeSQLNot = picker(f, "dpExeSQLNot", 10800, 300, 2000);
 
     chkNoFetchR1 = check(f, "chkNoFetchR1", QStringLiteral("Do not fetch !"), 120, 660, 1500);
@@ -389,7 +391,7 @@ void frmReplay::buildRunOptions()
     chkRunExpPlan = check(f, "chkRunExpPlan", QStringLiteral("Use Explain Plan"), 5300, 1320, 1800);
     setFore(chkRunExpPlan, rgb(0x0000FF));
     chkDistSidPhv = check(f, "chkDistSidPhv", QStringLiteral("Run only one for sql_id + phv combination"), 7200, 1320,
-                          3500);
+                          3560);
     chkDistSidPhv->setToolTip(QStringLiteral(
         "SQL_ID + PLAN_HASH_VALUE가 같은 경우 EXECUTION 회수가 가장 높은 1개만 수행한다."));
     chkDistDbuser = check(f, "chkDistDbuser", QStringLiteral("+ dbuser"), 10800, 1320, 1150);
@@ -441,6 +443,18 @@ void frmReplay::buildRunOptions()
     cbDelCmt = combo(f, "cbDelCmt", 9000, 2550, 2200);
     cbDelCmt->setVisible(false);
     cbBindVar = combo(f, "cbBindVar", 11300, 2550, 800);
+    // The caption "* Remove in SQLText :   ...   + " holds the two combos: the first in its blanks, the
+    // second after its "+", whatever the blanks measure in the font.
+    {
+        const QString t = lblDelCmt->text();
+        const QFontMetrics fm(lblDelCmt->font());
+        const int plus = t.lastIndexOf(QLatin1Char('+'));
+        const int prefix = t.indexOf(QLatin1Char(':')) + 1;
+        lblDelCmt->resize(fm.horizontalAdvance(t) + 2, lblDelCmt->height());
+        cbDelCmt->move(lblDelCmt->x() + fm.horizontalAdvance(t.left(prefix)) + 4, cbDelCmt->y());
+        cbDelCmt->resize(lblDelCmt->x() + fm.horizontalAdvance(t.left(plus)) - 2 - cbDelCmt->x(), cbDelCmt->height());
+        cbBindVar->move(lblDelCmt->x() + fm.horizontalAdvance(t.left(plus + 1)) + 3, cbBindVar->y());
+    }
     cbBindVar->setVisible(false);
     cbBindVar->setEnabled(false);
     chkConvNL = check(f, "chkConvNL", QStringLiteral("NewLine (Unix->Dos)"), 12200, 2580, 2500, true);
@@ -481,14 +495,16 @@ void frmReplay::buildPartition()
 void frmReplay::buildRun()
 {
     QWidget* c = centralWidget();
-    chkReplay = check(c, "chkReplay", QStringLiteral("Replay"), 120, 9600, 1500);
-    chkReplay->setMinimumHeight(px(600));
-    setHeight(chkReplay, 600);
+    chkReplay = app::make<app::PushCheckBox>(c, "chkReplay", QStringLiteral("&Replay"));
+    at(chkReplay, 120, 9600, 1500, 600);
+    setFore(chkReplay, Qt::blue);
     chkSO = check(c, "chkSO", QStringLiteral("script only"), 1700, 9600, 1400);
     chkAutoRun = check(c, "chkAutoRun", QStringLiteral("Auto Run"), 1700, 9900, 1400);
     cmdSingleRun = button(c, "cmdSingleRun", QStringLiteral("Run!! Stand Alone"), 3200, 9600, 1000, 800);
     lblRunNo = label(c, "lblRunNo", QStringLiteral("RunNo."), 4300, 9600, 700);
     cbRunNo = combo(c, "cbRunNo", 4300, 9900, 700);
+    lblSDT = label(c, "lblSDT", QStringLiteral("[ Start Time ]"), 5100, 9500, 1500, 240);
+    lblSDT->setAlignment(Qt::AlignCenter);
     txtSDT = edit(c, "txtSDT", QString(), 5100, 9750, 1500);
     cmdGetPSQL = button(c, "cmdGetPSQL", QStringLiteral("View SQL for Kestrun"), 6700, 9700, 2300, 400);
     cmdGetPFile = button(c, "cmdGetPFile", QStringLiteral("Create Config File for Kestrun"), 9100, 9700, 2600, 400);

@@ -5,6 +5,7 @@
 #include "replay/frmReplayLogic.h"
 #include "replay/frmStatus.h"
 
+#include "app/CheckBoxes.h"
 #include "app/Dialogs.h"
 #include "app/FormState.h"
 #include "app/Globals.h"
@@ -129,8 +130,9 @@ void frmReplay::buildRunParts()
     frKestrun->setTitle(QStringLiteral(" [ Dashboard for Load Generator ] "));
     auto* shp = app::makeIndexed<QLabel>(frKestrun, "shpBase", 0);
     shp->setGeometry(px(240), px(720), px(255), px(285));
-    auto* chk = app::makeIndexed<QCheckBox>(frKestrun, "chkBase", 0, QStringLiteral("0"));
+    auto* chk = app::makeIndexed<app::PushCheckBox>(frKestrun, "chkBase", 0, QStringLiteral("0"));
     chk->setGeometry(px(210), px(360), px(315), px(285));
+    paint(chk, colorRef(0xC0FFC0));
     auto* pb = app::makeIndexed<QProgressBar>(frKestrun, "pbBase", 0);
     pb->setGeometry(px(120), px(1080), px(675), px(135));
     pb->setTextVisible(false);
@@ -478,7 +480,9 @@ void frmReplay::loadCell(int n, int pitch, int factor)
     auto* shp = app::makeIndexed<QLabel>(frKestrun, "shpBase", n);
     shp->setGeometry(px(shpLeft0 + 150 + (n - 1) * (pitch + factor)), shpBase[0]->y(), shpBase[0]->width(), shpBase[0]->height());
     paint(shp, colorRef(replay::shape::White));
-    auto* chk = app::makeIndexed<QCheckBox>(frKestrun, "chkBase", n, QString::number(n));
+    auto* chk = app::makeIndexed<app::PushCheckBox>(frKestrun, "chkBase", n, QString::number(n));
+    chk->setPalette(chkBase[0]->palette());
+    chk->setAutoFillBackground(chkBase[0]->autoFillBackground());
     chk->setGeometry(px(left0 + 150 + (n - 1) * (pitch + factor)), chkBase[0]->y(), chkBase[0]->width(), chkBase[0]->height());
     auto* pb = app::makeIndexed<QProgressBar>(frKestrun, "pbBase", n);
     pb->setGeometry(px(pbLeft0 + 150 + (n - 1) * pitch - 30), pbBase[0]->y(), pbBase[0]->width() * factor, px(120));

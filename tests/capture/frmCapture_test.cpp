@@ -12,7 +12,9 @@
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QComboBox>
@@ -349,7 +351,9 @@ TEST_F(CaptureTest, ConditionTextsReadAndSaveOnTheRepository)
     EXPECT_EQ(msgs_.last(), u("저장할 내용이 없습니다."));
     w->txtDoId_Click();
     EXPECT_TRUE(w->txtOut->toPlainText().contains(QString(95, '-')));
-    EXPECT_EQ(w->sbCapture->currentMessage(), u("파일에서 \"FILTER\" 내용을 가져왔습니다."));
+    // The load message stands in panel 2, and the three panels stay in view around it.
+    EXPECT_EQ(w->sbPanels[1]->text(), u("파일에서 \"FILTER\" 내용을 가져왔습니다."));
+    EXPECT_TRUE(w->sbCapture->currentMessage().isEmpty());
 }
 
 TEST_F(CaptureTest, LogViewerScriptOnlyAndWithRows)
@@ -436,4 +440,66 @@ TEST_F(CaptureTest, EditButtonsOpenTheDefaultFilesAsOneArgumentEach)
     lines.sort();
     EXPECT_EQ(lines, (QStringList{g_.path("Config/2.Capture/2.Filter Condition.AWR.Default.SQL"),
                                   g_.path("Config/2.Capture/3.NOTIN_SQL.SQL")}));
+}
+
+namespace {
+
+// A click where the user clicks: at the control's on-screen centre, routed by the window to whatever
+// lies there.
+void clickAt(QWidget* control)
+{
+    QWidget* top = control->window();
+    const QPoint at = control->mapTo(top, control->rect().center());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(CaptureTest, TopPanelControlsTakeTheirClicks)
+{
+    projects({"P1"});
+    frmCapture* w = load();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    struct Case {
+        const char* name;
+        std::function<bool()> took;
+    };
+    const std::vector<Case> cases = {
+        {"txtRepOwner", [&] { return w->txtRepOwner->hasFocus(); }},
+        {"cbCapTP", [&] { return w->cbCapTP->view()->isVisible(); }},
+        {"cbSrcTP", [&] { return w->cbSrcTP->view()->isVisible(); }},
+        {"chkUseIID", [&] { return w->chkUseIID->isChecked(); }},
+    };
+    for (const Case& c : cases) {
+        QWidget* control = w->findChild<QWidget*>(c.name);
+        ASSERT_TRUE(control) << c.name;
+        clickAt(control);
+        EXPECT_TRUE(c.took()) << c.name << " took no click; under its centre: "
+                              << qPrintable(w->childAt(control->mapTo(w, control->rect().center()))->objectName());
+        for (QComboBox* cb : {w->cbCapTP, w->cbSrcTP}) cb->hidePopup();
+    }
+    // The capture type's label is not under the instance-id box
+    const QPoint label = w->lblCapTP->mapTo(w, w->lblCapTP->rect().center());
+    EXPECT_EQ(w->childAt(label), w->lblCapTP);
+}
+
+TEST_F(CaptureTest, ClickingTheSelectedSourceKeepsItSelected)
+{
+    frmCapture* w = load();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (int i : {0, 0, 3, 3, 0}) {
+        clickAt(w->optSrc[i]);
+        EXPECT_EQ(w->srcMode(), i);
+    }
+    // The SQL_ID list options are a group of their own
+    clickAt(w->optSqlidList[2]);
+    EXPECT_TRUE(w->optSqlidList[2]->isChecked());
+    EXPECT_EQ(w->srcMode(), 0);
+    clickAt(w->optSqlidList[2]);
+    EXPECT_TRUE(w->optSqlidList[2]->isChecked());
 }

@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QStyle>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -512,4 +515,45 @@ TEST(frmObjInfo, LowHighRefresh)
     e.last->clearStatements();
     e.last->onPattern(QStringLiteral("^SELECT")).rows({QStringLiteral("A"), QStringLiteral("B")}, {});
     w->s_GetLowHighVal(w->fgColInfo, QStringLiteral("CHAR(1)"), QStringLiteral("S"), QStringLiteral("T"), QStringLiteral("GONE"));
+}
+
+TEST(frmObjInfo, ShowsPaddedNamesWholeAndAnEmptyGridUnmarked)
+{
+    Env e;
+    const auto pad = [](const char* v, int n) { return QString::fromLatin1(v).leftJustified(n); };
+    e.fill->onPattern(QStringLiteral("^SELECT /\\*\\+ DRIVING_SITE\\(D1\\) \\*/ OWNER")).rows(fields(7), {values(7)});
+    e.fill->onPattern(QStringLiteral("LEADING\\(D\\)"))
+        .rows({QStringLiteral("NAME"), QStringLiteral("DATA_TYPE")},
+              {{pad("EMPNO", 50), pad("NUMBER(4)", 40)}, {pad("HIREDATE", 50), pad("DATE", 40)}});
+    e.fill->onPattern(QStringLiteral("FROM DBA_INDEXES D, DBA_TABLES D2"))
+        .rows({QStringLiteral("OWNER"), QStringLiteral("INDEX_NAME"), QStringLiteral("BLEVEL"), QStringLiteral("TABLESPACE_NAME")}, {});
+    frmObjInfo* w = e.window();
+    e.sg.g().gv_CurObjForm = w;
+    mdProc::s_ObjInfo(w, QStringLiteral("SCOTT"), QStringLiteral("EMP"), QStringLiteral("TABLE"), 0, QStringLiteral("REMOTE"), {}, {}, {}, {});
+    w->show();
+    QCoreApplication::processEvents();
+
+    // What the column grid shows: the names without their padding, each whole in its column
+    grid::FlexView* v = w->fgColInfo;
+    struct Case {
+        int row, col;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, 1, "EMPNO"}, Case{0, 2, "NUMBER(4)"}, Case{1, 1, "HIREDATE"}, Case{1, 2, "DATE"}}) {
+        const QModelIndex at = v->model()->index(c.row, c.col);
+        const QString shown = at.data(Qt::DisplayRole).toString();
+        EXPECT_EQ(shown, QString::fromLatin1(c.shown));
+        EXPECT_LE(v->fontMetrics().horizontalAdvance(shown), v->visualRect(at).width()) << c.shown;
+    }
+    // what is copied keeps the padding the query gave
+    EXPECT_EQ(v->grid()->textMatrix(1, 1), pad("EMPNO", 50));
+
+    // An index grid without rows marks no cell
+    EXPECT_TRUE(w->fgIdxInfo->selectionModel()->selectedIndexes().isEmpty());
+    // The header is whole at its set width
+    QHeaderView* h = w->fgIdxInfo->horizontalHeader();
+    const int margin = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    EXPECT_LE(h->fontMetrics().horizontalAdvance(QStringLiteral("TABLESPACE_NAME")) + margin, h->sectionSize(4));
+    // The detail buttons show pictures
+    for (QPushButton* b : {w->cmdColDetail, w->cmdIndDetail}) EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
 }

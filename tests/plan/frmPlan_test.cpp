@@ -11,6 +11,7 @@
 #include "repository/frmMenu1.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -224,4 +225,23 @@ TEST(frmPlan, LoginsAndConnectionChoice)
     e.logins.clear();
     w->cmdPLAN_Click();
     EXPECT_EQ(e.logins, QStringList{QStringLiteral("R")});
+}
+
+TEST(frmPlan, TreeFillsTheWorkingAreaAtTheOpeningSizeAndToolButtonsShowPictures)
+{
+    test::ScopedGlobals g;
+    frmPlan* w = new frmPlan();
+    w->show();
+    QCoreApplication::processEvents();
+    const QWidget* area = w->centralWidget();
+    // The tree reaches down to the bottom of the working area and across it
+    EXPECT_LE(w->tvPlan->geometry().bottom(), area->height());
+    EXPECT_GE(w->tvPlan->geometry().bottom(), area->height() - 20);
+    EXPECT_GE(w->tvPlan->geometry().right(), area->width() - 20);
+    // The SQL text takes the tree's place
+    w->cmdSQLView->click();
+    EXPECT_EQ(w->txtPlan->geometry(), w->tvPlan->geometry());
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{w->chkEditSQL, w->cmdSQLFormat, w->cmdSQLView, w->cmdPLAN})
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+    delete w;
 }

@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 
 #include "app/Launcher.h"
+#include "app/CheckBoxes.h"
 #include "app/mdRegistry.h"
 #include "grid/frmGrid.h"
 #include "loadgen/KnFiles.h"
@@ -28,6 +29,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -430,4 +434,54 @@ TEST_F(ReplayRun, DeleteScriptAfterTheProjectCheck)
     w->cmdDelTBData_Click();
     EXPECT_FALSE(trap.texts.isEmpty());
     EXPECT_EQ(w->txtSQL->toPlainText(), "old");
+}
+
+namespace {
+
+// A click where the user clicks: at a point of the control on the screen, routed by the window.
+void clickAt(QWidget* control, QPoint at = {})
+{
+    QWidget* top = control->window();
+    if (at.isNull()) at = control->rect().center();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, control->mapTo(top, at));
+    QCoreApplication::processEvents();
+}
+
+// The width a check box gives its caption: a push-style box its face, a plain one the room beside its mark.
+int captionRoom(const QCheckBox* box)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    opt.text = box->text();
+    if (const auto* push = qobject_cast<const app::PushCheckBox*>(box)) return push->captionWidth();
+    return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box).width();
+}
+
+} // namespace
+
+TEST_F(ReplayRun, ReplayBoxIsAPushButtonAndEveryCellShowsItsWholeNumber)
+{
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), sg.path(QStringLiteral("bin/missing")));
+    frmReplay* w = open();
+    w->cbRunPartCnt->setCurrentText(QStringLiteral("16"));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    EXPECT_EQ(w->chkReplay->text(), "&Replay");
+    // The start time box has its caption above it
+    ASSERT_TRUE(w->lblSDT);
+    EXPECT_EQ(w->lblSDT->text(), "[ Start Time ]");
+    EXPECT_TRUE(w->lblSDT->isVisible());
+    EXPECT_LE(w->lblSDT->geometry().bottom(), w->txtSDT->geometry().top());
+    EXPECT_EQ(w->childAt(w->lblSDT->mapTo(w, w->lblSDT->rect().center())), w->lblSDT);
+
+    // Pressed anywhere on its face, not only on a mark beside its caption
+    for (int i = 0; i < 16; ++i) trap.answers << app::MsgAnswer::Yes;
+    clickAt(w->chkReplay, QPoint(w->chkReplay->width() - 4, w->chkReplay->height() - 4));
+    ASSERT_TRUE(w->chkReplay->isChecked());
+    for (int n = 1; n <= 16; ++n) {
+        ASSERT_TRUE(w->chkBase.value(n)) << n;
+        const QCheckBox* cell = w->chkBase[n];
+        EXPECT_EQ(cell->text(), QString::number(n));
+        EXPECT_LE(cell->fontMetrics().horizontalAdvance(cell->text()), captionRoom(cell)) << "cell " << n;
+    }
 }

@@ -1,0 +1,253 @@
+#include "WindowCheck.h"
+
+#include "app/CheckBoxes.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRegion>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSizeGrip>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTableView>
+#include <QTextDocumentFragment>
+#include <QTreeView>
+
+namespace test {
+namespace {
+
+// Parts of a composite control (a combo's list, a view's viewport, a spin box's editor) are the
+// control's own business: the control is looked at, its parts are not.
+bool insideComposite(const QWidget* w, const QWidget* top)
+{
+    for (const QWidget* a = w->parentWidget(); a && a != top; a = a->parentWidget()) {
+        if (qobject_cast<const QComboBox*>(a) || qobject_cast<const QAbstractSpinBox*>(a)
+            || qobject_cast<const QMenuBar*>(a))
+            return true;
+        if (qobject_cast<const QAbstractScrollArea*>(a) && !qobject_cast<const QScrollArea*>(a)) return true;
+    }
+    return false;
+}
+
+bool skipped(const QWidget* w)
+{
+    return w->objectName().startsWith(QLatin1String("qt_")) || qobject_cast<const QScrollBar*>(w)
+           || qobject_cast<const QSizeGrip*>(w) || w->isWindow();
+}
+
+QString plainCaption(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1String("&&"), QStringLiteral("\x01"));
+    t.remove(QLatin1Char('&'));
+    t.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return t;
+}
+
+int textWidth(const QFont& f, const QString& text)
+{
+    const QFontMetrics fm(f);
+    int w = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) w = qMax(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+QString name(const QWidget* w)
+{
+    QString n = w->objectName();
+    if (n.isEmpty()) n = QString::fromLatin1(w->metaObject()->className());
+    const QVariant index = w->property("index");
+    if (index.isValid()) n += QStringLiteral("(%1)").arg(index.toInt());
+    return n;
+}
+
+QString hitName(const QWidget* w) { return w ? name(w) : QStringLiteral("nothing"); }
+
+// The part of w a user sees, in the coordinates of top: inside all its parents and not under a widget
+// stacked above it or above one of its parents. scrolledAway when a scroll area has it out of view.
+QRegion visiblePart(const QWidget* w, const QWidget* top, bool* scrolledAway)
+{
+    *scrolledAway = false;
+    QRegion r(QRect(w->mapTo(top, QPoint(0, 0)), w->size()));
+    for (const QWidget* a = w; a && a != top; a = a->parentWidget()) {
+        const QWidget* p = a->parentWidget();
+        if (!p) break;
+        const QRect pr(p == top ? QPoint(0, 0) : p->mapTo(top, QPoint(0, 0)), p->size());
+        const QRegion before = r;
+        r &= pr;
+        if (r != before && qobject_cast<const QScrollArea*>(p->parentWidget())) *scrolledAway = true;
+        const QObjectList& siblings = p->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(a)) + 1; i < siblings.size(); ++i) {
+            const auto* s = qobject_cast<const QWidget*>(siblings[i]);
+            if (s && !s->isWindow() && s->isVisible())
+                r -= QRect(s->mapTo(top, QPoint(0, 0)), s->size());
+        }
+    }
+    return r;
+}
+
+// The centre of the largest piece of a region
+QPoint centreOf(const QRegion& r)
+{
+    QRect best;
+    for (const QRect& piece : r)
+        if (qint64(piece.width()) * piece.height() > qint64(best.width()) * best.height()) best = piece;
+    return best.center();
+}
+
+struct Fit {
+    QString text;
+    int need = 0;
+    int given = 0;
+};
+
+// The caption a control shows and the width it needs and has for it; need 0 when there is nothing to judge.
+QList<Fit> captionFits(const QWidget* w)
+{
+    QList<Fit> out;
+    QStyle* st = w->style();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) {
+        const QString text = plainCaption(b->text());
+        if (text.isEmpty()) return out;
+        QStyleOptionButton opt;
+        opt.initFrom(b);
+        opt.text = b->text();
+        opt.icon = b->icon();
+        opt.iconSize = b->iconSize();
+        const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
+        if (const auto* push = qobject_cast<const app::PushCheckBox*>(w)) {
+            out << Fit{text, textWidth(w->font(), text), push->captionWidth()};
+            return out;
+        }
+        if (const auto* wrap = qobject_cast<const app::WrapCheckBox*>(w)) {
+            // A wrapping caption fits when its longest word fits the width and its lines the height.
+            const QRect room = wrap->captionRect();
+            int word = 0;
+            for (const QString& part : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) word = qMax(word, textWidth(w->font(), part));
+            const QRect lines = QFontMetrics(w->font()).boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, text);
+            out << Fit{text, word, room.width()} << Fit{text + QStringLiteral(" (height)"), lines.height(), room.height()};
+            return out;
+        }
+        QStyle::SubElement element = QStyle::SE_PushButtonContents;
+        if (qobject_cast<const QCheckBox*>(w)) element = QStyle::SE_CheckBoxContents;
+        else if (qobject_cast<const QRadioButton*>(w)) element = QStyle::SE_RadioButtonContents;
+        else if (!qobject_cast<const QPushButton*>(w)) return out;
+        const int given = st->subElementRect(element, &opt, w).width();
+        out << Fit{text, textWidth(w->font(), text) + icon, given};
+        return out;
+    }
+    if (const auto* l = qobject_cast<const QLabel*>(w)) {
+        if (l->text().isEmpty() || !l->pixmap().isNull()) return out;
+        const QString text = Qt::mightBeRichText(l->text()) && l->textFormat() != Qt::PlainText
+                                 ? QTextDocumentFragment::fromHtml(l->text()).toPlainText()
+                                 : l->text();
+        if (text.trimmed().isEmpty()) return out;
+        int given = l->contentsRect().width() - 2 * l->margin();
+        if (l->indent() > 0) given -= l->indent();
+        else if (l->indent() < 0 && l->frameWidth() > 0) given -= QFontMetrics(l->font()).horizontalAdvance(QLatin1Char('x')) / 2;
+        if (l->wordWrap()) {
+            // A wrapped caption fits when its lines fit the height.
+            const int need = l->heightForWidth(l->width());
+            out << Fit{text + QStringLiteral(" (height)"), need, l->height()};
+            return out;
+        }
+        out << Fit{text, textWidth(l->font(), text), given};
+        return out;
+    }
+    if (const auto* g = qobject_cast<const QGroupBox*>(w)) {
+        const QString text = plainCaption(g->title());
+        if (text.trimmed().isEmpty()) return out;
+        QStyleOptionGroupBox opt;
+        opt.initFrom(g);
+        opt.text = g->title();
+        opt.lineWidth = 1;
+        opt.midLineWidth = 0;
+        opt.textAlignment = g->alignment();
+        opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+        if (g->isCheckable()) opt.subControls |= QStyle::SC_GroupBoxCheckBox;
+        if (g->isFlat()) opt.features |= QStyleOptionFrame::Flat;
+        const QRect label = st->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, g);
+        out << Fit{text, textWidth(g->font(), text) + 2 * qMax(0, label.left()), g->width()};
+        return out;
+    }
+    if (const auto* c = qobject_cast<const QComboBox*>(w)) {
+        const QString text = c->currentText();
+        if (text.isEmpty()) return out;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        opt.frame = c->hasFrame();
+        opt.currentText = text;
+        const int given = st->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c).width();
+        out << Fit{text, textWidth(c->font(), text) + 4, given};
+        return out;
+    }
+    if (const auto* s = qobject_cast<const QAbstractSpinBox*>(w)) {
+        const auto* edit = s->findChild<QLineEdit*>();
+        if (!edit || s->text().isEmpty()) return out;
+        out << Fit{s->text(), textWidth(edit->font(), s->text()) + 1, edit->width() - 4};
+        return out;
+    }
+    if (const auto* v = qobject_cast<const QAbstractItemView*>(w)) {
+        const QHeaderView* h = nullptr;
+        if (const auto* t = qobject_cast<const QTableView*>(v)) h = t->horizontalHeader();
+        else if (const auto* t = qobject_cast<const QTreeView*>(v)) h = t->header();
+        if (!h || h->isHidden() || !v->model()) return out;
+        const int margin = 2 * st->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i) || h->sectionSize(i) <= 0) continue;
+            const QString text = v->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (text.trimmed().isEmpty()) continue;
+            QFont f = h->font();
+            const QVariant hf = v->model()->headerData(i, Qt::Horizontal, Qt::FontRole);
+            if (hf.canConvert<QFont>()) f = hf.value<QFont>();
+            out << Fit{QStringLiteral("header ") + text, textWidth(f, text) + margin, h->sectionSize(i)};
+        }
+        return out;
+    }
+    return out;
+}
+
+} // namespace
+
+WindowReport checkWindow(QWidget* top, const QString& label)
+{
+    WindowReport rep;
+    const QList<QWidget*> all = top->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        if (skipped(w) || w->window() != top || !w->isVisible() || !w->isEnabled() || insideComposite(w, top)) continue;
+        bool scrolledAway = false;
+        const QRegion part = visiblePart(w, top, &scrolledAway);
+        if (scrolledAway) continue;
+        ++rep.controls;
+        const QString who = label + QStringLiteral(": ") + name(w);
+        if (part.isEmpty()) {
+            const QRect inWindow = QRect(w->mapTo(top, QPoint(0, 0)), w->size()) & top->rect();
+            rep.faults << who + (inWindow.isEmpty() ? QStringLiteral(" lies outside the window")
+                                                    : QStringLiteral(" is covered by other controls: %1").arg(hitName(top->childAt(inWindow.center()))));
+            continue;
+        }
+        QWidget* hit = top->childAt(centreOf(part));
+        if (hit != w && !(hit && w->isAncestorOf(hit)))
+            rep.faults << who + QStringLiteral(" takes no click at its centre: %1 is there").arg(hitName(hit));
+        if (qobject_cast<QStatusBar*>(w->parentWidget())) continue;   // status panels hold messages, not captions
+        for (const Fit& f : captionFits(w))
+            if (f.need > f.given)
+                rep.faults << who + QStringLiteral(" \"%1\" needs %2 px, has %3").arg(f.text).arg(f.need).arg(f.given);
+    }
+    return rep;
+}
+
+} // namespace test

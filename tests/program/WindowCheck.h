@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace test {
+
+// What a user meets on one shown window: every visible, enabled control must take a mouse click at the
+// centre of its visible part, and its caption must fit the width the control gives its text.
+struct WindowReport {
+    int controls = 0;       // controls looked at
+    QStringList faults;     // one line per fault: window, control, what, needed and given
+};
+
+// Looks at every control of the shown top-level window w; label names the window (and its layout) in
+// the fault lines.
+WindowReport checkWindow(QWidget* w, const QString& label);
+
+} // namespace test
