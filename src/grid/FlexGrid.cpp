@@ -1,9 +1,14 @@
 #include "grid/FlexGrid.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace grid {
 
@@ -68,12 +73,9 @@ void FlexGrid::changed(int what)
 
 quint32 FlexGrid::birth(const QVector<QPair<int, quint32>>& births, int i)
 {
-    quint32 b = 0;
-    for (const auto& e : births) {
-        if (e.first > i) break;
-        b = e.second;
-    }
-    return b;
+    // The last entry at or before i (entries ascend by index)
+    auto it = std::upper_bound(births.begin(), births.end(), i, [](int v, const QPair<int, quint32>& e) { return v < e.first; });
+    return it == births.begin() ? 0 : std::prev(it)->second;
 }
 
 void FlexGrid::grow(QVector<QPair<int, quint32>>& births, int oldCount, int newCount, quint32 stamp)
@@ -95,6 +97,11 @@ void FlexGrid::setRows(int n)
             it = int(it.key() >> 32) >= n ? cellFmt_.erase(it) : std::next(it);
         for (auto it = rowFmt_.begin(); it != rowFmt_.end();)
             it = it.key() >= n ? rowFmt_.erase(it) : std::next(it);
+    }
+    if (!srcRow_.isEmpty()) {
+        const int old = int(srcRow_.size());
+        srcRow_.resize(n);
+        for (int r = old; r < n; ++r) srcRow_[r] = r;
     }
     rows_ = n;
     if (fixedRows_ > qMax(0, rows_ - 1)) fixedRows_ = qMax(0, rows_ - 1);
@@ -145,6 +152,7 @@ bool FlexGrid::setFixedCols(int n)
 void FlexGrid::clear()
 {
     src_.reset();
+    srcRow_.clear();
     text_.clear();
     rowFmt_.clear();
     colFmt_.clear();
@@ -159,6 +167,7 @@ void FlexGrid::setSource(db::RecordsetPtr rs, bool transposed)
 {
     src_ = std::move(rs);
     srcTransposed_ = transposed;
+    srcRow_.clear();
     text_.clear();
     if (src_) {
         const int n = int(src_->recordCount());
@@ -180,6 +189,7 @@ QString FlexGrid::sourceText(int r, int c, bool* covered) const
     if (!src_) return {};
     const int n = int(src_->recordCount());
     const int f = src_->fieldCount();
+    if (!srcRow_.isEmpty() && r < srcRow_.size()) r = srcRow_[r];
     int rec, fld;   // 1-based record, field; 0 = header
     if (srcTransposed_) {
         rec = c;
@@ -257,6 +267,161 @@ void FlexGrid::setSelection(int row, int col, int rowSel, int colSel)
     rowSel_ = qBound(0, rowSel, rows_ - 1);
     colSel_ = qBound(0, colSel, cols_ - 1);
     changed(16);
+}
+
+namespace {
+
+// A cell's number for the numeric sort: blanks around and thousands commas allowed; 0 when none.
+double sortNumber(const QString& text)
+{
+    char buf[64];
+    int n = 0;
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u == u',') continue;
+        if (u > 127 || n >= int(sizeof buf) - 1) {   // rare: the slow, general way
+            QString t = text.trimmed();
+            t.remove(u',');
+            bool ok = false;
+            const double v = QLocale::c().toDouble(t, &ok);
+            return ok ? v : 0.0;
+        }
+        buf[n++] = char(u);
+    }
+    int from = 0;
+    while (from < n && (buf[from] == ' ' || buf[from] == '\t')) ++from;
+    while (n > from && (buf[n - 1] == ' ' || buf[n - 1] == '\t')) --n;
+    if (from < n && buf[from] == '+') ++from;
+    double v = 0;
+    const auto r = std::from_chars(buf + from, buf + n, v);
+    if (from == n || r.ec != std::errc() || r.ptr != buf + n || !std::isfinite(v)) return 0.0;
+    return v;
+}
+
+// Moves the entries of rows r1..r2 of a hash keyed by (row << 32 | col) to their new rows.
+template <class V> void moveRows(QHash<qint64, V>& h, int r1, int r2, const std::vector<int>& newRow)
+{
+    if (h.isEmpty()) return;
+    std::vector<std::pair<qint64, V>> moved;
+    for (auto it = h.begin(); it != h.end();) {
+        const int r = int(it.key() >> 32);
+        if (r < r1 || r > r2) {
+            ++it;
+            continue;
+        }
+        const qint64 k = (qint64(newRow[size_t(r - r1)]) << 32) | (it.key() & 0xFFFFFFFFll);
+        moved.emplace_back(k, std::move(it.value()));
+        it = h.erase(it);
+    }
+    for (auto& m : moved) h.insert(m.first, std::move(m.second));
+}
+
+} // namespace
+
+void FlexGrid::setSort(int mode)
+{
+    const bool numeric = mode == SortNumericAscending || mode == SortNumericDescending;
+    const bool descending = mode == SortNumericDescending || mode == SortStringDescending;
+    if (!numeric && mode != SortStringAscending && mode != SortStringDescending) return;
+    int r1 = row_ == rowSel_ ? fixedRows_ : qMin(row_, rowSel_);
+    const int r2 = row_ == rowSel_ ? rows_ - 1 : qMax(row_, rowSel_);
+    r1 = qMax(r1, fixedRows_);
+    if (r2 - r1 < 1) return;
+    const int c1 = qMin(col_, colSel_), c2 = qMax(col_, colSel_);
+    const int n = r2 - r1 + 1, k = c2 - c1 + 1;
+
+    // Keys read once, then an order of the rows
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) order[size_t(i)] = i;
+    if (numeric) {
+        std::vector<double> keys(size_t(n) * size_t(k));
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < k; ++j) keys[size_t(i) * size_t(k) + size_t(j)] = sortNumber(textMatrix(r1 + i, c1 + j));
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            const double* x = &keys[size_t(a) * size_t(k)];
+            const double* y = &keys[size_t(b) * size_t(k)];
+            for (int j = 0; j < k; ++j)
+                if (x[j] != y[j]) return descending ? x[j] > y[j] : x[j] < y[j];
+            return false;
+        });
+    } else {
+        std::vector<QString> keys(size_t(n) * size_t(k));
+        // The first four codes of the first key column as one number: most comparisons end there.
+        std::vector<quint64> prefix(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < k; ++j) keys[size_t(i) * size_t(k) + size_t(j)] = textMatrix(r1 + i, c1 + j);
+            const QString& t = keys[size_t(i) * size_t(k)];
+            quint64 p = 0;
+            for (int q = 0; q < 4; ++q) p = (p << 16) | (q < t.size() ? t[q].unicode() : 0u);
+            prefix[size_t(i)] = p;
+        }
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            if (prefix[size_t(a)] != prefix[size_t(b)])
+                return descending ? prefix[size_t(a)] > prefix[size_t(b)] : prefix[size_t(a)] < prefix[size_t(b)];
+            const QString* x = &keys[size_t(a) * size_t(k)];
+            const QString* y = &keys[size_t(b) * size_t(k)];
+            for (int j = 0; j < k; ++j) {
+                const int c = QString::compare(x[j], y[j], Qt::CaseSensitive);
+                if (c != 0) return descending ? c > 0 : c < 0;
+            }
+            return a < b;   // equal keys keep their order
+        });
+    }
+    bool moves = false;
+    std::vector<int> newRow(static_cast<size_t>(n));   // new grid row of each old row r1 + i
+    for (int i = 0; i < n; ++i) {
+        newRow[size_t(order[size_t(i)])] = r1 + i;
+        moves = moves || order[size_t(i)] != i;
+    }
+    if (!moves) {
+        changed(2);
+        return;
+    }
+
+    moveRows(text_, r1, r2, newRow);
+    moveRows(cellFmt_, r1, r2, newRow);
+    if (!rowFmt_.isEmpty()) {
+        std::vector<std::pair<int, Fmt>> moved;
+        for (auto it = rowFmt_.begin(); it != rowFmt_.end();) {
+            if (it.key() < r1 || it.key() > r2) {
+                ++it;
+                continue;
+            }
+            moved.emplace_back(newRow[size_t(it.key() - r1)], it.value());
+            it = rowFmt_.erase(it);
+        }
+        for (const auto& m : moved) rowFmt_.insert(m.first, m.second);
+    }
+    // A row keeps whether it was added before or after a whole-area format
+    if (!rowBirths_.isEmpty()) {
+        std::vector<quint32> born(static_cast<size_t>(n));
+        bool mixed = false;
+        for (int i = 0; i < n; ++i) {
+            born[size_t(i)] = birth(rowBirths_, r1 + order[size_t(i)]);
+            mixed = mixed || born[size_t(i)] != born[0];
+        }
+        if (mixed) {
+            const quint32 after = r2 + 1 < rows_ ? birth(rowBirths_, r2 + 1) : 0;
+            QVector<QPair<int, quint32>> b;
+            for (const auto& e : rowBirths_)
+                if (e.first < r1) b.append(e);
+            for (int i = 0; i < n; ++i)
+                if (i == 0 || born[size_t(i)] != born[size_t(i - 1)]) b.append({r1 + i, born[size_t(i)]});
+            if (r2 + 1 < rows_) b.append({r2 + 1, after});
+            for (const auto& e : rowBirths_)
+                if (e.first > r2 + 1) b.append(e);
+            rowBirths_ = b;
+        }
+    }
+    if (src_) {
+        if (srcRow_.isEmpty()) {
+            srcRow_.resize(rows_);
+            for (int r = 0; r < rows_; ++r) srcRow_[r] = r;
+        }
+        std::vector<int> was(srcRow_.begin() + r1, srcRow_.begin() + r2 + 1);
+        for (int i = 0; i < n; ++i) srcRow_[r1 + i] = was[size_t(order[size_t(i)])];
+    }
+    changed(2);
 }
 
 bool FlexGrid::setTopRow(int r)

@@ -83,6 +83,19 @@ public:
     // Selection from the view, without collapsing
     void setSelection(int row, int col, int rowSel, int colSel);
 
+    // The grid's own row sort (values as the flex grid's Sort property takes them): whole rows with
+    // their texts and formats, keyed by the selected columns from left to right, over the selected
+    // block of rows or over all data rows when the selection is one row. Numeric keys are the cells'
+    // numbers (a cell that is none counts as 0); text keys compare case-sensitively, code by code.
+    // Rows with equal keys keep their order. The current cell and the selection stay where they are.
+    enum SortMode { SortNumericAscending = 3, SortNumericDescending = 4, SortStringAscending = 7, SortStringDescending = 8 };
+    void setSort(int mode);
+
+    // The cell under the mouse pointer as the view last saw it (-1 before it saw one)
+    int mouseRow() const { return mouseRow_; }
+    int mouseCol() const { return mouseCol_; }
+    void setMouseCell(int row, int col) { mouseRow_ = row; mouseCol_ = col; }
+
     int topRow() const { return topRow_; }
     bool setTopRow(int r);         // false when refused (outside the rows); clamped to what can scroll
     int leftCol() const { return leftCol_; }
@@ -171,6 +184,9 @@ private:
     int topRow_ = 1, leftCol_ = 1, visibleRows_ = 0;
     db::RecordsetPtr src_;
     bool srcTransposed_ = false;
+    // Row of the result each grid row shows once rows were sorted; empty: the same row
+    QVector<int> srcRow_;
+    int mouseRow_ = -1, mouseCol_ = -1;
     QHash<qint64, QString> text_;
     QVector<int> colWidth_;        // -1: default
     QVector<qint8> colAlign_;

@@ -3,7 +3,9 @@
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLocale>
 #include <QScrollBar>
 
@@ -148,8 +150,43 @@ FlexView::FlexView(QWidget* parent)
 
     // The objectName names the grid too: the column layout picks its rules by it.
     connect(this, &QObject::objectNameChanged, grid_, [this](const QString& n) { grid_->setObjectName(n); });
+    // The cell under the mouse, as the grid's mouse row and column
+    for (QWidget* w : {viewport(), frozen_->viewport(), horizontalHeader()->viewport(), frozen_->horizontalHeader()->viewport()}) {
+        w->setMouseTracking(true);
+        w->installEventFilter(this);
+    }
     applyFont();
     onStructure();
+}
+
+bool FlexView::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        noteMouse(watched, static_cast<QMouseEvent*>(e)->position().toPoint());
+        break;
+    case QEvent::ContextMenu:
+        noteMouse(watched, static_cast<QContextMenuEvent*>(e)->pos());
+        break;
+    default: break;
+    }
+    return QTableView::eventFilter(watched, e);
+}
+
+void FlexView::noteMouse(QObject* watched, const QPoint& pos)
+{
+    const bool inFrozen = watched == frozen_->viewport() || watched == frozen_->horizontalHeader()->viewport();
+    QTableView* v = inFrozen ? frozen_ : static_cast<QTableView*>(this);
+    if (watched == v->horizontalHeader()->viewport()) {
+        const int c = v->horizontalHeader()->logicalIndexAt(pos);
+        if (c >= 0) grid_->setMouseCell(0, c);
+        return;
+    }
+    const QModelIndex i = v->indexAt(pos);
+    if (i.isValid()) grid_->setMouseCell(gridRow(i.row()), i.column());
 }
 
 void FlexView::applyFont()

@@ -49,6 +49,7 @@ protected:
     void updateGeometries() override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyboardSearch(const QString&) override {}   // typing searches only where a window asks for it
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void onStructure();
@@ -61,6 +62,7 @@ private:
     void updateFrozen();
     void syncGeometry();
     void applyFont();
+    void noteMouse(QObject* watched, const QPoint& pos);
 
     FlexGrid* grid_;
     FlexTableModel* model_;

@@ -6,6 +6,7 @@
 #include "app/mdProc.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 
 #include <cmath>
@@ -189,6 +190,24 @@ void clearCellColor(grid::FlexGrid& g)
     g.setRedraw(true);
 }
 
+void sortGrid(grid::FlexGrid& g, bool descending)
+{
+    const bool numbered = g.textMatrix(1, 0) == QLatin1String("1");
+    QString head = g.text().left(5).trimmed();
+    head.remove(u',');
+    bool numeric = false;
+    QLocale::c().toDouble(head, &numeric);
+    if (g.mouseCol() != 0) {
+        g.setRedraw(false);
+        if (numeric) g.setSort(descending ? grid::FlexGrid::SortNumericDescending : grid::FlexGrid::SortNumericAscending);
+        else g.setSort(descending ? grid::FlexGrid::SortStringDescending : grid::FlexGrid::SortStringAscending);
+        if (numbered)
+            for (int r = 1; r < g.rows(); ++r) g.setTextMatrix(r, 0, QString::number(r));
+        g.setRedraw(true);
+    }
+    clearCellColor(g);
+}
+
 int fitColWidth(const grid::FlexGrid& g, int col)
 {
     qsizetype len = 1;
@@ -221,6 +240,11 @@ void s_GridTypeAhead(int mode, int keyAscii)
 void s_ClearCellColor()
 {
     if (auto* g = app::gv().gv_CurGrid.data()) clearCellColor(*g);
+}
+
+void s_SortGrid(bool descending)
+{
+    if (auto* g = app::gv().gv_CurGrid.data()) sortGrid(*g, descending);
 }
 
 frmGrid* f_NewGridForm()

@@ -20,12 +20,19 @@ void s_CopyGrid(int withHeader);
 void s_GridTypeAhead(int mode, int keyAscii);
 // Takes the background colour off the first coloured row (tested in column 2).
 void s_ClearCellColor();
+// The popup's Asc / Desc sort of the current grid (sortGrid), after which no row counts as highlighted.
+void s_SortGrid(bool descending);
 
 void setGridLayout(grid::FlexGrid& g);
 void setFixedCols(grid::FlexGrid& g, int n);
 QString copyText(const grid::FlexGrid& g, int withHeader);
 void gridTypeAhead(grid::FlexGrid& g, QString& buffer, int keyAscii);
 void clearCellColor(grid::FlexGrid& g);
+// Sorts the grid's rows by the selected columns, numerically when the first five characters of the
+// current cell are a number, else as case-sensitive text; no sort when the mouse was last over
+// column 0. A grid numbered from 1 in column 0 is numbered again in the new order. The row
+// highlight colours are cleared in every case.
+void sortGrid(grid::FlexGrid& g, bool descending);
 // Width in twips that fits the longest text of a column (double-click on a result grid)
 int fitColWidth(const grid::FlexGrid& g, int col);
 

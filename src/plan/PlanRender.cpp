@@ -112,13 +112,12 @@ public:
         QElapsedTimer paint;
         paint.start();
         for (qsizetype i = 0; i < n; ++i, rs.moveNext()) {
-            if (bar) {
+            // Nothing paints between these repaints: the count is written only when it is shown, at most
+            // every 50 ms and at the last row; writing it for every row would cost more than the tree.
+            if (bar && (paint.elapsed() >= 50 || i + 1 == n)) {
                 bar->setPanelText(1, QString::number(i + 1) % ofN);
-                // The text is set on every row; painting it that often would cost more than the tree.
-                if (paint.elapsed() >= 50 || i + 1 == n) {
-                    bar->repaint();
-                    paint.restart();
-                }
+                bar->repaint();
+                paint.restart();
             }
             row(Row(rs), i, hd);
         }

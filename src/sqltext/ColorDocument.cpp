@@ -136,6 +136,26 @@ public:
         return out;
     }
 
+    // Takes the colours off the ranges (sorted, not overlapping): the text there shows its own look.
+    void lift(const std::vector<std::pair<int, int>>& cuts)
+    {
+        if (cuts.empty()) return;
+        std::vector<Run> runs;
+        runs.reserve(m_runs.size() + cuts.size());
+        size_t k = 0;
+        for (const Run& r : m_runs) {
+            int s = r.start;
+            while (k < cuts.size() && cuts[k].second <= s) ++k;
+            for (size_t j = k; j < cuts.size() && cuts[j].first < r.end() && s < r.end(); ++j) {
+                if (cuts[j].first > s) runs.push_back({s, cuts[j].first - s, r.cls});
+                s = std::max(s, cuts[j].second);
+            }
+            if (s < r.end()) runs.push_back({s, r.end() - s, r.cls});
+        }
+        m_runs = std::move(runs);
+        for (const auto& c : cuts) apply(c.first, c.second);
+    }
+
     int classAt(int pos) const
     {
         auto r = firstRunEndingAfter(pos);
@@ -277,6 +297,27 @@ void fillColorDocument(QTextDocument* doc, const QString& text, const std::vecto
     layer->reset(std::move(lines), std::move(runs), shownAs);
     layer->apply(0, INT_MAX, true);
     cur.endEditBlock();
+}
+
+void liftColorLayer(QTextDocument* doc, std::vector<std::pair<int, int>> ranges)
+{
+    ColorLayer* layer = ColorLayer::of(doc);
+    if (!layer) return;
+    const int last = doc->characterCount() - 1;
+    for (auto& r : ranges) r = {std::clamp(r.first, 0, last), std::clamp(r.second, 0, last)};
+    std::sort(ranges.begin(), ranges.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& r : ranges) {
+        if (r.second <= r.first) continue;
+        if (!merged.empty() && r.first <= merged.back().second) merged.back().second = std::max(merged.back().second, r.second);
+        else merged.push_back(r);
+    }
+    layer->lift(merged);
+}
+
+void liftColorLayer(QTextDocument* doc, int from, int to)
+{
+    liftColorLayer(doc, std::vector<std::pair<int, int>>{{from, to}});
 }
 
 std::vector<ColorRun> colorRuns(const QTextBlock& block)

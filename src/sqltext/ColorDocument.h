@@ -7,6 +7,7 @@
 #include <QTextCharFormat>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QTextBlock;
@@ -27,6 +28,12 @@ namespace sqltext {
 // shownAs: the colour the box shows text without a colour of its own in (its palette's text colour).
 void fillColorDocument(QTextDocument* doc, const QString& text, const std::vector<SqlParser::Token>& tokens, int mode,
                        const QColor& shownAs = QColor());
+
+// Takes the keyword colours off document positions from..to, so that the character formats given
+// there (marks of a tuner) show; the colours elsewhere stay. A document without colours is left alone.
+void liftColorLayer(QTextDocument* doc, int from, int to);
+// The same for many ranges at once (from, to pairs in any order; overlaps allowed).
+void liftColorLayer(QTextDocument* doc, std::vector<std::pair<int, int>> ranges);
 
 // A stretch of one line with one look: the character format with the colours on top.
 struct ColorRun {

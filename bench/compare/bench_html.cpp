@@ -1,0 +1,119 @@
+// Coloured SQL as a web colourer writes it (a span per token, <br> per line) rendered into the
+// tuned-SQL box by mdHTML::s_HtmlToRich, against QTextDocument::setHtml of the same text, 100 KB to
+// 10 MB, each box holding the pasted text first, best of ZV_BENCH_RUNS (default 3). Then the paint of 10,000 colour marks on a 1 MB tuned
+// SQL that the keyword colouring has coloured.
+#include "compare/ColorSpans.h"
+#include "compare/mdHTML.h"
+
+#include "app/Globals.h"
+#include "sqltext/SqlLexer.h"
+#include "sqltext/mdSQL.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+int runs()
+{
+    const int n = qEnvironmentVariableIntValue("ZV_BENCH_RUNS");
+    return n > 0 ? n : 3;
+}
+
+// Coloured SQL of about `bytes` characters of HTML
+QString colouredHtml(qsizetype bytes)
+{
+    static const char* words[] = {"SELECT", "a.col1", ",", "b.col2", "FROM", "orders", "a", "JOIN", "items", "b",
+                                  "ON", "a.id", "=", "b.order_id", "WHERE", "a.status", "=", "'OPEN'", "AND", "b.qty", "&gt;", "10"};
+    static const char* colours[] = {"#0000ff", "#000000", "#808080", "#ff0000", "#008000"};
+    QString html;
+    html.reserve(bytes + 200);
+    int k = 0;
+    while (html.size() < bytes) {
+        for (int t = 0; t < 12; ++t, ++k) {
+            html += QStringLiteral("<span style=\"color: %1\">").arg(QLatin1String(colours[k % 5]));
+            html += QLatin1String(words[k % 22]);
+            html += QStringLiteral(" </span>");
+        }
+        html += QStringLiteral("<br>");
+    }
+    return html;
+}
+
+// Best time of f over the runs, each after an untimed setup
+template <class S, class F> double bestMs(S&& setup, F&& f)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs(); ++i) {
+        setup();
+        QElapsedTimer t;
+        t.start();
+        f();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    app::Globals globals;
+    app::setGlobals(&globals);
+    std::printf("%-8s %12s %12s %8s %14s %12s\n", "size", "HtmlToRich", "setHtml", "ratio", "ms per MB", "of it parse");
+    QList<qsizetype> sizes = {100, 1000, 3000, 10000};
+    if (argc > 1) {
+        sizes.clear();
+        for (int i = 1; i < argc; ++i) sizes << qsizetype(std::atoll(argv[i]));
+    }
+    for (const qsizetype kb : sizes) {
+        const QString html = colouredHtml(kb * 1024);
+        QTextEdit box;
+        // the pasted text, as the box holds it before the click
+        const double ours = bestMs([&] { box.setPlainText(html); }, [&] { mdHTML::s_HtmlToRich(&box); });
+        QTextEdit other;
+        const double theirs = bestMs([&] { other.setPlainText(html); }, [&] { other.document()->setHtml(html); });
+        const double parse = bestMs([] {}, [&] { (void)mdHTML::htmlToRuns(html); });
+        if (qEnvironmentVariableIsSet("ZV_BENCH_DETAIL")) {
+            const auto runs = mdHTML::htmlToRuns(html);
+            QTextEdit b2;
+            const double fill = bestMs([&] { b2.clear(); }, [&] { mdHTML::writeRuns(&b2, runs); });
+            std::printf("   fill of %zu runs into an empty box: %.1f ms\n", runs.size(), fill);
+            const double read = bestMs([&] { b2.setPlainText(html); }, [&] { (void)b2.toPlainText(); });
+            const double clear = bestMs([&] { b2.setPlainText(html); }, [&] { b2.clear(); });
+            const double dclear = bestMs([&] { b2.setPlainText(html); }, [&] { b2.document()->clear(); });
+            std::printf("   read %.1f ms, clear %.1f ms, document clear %.1f ms\n", read, clear, dclear);
+        }
+        std::printf("%5lld KB %10.1f ms %10.1f ms %8.3f %12.1f %9.1f ms\n", static_cast<long long>(kb), ours, theirs, ours / theirs,
+                    ours / (double(kb) / 1024.0), parse);
+        std::fflush(stdout);
+    }
+
+    // Paint of 10,000 marks on a 1 MB tuned SQL coloured by keyword
+    sqltext::SqlLexer lexer;
+    sqltext::setParser(&lexer);
+    QString sql;
+    while (sql.size() < 1024 * 1024) sql += QStringLiteral("SELECT a.col1, b.col2 FROM orders a JOIN items b ON a.id = b.order_id\n");
+    QString list;
+    const int vbLen = int(sql.size() + sql.count(u'\n'));
+    QRandomGenerator rng(7);
+    const char letters[] = "BGRW";
+    for (int i = 0; i < 10000; ++i)
+        list = compare::appendSpan(list, int(rng.bounded(vbLen - 40)), 1 + int(rng.bounded(30)), QChar(letters[i % 4]));
+    QTextEdit tuned;
+    const double paint = bestMs(
+        [&] {
+            tuned.setPlainText(sql);
+            mdSQL::s_SQLKeyColor(&tuned, 0, 0, true);
+        },
+        [&] { compare::paintSpans(&tuned, list); });
+    std::printf("paint of 10,000 marks on a 1 MB keyword-coloured tuned SQL: %.1f ms (best of %d)\n", paint, runs());
+    return 0;
+}

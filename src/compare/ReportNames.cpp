@@ -1,0 +1,170 @@
+#include "compare/ReportNames.h"
+
+#include "app/mdFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace compare {
+
+namespace {
+
+// A row value inside a name: no folder separator of its own
+QString inName(QString v)
+{
+    v.replace(u'\\', u'_');
+    v.replace(u'/', u'_');
+    return v;
+}
+
+QString moduleName(const QString& module)
+{
+    QString m = module;
+    return m.remove(QStringLiteral("(TNS V1-V3)"));
+}
+
+} // namespace
+
+QString expandFnFmt(const QString& fmt, const ReportRow& row, const QString& stamp)
+{
+    const QString d = stamp.left(6);
+    const QString yy = d.mid(0, 2), mm = d.mid(2, 2), dd = d.mid(4, 2);
+    const std::pair<const char*, QString> tokens[] = {
+        {"{DATE[YYMMDD]}", d},
+        {"{DATE[YY.MM.DD]}", yy + u'.' + mm + u'.' + dd},
+        {"{DATE[YYYYMMDD]}", QStringLiteral("20") + d},
+        {"{DATE[YYYY.MM.DD]}", QStringLiteral("20") + yy + u'.' + mm + u'.' + dd},
+        {"{BF_SQL_ID}", inName(row.bfSqlId)},
+        {"{AF_SQL_ID}", inName(row.afSqlId)},
+        {"{DO_ID}", inName(row.doId)},
+        {"{MODULE}", inName(moduleName(row.module))},
+        {"{BF_DB_NAME}", inName(row.bfDbName)},
+        {"{BF_DBUSER}", inName(row.bfDbUser)},
+        {"{TUNER_NAME}", inName(row.tuner)},
+    };
+    QString out = fmt;
+    for (const auto& [token, value] : tokens) out.replace(QLatin1String(token), value);
+    return out;
+}
+
+QString defaultReportName(const ReportRow& row, int gridRow, const QString& stamp, const QString& ext)
+{
+    QString q = inName(row.prjNm) + u'-' + inName(row.bfDbName) + u'-' + inName(moduleName(row.module)) + u'-'
+        + inName(row.bfSqlId) + u'_' + inName(row.afSqlId) + u'.' + inName(row.afPhv) + QStringLiteral(").")
+        + stamp.left(6);
+    q.replace(QStringLiteral(" : "), QStringLiteral("_"));
+    q.replace(u':', u'_');
+    return QStringLiteral("Tuning Guide(") + q + u'_' + inName(row.afDbUser) + u'.' + inName(row.tuner) + u'.'
+        + QString::number(gridRow) + u'.' + ext;
+}
+
+QString cleanReportName(const QString& name)
+{
+    QString n = name;
+    n.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+    n.remove(u'\r');
+    n.remove(u'\n');
+    n.replace(u'|', u'_');
+    n.replace(u'/', u'_');
+    n.replace(u'*', u'-');
+    n.replace(u'>', u'_');
+    n.replace(u'<', u'_');
+    n.remove(u':');
+    n.remove(u' ');
+    return n;
+}
+
+QString reportFileName(const QString& fnFmt, const ReportRow& row, int gridRow, const QString& stamp, const QString& ext)
+{
+    const QString raw = fnFmt.isEmpty() ? defaultReportName(row, gridRow, stamp, ext)
+                                        : expandFnFmt(fnFmt, row, stamp) + u'.' + ext;
+    // A backslash left in the name names a sub-folder of the report folder: never an empty part,
+    // "." or ".." (so never a way out).
+    QStringList parts = cleanReportName(raw).split(u'\\');
+    QStringList kept;
+    for (QString& p : parts) {
+        if (p.isEmpty()) continue;
+        if (p == u"." || p == u"..") p.fill(u'_');
+        kept << p;
+    }
+    return kept.join(u'/');
+}
+
+QString folderName(const QString& value)
+{
+    const QString v = inName(value);
+    if (v.isEmpty() || v == u"." || v == u"..") return {};
+    return v;
+}
+
+QString reportSubFolder(bool byProject, bool byDbUser, const QString& prjNm, const QString& afDbUser)
+{
+    QStringList parts;
+    if (byProject && !folderName(prjNm).isEmpty()) parts << folderName(prjNm);
+    if (byDbUser && !folderName(afDbUser).isEmpty()) parts << folderName(afDbUser);
+    return parts.join(u'/');
+}
+
+QString reportRoot(const QString& baseDir)
+{
+    return baseDir + QStringLiteral("/Log/_TuneReport");
+}
+
+void makeReportFolders(const QString& baseDir, const QString& subFolder)
+{
+    QDir().mkpath(reportRoot(baseDir));
+    if (!subFolder.isEmpty()) QDir(reportRoot(baseDir)).mkpath(subFolder);
+}
+
+QString reportFolderToOpen(const QString& baseDir, bool byProject, bool byDbUser, const QString& prjNm,
+                           const QString& afDbUser)
+{
+    QDir().mkpath(reportRoot(baseDir));
+    const QString root = reportRoot(baseDir);
+    if (prjNm.isEmpty()) return root;
+    const QString sub = reportSubFolder(byProject, byDbUser, prjNm, afDbUser);
+    if (sub.isEmpty()) return root;
+    const QString f = root + u'/' + sub;
+    return QFileInfo(f).isDir() ? f : root;
+}
+
+QString longPathMessage()
+{
+    return QStringLiteral("파일명 경로가 %1자를 초과했습니다.").arg(kReportPathLimit) + QStringLiteral("\r\n")
+        + QStringLiteral("화면상의 파일명을 참조하여 수동으로 작성해주세요.");
+}
+
+ReportFileStep::Outcome ReportFileStep::run(const Kind& kind, const ReportRow& row, const Place& place)
+{
+    Outcome o;
+    o.text = kind.text;
+    const QString name = reportFileName(place.fnFmt, row, place.gridRow, place.stamp, kind.ext);
+    const QString sub = reportSubFolder(place.byProject, place.byDbUser, row.prjNm, row.afDbUser);
+    makeReportFolders(place.baseDir, sub);
+    o.path = reportRoot(place.baseDir) + (sub.isEmpty() ? QString() : u'/' + sub) + u'/' + name;
+    if (o.path.size() > kReportPathLimit) {
+        o.tooLong = true;
+        o.text = QStringLiteral("파일명 : ") + name.section(u'/', -1) + QStringLiteral("\r\n") + kind.text;
+        if (!place.batch && message) message(longPathMessage());
+        return o;
+    }
+    QString error;
+    if (kind.ext == u"HTML") {
+        error = mdFile::f_WriteUTF8(o.path, kind.text);   // an empty text writes nothing and is no failure
+        o.written = error.isEmpty() && !kind.text.isEmpty();
+    } else {
+        o.written = mdFile::f_WriteFile(o.path, kind.text);
+        if (!o.written) error = QStringLiteral("75.Path/File access error");
+    }
+    if (error.isEmpty()) return o;
+    o.failed = true;
+    if (place.batch && errCnt_ > 0) return o;
+    ++errCnt_;
+    o.reported = true;
+    if (clipboard) clipboard(o.path);
+    if (output) output(error + QStringLiteral("\r\n파일명 : ") + o.path);
+    if (message) message(error + QStringLiteral(" (파일이름 클립보드로 복사)"));
+    return o;
+}
+
+} // namespace compare
