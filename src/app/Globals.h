@@ -209,6 +209,11 @@ struct Globals {
     bool gv_PopupTobeRun = false;    // the statement was found only as a TO-BE run
     bool gv_OnePlan = false;         // plan trees show one plan of an adaptive plan
     CmpRow gv_CmpRow;
+
+    // Compare grid column styles: column names, each followed by ":" (mdGrid::s_ColorGridCols)
+    QString gv_BlueTextCols, gv_RedTextCols, gv_YellowBackCols, gv_BoldCols;
+    // Bind lines handed to the bind editor: the bind pane's text before its first "-----"
+    QString gv_BindSrc;
 };
 
 Globals& gv();

@@ -208,6 +208,34 @@ void sortGrid(grid::FlexGrid& g, bool descending)
     clearCellColor(g);
 }
 
+void colorGridCols(grid::FlexGrid& g, const ColumnStyleLists& lists)
+{
+    // A list names a column by its header followed by ":" anywhere in it, so the tail of a longer
+    // listed name counts too.
+    auto in = [](const QString& list, const QString& h) { return list.contains(h + u':'); };
+    const int last = g.rows() - 1;
+    g.setRedraw(false);
+    for (int c = 1; c < g.cols() && last >= 1; ++c) {
+        const QString h = g.textMatrix(0, c);
+        grid::Colour fore = 0;
+        bool hasFore = true;
+        if (in(lists.blueText, h)) fore = grid::clBlue;
+        else if (in(lists.redText, h)) fore = grid::clRed;
+        else if (h.startsWith(QLatin1String("BF_"))) fore = grid::clRed;
+        else if (h.startsWith(QLatin1String("AF_"))) fore = grid::clBlue;
+        else hasFore = false;
+        if (hasFore) g.setRangeForeColor(1, c, last, c, fore);
+        if (in(lists.yellowBack, h)) g.setRangeBackColor(1, c, last, c, 0xC0FFFFu);
+        if (in(lists.bold, h)) g.setRangeBold(1, c, last, c, true);
+    }
+    g.setRedraw(true);
+}
+
+void hiliteGridRow(grid::FlexGrid& g, int row)
+{
+    g.setHiliteRow(row >= g.fixedRows() && row > 0 ? row : 0, grid::clYellow);
+}
+
 int fitColWidth(const grid::FlexGrid& g, int col)
 {
     qsizetype len = 1;
@@ -245,6 +273,18 @@ void s_ClearCellColor()
 void s_SortGrid(bool descending)
 {
     if (auto* g = app::gv().gv_CurGrid.data()) sortGrid(*g, descending);
+}
+
+void s_ColorGridCols()
+{
+    const auto& gv = app::gv();
+    if (auto* g = gv.gv_CurGrid.data())
+        colorGridCols(*g, {gv.gv_BlueTextCols, gv.gv_RedTextCols, gv.gv_YellowBackCols, gv.gv_BoldCols});
+}
+
+void s_HiliteGridRow()
+{
+    if (auto* g = app::gv().gv_CurGrid.data()) g->setHiliteRow(0);
 }
 
 frmGrid* f_NewGridForm()

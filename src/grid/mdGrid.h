@@ -22,6 +22,11 @@ void s_GridTypeAhead(int mode, int keyAscii);
 void s_ClearCellColor();
 // The popup's Asc / Desc sort of the current grid (sortGrid), after which no row counts as highlighted.
 void s_SortGrid(bool descending);
+// Whole-column styles of the compare list from gv_BlueTextCols, gv_RedTextCols, gv_YellowBackCols and
+// gv_BoldCols, and the red BF_ / blue AF_ text.
+void s_ColorGridCols();
+// Takes the row highlight off the current grid; every cell shows its own background again.
+void s_HiliteGridRow();
 
 void setGridLayout(grid::FlexGrid& g);
 void setFixedCols(grid::FlexGrid& g, int n);
@@ -33,6 +38,11 @@ void clearCellColor(grid::FlexGrid& g);
 // column 0. A grid numbered from 1 in column 0 is numbered again in the new order. The row
 // highlight colours are cleared in every case.
 void sortGrid(grid::FlexGrid& g, bool descending);
+struct ColumnStyleLists { QString blueText, redText, yellowBack, bold; };
+void colorGridCols(grid::FlexGrid& g, const ColumnStyleLists& lists);
+// A click on a data row: the highlight leaves the grid's previous row and paints this one yellow.
+// Each grid keeps its own highlighted row; the current cell does not move.
+void hiliteGridRow(grid::FlexGrid& g, int row);
 // Width in twips that fits the longest text of a column (double-click on a result grid)
 int fitColWidth(const grid::FlexGrid& g, int col);
 
