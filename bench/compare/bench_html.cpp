@@ -90,6 +90,16 @@ int main(int argc, char** argv)
             const double clear = bestMs([&] { b2.setPlainText(html); }, [&] { b2.clear(); });
             const double dclear = bestMs([&] { b2.setPlainText(html); }, [&] { b2.document()->clear(); });
             std::printf("   read %.1f ms, clear %.1f ms, document clear %.1f ms\n", read, clear, dclear);
+            b2.setPlainText(html);
+            QElapsedTimer t;
+            t.start();
+            const QString plain = b2.toPlainText();
+            const double a = t.nsecsElapsed() / 1e6;
+            const auto r2 = mdHTML::htmlToRuns(plain);
+            const double b = t.nsecsElapsed() / 1e6;
+            mdHTML::writeRuns(&b2, r2);
+            const double c = t.nsecsElapsed() / 1e6;
+            std::printf("   steps over the pasted text: read %.1f, parse %.1f, fill %.1f ms\n", a, b - a, c - b);
         }
         std::printf("%5lld KB %10.1f ms %10.1f ms %8.3f %12.1f %9.1f ms\n", static_cast<long long>(kb), ours, theirs, ours / theirs,
                     ours / (double(kb) / 1024.0), parse);

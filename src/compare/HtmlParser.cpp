@@ -114,35 +114,60 @@ QString decodeText(QStringView t)
 
 Document::Document(const QString& html)
 {
+    // At most one element per "<" and one text node beside it: reserved once, the nodes never move.
+    nodes_.reserve(size_t(html.count(u'<')) * 2 + 2);
+    pool_.reserve(html.size());
+    QHash<QString, int> tagIds;
+    auto tagId = [&](const QString& name) {
+        auto it = tagIds.constFind(name);
+        if (it != tagIds.constEnd()) return *it;
+        tags_.push_back(name);
+        return *tagIds.insert(name, int(tags_.size()) - 1);
+    };
     Node body;
     body.type = Node::Element;
-    body.tag = QStringLiteral("body");
+    body.tag = tagId(QStringLiteral("body"));
     nodes_.push_back(body);
     std::vector<int> open{0};   // open elements, innermost last
-    QHash<QString, int> openCount;   // open elements by tag, so a stray end tag costs nothing
+    std::vector<int> openCount;  // open elements by tag number, so a stray end tag costs nothing
     const QStringView s(html);
     const qsizetype n = s.size();
 
-    auto addNode = [&](Node&& nd) {
+    auto addNode = [&](const Node& nd) {
         const int id = int(nodes_.size());
-        nd.parent = open.back();
-        nodes_.push_back(std::move(nd));
-        nodes_[size_t(open.back())].children.push_back(id);
+        const int parent = open.back();
+        nodes_.push_back(nd);
+        nodes_.back().parent = parent;
+        Node& p = nodes_[size_t(parent)];
+        if (p.last >= 0) nodes_[size_t(p.last)].next = id;
+        else p.first = id;
+        p.last = id;
         return id;
+    };
+    // Appends to the pool; returns where it begins
+    auto store = [&](QStringView raw, bool decode) {
+        const int at = int(pool_.size());
+        if (decode && raw.contains(u'&')) pool_ += decodeText(raw);
+        else pool_ += raw;
+        return at;
     };
     auto addText = [&](QStringView raw, bool decode) {
         if (raw.isEmpty()) return;
-        QString v = decode ? decodeText(raw) : raw.toString();
-        Node& parent = nodes_[size_t(open.back())];
+        const Node& parent = nodes_[size_t(open.back())];
         // Neighbouring text joins the text node before it, as a parser would make one node of it.
-        if (!parent.children.empty() && nodes_[size_t(parent.children.back())].type == Node::Text) {
-            nodes_[size_t(parent.children.back())].value += v;
-            return;
+        if (parent.last >= 0) {
+            Node& prev = nodes_[size_t(parent.last)];
+            if (prev.type == Node::Text && prev.from + prev.length == pool_.size()) {
+                const int at = store(raw, decode);
+                prev.length += int(pool_.size()) - at;
+                return;
+            }
         }
         Node t;
         t.type = Node::Text;
-        t.value = std::move(v);
-        addNode(std::move(t));
+        t.from = store(raw, decode);
+        t.length = int(pool_.size()) - t.from;
+        addNode(t);
     };
 
     qsizetype i = 0, textFrom = 0;
@@ -184,8 +209,8 @@ Document::Document(const QString& html)
         const QString tag = s.mid(nameFrom, j - nameFrom).toString().toLower();
 
         // Attributes up to the closing ">"; a tag that never closes ends the text without a node.
-        QString style;
-        bool closed = false, selfClosing = false;
+        QStringView style;
+        bool hasStyle = false, closed = false, selfClosing = false;
         while (j < n) {
             while (j < n && isSpace(s[j])) ++j;
             if (j >= n) break;
@@ -226,40 +251,46 @@ Document::Document(const QString& html)
                     value = s.mid(vFrom, j - vFrom);
                 }
             }
-            if (!endTag && style.isNull() && attrName.compare(u"style", Qt::CaseInsensitive) == 0)
-                style = decodeText(value);
+            if (!endTag && !hasStyle && attrName.compare(u"style", Qt::CaseInsensitive) == 0) {
+                style = value;
+                hasStyle = true;
+            }
         }
         if (!closed) {
             i = textFrom = n;
             break;
         }
         i = textFrom = j;
+        const int id = tagId(tag);
+        if (size_t(id) >= openCount.size()) openCount.resize(size_t(id) + 1, 0);
 
         if (endTag) {
             if (tag == u"br") {   // "</br>" reads as a line break
                 Node br;
                 br.type = Node::Element;
-                br.tag = tag;
-                addNode(std::move(br));
+                br.tag = id;
+                addNode(br);
                 continue;
             }
             // Closes the innermost open element of that name and everything inside it; a stray end
             // tag is dropped.
-            if (openCount.value(tag) == 0) continue;
+            if (openCount[size_t(id)] == 0) continue;
             while (open.size() > 1) {
-                const QString& t = nodes_[size_t(open.back())].tag;
-                const bool match = t == tag;
-                --openCount[t];
+                const int t = nodes_[size_t(open.back())].tag;
+                --openCount[size_t(t)];
                 open.pop_back();
-                if (match) break;
+                if (t == id) break;
             }
             continue;
         }
         Node el;
         el.type = Node::Element;
-        el.tag = tag;
-        el.style = style;
-        const int id = addNode(std::move(el));
+        el.tag = id;
+        if (hasStyle) {
+            el.from = store(style, true);
+            el.length = int(pool_.size()) - el.from;
+        }
+        const int node = addNode(el);
         if (isVoid(tag) || selfClosing) continue;
         if (isRawText(tag)) {
             // Text up to the matching end tag, taken as it stands
@@ -272,7 +303,7 @@ Document::Document(const QString& html)
                 if (after >= n || isSpace(s[after]) || s[after] == u'>' || s[after] == u'/') break;
                 end = after;
             }
-            open.push_back(id);
+            open.push_back(node);
             addText(s.mid(j, (end < 0 ? n : end) - j), tag == u"textarea" || tag == u"title");
             open.pop_back();
             if (end < 0) {
@@ -283,30 +314,36 @@ Document::Document(const QString& html)
             i = textFrom = gt < 0 ? n : gt + 1;
             continue;
         }
-        open.push_back(id);
-        ++openCount[tag];
+        open.push_back(node);
+        ++openCount[size_t(id)];
     }
     addText(s.mid(textFrom, n - textFrom), true);
+}
+
+std::vector<int> Document::children(int i) const
+{
+    std::vector<int> out;
+    for (int c = nodes_[size_t(i)].first; c >= 0; c = nodes_[size_t(c)].next) out.push_back(c);
+    return out;
 }
 
 QString Document::innerText(int element) const
 {
     QString out;
-    std::vector<std::pair<int, size_t>> stack{{element, 0}};
-    while (!stack.empty()) {
-        auto& [id, k] = stack.back();
-        const Node& nd = nodes_[size_t(id)];
-        if (nd.type == Node::Text) {
-            out += nd.value;
-            stack.pop_back();
+    // Depth first without recursion: down to the first child, else on to the next, else back up.
+    const int root = element;
+    int c = nodes_[size_t(root)].type == Node::Text ? root : nodes_[size_t(root)].first;
+    if (c == root) return text(root).toString();
+    while (c >= 0) {
+        const Node& nd = nodes_[size_t(c)];
+        if (nd.type == Node::Text) out += text(c);
+        if (nd.first >= 0) {
+            c = nd.first;
             continue;
         }
-        if (k >= nd.children.size()) {
-            stack.pop_back();
-            continue;
-        }
-        const int child = nd.children[k++];
-        stack.emplace_back(child, 0);
+        while (c >= 0 && c != root && nodes_[size_t(c)].next < 0) c = nodes_[size_t(c)].parent;
+        if (c < 0 || c == root) break;
+        c = nodes_[size_t(c)].next;
     }
     return out;
 }

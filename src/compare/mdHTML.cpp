@@ -48,13 +48,13 @@ void add(std::vector<RichRun>& runs, QStringView text, int colour)
 
 // A text node's value as the box takes it: one break per CR LF, lone CR or LF; a no-break space is
 // a blank (SQL read back from a page must run).
-void addText(std::vector<RichRun>& runs, const QString& value, int colour)
+void addText(std::vector<RichRun>& runs, QStringView value, int colour)
 {
     if (!value.contains(u'\r') && !value.contains(QChar(0xA0))) {
         add(runs, value, colour);
         return;
     }
-    QString v = value;
+    QString v = value.toString();
     v.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     v.replace(u'\r', u'\n');
     v.replace(QChar(0xA0), u' ');
@@ -65,7 +65,11 @@ void addText(std::vector<RichRun>& runs, const QString& value, int colour)
 
 int f_CssColor(const QString& style)
 {
-    const QStringView s(style);
+    return f_CssColor(QStringView(style));
+}
+
+int f_CssColor(QStringView s)
+{
     qsizetype at = s.indexOf(u"color: #", 0, Qt::CaseInsensitive);
     if (at >= 0) {
         const QStringView hex = s.mid(at + 8, 6);
@@ -94,41 +98,40 @@ void s_HtmlNodeToRich(const compare::html::Document& doc, int element, std::vect
     using compare::html::Node;
     if (element < 0 || element >= doc.size() || doc.node(element).type != Node::Element) return;
     // Elements below elements without end: walked with a stack of our own, so any depth is fine.
-    // A frame is an element and the next of its element children to write.
+    // A frame is an element and the next of its child nodes to look at.
     struct Frame {
         int id;
-        size_t next;
+        int next;
     };
     std::vector<Frame> stack;
     auto enter = [&](int id) {
         const Node& e = doc.node(id);
-        if (e.tag == u"span") {
-            const int c = f_CssColor(e.style);
+        const QString& tag = doc.tag(id);
+        if (tag == u"span") {
+            const int c = f_CssColor(doc.style(id));
             if (c != -1) colour = c;
         }
-        if (e.tag == u"br") {
+        if (tag == u"br") {
             add(runs, u"\n", colour);
             return;
         }
         // Without child nodes its inner text is empty: nothing to write.
-        if (e.children.empty()) return;
-        stack.push_back({id, 0});
+        if (e.first < 0) return;
+        stack.push_back({id, e.first});
     };
     enter(element);
     while (!stack.empty()) {
         Frame& f = stack.back();
-        const Node& e = doc.node(f.id);
-        while (f.next < e.children.size() && doc.node(e.children[f.next]).type != Node::Element) ++f.next;
-        if (f.next < e.children.size()) {
-            const int child = e.children[f.next++];
+        while (f.next >= 0 && doc.node(f.next).type != Node::Element) f.next = doc.node(f.next).next;
+        if (f.next >= 0) {
+            const int child = f.next;
+            f.next = doc.node(child).next;
             enter(child);   // may grow the stack: f is not used after this
             continue;
         }
         // The element's own text nodes come after what its child elements wrote.
-        for (int child : e.children) {
-            const Node& t = doc.node(child);
-            if (t.type == Node::Text && !t.value.isEmpty()) addText(runs, t.value, colour);
-        }
+        for (int c = doc.node(f.id).first; c >= 0; c = doc.node(c).next)
+            if (doc.node(c).type == Node::Text && doc.node(c).length > 0) addText(runs, doc.value(c), colour);
         stack.pop_back();
     }
 }

@@ -15,6 +15,7 @@ namespace mdHTML {
 
 // A colour as red + 256 * green + 65536 * blue, -1 for none
 int f_CssColor(const QString& style);
+int f_CssColor(QStringView style);
 
 // A stretch of the result in one colour (-1: the box's own text colour)
 struct RichRun {

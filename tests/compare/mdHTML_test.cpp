@@ -155,15 +155,39 @@ TEST(mdHTML, IntoTheBox)
 
 TEST(mdHTML, DocumentViews)
 {
-    const compare::html::Document d(QStringLiteral("<p style='color: #000001'>a<span>b</span>c</p>d"));
-    const auto& body = d.body();
-    ASSERT_EQ(body.children.size(), 2u);
-    const auto& p = d.node(body.children[0]);
-    EXPECT_EQ(p.tag, QStringLiteral("p"));
-    EXPECT_EQ(p.style, QStringLiteral("color: #000001"));
-    ASSERT_EQ(p.children.size(), 3u);
-    EXPECT_EQ(d.node(p.children[0]).type, compare::html::Node::Text);
-    EXPECT_EQ(d.node(p.children[1]).tag, QStringLiteral("span"));
-    EXPECT_EQ(d.innerText(body.children[0]), QStringLiteral("abc"));
-    EXPECT_EQ(d.innerText(0), QStringLiteral("abcd"));
+    const compare::html::Document d(QStringLiteral("<p style='color: #000001'>a<span>b</span>c</p>d&amp;e"));
+    const std::vector<int> top = d.children(0);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(d.tag(top[0]), QStringLiteral("p"));
+    EXPECT_EQ(d.style(top[0]), QStringLiteral("color: #000001"));
+    const std::vector<int> inP = d.children(top[0]);
+    ASSERT_EQ(inP.size(), 3u);
+    EXPECT_EQ(d.node(inP[0]).type, compare::html::Node::Text);
+    EXPECT_EQ(d.tag(inP[1]), QStringLiteral("span"));
+    EXPECT_EQ(d.value(top[1]), QStringLiteral("d&e"));
+    EXPECT_EQ(d.innerText(top[0]), QStringLiteral("abc"));
+    EXPECT_EQ(d.innerText(0), QStringLiteral("abcd&e"));
+    EXPECT_EQ(d.innerText(inP[1]), QStringLiteral("b"));
+}
+
+// Random mixtures of tags, quotes, references and text: every one ends, and what comes out is never
+// longer than what went in (markup only goes, a reference is never longer than its text).
+TEST(mdHTML, AnyInputEnds)
+{
+    const char* pieces[] = {"<", ">", "</", "/>", "<span", "</span>", "<br>", "</br", "<!--", "-->", "<!", "<?", "=",
+                            "\"", "'", " ", "style=", "color: #", "ff00", "color: rgb(", "1,2,3)", "&", "&#", "&#x",
+                            "1F600;", "lt;", "&amp", ";", "a", "SELECT", "\r\n", "<script>", "</script", "<b", "x"};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QString html;
+        const int n = int(next() % 40);
+        for (int k = 0; k < n; ++k) html += QString::fromLatin1(pieces[next() % (sizeof pieces / sizeof *pieces)]);
+        qsizetype outLen = 0;
+        for (const auto& r : mdHTML::htmlToRuns(html)) outLen += r.text.size();
+        ASSERT_LE(outLen, html.size()) << html.toStdString();
+    }
 }

@@ -1,0 +1,241 @@
+#include "compare/ReportFill.h"
+
+#include "app/mdProc.h"
+#include "compare/ColorSpans.h"
+#include "repository/RepSchema.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <vector>
+
+namespace compare {
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+bool number(const QString& text, double* v)
+{
+    bool ok = false;
+    QString t = text.trimmed();
+    t.remove(u',');
+    *v = t.toDouble(&ok);
+    return ok && !t.isEmpty();
+}
+
+QString orZero(const QString& v) { return v.trimmed().isEmpty() ? QStringLiteral("0") : v; }
+
+// FN(x / div rounded), empty when x is no number
+QString scaled(const QString& x, double div)
+{
+    double v;
+    if (!number(x, &v)) return mdProc::f_FormatNum(x);
+    return mdProc::f_FormatNum(roundOne(v / div));
+}
+
+// FN(a / b rounded) when both are numbers other than zero; nothing otherwise (has = false)
+QString ratio(const QString& a, const QString& b, bool* has)
+{
+    double x, y;
+    *has = number(a, &x) && number(b, &y) && x != 0 && y != 0;
+    return *has ? mdProc::f_FormatNum(roundOne(x / y)) : QString();
+}
+
+QString flat(const QString& t)
+{
+    QString f = t;
+    f.remove(u'\r');
+    f.remove(u'\n');
+    f.remove(u'\t');
+    return f.trimmed();
+}
+} // namespace
+
+QString roundOne(double v)
+{
+    const double r = std::nearbyint(v * 10.0) / 10.0;   // the default rounding: a half to the even digit
+    QString s = QString::number(r, 'f', 1);
+    if (s.endsWith(QLatin1String(".0"))) s.chop(2);
+    if (s == u"-0") s = QStringLiteral("0");
+    return s;
+}
+
+QString reportStatsLines(const QString& elap, const QString& cpu, const QString& gets, const QString& disk)
+{
+    return QStringLiteral("  응답 시간   : ") + scaled(orZero(elap), 1000) + QStringLiteral(" (ms)") + kCrLf
+        + QStringLiteral("  CPU  시간   : ") + scaled(orZero(cpu), 1000) + QStringLiteral(" (ms)") + kCrLf
+        + QStringLiteral("  Buffer Gets : ") + mdProc::f_FormatNum(gets) + QStringLiteral(" (blocks)") + kCrLf
+        + QStringLiteral("  Disk Reads  : ") + mdProc::f_FormatNum(disk) + QStringLiteral(" (blocks)") + kCrLf;
+}
+
+QString reportImpRate(const ReportStats& s)
+{
+    const std::pair<const char*, std::pair<QString, QString>> rows[] = {
+        {"  응답 시간 개선률 : ", {orZero(s.elap0), orZero(s.elap1)}},
+        {"  CPU 시간 개선률 : ", {orZero(s.cpu0), orZero(s.cpu1)}},
+        {"  Buffer Gets 개선률 : ", {s.gets0, s.gets1}},
+        {"  Disk Reads 개선률 : ", {s.disk0, s.disk1}},
+    };
+    QString out;
+    for (const auto& [label, pair] : rows) {
+        bool has = false;
+        const QString r = ratio(pair.first, pair.second, &has);
+        if (has) out += QString::fromUtf8(label) + r + QStringLiteral(" (배)") + kCrLf;
+    }
+    return out;
+}
+
+QString reportTuneDesc(const QString& tuneDesc)
+{
+    QStringList lines = tuneDesc.split(kCrLf);
+    for (QString& l : lines)
+        if (l.trimmed().startsWith(QLatin1String("-- [ASIS] SQL_ID ="))) l.clear();
+    return lines.join(kCrLf);
+}
+
+QString prepareReportSql(const QString& text)
+{
+    QString t = text;
+    if (!t.contains(kCrLf)) {
+        t.replace(u'\n', u'\r');
+        t.replace(QStringLiteral("\r"), kCrLf);
+    }
+    t.remove(QStringLiteral("/* [OLD] */\r"));
+    const qsizetype mark = t.indexOf(QLatin1String("/* at DBUSER ="));
+    if (mark >= 0) {
+        const qsizetype end = t.indexOf(QLatin1String("*/"), mark);
+        if (end >= 0) t.remove(0, end + 2 + 2);
+    }
+    return t;
+}
+
+QString reportOriginalSql(const QString& revisedSql, const QString& paneSql)
+{
+    if (!flat(revisedSql).isEmpty())
+        return QStringLiteral("--[포맷팅 또는 수정된 SQL]--") + kCrLf + prepareReportSql(revisedSql);
+    return prepareReportSql(paneSql);
+}
+
+QString reportBindText(const QString& revisedBind, const QString& capturedBinds)
+{
+    if (!flat(revisedBind).isEmpty()) return QStringLiteral("--[수정된 Bind값]") + kCrLf + revisedBind;
+    if (!capturedBinds.isEmpty()) return capturedBinds;
+    return QStringLiteral("  (생략/없음)");
+}
+
+QString reportApplyScript(const QString& analysisTable, const QString& repOwner, const QString& applier,
+                          const QString& applyDept, const QString& execId, const QString& created)
+{
+    const QString name = analysisTable.trimmed().toUpper();
+    QString owner = repOwner, table = name;
+    if (const qsizetype dot = name.indexOf(u'.'); dot >= 0) {
+        owner = name.left(dot).trimmed();
+        table = name.mid(dot + 1).trimmed();
+    }
+    for (const auto& [what, id] : {std::pair{QStringLiteral("Owner"), owner}, std::pair{QStringLiteral("Table"), table}})
+        if (const QString msg = repo::checkIdentifier(what, id); !msg.isEmpty()) return QStringLiteral("-- ") + msg + kCrLf;
+    auto q = [](const QString& v) { QString t = v; return t.replace(u'\'', QStringLiteral("''")); };
+    QStringList l;
+    l << QStringLiteral("UPDATE ") + owner + u'.' + table + QStringLiteral(" T ") << QStringLiteral("SET ");
+    l << (applier.isEmpty() ? QStringLiteral("     APPLIER = '[적용자명]',")
+                            : QStringLiteral("     APPLIER = '") + q(applier.trimmed()) + QStringLiteral("',"));
+    l << (applyDept.trimmed().isEmpty() ? QStringLiteral("    APPLY_DEPT = '[적용자 소속 부서명]',")
+                                        : QStringLiteral("    APPLY_DEPT = '") + q(applyDept.trimmed()) + QStringLiteral("',"));
+    l << QStringLiteral("    APPLY_DT=TO_CHAR(SYSDATE,'YYMMDD-HH24MISS'),")
+      << QStringLiteral("    APPLY_DESC='[적용 완료 여부 및 피드백 내용]',")
+      << QStringLiteral("     TUNE_STATUS = 'Applied'  -- 적용 완료된 경우")
+      << QStringLiteral("--     TUNE_STATUS = 'Rejected' -- 적용에 문제가 있는 경우 ") << QStringLiteral(" ")
+      << QStringLiteral("WHERE EXEC_ID = '") + q(execId) + QStringLiteral("'")
+      << QStringLiteral("--  AND CREATED = '") + q(created) + QStringLiteral("'") << QStringLiteral("; ")
+      << QStringLiteral(" ") << QStringLiteral("--ROLLBACK; ") << QStringLiteral("COMMIT; ");
+    return l.join(kCrLf) + kCrLf;
+}
+
+QString fillReport(const QString& tpl, ReportKind kind, const ReportValues& v, const QString& dt1Stamp,
+                   const QString& ctimeStamp)
+{
+    const bool html = kind == ReportKind::Html;
+    auto val = [&](const QString& s) { return html ? htmlEscape(s) : s; };
+    const QString applier = v.applier.trimmed();
+    const QString dt1 = QStringLiteral("20") + dt1Stamp.mid(0, 2) + u'/' + dt1Stamp.mid(2, 2) + u'/' + dt1Stamp.mid(4, 2);
+    const ReportStats& s = v.stats;
+
+    // In the order of the fill: the first that matches at a position wins.
+    std::vector<std::pair<QString, QString>> p = {
+        {QStringLiteral("@env@"), val(v.env)},
+        {QStringLiteral("@dbname@"), val(v.dbName)},
+        {QStringLiteral("@module@"), val(v.module)},
+        {QStringLiteral("@sql_id@"), val(v.sqlId)},
+        {QStringLiteral("@exec_id@"), val(v.execId)},
+        {QStringLiteral("@tobe_capture_id@"), val(v.tobeCaptureId)},
+        {QStringLiteral("@do_id@"), val(v.doId)},
+        {QStringLiteral("@pro_id@"), val(v.doId)},
+        {QStringLiteral("@dt1@"), dt1},
+        {QStringLiteral("@Execs@"), val(v.execs)},
+    };
+    if (applier.isEmpty()) p.push_back({QStringLiteral("@requestor@_"), QString()});
+    p.push_back({QStringLiteral("@requestor@"), val(applier)});
+    p.push_back({QStringLiteral("@ctime@"), ctimeStamp});
+    p.push_back({QStringLiteral("@gettime@"), val(v.gettime)});
+    p.push_back({QStringLiteral("@tuner@"), val(v.tuner.trimmed())});
+    p.push_back({QStringLiteral("@tunedt@"), val(v.tuneDt)});
+    p.push_back({QStringLiteral("@tune_desc1@"), val(reportTuneDesc(v.tuneDesc))});
+    p.push_back({QStringLiteral("@tune_desc2@"), val(v.applyDesc.trimmed())});
+    const QString oriStats = reportStatsLines(s.elap0, s.cpu0, s.gets0, s.disk0);
+    const QString tuneStats = reportStatsLines(s.elap1, s.cpu1, s.gets1, s.disk1);
+    const bool sqlKind = kind == ReportKind::Sql;
+    p.push_back({QStringLiteral("@ori_stats@"), sqlKind ? oriStats : QString()});
+    p.push_back({QStringLiteral("@tune_stats@"), sqlKind ? tuneStats : QString()});
+    p.push_back({QStringLiteral("@imp_rate@"), sqlKind ? reportImpRate(s) : QString()});
+    const QString before[] = {orZero(s.elap0), orZero(s.cpu0), s.gets0, s.disk0};
+    const QString after[] = {orZero(s.elap1), orZero(s.cpu1), s.gets1, s.disk1};
+    for (int k = 0; k < 4; ++k) {
+        bool has = false;
+        const QString r = ratio(before[k], after[k], &has);
+        p.push_back({QStringLiteral("@or%1@").arg(k + 1), sqlKind ? QString() : mdProc::f_FormatNum(before[k])});
+        p.push_back({QStringLiteral("@tn%1@").arg(k + 1), sqlKind ? QString() : mdProc::f_FormatNum(after[k])});
+        p.push_back({QStringLiteral("@cmp%1@").arg(k + 1), sqlKind ? QString() : r});
+    }
+    p.push_back({QStringLiteral("@bind@"), val(v.bind)});
+    if (html) {
+        QString ori = htmlEscape(v.oriSql);
+        ori.replace(kCrLf, QStringLiteral("<br>"));
+        p.push_back({QStringLiteral("@ori_sql@"), ori});
+        p.push_back({QStringLiteral("@tune_sql@"), spansToHtml(v.tuneSql, v.tuneSpans)});
+    } else {
+        p.push_back({QStringLiteral("@ori_sql@"), v.oriSql});
+        p.push_back({QStringLiteral("@tune_sql@"), v.tuneSql});
+    }
+    p.push_back({QStringLiteral("@ori_plan@"), val(v.oriPlan)});
+    p.push_back({QStringLiteral("@tune_plan@"), val(v.tunePlan)});
+    p.push_back({QStringLiteral("@ver@"), QString()});
+    p.push_back({QStringLiteral("@apply_sql@"), val(v.applySql)});
+
+    QString out;
+    out.reserve(tpl.size() + v.oriSql.size() + v.tuneSql.size() + v.oriPlan.size() + v.tunePlan.size() + 1024);
+    const QStringView t(tpl);
+    qsizetype i = 0;
+    while (i < t.size()) {
+        const qsizetype at = t.indexOf(u'@', i);
+        if (at < 0) break;
+        out += t.mid(i, at - i);
+        const QStringView rest = t.mid(at);
+        bool done = false;
+        for (const auto& [key, value] : p) {
+            if (rest.startsWith(key, Qt::CaseInsensitive)) {
+                out += value;
+                i = at + key.size();
+                done = true;
+                break;
+            }
+        }
+        if (!done) {
+            out += u'@';
+            i = at + 1;
+        }
+    }
+    out += t.mid(i);
+    return out;
+}
+
+} // namespace compare

@@ -1,0 +1,131 @@
+#include "compare/ReportFill.h"
+
+#include "QtPrint.h"
+#include "TestEnv.h"
+
+#include <gtest/gtest.h>
+
+using compare::ReportKind;
+
+namespace {
+
+const QString kDt = QStringLiteral("250114-104000"), kCtime = QStringLiteral("250114-104001");
+
+compare::ReportValues values()
+{
+    compare::ReportValues v;
+    v.env = QStringLiteral("PRJ_A");
+    v.sqlId = QStringLiteral("ASIS: abc / TOBE: def (TUNED: xyz)");
+    v.tuneSql = compare::prepareReportSql(QStringLiteral("SELECT 1 FROM DUAL"));
+    v.stats = {"1234567", "", "", "20", "500", "0", "30", "10"};
+    return v;
+}
+
+QString fill(const char* tpl, ReportKind kind, const compare::ReportValues& v)
+{
+    return compare::fillReport(QString::fromUtf8(tpl), kind, v, kDt, kCtime);
+}
+
+} // namespace
+
+TEST(ReportFill, Statistics)
+{
+    compare::ReportValues v = values();
+    EXPECT_EQ(fill("@ori_stats@", ReportKind::Sql, v),
+              QStringLiteral("  응답 시간   : 1,234.6 (ms)\r\n  CPU  시간   : 0 (ms)\r\n  Buffer Gets :  (blocks)\r\n  Disk Reads  : 20 (blocks)\r\n"));
+    EXPECT_EQ(fill("@or1@|@or2@|@or3@|@tn1@|@cmp1@|@cmp2@|@cmp3@|@cmp4@", ReportKind::Html, v),
+              QStringLiteral("1,234,567|0||500|2,469.1|||2"));
+    // each kind fills only its own statistics
+    EXPECT_EQ(fill("[@or1@][@ori_stats@]", ReportKind::Sql, v).left(4), QStringLiteral("[][ "));
+    EXPECT_EQ(fill("[@ori_stats@@imp_rate@]", ReportKind::Html, v), QStringLiteral("[]"));
+
+    v.stats = {"2000", "100", "8", "", "500", "0", "4", "3"};
+    EXPECT_EQ(fill("@imp_rate@", ReportKind::Sql, v),
+              QStringLiteral("  응답 시간 개선률 : 4 (배)\r\n  Buffer Gets 개선률 : 2 (배)\r\n"));
+    EXPECT_EQ(fill("@cmp1@/@cmp2@", ReportKind::Html, v), QStringLiteral("4/"));
+    v.stats.elap1 = QStringLiteral("0");
+    EXPECT_EQ(fill("@imp_rate@", ReportKind::Sql, v), QStringLiteral("  Buffer Gets 개선률 : 2 (배)\r\n"));
+    EXPECT_EQ(fill("[@cmp1@]", ReportKind::Html, v), QStringLiteral("[]"));
+
+    struct R {
+        double v;
+        const char* want;
+    };
+    for (const R& r : {R{2.25, "2.2"}, R{2.75, "2.8"}, R{4.0, "4"}, R{1234.567, "1234.6"}, R{0.04, "0"}})
+        EXPECT_EQ(compare::roundOne(r.v), QString::fromLatin1(r.want)) << r.v;
+}
+
+TEST(ReportFill, PlaceholdersAndValues)
+{
+    compare::ReportValues v = values();
+    struct Case {
+        const char* tpl;
+        QString applier;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"@@dt1@ [@ver@] @ctime@", {}, "@2025/01/14 [] 250114-104001"},
+        {"x_@REQUESTOR@_y", {}, "x_y"},
+        {"x_@REQUESTOR@_y", QStringLiteral("  kim  "), "x_kim_y"},
+        {"[@Requestor@]", {}, "[]"},
+        {"@ENV@/@env@/@unknown@/@", {}, "PRJ_A/PRJ_A/@unknown@/@"},
+    };
+    for (const Case& c : cases) {
+        v.applier = c.applier;
+        EXPECT_EQ(fill(c.tpl, ReportKind::Sql, v), QString::fromUtf8(c.want)) << c.tpl;
+    }
+    // Values are not searched again: an SQL text holding placeholders keeps them
+    v.oriSql = QStringLiteral("SELECT '@bind@', '@XML@', '@var1@' FROM DUAL");
+    v.bind = QStringLiteral("  (생략/없음)");
+    EXPECT_EQ(fill("@ori_sql@|@bind@", ReportKind::Sql, v),
+              QStringLiteral("SELECT '@bind@', '@XML@', '@var1@' FROM DUAL|  (생략/없음)"));
+    // The same-SQL note lines of the description are emptied, their breaks kept
+    v.tuneDesc = QStringLiteral("  -- [ASIS] SQL_ID = 'a', PHV=1, DBUSER = 'S'와 동일.\r\n인덱스 추가");
+    v.applyDesc = QStringLiteral("  ");
+    EXPECT_EQ(fill("@tune_desc1@|@tune_desc2@", ReportKind::Sql, v), QStringLiteral("\r\n인덱스 추가|"));
+}
+
+TEST(ReportFill, HtmlMarksAndEscapes)
+{
+    compare::ReportValues v = values();
+    v.tuneSpans = QStringLiteral("0:6:B/7:1:R/");
+    EXPECT_EQ(fill("@tune_sql@", ReportKind::Html, v),
+              QStringLiteral("<font color=blue><b>SELECT</b></font> <font color=red><b>1</b></font> FROM DUAL"));
+    EXPECT_EQ(fill("@tune_sql@", ReportKind::Sql, v), QStringLiteral("SELECT 1 FROM DUAL"));
+    v.tuneSpans = QStringLiteral("0:6:B");
+    EXPECT_EQ(fill("@tune_sql@", ReportKind::Html, v), QStringLiteral("SELECT 1 FROM DUAL"));
+
+    v.tuneSql = compare::prepareReportSql(QStringLiteral("SELECT a\nFROM t\nWHERE a<b"));
+    v.tuneSpans.clear();
+    EXPECT_EQ(fill("@tune_sql@", ReportKind::Sql, v), QStringLiteral("SELECT a\r\nFROM t\r\nWHERE a<b"));
+    EXPECT_EQ(fill("@tune_sql@", ReportKind::Html, v), QStringLiteral("SELECT a<br>FROM t<br>WHERE a&lt;b"));
+    v.oriPlan = QStringLiteral("FILTER (a<b & c>d)\r\n");
+    v.module = QStringLiteral("<script>");
+    EXPECT_EQ(fill("@ori_plan@|@module@", ReportKind::Html, v), QStringLiteral("FILTER (a&lt;b &amp; c&gt;d)\r\n|&lt;script&gt;"));
+}
+
+TEST(ReportFill, SqlTextsBindsAndApplyScript)
+{
+    EXPECT_EQ(compare::prepareReportSql(QStringLiteral("/* at DBUSER = SCOTT */\r\nSELECT 1\r\nFROM DUAL")),
+              QStringLiteral("SELECT 1\r\nFROM DUAL"));
+    EXPECT_EQ(compare::prepareReportSql(QStringLiteral("/* [OLD] */\rSELECT 1")), QStringLiteral("\nSELECT 1"));
+    EXPECT_EQ(compare::reportOriginalSql(QStringLiteral(" \r\n\t "), QStringLiteral("SELECT 1")), QStringLiteral("SELECT 1"));
+    EXPECT_EQ(compare::reportOriginalSql(QStringLiteral("SELECT 2"), QStringLiteral("SELECT 1")),
+              QStringLiteral("--[포맷팅 또는 수정된 SQL]--\r\nSELECT 2"));
+    EXPECT_EQ(compare::reportBindText(QStringLiteral(":B1 = 10"), QStringLiteral("captured")),
+              QStringLiteral("--[수정된 Bind값]\r\n:B1 = 10"));
+    EXPECT_EQ(compare::reportBindText(QStringLiteral("\r\n"), QStringLiteral("captured")), QStringLiteral("captured"));
+    EXPECT_EQ(compare::reportBindText(QString(), QString()), QStringLiteral("  (생략/없음)"));
+
+    EXPECT_EQ(compare::reportApplyScript(QStringLiteral(" owner1.qxm$work "), QStringLiteral("REP"), QStringLiteral(" O'Neil "),
+                                         QString(), QStringLiteral("E'1"), QStringLiteral("250114")),
+              QStringLiteral("UPDATE OWNER1.QXM$WORK T \r\nSET \r\n     APPLIER = 'O''Neil',\r\n"
+                             "    APPLY_DEPT = '[적용자 소속 부서명]',\r\n    APPLY_DT=TO_CHAR(SYSDATE,'YYMMDD-HH24MISS'),\r\n"
+                             "    APPLY_DESC='[적용 완료 여부 및 피드백 내용]',\r\n     TUNE_STATUS = 'Applied'  -- 적용 완료된 경우\r\n"
+                             "--     TUNE_STATUS = 'Rejected' -- 적용에 문제가 있는 경우 \r\n \r\nWHERE EXEC_ID = 'E''1'\r\n"
+                             "--  AND CREATED = '250114'\r\n; \r\n \r\n--ROLLBACK; \r\nCOMMIT; \r\n"));
+    EXPECT_TRUE(compare::reportApplyScript(QStringLiteral("QXM$WORK"), QStringLiteral("REP"), QString(), QString(), {}, {})
+                    .startsWith(QStringLiteral("UPDATE REP.QXM$WORK T \r\nSET \r\n     APPLIER = '[적용자명]',")));
+    EXPECT_TRUE(compare::reportApplyScript(QStringLiteral("X; DROP TABLE Y"), QStringLiteral("REP"), {}, {}, {}, {})
+                    .startsWith(QStringLiteral("-- ")));
+}
