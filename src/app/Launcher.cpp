@@ -107,8 +107,19 @@ bool editTextFile(const QString& path)
     const QString def;
 #endif
     const QString editor = regGet(QStringLiteral("Option"), QStringLiteral("TEXT_EDITOR"), def).trimmed();
-    if (editor.isEmpty()) return openPath(path);
-    return launch(editor, {path});
+    QString why;
+    if (editor.isEmpty() ? openPath(path) : launch(editor, {path}, {}, &why)) return true;
+    // The user is told which program did not start and where it is set.
+    mdProc::s_Msg(startFailureText(editor.isEmpty() ? QStringLiteral("(desktop file viewer)") : editor,
+                                   QStringLiteral("Option\\TEXT_EDITOR"), path, why));
+    return false;
+}
+
+QString startFailureText(const QString& program, const QString& setting, const QString& file, const QString& why)
+{
+    return QStringLiteral("\"") + program + QStringLiteral("\" 프로그램을 시작하지 못했습니다.") + QStringLiteral("\r\n")
+           + QStringLiteral("설정 : ") + setting + QStringLiteral("\r\n") + QStringLiteral("파일 : ") + file
+           + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why);
 }
 
 LaunchState launchState(const QString& title)

@@ -28,8 +28,11 @@ bool openPath(const QString& path);
 // Replaces the desktop viewer that openPath starts (tests); nullptr restores it. Returns the previous one.
 using PathOpener = std::function<bool(const QString&)>;
 PathOpener setPathOpener(PathOpener opener);
-// Opens a text file in the configured text editor (setting "Option\TEXT_EDITOR").
+// Opens a text file in the configured text editor (setting "Option\TEXT_EDITOR"); when it cannot be
+// started the user is told which program and which setting (startFailureText), and the result is false.
 bool editTextFile(const QString& path);
+// "\"program\" 프로그램을 시작하지 못했습니다." with the setting, the file and the reason, one a line.
+QString startFailureText(const QString& program, const QString& setting, const QString& file, const QString& why);
 
 // Closes the started process with that title; false when none is known.
 bool closeLaunched(const QString& title);

@@ -315,7 +315,9 @@ CallOutcome makeOracleCall(const CallInput& in, const QString& mode, const Templ
         if (blank(in.maxSqlCntText)) return refuse(c + mustGive, "txtMaxSQLCnt");
         if (!number(in.maxSqlCntText, &maxRows)) return refuse(c + QStringLiteral("는 숫자를 입력해야 합니다."), "txtMaxSQLCnt", false);
     }
-    if (in.capType != 0) {
+    // The update limit is checked where it is written: the update run types. "ON THE FLY" makes a
+    // capture call (CAPTURE_SQL) without it, so a box it never writes cannot refuse the script.
+    if (in.capType == 1 || in.capType == 2) {
         const QString c = QLatin1Char(' ') + q(caption(in, "lblUpdMaxExes", "* Update 수행 기준 SQL Executions <="));
         if (blank(in.updMaxExes)) return refuse(c + mustGive, "txtUpdMaxExes");
         if (!number(in.updMaxExes, &updExecs)) return refuse(c + QStringLiteral("는 숫자를 입력해야 합니다."), "txtUpdMaxExes", false);

@@ -6,7 +6,9 @@
 #include "app/mdFile.h"
 #include "app/mdProc.h"
 #include "db/ConnectionText.h"
+#include "db/OdbcConnection.h"
 #include "db/OdbcText.h"
+#include "repository/PrjRegistry.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -319,6 +321,21 @@ QString sourceConnectionText(const SourceFields& f)
     return login::connectionText(in);
 }
 
+db::ConnectionPtr openRepositoryConnection(QString* error)
+{
+    login::LoginInput in;
+    if (!login::repositoryLogin(&in)) {
+        if (error) *error = db::missingConnectionText();
+        return nullptr;
+    }
+    db::ConnectionPtr cn = db::createConnection();
+    if (!cn || !cn->open(login::connectionText(in))) {
+        if (error) *error = cn ? cn->errDescription() : db::missingConnectionText();
+        return nullptr;
+    }
+    return cn;
+}
+
 FlyCopy::FlyCopy(db::ConnectionPtr repository, FlyOptions options, FlyHooks hooks)
     : rep_(std::move(repository)), o_(std::move(options)), h_(std::move(hooks))
 {
@@ -346,7 +363,7 @@ void FlyCopy::fail(const QString& message)
 bool FlyCopy::endTrans(bool commit)
 {
     inTrans_ = false;
-    return commit ? rep_->commitTrans() : rep_->rollbackTrans();
+    return commit ? out_->commitTrans() : out_->rollbackTrans();
 }
 
 FlyResult FlyCopy::run()
@@ -413,12 +430,32 @@ FlyResult FlyCopy::run()
         ending();
         return r_;
     }
+    // The copy writes through a repository connection of its own, opened from the repository login and
+    // closed at its end: what another window sends on the shared connection (a COMMIT, a ROLLBACK) cannot
+    // end the copy's transaction. Without one it writes on the shared connection, and only when no other
+    // window has a transaction open there.
+    if (h_.openRepository) {
+        QString why;
+        own_ = h_.openRepository(&why);
+        if (!own_) {
+            fail(kind + QStringLiteral(":: ") + why);
+            ending();
+            return r_;
+        }
+        out_ = own_;
+    } else if (rep_->inTransaction() || rep_->isExecuting()) {
+        fail(kind + QStringLiteral(":: ") + repo::otherTransactionText());
+        ending();
+        return r_;
+    } else {
+        out_ = rep_;
+    }
     app::setBusy(true);
     setPanel(1, {});
     // The copy is one transaction from purge to the first commit point, so a purge is undone when the
     // source gives nothing.
-    if (!rep_->beginTrans()) {
-        fail(kind + QStringLiteral(":: ") + rep_->errDescription());
+    if (!out_->beginTrans()) {
+        fail(kind + QStringLiteral(":: ") + out_->errDescription());
         ending();
         return r_;
     }
@@ -426,9 +463,9 @@ FlyResult FlyCopy::run()
     const QString target = o_.owner + QLatin1Char('.') + o_.table;
     if (o_.purge) {
         setPanel(2, kind + QStringLiteral(" :: ") + o_.table + QStringLiteral(" 테이블에 대한 Data Purge(Delete)를 수행 중입니다."));
-        if (!rep_->execute(QStringLiteral("delete from ") + target)) {
+        if (!out_->execute(QStringLiteral("delete from ") + target)) {
             fail(kind + QStringLiteral(":: ") + target + QStringLiteral(" 테이블에 대한 ") + CRLF
-                 + QStringLiteral("Data Purge(delete) 작업중 에러가 발생하였습니다.") + CRLF + rep_->errDescription());
+                 + QStringLiteral("Data Purge(delete) 작업중 에러가 발생하였습니다.") + CRLF + out_->errDescription());
             ending();
             return r_;
         }
@@ -540,14 +577,14 @@ bool FlyCopy::copyRows(const db::RecordsetPtr& rs)
             }
         }
         db::RowOutcomes out;
-        if (rep_->executeBlockAsync(r_.insertSql, rows)) {
-            db::waitWhileExecuting(*rep_);
-            out = rep_->blockOutcome();
+        if (out_->executeBlockAsync(r_.insertSql, rows)) {
+            db::waitWhileExecuting(*out_);
+            out = out_->blockOutcome();
         }
         for (qint64 i = 0; i < size; ++i) {
             const bool failed = i >= out.size() || !out[int(i)].errors.isEmpty();
             if (!failed) continue;
-            const QString m = i < out.size() ? out[int(i)].errors.first().description : rep_->errDescription();
+            const QString m = i < out.size() ? out[int(i)].errors.first().description : out_->errDescription();
             r_.errorText += errorLine(n + i + 1, m, r_.insertSql, r_.errorText.isEmpty());
             ++r_.errors;
         }
@@ -556,8 +593,8 @@ bool FlyCopy::copyRows(const db::RecordsetPtr& rs)
         const qint64 before = n;
         n += size;
         if (unit > 0 && n % unit == 0 && n < r_.total) {
-            if (!endTrans(true) || !rep_->beginTrans()) {
-                fail(kind + QStringLiteral(":: ") + rep_->errDescription());
+            if (!endTrans(true) || !out_->beginTrans()) {
+                fail(kind + QStringLiteral(":: ") + out_->errDescription());
                 return false;
             }
             inTrans_ = true;
@@ -583,7 +620,7 @@ bool FlyCopy::copyRows(const db::RecordsetPtr& rs)
         if (shownRow > before) setPanel(1, progressText(shownRow, r_.total, step));
     }
     if (!endTrans(true)) {
-        fail(kind + QStringLiteral(":: ") + rep_->errDescription());
+        fail(kind + QStringLiteral(":: ") + out_->errDescription());
         return false;
     }
     setPanel(1, QStringLiteral("100% 진행완료."));
@@ -594,6 +631,11 @@ bool FlyCopy::copyRows(const db::RecordsetPtr& rs)
 void FlyCopy::ending()
 {
     app::setBusy(false);
+    if (own_) {
+        if (own_->inTransaction()) own_->rollbackTrans();
+        own_->close();
+        own_.reset();
+    }
     if (!r_.errorText.isEmpty()) {
         r_.out = CRLF + r_.finalMessage + CRLF + CRLF + QStringLiteral("*** [ 에러 요약 ] ***") + CRLF + CRLF + r_.summary + CRLF
                  + CRLF + QStringLiteral("*** [ 수행 SQL ] ***") + CRLF + CRLF + r_.statement + CRLF + CRLF + QStringLiteral("-- ")

@@ -85,6 +85,9 @@ struct SourceCheck {
     bool ok() const { return message.isEmpty() && control.isEmpty(); }
 };
 SourceCheck checkSourceFields(const SourceFields& f);
+// A new connection to the repository from the repository login, for a copy of its own; nullptr with
+// the reason when there is no login yet or the open fails.
+db::ConnectionPtr openRepositoryConnection(QString* error);
 // The source's connection text: Oracle by its alias ("(LOCAL)" the client's default), Tibero by
 // "ip,port,sid" with the provider box; another type gets no provider, so the open fails.
 QString sourceConnectionText(const SourceFields& f);
@@ -112,6 +115,10 @@ struct FlyHooks {
     std::function<bool()> stopAsked;                               // the Stop box is ticked
     std::function<void()> events;                                  // pending events, between blocks
     std::function<void(const QString& path)> openErrorFile;       // the error file in the text editor
+    // Opens the copy's own repository connection (from the repository login), closed at the copy's end;
+    // nullptr with the error text. Without it the copy writes on the shared connection it was given,
+    // and refuses when another window has a transaction open there.
+    std::function<db::ConnectionPtr(QString* error)> openRepository;
 };
 
 struct FlyResult {
@@ -141,7 +148,9 @@ private:
     bool copyRows(const db::RecordsetPtr& rs);
     bool endTrans(bool commit);
 
-    db::ConnectionPtr rep_;
+    db::ConnectionPtr rep_;     // the shared repository connection: the filter list is read there
+    db::ConnectionPtr own_;     // the copy's own connection, while the copy runs
+    db::ConnectionPtr out_;     // where the copy writes: its own connection, else the shared one
     FlyOptions o_;
     FlyHooks h_;
     FlyResult r_;

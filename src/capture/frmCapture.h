@@ -387,6 +387,10 @@ public:
     static db::ConnectionPtr& sourceConnection();
     // New source connections come from here; tests put their own.
     static void setSourceFactory(std::function<db::ConnectionPtr()> make);
+    // Opens the on-the-fly copy's own repository connection (tests); nullptr restores the default, which
+    // opens one from the repository login and, before any repository login, lets the copy write on the
+    // shared connection.
+    static void setRepositoryOpener(std::function<db::ConnectionPtr(QString* error)> open);
     bool mv_FlyStop = false;
     bool flyRunning() const { return flyBusy_; }
     QVector<QLabel*> sbPanels;   // status panels 1 to 3

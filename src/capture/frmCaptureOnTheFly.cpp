@@ -69,6 +69,27 @@ void frmCapture::setSourceFactory(std::function<db::ConnectionPtr()> make)
 }
 
 namespace {
+std::function<db::ConnectionPtr(QString*)>& repositoryOpenerSlot()
+{
+    static std::function<db::ConnectionPtr(QString*)> open;
+    return open;
+}
+// The copy's own repository connection: from the repository login, none before one.
+std::function<db::ConnectionPtr(QString*)> repositoryOpener()
+{
+    if (repositoryOpenerSlot()) return repositoryOpenerSlot();
+    login::LoginInput in;
+    if (!login::repositoryLogin(&in)) return {};
+    return [](QString* error) { return capture::openRepositoryConnection(error); };
+}
+} // namespace
+
+void frmCapture::setRepositoryOpener(std::function<db::ConnectionPtr(QString*)> open)
+{
+    repositoryOpenerSlot() = std::move(open);
+}
+
+namespace {
 capture::SourceFields sourceFields(const frmCapture* w)
 {
     capture::SourceFields f;
@@ -461,6 +482,8 @@ void frmCapture::flyRun(bool batch, bool withColumns)
     };
     h.showOut = [this](const QString& text) { setOut(text); };
     h.stopAsked = [this] { return chkRunStop->isChecked(); };
+    // The copy writes through a repository connection of its own: no other window can end its work.
+    h.openRepository = repositoryOpener();
 
     chkSOFly->hide();
     capture::FlyResult r;

@@ -78,7 +78,9 @@ public:
 
     virtual bool beginTrans() = 0;
     virtual bool commitTrans() = 0;
-    virtual bool rollbackTrans() = 0;   // without an open transaction: false, harmless
+    // Without an open transaction: false, harmless. A rollback that goes through leaves errors() as
+    // they were, so the error that caused it can still be read.
+    virtual bool rollbackTrans() = 0;
     // A transaction begun on this connection and not yet committed or rolled back.
     virtual bool inTransaction() const { return false; }
 

@@ -1,4 +1,5 @@
 #include "db/ConnectionText.h"
+#include "app/Globals.h"
 #include "app/Hooks.h"
 #include "db/OdbcText.h"
 
@@ -30,6 +31,42 @@ QString odbcValue(const QString& v)
 } // namespace
 
 QString odbcProvider() { return QStringLiteral("ODBC"); }
+
+namespace {
+struct KeptLogin {
+    bool set = false;
+    QString dbType;
+    app::LastLogin login;
+};
+KeptLogin& keptRepository()
+{
+    static KeptLogin k;
+    return k;
+}
+} // namespace
+
+void rememberRepositoryLogin(const LoginInput& raw)
+{
+    const LoginInput in = trimmed(raw);
+    KeptLogin& k = keptRepository();
+    k.set = true;
+    k.dbType = in.dbType;
+    k.login.user = in.user;
+    k.login.alias = in.alias;
+    k.login.ip = in.ip;
+    k.login.port = in.port;
+    k.login.service = in.service;
+    k.login.provider = in.provider;
+    k.login.setPassword(in.password);
+}
+
+bool repositoryLogin(LoginInput* out)
+{
+    const KeptLogin& k = keptRepository();
+    if (!k.set) return false;
+    *out = {k.dbType, k.login.provider, k.login.user, k.login.password(), k.login.alias, k.login.ip, k.login.port, k.login.service};
+    return true;
+}
 
 LoginInput trimmed(LoginInput in)
 {

@@ -25,6 +25,11 @@ QString maskPassword(const QString& connectionText);
 // user + "@" + data source, as the status boxes show a login
 QString statusText(const LoginInput& in);
 
+// The repository login, kept while the program runs (the password as the last login keeps it), so
+// that work needing a repository connection of its own (the on-the-fly copy) opens the same database.
+void rememberRepositoryLogin(const LoginInput& in);
+bool repositoryLogin(LoginInput* out);   // false before the first repository login
+
 // A statement failed with a lost connection (ORA-03113/03114/03135, ODBC state 08...) or found no
 // connection: the login dialog of the role opens and the caller stops.
 bool isLostConnection(qint64 number, const QString& text, const QString& sqlState = {});

@@ -975,9 +975,12 @@ bool OdbcConnection::rollbackTrans()
         return false;
     }
     Worker* w = w_.get();
-    errors_ = w->call([w] { return w->endTran(false, true); });
+    const QList<Error> failed = w->call([w] { return w->endTran(false, true); });
     inTrans_ = false;
-    return errors_.isEmpty();
+    // A rollback that goes through keeps the error that led to it: rolling back must not erase why.
+    if (failed.isEmpty()) return true;
+    errors_ = failed;
+    return false;
 }
 
 ConnectionPtr createConnection()

@@ -1,5 +1,6 @@
 #include "loadgen/Engine.h"
 
+#include "loadgen/RunState.h"
 #include "loadgen/WorkloadQuery.h"
 #include "repository/RepSchema.h"
 
@@ -37,6 +38,10 @@ bool isLost(const db::Connection& cn)
         if (db::isConnectionLost(e)) return true;
     return !cn.isOpen();
 }
+
+// Widths of the bounded text columns the engine writes (bytes, as the repository's setup scripts
+// declare them).
+constexpr int kVc4000 = 4000, kSqlTextBytes = 1000;
 
 QString markers(int n)
 {
@@ -127,6 +132,47 @@ QDateTime stampTime(const QString& s)
     return d;
 }
 
+QString paramProblem(const ParamSet& p)
+{
+    if (p.opt("START_ID").trimmed().isEmpty())
+        return QStringLiteral("START_ID is empty in the parameter text: the run has no identifier to record under.");
+    const QString parts = p.opt("PART_CNT").trimmed();
+    bool ok = false;
+    const int n = parts.toInt(&ok);
+    if (!parts.isEmpty() && (!ok || n < 1))
+        return QStringLiteral("PART_CNT is not a whole number of 1 or more in the parameter text: \"%1\".").arg(parts);
+    return {};
+}
+
+QString fitBytes(const QString& text, int maxBytes, const QString& marker)
+{
+    if (text.toUtf8().size() <= maxBytes) return text;
+    const qsizetype room = maxBytes - marker.toUtf8().size();
+    qsizetype bytes = 0, i = 0;
+    while (i < text.size()) {
+        const qsizetype len = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const qsizetype b = text.mid(i, len).toUtf8().size();
+        if (bytes + b > room) break;
+        bytes += b;
+        i += len;
+    }
+    return text.left(i) + marker;
+}
+
+OutcomeKind outcomeKind(const QString& rst, const QString& desc, const QString& tmStop)
+{
+    if (tmStop.endsWith(QLatin1String("/MAX_TM")) || tmStop.endsWith(QLatin1String("/TM_RATIO"))) return OutcomeKind::ExeErr;
+    QString d = desc;
+    const QString warm = QLatin1String(repo::dom::WarmUpPrefix);
+    const bool warmUp = rst.isEmpty() && d.startsWith(warm);
+    if (warmUp) d = d.mid(warm.size()).trimmed();
+    // Statements that were not run at all (their binds could not be read) carry the engine's own "ERROR : ".
+    if (d.startsWith(QLatin1String("ERROR : "))) return OutcomeKind::ExeErr;
+    if (rst == QLatin1String(repo::dom::RstError)) return OutcomeKind::Err;
+    if (warmUp && !d.isEmpty() && !d.startsWith(QLatin1String("Stopped early"))) return OutcomeKind::Err;
+    return OutcomeKind::Ok;
+}
+
 // ---- engine
 
 struct Engine::Outcome {
@@ -169,7 +215,9 @@ QString Engine::nextStamp()
         lastRead_ = lastSdt_;
     }
     if (!startTime_.isValid()) startTime_ = stampTime(startId_);
-    if (lastTime_.isValid() && t < lastTime_.addSecs(1)) t = lastTime_.addSecs(1);
+    // The clock's own time; never before the run's start, nor before a stamp this process already wrote
+    // (a clock set back). Rows of one second are told apart by their key, not by a made-up time.
+    if (lastTime_.isValid() && t < lastTime_) t = lastTime_;
     if (startTime_.isValid() && t < startTime_) t = startTime_;
     lastSdt_ = stampOf(t);
     lastRead_ = lastSdt_;
@@ -220,59 +268,91 @@ bool Engine::log(const QString& status, const QString& errMsg, bool forceRow)
                          + (cfg_.params.opt("RUN_DESC").isEmpty() ? QString() : QStringLiteral(" ") + cfg_.params.opt("RUN_DESC"));
     const QString tab = repo::qualified(owner_, QLatin1String(repo::tab::RpLog));
     const bool runned = status == QLatin1String("RUNNED");
-    if (runned && status_ == status && !runnedSdt_.isEmpty()) {
-        // The running row takes the new counts, at most once a second.
-        const QDateTime now = cfg_.clock();
-        if (!forceRow && lastProgress_.isValid() && lastProgress_.msecsTo(now) < cfg_.progressEveryMs) return true;
-        lastProgress_ = now;
-        const QString sdt = nextStamp();
-        const bool ok = repoExec(QStringLiteral("UPDATE ") + tab
-                                     + QStringLiteral(" SET SDT = ?, CNT = ?, TOTAL = ?, ERR = ?, EXEERR = ? "
-                                                      "WHERE START_ID = ? AND LG_CNO = ? AND STATUS = 'RUNNED' AND SDT = ?"),
-                                 {text("SDT", sdt), num("CNT", counts_.done), num("TOTAL", counts_.total),
-                                  num("ERR", counts_.err), num("EXEERR", counts_.exeErr), text("START_ID", startId_),
-                                  num("LG_CNO", cfg_.n), text("OLD", runnedSdt_)});
-        runnedSdt_ = sdt;
-        emit changed();
-        return ok;
-    }
+    // The running row takes the new counts, at most once a second unless forced or with a message.
+    const bool progress = runned && status_ == status && !newestSdt_.isEmpty();
+    const QDateTime now = cfg_.clock();
+    if (progress && !forceRow && errMsg.isEmpty() && lastProgress_.isValid()
+        && lastProgress_.msecsTo(now) < cfg_.progressEveryMs)
+        return true;
     status_ = status;
     const QString sdt = nextStamp();
-    if (runned) {
-        runnedSdt_ = sdt;
-        lastProgress_ = cfg_.clock();
+    if (runned) lastProgress_ = now;
+    if (!errMsg.isEmpty()) {
+        notes_ << status + QStringLiteral(" : ") + errMsg;
+        if (runned) runnedMsg_ = errMsg;   // the running row keeps the last thing that went wrong
     }
-    if (!errMsg.isEmpty()) notes_ << status + QStringLiteral(" : ") + errMsg;
+    const QString msg = fitBytes(errMsg.isEmpty() && runned ? runnedMsg_ : errMsg, kVc4000, QLatin1String(kCutMarker));
+    const QString edt = status == QLatin1String("FINISHED") || status == QLatin1String("END") ? sdt : QString();
     emit changed();
-    return repoExec(QStringLiteral("INSERT INTO ") + tab
-                        + QStringLiteral(" (PRJ_NM, TASK_NM, EXEC_NM, EXEC_DESC, LG_CNO, STATUS, SDT, EDT, CNT, TOTAL, "
-                                         "ERRMSG, QUERY, ERR, EXEERR, START_ID) VALUES (")
-                        + markers(15) + u')',
-                    {text("PRJ_NM", names.value(0)), text("TASK_NM", names.value(1)), text("EXEC_NM", names.value(2)),
-                     text("EXEC_DESC", desc), num("LG_CNO", cfg_.n), text("STATUS", status), text("SDT", sdt),
-                     textOrNull("EDT", status == QLatin1String("FINISHED") || status == QLatin1String("END") ? sdt : QString()),
-                     num("CNT", counts_.done), num("TOTAL", counts_.total), textOrNull("ERRMSG", errMsg.left(4000)),
-                     num("QUERY", listQueried_ ? 1 : 0), num("ERR", counts_.err), num("EXEERR", counts_.exeErr),
-                     text("START_ID", startId_)});
+    const db::Params values{text("SDT", sdt), text("STATUS", status), textOrNull("EDT", edt), num("CNT", counts_.done),
+                            num("TOTAL", counts_.total), textOrNull("ERRMSG", msg), num("QUERY", listQueried_ ? 1 : 0),
+                            num("ERR", counts_.err), num("EXEERR", counts_.exeErr)};
+    const db::Params key{text("PRJ_NM", names.value(0)), text("TASK_NM", names.value(1)), text("EXEC_NM", names.value(2)),
+                         text("START_ID", startId_), num("LG_CNO", cfg_.n), text("EXEC_DESC", desc)};
+    // One row per process and second: the newest row of this process takes a state of its own second
+    // (and the running row its new counts), so that the newest row by SDT is always the last state.
+    if (progress || (!newestSdt_.isEmpty() && sdt == newestSdt_)) {
+        qint64 changedRows = -1;
+        const bool ok = repoExec(QStringLiteral("UPDATE ") + tab
+                                     + QStringLiteral(" SET SDT = ?, STATUS = ?, EDT = ?, CNT = ?, TOTAL = ?, ERRMSG = ?, QUERY = ?, "
+                                                      "ERR = ?, EXEERR = ? WHERE PRJ_NM = ? AND TASK_NM = ? AND EXEC_NM = ? "
+                                                      "AND START_ID = ? AND LG_CNO = ? AND EXEC_DESC = ? AND SDT = ?"),
+                                 values + key + db::Params{text("OLD_SDT", newestSdt_)}, &changedRows);
+        if (!ok) return false;
+        if (changedRows != 0) {
+            newestSdt_ = sdt;
+            return true;
+        }
+    }
+    const bool ok = repoExec(QStringLiteral("INSERT INTO ") + tab
+                                 + QStringLiteral(" (PRJ_NM, TASK_NM, EXEC_NM, EXEC_DESC, LG_CNO, STATUS, SDT, EDT, CNT, TOTAL, "
+                                                  "ERRMSG, QUERY, ERR, EXEERR, START_ID) VALUES (")
+                                 + markers(15) + u')',
+                             {key[0], key[1], key[2], key[5], key[4], values[1], values[0], values[2], values[3], values[4],
+                              values[5], values[6], values[7], values[8], key[3]});
+    if (ok) newestSdt_ = sdt;
+    return ok;
+}
+
+void Engine::fail(int code, const QString& reason)
+{
+    failure_ = code;
+    notes_ << reason;
+    writeRunState(cfg_.tempDir, cfg_.n, {true, code, startId_, reason});
+    emit changed();
 }
 
 bool Engine::connectAll()
 {
+    failure_ = ExitDone;
+    if (const QString bad = paramProblem(cfg_.params); !bad.isEmpty()) {
+        fail(ExitBadJob, bad);
+        return false;
+    }
+    // The repository is tried a few times; without it there is nowhere to write a row, so the reason
+    // goes to the run-state file and the process ends.
     QString err;
     rep_ = openConn(cfg_.params.cnR, &err);
-    if (!rep_) {
-        notes_ << QStringLiteral("Repository: ") + err;
-        return false;   // nowhere to write a row
+    for (qsizetype i = 0; !rep_ && i < cfg_.repoOpenBackoffMs.size() && !stop_; ++i) {
+        waitMs(cfg_.repoOpenBackoffMs[i]);
+        rep_ = openConn(cfg_.params.cnR, &err);
     }
-    // A restarted process goes on from the last time stamp of its tag.
+    if (!rep_) {
+        fail(ExitRepository, QStringLiteral("ERROR : repository not reached : ") + err);
+        return false;
+    }
+    // A restarted process goes on from the newest row of its tag.
     if (auto rs = rep_->execute(QStringLiteral("SELECT MAX(SDT) FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::RpLog))
                                     + QStringLiteral(" WHERE START_ID = ? AND LG_CNO = ?"),
                                 {text("START_ID", startId_), num("LG_CNO", cfg_.n)});
-        rs && !rs->eof() && rs->value(0) > lastSdt_)
+        rs && !rs->eof() && rs->value(0) > lastSdt_) {
         lastSdt_ = rs->value(0);
+        newestSdt_ = lastSdt_;
+    }
     log(QStringLiteral("DB CONN"));
     tgt_ = openConn(cfg_.params.cnT, &err);
     if (!tgt_) {
+        failure_ = ExitTargetLost;
         log(QStringLiteral("UNLOAD"), QStringLiteral("ERROR : target connection failed : ") + err);
         return false;
     }
@@ -329,7 +409,7 @@ bool Engine::waitForLists()
     if (cfg_.standAlone || parts <= 1) return true;
     const QStringList names = cfg_.params.prjInfo;
     const QString sql = QStringLiteral("SELECT COUNT(DISTINCT LG_CNO) FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::RpLog))
-                        + QStringLiteral(" WHERE START_ID = ? AND PRJ_NM = ? AND TASK_NM = ? AND EXEC_NM = ? AND STATUS LIKE 'GET_LIST%'");
+                        + QStringLiteral(" WHERE START_ID = ? AND PRJ_NM = ? AND TASK_NM = ? AND EXEC_NM = ? AND QUERY = 1");
     QElapsedTimer t;
     t.start();
     while (!stop_) {
@@ -349,21 +429,35 @@ bool Engine::waitForLists()
     return false;
 }
 
-QSet<QString> Engine::recordedBefore()
+// What this process recorded in an earlier life of the run, and how each counts.
+QHash<QString, OutcomeKind> Engine::recordedBefore()
 {
-    QSet<QString> done;
+    QHash<QString, OutcomeKind> done;
     db::RecordsetPtr rs;
-    if (repoExec(QStringLiteral("SELECT CAPTURE_ID FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::Sql))
-                     + QStringLiteral(" WHERE CLIENT_ID = ?"),
+    if (repoExec(QStringLiteral("SELECT CAPTURE_ID, TOBE_EXEC_RST, TOBE_EXEC_DESC, TM_STOP FROM ")
+                     + repo::qualified(owner_, QLatin1String(repo::tab::Sql)) + QStringLiteral(" WHERE CLIENT_ID = ?"),
                  {text("CLIENT_ID", runTag())}, nullptr, &rs)
         && rs)
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) done.insert(rs->value(0));
-    if (repoExec(QStringLiteral("SELECT SUBSTR(EXEC_ID, 15) FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::SqlRun))
-                     + QStringLiteral(" WHERE CLIENT_ID = ?"),
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            done.insert(rs->value(0), outcomeKind(rs->value(1), rs->value(2), rs->value(3)));
+    if (repoExec(QStringLiteral("SELECT SUBSTR(EXEC_ID, 15), EXEC_DESC, TM_STOP FROM ")
+                     + repo::qualified(owner_, QLatin1String(repo::tab::SqlRun)) + QStringLiteral(" WHERE CLIENT_ID = ?"),
                  {text("CLIENT_ID", runTag())}, nullptr, &rs)
         && rs)
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) done.insert(rs->value(0));
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
+            if (done.contains(rs->value(0))) continue;
+            const QString d = rs->value(1);
+            const qsizetype at = d.indexOf(QStringLiteral(" : "));
+            done.insert(rs->value(0), outcomeKind(at < 0 ? d : d.left(at), at < 0 ? QString() : d.mid(at + 3), rs->value(2)));
+        }
     return done;
+}
+
+QString Engine::endMessage() const
+{
+    if (counts_.err == 0 && counts_.exeErr == 0) return {};
+    return QStringLiteral("ERROR : %1 of %2 statements failed, %3 not run, stopped or not recorded")
+        .arg(counts_.err).arg(counts_.total).arg(counts_.exeErr);
 }
 
 int Engine::run()
@@ -407,8 +501,19 @@ int Engine::run()
         log(QStringLiteral("FINISHED"));
         return ExitDone;
     }
-    const QSet<QString> done = recordedBefore();
+    const QHash<QString, OutcomeKind> recorded = recordedBefore();
     const int capCol = list->fieldIndex(QStringLiteral("CAPTURE_ID"));
+    // What an earlier life recorded is skipped, and its failures count again in this life's totals, so
+    // that the END row covers the whole partition.
+    QSet<QString> done;
+    if (capCol >= 0)
+        for (qsizetype r = 0; r < list->recordCount(); ++r) {
+            const auto it = recorded.constFind(list->cell(r, capCol));
+            if (it == recorded.cend() || done.contains(it.key())) continue;
+            done.insert(it.key());
+            if (it.value() == OutcomeKind::Err) ++counts_.err;
+            if (it.value() == OutcomeKind::ExeErr) ++counts_.exeErr;
+        }
     log(QStringLiteral("START"));
     log(QStringLiteral("RUNNED"));
     for (qsizetype r = 0; r < list->recordCount(); ++r) {
@@ -435,15 +540,16 @@ int Engine::run()
         return ExitStopped;
     }
     log(QStringLiteral("RUNNED"));   // the last counts
-    log(QStringLiteral("END"), counts_.err > 0 ? QStringLiteral("ERROR : %1 of %2 statements failed").arg(counts_.err).arg(counts_.total)
-                                               : QString());
-    log(QStringLiteral("FINISHED"));
+    // END and FINISHED say what failed in the whole partition, earlier lives of the run included: the
+    // newest row is FINISHED, and it is the one the replay window shows.
+    log(QStringLiteral("END"), endMessage());
+    log(QStringLiteral("FINISHED"), endMessage());
     return ExitDone;
 }
 
 int Engine::connectAndRun()
 {
-    if (!connectAll()) return rep_ ? ExitTargetLost : ExitRepository;
+    if (!connectAll()) return failure_;
     return run();
 }
 
@@ -734,6 +840,7 @@ bool Engine::record(const Outcome& o)
     for (;;) {
         bool good = rep_ && rep_->isOpen() && rep_->beginTrans();
         bool already = false;
+        QList<db::Error> why = good || !rep_ ? QList<db::Error>() : rep_->errors();
         if (good) {
             qint64 n = -1;
             if (fromRepo) {
@@ -743,16 +850,23 @@ bool Engine::record(const Outcome& o)
                                          "TOBE_EXEC_DESC = ?, EXEC_ID = ?, EXEC_TYPE = ?, LG_NO = ?, TM_STOP = ?, CLIENT_ID = ?, "
                                          "TMP_VC1 = ?, TMP_VC2 = ? WHERE CAPTURE_ID = ? AND (CLIENT_ID IS NULL OR CLIENT_ID NOT LIKE ?)"),
                     {text("TOBE_TASK_NM", tobeTask), text("TOBE_EXEC_NM", tobeExec), text("TOBE_EXEC_DT", o.snapDt),
-                     textOrNull("TOBE_EXEC_RST", rst), textOrNull("TOBE_EXEC_DESC", desc.left(4000)), text("EXEC_ID", execId),
+                     textOrNull("TOBE_EXEC_RST", rst), textOrNull("TOBE_EXEC_DESC", fitBytes(desc, kVc4000, QLatin1String(kCutMarker))), text("EXEC_ID", execId),
                      textOrNull("EXEC_TYPE", o.execType), num("LG_NO", cfg_.n), text("TM_STOP", o.tmStop),
                      text("CLIENT_ID", runTag()), textOrNull("TMP_VC1", cfg_.params.opt("RUN_DESC")), text("TMP_VC2", o.planKind),
                      text("CAPTURE_ID", o.captureId), text("LIKE", like)},
                     &n));
                 already = good && n == 0;
             } else {
+                // The runs of this statement by its link columns (indexed), then the one of this run.
+                const bool phv = !o.phv.isEmpty();
+                db::Params lp{text("BF_SQL_ID", o.sqlId)};
+                if (phv) lp << text("BF_PLAN_HASH_VALUE", o.phv);
+                lp << text("CAPTURE_ID", o.captureId) << text("LIKE", like);
                 auto rs = rep_->execute(QStringLiteral("SELECT COUNT(*) FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::SqlRun))
-                                            + QStringLiteral(" WHERE SUBSTR(EXEC_ID, 15) = ? AND CLIENT_ID LIKE ?"),
-                                        {text("CAPTURE_ID", o.captureId), text("LIKE", like)});
+                                            + QStringLiteral(" WHERE BF_SQL_ID = ?")
+                                            + (phv ? QStringLiteral(" AND BF_PLAN_HASH_VALUE = ?") : QString())
+                                            + QStringLiteral(" AND SUBSTR(EXEC_ID, 15) = ? AND CLIENT_ID LIKE ?"),
+                                        lp);
                 good = bool(rs);
                 already = good && !rs->eof() && rs->value(0).toInt() > 0;
             }
@@ -768,7 +882,7 @@ bool Engine::record(const Outcome& o)
                     textOrNull("INSTID", o.instId), text("SQL_ID", k.sqlId), textOrNull("PLAN_HASH_VALUE", k.planHashValue),
                     textOrNull("CNO", k.cno), text("BF_SQL_ID", o.sqlId), textOrNull("BF_PLAN_HASH_VALUE", o.phv),
                     text("CMD", o.cmd), textOrNull("MODULE", o.module), textOrNull("ACTION", o.action), text("DBUSER", o.dbUser),
-                    text("BF_DBUSER", o.dbUser), text("SQL_TEXT", o.sqlText.left(1000)),
+                    text("BF_DBUSER", o.dbUser), text("SQL_TEXT", fitBytes(o.sqlText.left(kSqlTextBytes), kSqlTextBytes)),
                     {QStringLiteral("SQL_FULLTEXT"), db::ParamType::LongText, o.sqlText, 0}, num("SQL_LEN", o.sqlText.size()),
                     num("EXECUTIONS", o.execs), num("BUFGETS_PER_EXEC", o.bufferGets / execs),
                     num("DISKS_PER_EXEC", o.diskReads / execs), num("ELAPTM_PER_EXEC", o.elapsedUs / execs),
@@ -777,8 +891,11 @@ bool Engine::record(const Outcome& o)
                     num("BUFFER_GETS", o.bufferGets), num("DISK_READS", o.diskReads), num("PARSE_CALLS", o.parseCalls),
                     num("FETCHES", o.fetches), text("TM_STOP", o.tmStop), num("LG_NO", cfg_.n), text("CLIENT_ID", runTag()),
                     text("CAPTURE_ID", runCapture), text("EXEC_ID", execId), textOrNull("EXEC_TYPE", o.execType),
-                    textOrNull("EXEC_DESC", (o.rst + (o.desc.isEmpty() ? QString() : QStringLiteral(" : ") + o.desc)).left(4000)),
-                    num("TMP_NUM1", cfg_.n), textOrNull("TMP_VC1", o.bindsShown), text("TMP_VC2", o.planKind)};
+                    textOrNull("EXEC_DESC", fitBytes(o.rst + (o.desc.isEmpty() ? QString() : QStringLiteral(" : ") + o.desc),
+                                                     kVc4000, QLatin1String(kCutMarker))),
+                    num("TMP_NUM1", cfg_.n),
+                    // Bind lines beyond the column are cut, and say so.
+                    textOrNull("TMP_VC1", fitBytes(o.bindsShown, kVc4000, QLatin1String(kCutMarker))), text("TMP_VC2", o.planKind)};
                 QStringList cols;
                 for (const db::Param& x : p) cols << x.name;
                 good = bool(rep_->execute(QStringLiteral("INSERT INTO ") + repo::qualified(owner_, QLatin1String(repo::tab::SqlRun))
@@ -802,18 +919,30 @@ bool Engine::record(const Outcome& o)
                                               lp));
                 }
             }
-            if (good && !already) good = rep_->commitTrans();
-            else rep_->rollbackTrans();
+            if (good && !already) {
+                good = rep_->commitTrans();
+                if (!good) why = rep_->errors();
+            } else {
+                // Why the statement failed is read before the rollback.
+                if (!good) why = rep_->errors();
+                rep_->rollbackTrans();
+            }
         }
         if (good) {
             if (already) notes_ << QStringLiteral("Already recorded by this run: ") + o.captureId;
             return true;
         }
-        // Locked, lost or refused: keep the outcome and try again; the target waits meanwhile.
-        const bool lost = !rep_ || isLost(*rep_);
-        if (!lost && rep_ && !rep_->errors().isEmpty() && !isLocked(rep_->errors().first())) {
-            notes_ << QStringLiteral("Result not recorded: ") + rep_->errDescription();
+        // Locked or lost: keep the outcome and try again; the target waits meanwhile. Anything else is a
+        // refusal of this result: it is counted, the progress row says why, and the run goes on.
+        bool lost = !rep_ || !rep_->isOpen();
+        for (const db::Error& e : why) lost = lost || db::isConnectionLost(e);
+        const bool locked = !why.isEmpty() && isLocked(why.first());
+        if (!lost && !locked) {
             ++counts_.exeErr;
+            log(QStringLiteral("RUNNED"),
+                QStringLiteral("ERROR : result of %1 not recorded : %2")
+                    .arg(o.captureId, why.isEmpty() ? QStringLiteral("refused without a reason") : why.first().description),
+                true);
             return false;
         }
         if (stop_) return false;

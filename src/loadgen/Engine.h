@@ -25,6 +25,7 @@ struct EngineConfig {
     int listWaitMs = 120000;        // for the lists of every process of the run
     int listPollMs = 500;
     QList<int> reconnectBackoffMs{1000, 2000, 4000, 8000, 16000};
+    QList<int> repoOpenBackoffMs{1000, 2000};   // the repository at the start: then the process gives up
     int repoRetryMs = 200;          // repository locked or lost: retry after this, doubling to 5 s
     int progressEveryMs = 1000;     // RUNNED counts at most this often
     std::function<QDateTime()> clock;   // the client clock (default: now)
@@ -32,6 +33,22 @@ struct EngineConfig {
 
 // Exit codes of a kestrun process
 enum ExitCode { ExitDone = 0, ExitBadJob = 1, ExitStopped = 2, ExitTargetLost = 3, ExitRepository = 4 };
+
+// Why a parameter text cannot run, naming the field: an empty START_ID (the run's rows would carry no
+// run identifier), a PART_CNT that is not a whole number of at least 1. Empty when it can run.
+QString paramProblem(const ParamSet& params);
+
+// Text that fits a column of maxBytes bytes (UTF-8): unchanged when it fits, else cut at a character
+// boundary and ended with the marker, the marker included in the size.
+QString fitBytes(const QString& text, int maxBytes, const QString& marker = {});
+// The marker of a text cut to its column
+inline const char* const kCutMarker = " ...[cut]";
+
+// How a recorded outcome counts: a failure on the target (ERR), a statement not run, stopped early or
+// not recorded (EXEERR), or neither. From the result columns the engine wrote: TOBE_EXEC_RST or the
+// part of the run row's EXEC_DESC before " : ", the description, and TM_STOP.
+enum class OutcomeKind { Ok, Err, ExeErr };
+OutcomeKind outcomeKind(const QString& rst, const QString& desc, const QString& tmStop);
 
 struct EngineCounts {
     qint64 total = 0, done = 0, ok = 0, err = 0, exeErr = 0, skipped = 0;
@@ -61,8 +78,12 @@ public:
     Engine(EngineConfig cfg, Factory make, QObject* parent = nullptr);
     ~Engine() override;
 
-    // Opens the repository and the target ("DB CONN" row first); false after its UNLOAD row.
+    // Opens the repository and the target ("DB CONN" row first); false after its UNLOAD row, or when
+    // the parameters were refused or the repository could not be reached (failure() says which; the
+    // reason is then in the run-state file of the temp folder).
     bool connectAll();
+    // Exit code of the last failure of connectAll
+    int failure() const { return failure_; }
     // Fetches the list, runs it and ends with FINISHED; the exit code of the process.
     int run();
     // The whole life: connect, then run.
@@ -90,10 +111,12 @@ private:
     bool log(const QString& status, const QString& errMsg = {}, bool forceRow = true);
     QString nextStamp();
     void waitMs(int ms);
+    void fail(int code, const QString& reason);
     bool reconnectTarget();
     void setupSession();
     bool waitForLists();
-    QSet<QString> recordedBefore();
+    QHash<QString, OutcomeKind> recordedBefore();
+    QString endMessage() const;
     void runOne(const db::Recordset& list, qsizetype row);
     bool record(const Outcome& o);
     db::Params bindsFor(const db::Recordset& list, qsizetype row, QString* shown, QString* error);
@@ -101,12 +124,13 @@ private:
     EngineConfig cfg_;
     Factory make_;
     db::ConnectionPtr rep_, tgt_;
-    QString owner_, startId_, status_, lastSdt_, runnedSdt_, lastRead_;
+    QString owner_, startId_, status_, lastSdt_, newestSdt_, runnedMsg_, lastRead_;
     QDateTime lastTime_, startTime_;
     QHash<QString, QList<BindRow>> binds_;   // captured binds of the list rows up to bindsRead_
     qsizetype bindsRead_ = -1;   // lastSdt_ (as of lastRead_) and startId_ as times
     QDateTime lastProgress_;
     bool oracle_ = false, stop_ = false, paused_ = false, listQueried_ = false;
+    int failure_ = ExitDone;
     EngineCounts counts_;
     QStringList notes_;
     QString currentSchema_;

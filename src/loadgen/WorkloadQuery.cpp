@@ -1,5 +1,7 @@
 #include "loadgen/WorkloadQuery.h"
 
+#include <QRegularExpression>
+
 namespace loadgen {
 namespace {
 
@@ -14,6 +16,27 @@ QString indented(const QString& text)
     QString t = text;
     t.replace(kCrLf, kCrLf + pad(6));
     return pad(6) + t;
+}
+
+// Names inside a literal: every ' doubled, so a name that holds one is still that name.
+QString inLiteral(const QString& text) { return QString(text).replace(u'\'', QStringLiteral("''")); }
+
+// A table or view as typed (owner and database link allowed) when it is a plain name; anything else
+// becomes one quoted identifier, which the database resolves or refuses and never runs as SQL.
+QString tableName(const QString& text)
+{
+    static const QRegularExpression plain(QStringLiteral(
+        "^[A-Za-z][A-Za-z0-9_$#]*(\\.[A-Za-z][A-Za-z0-9_$#]*)?(@[A-Za-z][A-Za-z0-9_$#.]*)?$"));
+    if (plain.match(text).hasMatch()) return text;
+    return u'"' + QString(text).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// A snapshot id as typed when it is a whole number, else a literal the database refuses as a number.
+QString snapshotId(const QString& text)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    if (digits.match(text).hasMatch()) return text;
+    return u'\'' + inLiteral(text) + u'\'';
 }
 
 QString dateLine(const WorkloadInput& in)
@@ -82,7 +105,7 @@ WorkloadQuery buildWorkloadQuery(const WorkloadInput& in)
         if (awr) {
             c += line(pad(10) + QStringLiteral("0 BDATA2, "));
         } else {
-            c += line(pad(10) + QStringLiteral("(SELECT COUNT(*) FROM ") + in.bindTab + QStringLiteral(" SB "));
+            c += line(pad(10) + QStringLiteral("(SELECT COUNT(*) FROM ") + tableName(in.bindTab) + QStringLiteral(" SB "));
             c += line(pad(10) + QStringLiteral("WHERE SB.SQL_ID = T.SQL_ID AND SB.CHILD_NUMBER = T.CNO AND ROWNUM <=1) BDATA2,"));
         }
         c += line(pad(10) + QStringLiteral("'' REVISE_BIND, '' TUNE_BIND, "));
@@ -123,14 +146,14 @@ WorkloadQuery buildWorkloadQuery(const WorkloadInput& in)
     if (repo) {
         b += line(pad(6) + QStringLiteral("FROM [USER].QXM$SQL T "));
         b += line(pad(6) + QStringLiteral("WHERE 1 = 1 "));
-        if (in.project != all) b += line(pad(8) + QStringLiteral("AND T.PRJ_NM = '") + in.project + u'\'');
-        if (in.task != all) b += line(pad(8) + QStringLiteral("AND T.TASK_NM = '") + in.task + u'\'');
-        if (in.exec != all) b += line(pad(8) + QStringLiteral("AND T.EXEC_NM = '") + in.exec + u'\'');
+        if (in.project != all) b += line(pad(8) + QStringLiteral("AND T.PRJ_NM = '") + inLiteral(in.project) + u'\'');
+        if (in.task != all) b += line(pad(8) + QStringLiteral("AND T.TASK_NM = '") + inLiteral(in.task) + u'\'');
+        if (in.exec != all) b += line(pad(8) + QStringLiteral("AND T.EXEC_NM = '") + inLiteral(in.exec) + u'\'');
         if (in.snapDt) b += line(pad(8) + QStringLiteral("AND T.SNAP_DT ") + in.snapDtSign + u'\'' + in.snapDtTime + u'\'');
     } else if (!awr) {
         b += line(pad(7) + QStringLiteral("FROM ("));
         b += line(pad(9) + QStringLiteral("SELECT"));
-        b += line(pad(14) + u'\'' + in.project + QStringLiteral("' PRJ_NM, '[REAL]' TASK_NM, '[REAL]' EXEC_NM, 'REAL' SRC_GB, "));
+        b += line(pad(14) + u'\'' + inLiteral(in.project) + QStringLiteral("' PRJ_NM, '[REAL]' TASK_NM, '[REAL]' EXEC_NM, 'REAL' SRC_GB, "));
         b += line(pad(14) + QStringLiteral("USERENV('INSTANCE') INSTID, TO_CHAR(SYSDATE, 'YYMMDD-HH24MISS') SNAP_DT, "));
         b += line(pad(14) + QStringLiteral("SQL_ID, PLAN_HASH_VALUE, CHILD_NUMBER CNO, MODULE, ACTION,"));
         b += line(pad(14) + QStringLiteral("PARSING_SCHEMA_NAME DBUSER, EXECUTIONS EXECS, SQL_FULLTEXT, EXECUTIONS, "));
@@ -140,13 +163,13 @@ WorkloadQuery buildWorkloadQuery(const WorkloadInput& in)
         b += line(pad(14) + QStringLiteral("BIND_DATA,"));
         b += line(pad(14) + QStringLiteral("DECODE(COMMAND_TYPE, 189, 'merge into',NVL((SELECT LOWER(NAME) FROM AUDIT_ACTIONS AA WHERE AA.ACTION = NVL(t.COMMAND_TYPE,0)), COMMAND_TYPE)) CMD,"));
         b += line(pad(14) + QStringLiteral("LENGTH(SQL_FULLTEXT) SQL_LEN"));
-        b += line(pad(9) + QStringLiteral("FROM ") + in.sqlTab + QStringLiteral(" T"));
+        b += line(pad(9) + QStringLiteral("FROM ") + tableName(in.sqlTab) + QStringLiteral(" T"));
         b += line(pad(9) + QStringLiteral(") T"));
         b += line(pad(7) + QStringLiteral("WHERE 1 = 1 "));
     } else {
         b += line(pad(7) + QStringLiteral("FROM ("));
         b += line(pad(9) + QStringLiteral("SELECT"));
-        b += line(pad(14) + u'\'' + in.project + QStringLiteral("' PRJ_NM, '[AWR]' TASK_NM, '[AWR]' EXEC_NM, 'AWR' SRC_GB, "));
+        b += line(pad(14) + u'\'' + inLiteral(in.project) + QStringLiteral("' PRJ_NM, '[AWR]' TASK_NM, '[AWR]' EXEC_NM, 'AWR' SRC_GB, "));
         b += line(pad(14) + QStringLiteral("USERENV('INSTANCE') INSTID, TO_CHAR(SYSDATE, 'YYMMDD-HH24MISS') SNAP_DT, "));
         b += line(pad(14) + QStringLiteral("T1.SQL_ID, PLAN_HASH_VALUE, -1 CNO, MODULE, ACTION,"));
         b += line(pad(14) + QStringLiteral("PARSING_SCHEMA_NAME DBUSER, EXECUTIONS_DELTA EXECS, SQL_TEXT SQL_FULLTEXT, EXECUTIONS_DELTA EXECUTIONS, "));
@@ -160,7 +183,7 @@ WorkloadQuery buildWorkloadQuery(const WorkloadInput& in)
         b += line(pad(9) + QStringLiteral("FROM SYS.WRH$_SQLSTAT T1, SYS.WRH$_SQLTEXT T2  -- DBA_HIST_SQLSTAT T1, DBA_HIST_SQLTEXT T2"));
         b += line(pad(9) + QStringLiteral("WHERE T1.SQL_ID = T2.SQL_ID"));
         b += line(pad(11) + QStringLiteral("AND T1.DBID = T2.DBID"));
-        b += line(pad(11) + QStringLiteral("AND T1.SNAP_ID BETWEEN ") + in.sqlTab + QStringLiteral(" AND ") + in.bindTab);
+        b += line(pad(11) + QStringLiteral("AND T1.SNAP_ID BETWEEN ") + snapshotId(in.sqlTab) + QStringLiteral(" AND ") + snapshotId(in.bindTab));
         b += line(pad(9) + QStringLiteral(") T"));
         b += line(pad(7) + QStringLiteral("WHERE 1 = 1 "));
         b += line(pad(9) + QStringLiteral("AND RNO = 1"));

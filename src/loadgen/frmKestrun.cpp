@@ -84,7 +84,10 @@ int frmKestrun::exec()
             return cmd != loadgen::Command::None;
         });
         if (closing_) return loadgen::ExitStopped;
-        if (!engine_->connectAll()) return loadgen::ExitTargetLost;
+        if (!engine_->connectAll()) {
+            refresh();
+            return engine_->failure();
+        }
         if (cmd == loadgen::Command::Connect) {
             cmdRun->setEnabled(true);
             waitUntil([this] { return runClicked_; });
@@ -92,7 +95,7 @@ int frmKestrun::exec()
         }
     } else if (!engine_->connectAll()) {
         refresh();
-        return loadgen::ExitTargetLost;
+        return engine_->failure();
     }
     cmdRun->setEnabled(false);
     cmdPause->setEnabled(true);

@@ -1,6 +1,7 @@
 // kestrun <n> <0|1|2>: replays partition n of the job file <n>.KN.cfg in the temp folder (Temp
 // beside the program, or the folder named by KESTRUN_TEMP).
 #include "loadgen/frmKestrun.h"
+#include "loadgen/RunState.h"
 #include "db/OdbcConnection.h"
 
 #include <QApplication>
@@ -30,21 +31,23 @@ int main(int argc, char** argv)
     }
     QString temp = qEnvironmentVariable("KESTRUN_TEMP");
     if (temp.isEmpty()) temp = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Temp"));
+    // A state file of an earlier process of this number says nothing about this one.
+    loadgen::removeRunState(temp, n);
+    auto refuse = [&](const QString& reason) {
+        std::fprintf(stderr, "kestrun: %s\n", qPrintable(reason));
+        loadgen::writeRunState(temp, n, {true, loadgen::ExitBadJob, {}, reason});
+        return int(loadgen::ExitBadJob);
+    };
     QFile f(QDir(temp).filePath(loadgen::jobFileName(n)));
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "kestrun: no job file %s\n", qPrintable(f.fileName()));
-        return loadgen::ExitBadJob;
-    }
+    if (!f.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("no job file ") + f.fileName());
     loadgen::EngineConfig cfg;
     cfg.n = n;
     cfg.standAlone = mode == 0;
     cfg.job = loadgen::readJobText(QString::fromLocal8Bit(f.readAll()));
     f.close();
-    if (!cfg.job.valid) {
-        std::fprintf(stderr, "kestrun: %s\n", qPrintable(cfg.job.error));
-        return loadgen::ExitBadJob;
-    }
+    if (!cfg.job.valid) return refuse(cfg.job.error);
     cfg.params = loadgen::readParamText(cfg.job.paramText);
+    if (const QString bad = loadgen::paramProblem(cfg.params); !bad.isEmpty()) return refuse(bad);
     cfg.tempDir = temp;
     if (const int w = qEnvironmentVariableIntValue("KESTRUN_LIST_WAIT_MS"); w > 0) cfg.listWaitMs = w;
 
@@ -62,7 +65,11 @@ int main(int argc, char** argv)
     term.start(100);
     w.showMinimized();
     const int code = w.exec();
-    // After the end the window stays until it is closed.
+    // A process that never reached the repository (or whose job was refused) ends at once: its reason is
+    // in the run-state file, where the replay window reads it. After any other end the window stays
+    // until it is closed.
+    if (code == loadgen::ExitRepository && w.engine().failure() == loadgen::ExitRepository) return code;
+    if (code == loadgen::ExitBadJob) return code;
     if (w.isVisible() && !w.closeRequested()) {
         QObject::connect(&a, &QApplication::lastWindowClosed, &a, &QApplication::quit);
         a.exec();

@@ -400,6 +400,7 @@ bool frmLogin::f_Login(const login::LoginInput& in)
     switch (kind) {
     case login::RoleKind::Repository: {
         cns.rep = cn;
+        login::rememberRepositoryLogin(in);
         g.repFacts = f;
         g.gv_RepOwner = in.user.toUpper();
         if (auto rs = cn->execute(login::nlsDateFormatSql()); rs && !rs->eof() && !rs->value(0).trimmed().isEmpty())

@@ -112,7 +112,7 @@ void applyPoll(Monitor& m, const QList<ProgressRow>& rows, const QString& stamp,
     }
 }
 
-void markGone(Cell& c, int exitCode, bool crashed)
+void markGone(Cell& c, int exitCode, bool crashed, const QString& reason)
 {
     if (c.endStatus == QLatin1String("FINISHED")) return;
     c.gone = true;
@@ -121,6 +121,7 @@ void markGone(Cell& c, int exitCode, bool crashed)
     c.shape = shape::Red;
     c.tooltip = crashed ? QStringLiteral("ENDED ABNORMALLY (crashed)")
                         : QStringLiteral("ENDED WITHOUT FINISHED (exit code %1)").arg(exitCode);
+    if (!crashed && !reason.isEmpty()) c.tooltip += QStringLiteral(" : ") + reason;
 }
 
 void markStartFailed(Cell& c, const QString& error)

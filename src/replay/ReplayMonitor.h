@@ -63,8 +63,9 @@ QString statusLine(int n, const QString& tooltip, const QString& stamp);
 // Rows of a process without a cell change nothing.
 void applyPoll(Monitor& m, const QList<ProgressRow>& rows, const QString& stamp, bool statusVisible);
 
-// A process that ended (exit code) before its FINISHED row: the cell turns red and says so.
-void markGone(Cell& c, int exitCode, bool crashed);
+// A process that ended (exit code) before its FINISHED row: the cell turns red and says so, with the
+// reason the process left in its run-state file when there is one.
+void markGone(Cell& c, int exitCode, bool crashed, const QString& reason = {});
 // A process that could not be started.
 void markStartFailed(Cell& c, const QString& error);
 

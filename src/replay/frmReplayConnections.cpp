@@ -101,16 +101,18 @@ void frmReplay::txtCnR1_Change()
     if (!chkBindByCn->isChecked()) return;
     if (txtCnR1->text().trimmed().isEmpty()) return;
     const app::LastLogin& last = app::gv().gv_LastLogin;
-    const QString type = replay::typeForProvider(last.provider);
-    if (!type.isEmpty()) {
+    // The type comes from the login's own connection, not from the item the box happens to show.
+    const db::ConnectionPtr cn = db::cns().lastLogin;
+    const replay::LoginRow row = replay::rowForLogin(last.provider, last.alias, cn ? cn->dbmsName() : QString());
+    if (!row.type.isEmpty()) {
         for (int i = 0; i < cbCnTypeR->count(); ++i) {
-            if (cbCnTypeR->itemText(i) != type) continue;
+            if (cbCnTypeR->itemText(i) != row.type) continue;
             selectIndex(cbCnTypeR, i);
             break;
         }
     }
     const QString pwd = last.password();
-    const QList<QPair<QString, QLineEdit*>> fields = {{last.user, txtUIDR},  {pwd, txtPWDR},       {last.alias, txtServiceR},
+    const QList<QPair<QString, QLineEdit*>> fields = {{last.user, txtUIDR},  {pwd, txtPWDR},       {row.alias, txtServiceR},
                                                       {last.ip, txtIpR},     {last.port, txtPortR}, {last.service, txtSidR}};
     for (const auto& [v, box] : fields)
         if (!v.isEmpty()) box->setText(v);

@@ -186,6 +186,21 @@ QString typeForProvider(const QString& provider)
     return {};
 }
 
+LoginRow rowForLogin(const QString& provider, const QString& alias, const QString& dbmsName)
+{
+    if (provider.compare(QLatin1String("ODBC"), Qt::CaseInsensitive) != 0) return {typeForProvider(provider), alias};
+    LoginRow r;
+    if (dbmsName.contains(QLatin1String("Oracle"), Qt::CaseInsensitive)) r.type = QStringLiteral("ORACLE");
+    if (alias.trimmed().isEmpty() || loadgen::isOdbcAlias(alias)) {
+        r.alias = alias;
+    } else {
+        static const QRegularExpression special(QStringLiteral("[;{}=\\s'\"]"));
+        r.alias = QStringLiteral("DSN=")
+                  + (special.match(alias).hasMatch() ? u'{' + QString(alias).replace(u'}', QStringLiteral("}}")) + u'}' : alias);
+    }
+    return r;
+}
+
 // ---- workload source
 
 repo::Statement asisTasksStatement(const QString& owner, const QString& project)

@@ -82,6 +82,14 @@ QString testConnectionString(const RowInput& in);
 QString testOpenText(const RowInput& in);
 // The type item a last-login provider selects in cbCnTypeR; empty when it selects none.
 QString typeForProvider(const QString& provider);
+// Row R as the last login fills it: the type item from the provider, or for an ODBC data source from
+// the database the login's connection reached (dbmsName; empty type: none fits, the item stays); the
+// alias of an ODBC data source as the ODBC text that opens it ("DSN=name"), so that the load generators
+// open that data source through ODBC rather than a driver the type item names.
+struct LoginRow {
+    QString type, alias;
+};
+LoginRow rowForLogin(const QString& provider, const QString& alias, const QString& dbmsName);
 
 // ---- workload source statements (names bound as parameters)
 

@@ -15,6 +15,7 @@
 #include "db/OdbcConnection.h"
 #include "grid/FlexGrid.h"
 #include "repository/frmMenu1.h"
+#include "repository/PrjRegistry.h"
 #include "repository/frmPrjMan.h"
 #include "sqltext/ColorDocument.h"
 #include "sqltext/TextServices.h"
@@ -284,8 +285,7 @@ void frmReplay::s_AddTaskExec(const QString& kind)
     // The repository connection is shared: work another window left open on it is not ours to end.
     const db::ConnectionPtr cn = db::cns().rep;
     if (cn && (cn->inTransaction() || cn->isExecuting())) {
-        mdProc::s_Msg(QStringLiteral("Repository DB에서 다른 작업(트랜잭션)이 진행 중입니다.") + CRLF
-                      + QStringLiteral("작업이 끝난 후 다시 시도하십시오."));
+        mdProc::s_Msg(repo::otherTransactionText());
         return;
     }
     replay::AddInput in;

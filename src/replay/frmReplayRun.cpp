@@ -18,6 +18,7 @@
 #include "grid/frmGrid.h"
 #include "grid/mdGrid.h"
 #include "loadgen/KnFiles.h"
+#include "loadgen/RunState.h"
 #include "loadgen/WorkloadQuery.h"
 #include "repository/RepSchema.h"
 #include "sqltext/frmLOG.h"
@@ -697,6 +698,7 @@ void frmReplay::s_PostReplay(const QString& mode)
             if (execute) {
                 loadCell(n, pitch, factor);
                 loadgen::removeCmdFile(tempDir(), n);
+                loadgen::removeRunState(tempDir(), n);
             }
             const QString err = s_MakeKNConfig(n, p, mode);
             if (!err.isEmpty()) {
@@ -872,7 +874,10 @@ void frmReplay::tmCheck_Timer()
     }
     for (const auto& [n, s] : ended) {
         if (replay::Cell* c = m_Monitor.cell(n); c && !c->gone && c->endStatus != QLatin1String("FINISHED")) {
-            replay::markGone(*c, s.exitCode, s.kind == app::LaunchState::Crashed);
+            // A process that could not write its reason to the repository left it in its run-state file.
+            const loadgen::RunState why = loadgen::readRunState(tempDir(), n);
+            const bool ours = why.valid && (why.startId.isEmpty() || why.startId == gv.gv_START_ID);
+            replay::markGone(*c, s.exitCode, s.kind == app::LaunchState::Crashed, ours ? why.reason : QString());
             applyCell(n);
             if (visible) m_Monitor.lines[n - 1] = replay::statusLine(n, c->tooltip, stamp(QDateTime::currentDateTime()));
         }
@@ -924,6 +929,7 @@ void frmReplay::restartProcesses(const QList<int>& partitions)
         replay::Cell* c = m_Monitor.cell(n);
         if (!c) continue;
         *c = replay::Cell();
+        loadgen::removeRunState(tempDir(), n);
         QString error;
         // The job file of the run is still there; the restarted process skips what its tag recorded.
         if (!app::launch(kestrunPath(), {QString::number(n), digit}, loadgen::windowTitle(n, false),

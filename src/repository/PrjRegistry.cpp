@@ -72,6 +72,11 @@ QString successText(PrjOp op)
     return {};
 }
 
+QString otherTransactionText()
+{
+    return QStringLiteral("Repository DB에서 다른 작업(트랜잭션)이 진행 중입니다.\r\n작업이 끝난 후 다시 시도하십시오.");
+}
+
 QString noMatchText()
 {
     return QStringLiteral("조건에 맞는 항목이 없습니다. 변경된 내용이 없습니다.");

@@ -75,6 +75,8 @@ QString statementText(const Statement& st);
 
 // Messages of the registry outcome checks
 QString noMatchText();
+// Refusal of a window that finds another window's transaction open on the shared repository connection
+QString otherTransactionText();
 QString listStatusText();   // " 프로젝트 목록 불러오기 완료."
 
 } // namespace repo

@@ -274,19 +274,35 @@ bool frmPrjMan::checkFields(const QString& mode)
 bool frmPrjMan::runChange(repo::PrjOp op, const repo::Statement& st, qint64* affected)
 {
     const auto cn = db::cns().rep;
+    // The repository connection is shared: a transaction another window has open on it (an on-the-fly
+    // copy, a registration) is not this window's to end, so the change waits until it is over. The
+    // change ends only its own transaction, through the connection's transaction calls.
+    if (cn->inTransaction() || cn->isExecuting()) {
+        mdProc::s_Msg(repo::otherTransactionText());
+        return false;
+    }
+    if (!cn->beginTrans()) {
+        mdProc::s_Msg(repo::failurePrefix(op) + cn->errDescription());
+        return false;
+    }
     if (!cn->execute(st.sql, st.params, affected)) {
         const QString msg = repo::failurePrefix(op) + cn->errDescription();
-        cn->execute(QStringLiteral("ROLLBACK"));
+        cn->rollbackTrans();
         mdProc::s_Msg(msg);
         repo::services().showText(repo::statementText(st), true, this);
         return false;
     }
     if (affected && *affected == 0 && op != repo::PrjOp::Add) {
-        cn->execute(QStringLiteral("ROLLBACK"));
+        cn->rollbackTrans();
         mdProc::s_Msg(repo::noMatchText());
         return false;
     }
-    cn->execute(QStringLiteral("COMMIT"));
+    if (!cn->commitTrans()) {
+        const QString msg = repo::failurePrefix(op) + QStringLiteral("(COMMIT) ") + cn->errDescription();
+        cn->rollbackTrans();
+        mdProc::s_Msg(msg);
+        return false;
+    }
     return true;
 }
 

@@ -1,4 +1,7 @@
 #include "app/Launcher.h"
+#include "app/mdRegistry.h"
+#include "MessageTrap.h"
+#include "TestEnv.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -42,6 +45,19 @@ TEST(Launcher, ChildEnvironmentAndHowItEnded)
     EXPECT_EQ(s.kind, app::LaunchState::Exited);
     EXPECT_EQ(s.exitCode, 0);
 #endif
+}
+
+// An editor that cannot be started is named to the user with its setting, whichever window asked.
+TEST(Launcher, AnEditorThatCannotStartIsNamedWithItsSetting)
+{
+    test::ScopedGlobals g;
+    test::MessageTrap trap;
+    app::regSet("Option", "TEXT_EDITOR", "/no/such/editor");
+    EXPECT_FALSE(app::editTextFile("/tmp/ErrDetail.SQL"));
+    ASSERT_EQ(trap.texts.size(), 1);
+    EXPECT_TRUE(trap.last().startsWith(QString::fromUtf8("\"/no/such/editor\" 프로그램을 시작하지 못했습니다.\r\n"
+                                                         "설정 : Option\\TEXT_EDITOR\r\n파일 : /tmp/ErrDetail.SQL")))
+        << qPrintable(trap.last());
 }
 
 } // namespace

@@ -76,6 +76,8 @@ TEST(CaptureCall, PresenceByTypeSourceAndOptions)
         {2, "AWR", true, {"i_begin_dt=>sysdate-2, -- Begin Time 4 AWR", "i_end_dt=>sysdate, -- End Time 4 AWR", "i_upd_execs"},
          {"i_last_act_dt"}},
         {2, "AWR", false, {"i_begin_dt=>to_date('250101-0000','yymmdd-hh24mi'), \r\n"}, {"i_last_act_dt"}},
+        // "ON THE FLY" makes the capture call: run type CAPTURE_SQL, no update limit
+        {3, "REAL", false, {"i_run_type=>'CAPTURE_SQL', ", "i_do_id=>", "i_max_rows=>1000,"}, {"i_upd_execs"}},
     };
     for (const auto& c : cases) {
         CallInput in = base();
@@ -89,6 +91,21 @@ TEST(CaptureCall, PresenceByTypeSourceAndOptions)
         ASSERT_TRUE(o.ok) << qPrintable(o.message);
         for (const QString& p : c.present) EXPECT_TRUE(o.text.contains(p)) << c.type << " " << qPrintable(p);
         for (const QString& a : c.absent) EXPECT_FALSE(o.text.contains(a + "=>")) << c.type << " " << qPrintable(a);
+    }
+}
+
+// The update limit box refuses the script only where its value is written.
+TEST(CaptureCall, UpdateLimitIsCheckedOnlyWhereItIsWritten)
+{
+    const struct { int type; bool refused; } cases[] = {{0, false}, {1, true}, {2, true}, {3, false}};
+    for (const auto& c : cases) {
+        CallInput in = base();
+        in.capType = c.type;
+        in.updMaxExes = "x";
+        const CallOutcome o = makeOracleCall(in, "RUN");
+        EXPECT_EQ(!o.ok, c.refused) << c.type << " " << qPrintable(o.message);
+        if (c.refused) EXPECT_EQ(o.control, "txtUpdMaxExes") << c.type;
+        else EXPECT_FALSE(o.text.contains("i_upd_execs")) << c.type;
     }
 }
 

@@ -144,3 +144,59 @@ TEST_F(FlyOdbc, PurgeGoesBackWhenTheSourceFailsAndExclusionTakesTenThousand)
     EXPECT_EQ(res.statement.count("and sql_id not in ("), 50);
     EXPECT_EQ(target("SQL_ID"), QStringList({"id1", "id2", "id3"}));   // "old" purged; id2 listed only as the 10,001st
 }
+
+// What another window sends on the shared repository connection while a copy runs between two blocks
+// (the project manager's COMMIT or ROLLBACK) cannot take the copy's rows: the copy writes through a
+// repository connection of its own, and its final count is what was committed.
+TEST_F(FlyOdbc, AnotherWindowsRollbackDuringACopyLosesNoRow)
+{
+    sourceRows(500);
+    o.blockRows = 20;
+    o.commitUnit = 100;
+    std::shared_ptr<db::OdbcConnection> own;
+    h.openRepository = [this, &own](QString* e) -> db::ConnectionPtr {
+        own = openDb("work.db");
+        if (!own || !own->execute(QStringLiteral("ATTACH DATABASE '%1' AS QXM").arg(g.path("rep.db")))) {
+            *e = "open failed";
+            return nullptr;
+        }
+        return own;
+    };
+    const struct { const char* name; std::function<void()> interfere; } cases[] = {
+        {"ROLLBACK statement", [this] { rep->execute("ROLLBACK"); }},
+        {"COMMIT statement", [this] { rep->execute("COMMIT"); }},
+        {"the connection's rollback", [this] { rep->rollbackTrans(); }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(rep->execute("DELETE FROM QXM.TMP$SQL"));
+        trap.texts.clear();
+        int turns = 0;
+        h.events = [&] {
+            if (++turns == 7) c.interfere();
+        };
+        const FlyResult res = go();
+        ASSERT_TRUE(res.finished) << c.name << ": " << qPrintable(trap.texts.join(" / "));
+        EXPECT_GE(turns, 7) << c.name;
+        EXPECT_EQ(res.errors, 0) << c.name;
+        EXPECT_EQ(target("SQL_ID").size(), 500) << c.name;
+        EXPECT_EQ(trap.last(), "SQL:: 총 500건 진행이 완료되었습니다. (에러건수 : 0건)") << c.name;
+        ASSERT_TRUE(own) << c.name;
+        EXPECT_FALSE(own->isOpen()) << c.name;   // closed at the copy's end
+        EXPECT_FALSE(rep->inTransaction()) << c.name;
+    }
+}
+
+// Without a connection of its own the copy writes on the shared one, and not while another window's
+// transaction is open there.
+TEST_F(FlyOdbc, ACopyOnTheSharedConnectionWaitsForAnotherWindowsTransaction)
+{
+    sourceRows(3);
+    ASSERT_TRUE(rep->beginTrans());   // another window's
+    const FlyResult res = go();
+    EXPECT_TRUE(res.stopped);
+    EXPECT_FALSE(res.finished);
+    EXPECT_EQ(trap.last(), QString::fromUtf8("SQL:: Repository DB에서 다른 작업(트랜잭션)이 진행 중입니다.\r\n작업이 끝난 후 다시 시도하십시오."));
+    EXPECT_TRUE(rep->inTransaction());   // left as it was
+    ASSERT_TRUE(rep->rollbackTrans());
+    EXPECT_TRUE(target().isEmpty());
+}

@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -637,6 +638,36 @@ TEST_F(CaptureFlyCopy, SingleRunCopiesWithTheRunBoxAndLeavesThePanelIdle)
         EXPECT_TRUE(w->mv_FlyStop);
         EXPECT_FALSE(w->chkFlyRun->isChecked());
     }
+}
+
+// The Run box copies through a repository connection of its own: a transaction the project manager
+// begins and rolls back on the shared connection during the copy takes none of the copy's rows.
+TEST_F(CaptureFlyCopy, TheCopyWritesThroughItsOwnRepositoryConnection)
+{
+    frmCapture* w = ready();
+    std::shared_ptr<db::OdbcConnection> own;
+    frmCapture::setRepositoryOpener([&](QString* e) -> db::ConnectionPtr {
+        own = openDb("work.db");
+        if (!own || !own->execute(QStringLiteral("ATTACH DATABASE '%1' AS QXM").arg(g_.path("rep.db")))) {
+            *e = "open failed";
+            return nullptr;
+        }
+        return own;
+    });
+    auto restore = qScopeGuard([] { frmCapture::setRepositoryOpener(nullptr); });
+    bool sharedFree = false;
+    frmCapture::setSourceFactory([&] {
+        // Another window on the shared connection while the copy starts: its own transaction, ended by it.
+        sharedFree = !rep->inTransaction() && rep->beginTrans() && rep->rollbackTrans();
+        return std::make_shared<SqliteSource>(g_.path("src.db"), &opened_);
+    });
+    w->chkFlyRun->click();
+    EXPECT_EQ(msgs_.last(), "SQL:: 총 30건 진행이 완료되었습니다. (에러건수 : 0건)");
+    EXPECT_TRUE(sharedFree);
+    EXPECT_EQ(count("TMP$SQL"), 30);
+    ASSERT_TRUE(own);
+    EXPECT_FALSE(own->isOpen());
+    EXPECT_FALSE(rep->inTransaction());
 }
 
 TEST_F(CaptureFlyCopy, BatchCopiesTheThreeTargetsAndScriptOnlyShowsTheFirst)

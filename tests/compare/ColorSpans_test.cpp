@@ -220,3 +220,27 @@ TEST(ColorSpans, ReportHtml)
 }
 
 } // namespace
+
+TEST(ColorSpans, TheListsOfTheExamples)
+{
+    test::ScopedGlobals g;
+    const QString text = QString(50, u'x');
+    struct Case {
+        const char* list;
+        QString want;
+    };
+    const QString both = QString(12, u'.') + QString(6, u'B') + QString(22, u'.') + QString(3, u'R') + QString(7, u'.');
+    const QString first = QString(12, u'.') + QString(6, u'B') + QString(32, u'.');
+    const Case cases[] = {{"12:6:B/40:3:R/", both}, {"12:6:B/40:3:R", first}};
+    for (const Case& c : cases) {
+        QTextEdit box;
+        box.setPlainText(text);
+        compare::paintSpans(&box, QString::fromLatin1(c.list));
+        EXPECT_EQ(looks(box), c.want) << c.list;
+    }
+    // A blank TEMP1 gives no marker; a stored text splits back into its parts
+    EXPECT_EQ(compare::composeTuneDesc(QStringLiteral("abc"), QStringLiteral(" \t ")), QStringLiteral("abc"));
+    const compare::SplitDesc d = compare::splitTuneDesc(QStringLiteral("abc\r\n[SET_COLOR]3:4:R/"));
+    EXPECT_EQ(d.description, QStringLiteral("abc"));
+    EXPECT_EQ(d.spans, QStringLiteral("3:4:R/"));
+}

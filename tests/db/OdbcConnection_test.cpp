@@ -226,6 +226,25 @@ TEST_P(SqliteOdbc, AStatementRunsOnceWhateverItsResultHolds)
     EXPECT_EQ(f.readAll(), QByteArray("ax"));
 }
 
+// The caller that rolls back after a refused statement still reads why it was refused.
+TEST_P(SqliteOdbc, ARollbackKeepsTheErrorThatCausedIt)
+{
+    ASSERT_TRUE(cn.execute("CREATE TRIGGER NO_SEVEN BEFORE INSERT ON T WHEN NEW.ID = 7 "
+                           "BEGIN SELECT RAISE(ABORT, 'seven is refused'); END"));
+    ASSERT_TRUE(cn.beginTrans());
+    ASSERT_TRUE(cn.execute("INSERT INTO T (ID) VALUES (6)"));
+    ASSERT_FALSE(cn.execute("INSERT INTO T (ID) VALUES (7)"));
+    const QString why = cn.errDescription();
+    EXPECT_TRUE(why.contains("seven is refused")) << qPrintable(why);
+    ASSERT_TRUE(cn.rollbackTrans());
+    EXPECT_EQ(cn.errDescription(), why);
+    EXPECT_FALSE(cn.inTransaction());
+    EXPECT_EQ(count(), 0);
+    // The next statement that goes through starts clean.
+    ASSERT_TRUE(cn.execute("INSERT INTO T (ID) VALUES (8)"));
+    EXPECT_TRUE(cn.errors().isEmpty());
+}
+
 TEST_P(SqliteOdbc, TransactionsCommitAndRollBack)
 {
     EXPECT_FALSE(cn.rollbackTrans());   // none open: refused, harmless

@@ -33,6 +33,17 @@ TEST(ScriptedConnection, AnswersRecordsAndRunsAsync)
     EXPECT_EQ(cn.sqlTexts(), QStringList({"SELECT 1 FROM DUAL", "DELETE FROM T", "BAD", "SELECT 1 FROM DUAL"}));
 }
 
+TEST(ScriptedConnection, ARollbackKeepsTheErrorThatCausedIt)
+{
+    test::ScriptedConnection cn;
+    cn.on("INSERT BAD").error(12899, "ORA-12899: value too large for column");
+    ASSERT_TRUE(cn.beginTrans());
+    EXPECT_FALSE(cn.execute("INSERT BAD"));
+    ASSERT_TRUE(cn.rollbackTrans());
+    EXPECT_EQ(cn.errNumber(), 12899);
+    EXPECT_EQ(cn.errDescription(), "ORA-12899: value too large for column");
+}
+
 TEST(ScriptedConnection, KeepsTheConnectionTextWithoutThePassword)
 {
     test::ScriptedConnection cn;

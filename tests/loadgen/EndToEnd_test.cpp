@@ -1,7 +1,9 @@
 // Four kestrun processes replay a SQLite repository against SQLite targets through the ODBC driver.
 #include "app/Launcher.h"
 #include "db/OdbcConnection.h"
+#include "loadgen/Engine.h"
 #include "loadgen/KnFiles.h"
+#include "loadgen/RunState.h"
 #include "repository/RepSchema.h"
 #include "QtPrint.h"
 
@@ -11,6 +13,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -194,6 +198,88 @@ TEST_F(EndToEnd, AProcessKilledHardMidRunAndRestartedRecordsEachStatementOnce)
     ASSERT_TRUE(rs);
     EXPECT_EQ(rs->value(0).toInt(), kStatements / kParts);   // its own share, no other
     stopAll();
+}
+
+// Statements that fail on their target, results the repository refuses (a trigger, not a lock) and a
+// process killed hard and restarted: every statement is recorded once or reported as not recorded,
+// and every stamp lies within the run's wall-clock time.
+TEST_F(EndToEnd, FailingAndRefusedStatementsThroughAHardRestartedProcess)
+{
+    const QDateTime began = QDateTime::currentDateTime();
+    QStringList failing, refused;
+    for (int i = 1; i <= kStatements; ++i) {
+        if (i % 10 == 3) failing << QString("'s%1'").arg(i);
+        if (i % 40 == 5) refused << QString("'s%1'").arg(i);
+    }
+    ASSERT_TRUE(rep.execute("UPDATE QXM$SQL SET SQL_FULLTEXT = 'SELECT * FROM MISSING_' || SQL_ID WHERE SQL_ID IN (" + failing.join(", ") + ")"));
+    ASSERT_TRUE(rep.execute("CREATE TRIGGER REFUSE_SOME BEFORE INSERT ON QXM$SQL_RUN WHEN NEW.BF_SQL_ID IN (" + refused.join(", ")
+                            + ") BEGIN SELECT RAISE(ABORT, 'run row refused by policy'); END"))
+        << qPrintable(rep.errDescription());
+
+    for (int n = 1; n <= kParts; ++n) ASSERT_TRUE(start(n));
+    ASSERT_TRUE(pollUntil([this] { return newest().value(3).second >= 10; }));
+    ASSERT_TRUE(app::killLaunched("3.Kestrun"));
+    ASSERT_TRUE(pollUntil([] { return app::launchState("3.Kestrun").kind != app::LaunchState::Running; }, 20000));
+    ASSERT_TRUE(start(3));
+    ASSERT_TRUE(pollUntil([this] { return allFinished(); })) << "not all FINISHED";
+    const QDateTime ended = QDateTime::currentDateTime();
+
+    auto one = [this](const QString& sql) {
+        auto rs = rep.execute(sql);
+        EXPECT_TRUE(rs) << qPrintable(sql) << " : " << qPrintable(rep.errDescription());
+        return rs && !rs->eof() ? rs->value(0).toLongLong() : -1;
+    };
+    const qint64 runRows = one("SELECT COUNT(*) FROM QXM$SQL_RUN");
+    const qint64 doubled = runRows - one("SELECT COUNT(DISTINCT SUBSTR(EXEC_ID, 15)) FROM QXM$SQL_RUN");
+    const qint64 recorded = one("SELECT COUNT(*) FROM QXM$SQL WHERE CLIENT_ID LIKE '240101-100000/%' AND EXEC_ID IS NOT NULL");
+    const qint64 failed = one("SELECT COUNT(*) FROM QXM$SQL WHERE CLIENT_ID LIKE '240101-100000/%' AND TOBE_EXEC_RST = 'ERROR'");
+    // The newest row of each process is FINISHED and counts its whole partition.
+    const qint64 errs = one("SELECT SUM(ERR) FROM QXM$RP_LOG WHERE START_ID = '240101-100000' AND STATUS = 'FINISHED'");
+    const qint64 notRecorded = one("SELECT SUM(EXEERR) FROM QXM$RP_LOG WHERE START_ID = '240101-100000' AND STATUS = 'FINISHED'");
+    const qint64 lost = kStatements - recorded - notRecorded;
+    const QString from = loadgen::stampOf(began), to = loadgen::stampOf(ended.addSecs(1));
+    const QString inside = "NOT BETWEEN '" + from + "' AND '" + to + "'";
+    const qint64 outside = one("SELECT COUNT(*) FROM QXM$RP_LOG WHERE SDT " + inside)
+                           + one("SELECT COUNT(*) FROM QXM$SQL_RUN WHERE SNAP_DT " + inside)
+                           + one("SELECT COUNT(*) FROM QXM$SQL WHERE TOBE_EXEC_DT " + inside);
+    std::printf("end-to-end: statements %d, recorded %lld, failed %lld, not recorded %lld, lost %lld, doubled %lld, "
+                "stamps outside the run %lld\n",
+                kStatements, recorded, failed, notRecorded, lost, doubled, outside);
+    EXPECT_EQ(recorded, kStatements - refused.size());
+    EXPECT_EQ(runRows, kStatements - refused.size());
+    EXPECT_EQ(failed, failing.size());
+    EXPECT_EQ(errs, failing.size());
+    EXPECT_EQ(notRecorded, refused.size());
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(doubled, 0);
+    EXPECT_EQ(outside, 0);
+    auto rs = rep.execute("SELECT ERRMSG FROM QXM$RP_LOG WHERE START_ID = '240101-100000' AND STATUS = 'FINISHED' AND EXEERR > 0");
+    ASSERT_TRUE(rs);
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        EXPECT_TRUE(rs->value(0).startsWith("ERROR : ") && rs->value(0).endsWith(" not run, stopped or not recorded"))
+            << qPrintable(rs->value(0));
+    stopAll();
+}
+
+// A process whose repository cannot be reached does not stay: it ends with its failure code and leaves
+// the reason in its run-state file for the replay window.
+TEST_F(EndToEnd, AProcessThatCannotReachTheRepositoryEndsAndSaysWhy)
+{
+    const QString param =
+        "@PRJ_INFO@PRJ_INFO:=P1/T1/E1/TT/TE\r\n@OPTION@RUN_CNT:=1!@!START_ID:=240101-100000!@!PART_CNT:=1!@!\r\n@WARMUP@N\r\n"
+        "@DBCON@CN_R:=main::pw::Driver=NoSuchOdbcDriver;Database=" + repPath + "::ORACLE!@!"
+        "CN_T:=app::pw::Driver=SQLite3;Database=" + dir.filePath("t1.db") + "::0::ORACLE!@!";
+    ASSERT_TRUE(loadgen::writeJobFiles(temp, dir.path(), 1, loadgen::jobText("ORACLE", "SELECT 1", "*", param)));
+    ASSERT_TRUE(start(1));
+    ASSERT_TRUE(pollUntil([] { return app::launchState("1.Kestrun").kind != app::LaunchState::Running; }, 30000))
+        << "still running";
+    EXPECT_EQ(app::launchState("1.Kestrun").kind, app::LaunchState::Exited);
+    EXPECT_EQ(app::launchState("1.Kestrun").exitCode, loadgen::ExitRepository);
+    const loadgen::RunState st = loadgen::readRunState(temp, 1);
+    EXPECT_TRUE(st.valid);
+    EXPECT_EQ(st.startId, "240101-100000");
+    EXPECT_TRUE(st.reason.startsWith("ERROR : repository not reached : ")) << qPrintable(st.reason);
+    loadgen::removeRunFiles(temp, dir.path(), 1);
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "loadgen/Engine.h"
+#include "loadgen/RunState.h"
 #include "ScriptedConnection.h"
 #include "QtPrint.h"
 
+#include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace loadgen;
@@ -29,6 +32,7 @@ struct Rig {
         cfg.job.query = "SELECT [COLUMN_LIST] FROM [USER].QXM$SQL WHERE ROWCHK = @PARTNO@";
         cfg.job.colList = "*";
         cfg.reconnectBackoffMs = {1, 1};
+        cfg.repoOpenBackoffMs = {1, 1};
         cfg.repoRetryMs = 1;
         cfg.clock = [] { return QDateTime(QDate(2024, 1, 1), QTime(9, 0, 0)); };   // before START_ID
         if (!defaultList) return;
@@ -56,12 +60,35 @@ struct Rig {
             if (s.startsWith(prefix)) out << s;
         return out;
     }
+    // Every write of a progress row in order: a new row (INSERT) or the newest row taking a later state
+    // of its own second or new counts (UPDATE).
+    struct LogWrite {
+        bool insert = false;
+        QString status, sdt, errMsg;
+    };
+    QList<LogWrite> logWrites() const
+    {
+        QList<LogWrite> out;
+        for (const test::Sent& s : rep->statements()) {
+            if (s.sql.startsWith("INSERT INTO QXM.QXM$RP_LOG"))
+                out << LogWrite{true, s.params[5].value.toString(), s.params[6].value.toString(), s.params[10].value.toString()};
+            else if (s.sql.startsWith("UPDATE QXM.QXM$RP_LOG"))
+                out << LogWrite{false, s.params[1].value.toString(), s.params[0].value.toString(), s.params[5].value.toString()};
+        }
+        return out;
+    }
     QStringList statuses() const
     {
         QStringList out;
-        for (const test::Sent& s : rep->statements())
-            if (s.sql.startsWith("INSERT INTO QXM.QXM$RP_LOG")) out << s.params[5].value.toString();
+        for (const LogWrite& w : logWrites()) out << w.status;
         return out;
+    }
+    QString messageOf(const QString& status) const
+    {
+        QString m;
+        for (const LogWrite& w : logWrites())
+            if (w.status == status) m = w.errMsg;
+        return m;
     }
 };
 
@@ -176,9 +203,7 @@ TEST(Engine, LostTargetReconnectsAndRerunsOnceElseUnloads)
     EXPECT_EQ(e2.connectAndRun(), ExitTargetLost);
     EXPECT_EQ(gone.statuses().last(), "UNLOAD");
     EXPECT_TRUE(gone.repSql("INSERT INTO QXM.QXM$SQL_RUN").isEmpty());
-    for (const auto& s : gone.rep->statements())
-        if (s.sql.startsWith("INSERT INTO QXM.QXM$RP_LOG") && s.params[5].value == "UNLOAD")
-            EXPECT_TRUE(s.params[10].value.toString().startsWith("ERROR"));
+    EXPECT_TRUE(gone.messageOf("UNLOAD").startsWith("ERROR")) << qPrintable(gone.messageOf("UNLOAD"));
 }
 
 TEST(Engine, LockedRepositoryIsRetriedWithoutLosingTheResult)
@@ -257,4 +282,225 @@ TEST(Engine, CapturedBindsOfTheNextStatementsComeInOneReadAndStayWithTheirStatem
     EXPECT_EQ(sent.value("SELECT 1 FROM T WHERE A = :a").value(0).value.toString(), "7");
     EXPECT_TRUE(sent.value("SELECT 2 FROM T").isEmpty());
     EXPECT_EQ(sent.value("SELECT 3 FROM T WHERE A = :a").value(0).value.toString(), "8");
+}
+
+namespace {
+
+// Stops an engine that would otherwise never end, so that a hang shows as a failure.
+struct Watchdog {
+    QTimer t;
+    Watchdog(Engine& e, int ms)
+    {
+        t.setSingleShot(true);
+        QObject::connect(&t, &QTimer::timeout, &t, [&e] { e.requestStop(); });
+        t.start(ms);
+    }
+};
+
+} // namespace
+
+// A result the repository refuses (not locked, not lost) is counted, its message kept in the progress
+// row, and the run goes on to FINISHED instead of retrying it for ever.
+TEST(Engine, ARefusedResultIsCountedWithItsMessageAndTheRunGoesOn)
+{
+    Rig r;
+    r.rep->onPattern("^INSERT INTO QXM\\.QXM\\$SQL_RUN").error(12899, "ORA-12899: value too large for column \"QXM\".\"QXM$SQL_RUN\".\"TMP_VC1\" (actual: 4012, maximum: 4000)");
+    Engine e(r.cfg, r.factory());
+    Watchdog dog(e, 5000);
+    EXPECT_EQ(e.connectAndRun(), ExitDone);
+    EXPECT_EQ(e.counts().exeErr, 2);
+    EXPECT_EQ(e.counts().err, 0);
+    EXPECT_EQ(r.statuses().last(), "FINISHED");
+    EXPECT_EQ(r.repSql("INSERT INTO QXM.QXM$SQL_RUN").size(), 2);   // each tried once
+    EXPECT_EQ(r.rep->commits(), 0);
+    EXPECT_EQ(r.rep->rollbacks(), 2);
+    EXPECT_EQ(r.messageOf("RUNNED"),
+              "ERROR : result of C2 not recorded : ORA-12899: value too large for column \"QXM\".\"QXM$SQL_RUN\".\"TMP_VC1\" "
+              "(actual: 4012, maximum: 4000)");
+    EXPECT_EQ(r.messageOf("FINISHED"), "ERROR : 0 of 2 statements failed, 2 not run, stopped or not recorded");
+}
+
+// Bind lines longer than the run row's TMP_VC1 (4000 bytes) are cut to it and say so.
+TEST(Engine, BindLinesAreCutToTheirColumnWithAMarker)
+{
+    Rig r(false);
+    r.cfg.params.option["RUN_CNT"] = "1";
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i) lines << QStringLiteral("%1/!/:B%1/!/VARCHAR2(100)/!/%2").arg(i).arg(QString(30, u'값'));
+    r.rep->onPattern("^SELECT \\* FROM QXM\\.QXM\\$SQL WHERE ROWCHK = 0$")
+        .rows(kCols, {{"C1", "s1", "11", "0", "APP", "APP", "select", "SELECT 1 FROM T", "", "0", "TUNE_SQL", "5", "", lines.join("\r\n"), ""}});
+    Engine e(r.cfg, r.factory());
+    EXPECT_EQ(e.connectAndRun(), ExitDone);
+    QString shown;
+    for (const auto& s : r.rep->statements())
+        if (s.sql.startsWith("INSERT INTO QXM.QXM$SQL_RUN"))
+            for (const auto& p : s.params)
+                if (p.name == "TMP_VC1") shown = p.value.toString();
+    EXPECT_LE(shown.toUtf8().size(), 4000);
+    EXPECT_GT(shown.toUtf8().size(), 3990);
+    EXPECT_TRUE(shown.endsWith(" ...[cut]")) << qPrintable(shown.right(20));
+    EXPECT_TRUE(shown.startsWith(lines[0] + "\r\n" + lines[1]));
+}
+
+TEST(Engine, TextsFitTheirColumnInBytes)
+{
+    const struct { QString text; int max; QString marker; QString expected; } cases[] = {
+        {"abc", 3, " ...[cut]", "abc"},                       // fits: unchanged
+        {"abcdefghijklmnop", 12, " ...[cut]", "abc ...[cut]"},
+        {"가나다라", 8, "", "가나"},                             // three bytes a character: no half character
+        {"가나다라", 11, "..", "가나다.."},
+        {"", 0, "x", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fitBytes(c.text, c.max, c.marker), c.expected) << qPrintable(c.text);
+}
+
+// Every stamp the run writes lies within its wall-clock time: not before its start, never more than a
+// second after the clock. The newest progress row of the process is the last state.
+TEST(Engine, StampsFollowTheClockAndTheNewestRowIsTheLastState)
+{
+    Rig r;
+    QDateTime now(QDate(2024, 1, 1), QTime(10, 0, 5));
+    QDateTime latest = now;
+    r.cfg.clock = [&] {
+        now = now.addMSecs(40);
+        latest = now;
+        return now;
+    };
+    Engine e(r.cfg, r.factory());
+    EXPECT_EQ(e.connectAndRun(), ExitDone);
+    const QString first = "240101-100005", last = stampOf(latest.addSecs(1));
+    QStringList stamps;
+    for (const auto& w : r.logWrites()) stamps << w.sdt;
+    for (const auto& s : r.rep->statements()) {
+        for (const auto& p : s.params)
+            if ((p.name == "SNAP_DT" || p.name == "TOBE_EXEC_DT") && s.sql.contains("QXM$SQL")) stamps << p.value.toString();
+    }
+    ASSERT_FALSE(stamps.isEmpty());
+    for (const QString& st : stamps) {
+        EXPECT_GE(st, first);
+        EXPECT_LE(st, last);
+    }
+    // One row per process and second: a second's later states update its row.
+    QSet<QString> inserted;
+    for (const auto& w : r.logWrites()) {
+        if (!w.insert) continue;
+        EXPECT_FALSE(inserted.contains(w.sdt)) << qPrintable(w.sdt);
+        inserted.insert(w.sdt);
+    }
+    EXPECT_EQ(r.logWrites().last().status, "FINISHED");
+}
+
+// The END row and the FINISHED row after it count every failure of the partition: statements that
+// failed, statements not run, and what an earlier life of the process recorded.
+TEST(Engine, EndCountsEveryFailureAcrossRestarts)
+{
+    const QStringList before{"CAPTURE_ID", "TOBE_EXEC_RST", "TOBE_EXEC_DESC", "TM_STOP"};
+    const struct {
+        const char* name;
+        QList<QStringList> recorded;     // rows an earlier life wrote for this process's tag
+        bool failTarget;                 // C2 fails on the target
+        bool bindError;                  // C1 cannot be run: binds need Oracle
+        const char* end;
+    } cases[] = {
+        {"all well", {}, false, false, ""},
+        {"one failure", {}, true, false, "ERROR : 1 of 2 statements failed, 0 not run, stopped or not recorded"},
+        {"only not run", {}, false, true, "ERROR : 0 of 2 statements failed, 1 not run, stopped or not recorded"},
+        {"failure before the restart", {{"C1", "ERROR", "ORA-00942: table or view does not exist", "0/0/NA"}}, true, false,
+         "ERROR : 2 of 2 statements failed, 0 not run, stopped or not recorded"},
+        {"time limit before the restart", {{"C1", "SUCCESS", "Stopped early: 30000/30001/MAX_TM", "30000/30001/MAX_TM"}}, false,
+         false, "ERROR : 0 of 2 statements failed, 1 not run, stopped or not recorded"},
+        {"success before the restart", {{"C1", "SUCCESS", "", "0/0/NA"}}, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        Rig r(false);
+        r.cfg.params.option["RUN_CNT"] = "1";
+        r.cfg.params.cnT.alias = "Driver=SQLite3;Database=/x.db";   // not Oracle
+        r.rep->onPattern("^SELECT \\* FROM QXM\\.QXM\\$SQL WHERE ROWCHK = 0$")
+            .rows(kCols, {{"C1", "s1", "11", "0", "APP", "APP", "select", "SELECT 1 FROM T", c.bindError ? "BEEF" : "", "0", "", "5", "", "", ""},
+                          {"C2", "s2", "22", "0", "APP", "APP", "select", "SELECT 2 FROM T", "", "0", "", "5", "", "", ""}});
+        r.rep->on("SELECT CAPTURE_ID, TOBE_EXEC_RST, TOBE_EXEC_DESC, TM_STOP FROM QXM.QXM$SQL WHERE CLIENT_ID = ?").rows(before, c.recorded);
+        if (c.failTarget) r.targets[0]->on("SELECT 2 FROM T").error(942, "ORA-00942: table or view does not exist");
+        Engine e(r.cfg, r.factory());
+        EXPECT_EQ(e.connectAndRun(), ExitDone) << c.name;
+        EXPECT_EQ(r.messageOf("END"), QString::fromUtf8(c.end)) << c.name;
+        EXPECT_EQ(r.messageOf("FINISHED"), QString::fromUtf8(c.end)) << c.name;
+        EXPECT_EQ(r.statuses().last(), "FINISHED") << c.name;
+        // What the earlier life recorded is not run again.
+        bool ranC1 = false;
+        for (const QString& t : r.targets[0]->sqlTexts()) ranC1 = ranC1 || t == "SELECT 1 FROM T";
+        EXPECT_EQ(ranC1, c.recorded.isEmpty() && !c.bindError) << c.name;
+    }
+}
+
+// Results of a live or AWR source are looked up by the run row's indexed link columns, not by a text
+// cut out of every row of the table.
+TEST(Engine, LiveResultsAreLookedUpByAnIndexedKey)
+{
+    Rig r(false);
+    r.cfg.params.option["RUN_CNT"] = "1";
+    r.rep->onPattern("^SELECT \\* FROM QXM\\.QXM\\$SQL WHERE ROWCHK = 0$")
+        .rows(kCols, {{"P1:[REAL]:[REAL]:REAL:240101-100000:1:s1:11:0:APP", "s1", "11", "0", "APP", "APP", "select", "SELECT 1 FROM T",
+                       "", "0", "[REAL]", "5", "REAL", "", ""}});
+    Engine e(r.cfg, r.factory());
+    EXPECT_EQ(e.connectAndRun(), ExitDone);
+    QList<test::Sent> lookups;
+    for (const auto& s : r.rep->statements())
+        if (s.sql.startsWith("SELECT COUNT(*) FROM QXM.QXM$SQL_RUN")) lookups << s;
+    ASSERT_EQ(lookups.size(), 1);
+    EXPECT_EQ(lookups[0].sql, "SELECT COUNT(*) FROM QXM.QXM$SQL_RUN WHERE BF_SQL_ID = ? AND BF_PLAN_HASH_VALUE = ? "
+                              "AND SUBSTR(EXEC_ID, 15) = ? AND CLIENT_ID LIKE ?");
+    QStringList values;
+    for (const auto& p : lookups[0].params) values << p.value.toString();
+    EXPECT_EQ(values, QStringList({"s1", "11", "P1:[REAL]:[REAL]:REAL:240101-100000:1:s1:11:0:APP", "240101-100000/%"}));
+    EXPECT_EQ(r.repSql("INSERT INTO QXM.QXM$SQL_RUN").size(), 1);
+}
+
+// A repository that refuses the connection: after the first attempts the process gives up, says why in
+// its run-state file and ends with its failure code.
+TEST(Engine, AnUnreachableRepositoryEndsWithItsReasonInTheRunState)
+{
+    QTemporaryDir dir;
+    Rig r;
+    r.cfg.tempDir = dir.path();
+    int tries = 0;
+    auto factory = [&]() -> db::ConnectionPtr {
+        ++tries;
+        auto cn = std::make_shared<ScriptedConnection>();
+        cn->openFails = true;
+        return cn;
+    };
+    Engine e(r.cfg, factory);
+    EXPECT_EQ(e.connectAndRun(), ExitRepository);
+    EXPECT_EQ(e.failure(), ExitRepository);
+    EXPECT_EQ(tries, 3);   // the first try and one per back-off step
+    const RunState st = readRunState(dir.path(), 2);
+    ASSERT_TRUE(st.valid);
+    EXPECT_EQ(st.exitCode, ExitRepository);
+    EXPECT_EQ(st.startId, "240101-100000");
+    EXPECT_EQ(st.reason, "ERROR : repository not reached : ORA-12154: TNS:could not resolve the connect identifier specified");
+}
+
+// A parameter text that cannot run is refused before anything is opened, naming the field.
+TEST(Engine, AParameterTextWithoutARunIdentifierOrPartitionCountIsRefused)
+{
+    const struct { const char* key; const char* value; const char* message; } cases[] = {
+        {"START_ID", "", "START_ID is empty in the parameter text: the run has no identifier to record under."},
+        {"START_ID", "   ", "START_ID is empty in the parameter text: the run has no identifier to record under."},
+        {"PART_CNT", "abc", "PART_CNT is not a whole number of 1 or more in the parameter text: \"abc\"."},
+        {"PART_CNT", "0", "PART_CNT is not a whole number of 1 or more in the parameter text: \"0\"."},
+        {"PART_CNT", "2.5", "PART_CNT is not a whole number of 1 or more in the parameter text: \"2.5\"."},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        Rig r;
+        r.cfg.tempDir = dir.path();
+        r.cfg.params.option[c.key] = c.value;
+        EXPECT_EQ(paramProblem(r.cfg.params), QString::fromUtf8(c.message)) << c.key << c.value;
+        Engine e(r.cfg, r.factory());
+        EXPECT_EQ(e.connectAndRun(), ExitBadJob) << c.key << c.value;
+        EXPECT_EQ(r.made, 0) << c.key << c.value;   // nothing opened, nothing written
+        EXPECT_EQ(readRunState(dir.path(), 2).reason, QString::fromUtf8(c.message));
+    }
+    Rig fine;
+    EXPECT_EQ(paramProblem(fine.cfg.params), "");
 }

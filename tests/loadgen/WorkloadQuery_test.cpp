@@ -134,6 +134,61 @@ TEST(WorkloadQuery, TextsBySourceVariantCategoryPartitionAndMode)
     }
 }
 
+// Names go into the query as the names they are: a quote in a project, task or execution name is
+// doubled, a table that is not a plain name becomes one quoted identifier, a snapshot id that is not a
+// number a literal. The plain cases stay as typed, so the shown query reads as before.
+TEST(WorkloadQuery, NamesWithQuotesStayNames)
+{
+    const struct {
+        const char* name;
+        std::function<void(WorkloadInput&)> set;
+        QStringList lines;   // whole lines of the runnable query
+    } cases[] = {
+        {"repository names",
+         [](WorkloadInput& in) {
+             in.project = "PRJ'X";
+             in.task = "T' OR '1'='1";
+             in.exec = "E''";
+         },
+         {"        AND T.PRJ_NM = 'PRJ''X'", "        AND T.TASK_NM = 'T'' OR ''1''=''1'", "        AND T.EXEC_NM = 'E'''''"}},
+        {"live project and views",
+         [](WorkloadInput& in) {
+             in.source = Source::Live;
+             in.project = "O'Neil";
+             in.sqlTab = "V$SQL T, DUAL";
+             in.bindTab = "SYS.V_$SQL_BIND_CAPTURE@REMOTE.DB";
+         },
+         {"              'O''Neil' PRJ_NM, '[REAL]' TASK_NM, '[REAL]' EXEC_NM, 'REAL' SRC_GB, ", "         FROM \"V$SQL T, DUAL\" T",
+          "          (SELECT COUNT(*) FROM SYS.V_$SQL_BIND_CAPTURE@REMOTE.DB SB "}},
+        {"live view with a double quote",
+         [](WorkloadInput& in) {
+             in.source = Source::Live;
+             in.sqlTab = "A\"B";
+         },
+         {"         FROM \"A\"\"B\" T"}},
+        {"AWR snapshots",
+         [](WorkloadInput& in) {
+             in.source = Source::Awr;
+             in.project = "P'";
+             in.sqlTab = "100 OR 1=1";
+             in.bindTab = "120";
+         },
+         {"              'P''' PRJ_NM, '[AWR]' TASK_NM, '[AWR]' EXEC_NM, 'AWR' SRC_GB, ",
+          "           AND T1.SNAP_ID BETWEEN '100 OR 1=1' AND 120"}},
+    };
+    for (const auto& c : cases) {
+        WorkloadInput in = base();
+        c.set(in);
+        const WorkloadQuery q = buildWorkloadQuery(in);
+        const QStringList run = runnableQuery(q.query, q.colList, "QXM", 0).split("\r\n");
+        const QStringList shown = shownQuery(q, "EXECUTE", "QXM", "x").split("\r\n");
+        for (const QString& l : c.lines) {
+            EXPECT_TRUE(run.contains(l)) << c.name << ": " << l.toStdString();
+            EXPECT_TRUE(shown.contains(l)) << c.name << ": " << l.toStdString();
+        }
+    }
+}
+
 TEST(WorkloadQuery, ShownAndRunnableTexts)
 {
     const WorkloadQuery q{"SELECT [COLUMN_LIST] FROM [user].QXM$SQL WHERE ROWCHK = @PARTNO@\r\n", "A, [USER].F(B)\r\n"};

@@ -1,6 +1,9 @@
 #include "QtPrint.h"
+#include "TestEnv.h"
 #include "replay/ReplayScripts.h"
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -216,4 +219,38 @@ TEST(ReplayScripts, FixedScriptsShape)
     EXPECT_EQ(br.join(u'\n').count(QStringLiteral("ZV")), 1);
     EXPECT_EQ(br[59], U("-- \"시스템이 OraOLEDB에 대한 메시지 파일에서 메시지 번호 0x80040e10에 대한 메시지 텍스트를 찾지 못했습니다.\" "));
     EXPECT_EQ(br[69], "        '':'||bpos||''' name, '||bpos||' position, null dup_position, ''VARCHAR2(32)'' datatype_string, character_sid, precision, scale, 32 max_length,  ");
+}
+
+// The long scripts line for line: every line whose text is fixed stands in the fixture under its number
+// (owner ZV, selection P'1 / T1 / E1), and each script has exactly its number of lines.
+TEST(ReplayScripts, LongScriptsReadLineForLine)
+{
+    QFile f(QDir(test::sourceDir()).filePath(QStringLiteral("tests/replay/fixtures/script_lines.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList fixture = QString::fromUtf8(f.readAll()).split(u'\n');
+    const QMap<QString, QString> texts{{"plan", replayPlanScript(QStringLiteral("ZV"), {"P'1", "T1", "E1"})},
+                                       {"delta", deltaStatScript()},
+                                       {"fetch", fetchArraySizeScript()},
+                                       {"explain", explainInsertScript(QStringLiteral("ZV"))},
+                                       {"bind", bindRepairScript(QStringLiteral("ZV"))}};
+    QStringList lines;
+    QString name;
+    int compared = 0;
+    for (const QString& row : fixture) {
+        if (row.startsWith(u'#') || row.isEmpty()) continue;
+        if (row.startsWith(QStringLiteral("== "))) {
+            const QStringList head = row.mid(3).split(u' ');
+            name = head.value(0);
+            ASSERT_TRUE(texts.contains(name)) << qPrintable(name);
+            lines = linesOf(texts.value(name));
+            EXPECT_EQ(lines.size(), head.value(1).toInt()) << qPrintable(name);
+            continue;
+        }
+        const qsizetype tab = row.indexOf(u'\t');
+        const int n = row.left(tab).toInt();
+        ASSERT_GE(n, 1) << qPrintable(row);
+        EXPECT_EQ(lines.value(n - 1), row.mid(tab + 1)) << qPrintable(name) << " line " << n;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
 }

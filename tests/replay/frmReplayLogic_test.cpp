@@ -1,5 +1,6 @@
 #include "QtPrint.h"
 #include "replay/frmReplayLogic.h"
+#include "loadgen/KnFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,30 @@ TEST(ReplayLogic, LastLoginProviderSelectsTheRepositoryType)
         {"TBPROV.TBPROV.6", "TIBERO.6"}, {"tbprov.Tbprov.7", "TIBERO.7"}, {"tbprov.Tbprov.6x", ""},
         {"MSDAORA", ""}, {"", ""}, {"ODBC", ""}};
     for (const auto& c : cases) EXPECT_EQ(typeForProvider(QString::fromUtf8(c.provider)), QString::fromUtf8(c.type)) << c.provider;
+}
+
+// An ODBC data source chosen in the login opens as that data source in every process: its type item
+// comes from the database the login reached, its alias becomes the ODBC text.
+TEST(ReplayLogic, RowRFromAnOdbcLoginOpensTheDataSource)
+{
+    const struct { const char* provider; const char* alias; const char* dbms; const char* type; const char* shown; } cases[] = {
+        {"ODBC", "REPDSN", "Oracle", "ORACLE", "DSN=REPDSN"},
+        {"ODBC", "REPDSN", "SQLite", "", "DSN=REPDSN"},
+        {"ODBC", "my dsn;x", "PostgreSQL", "", "DSN={my dsn;x}"},
+        {"ODBC", "Driver=SQLite3;Database=/r.db", "SQLite", "", "Driver=SQLite3;Database=/r.db"},
+        {"OraOLEDB.Oracle", "REPDB", "Oracle", "ORACLE", "REPDB"},
+        {"tbprov.Tbprov.6", "TB", "", "TIBERO.6", "TB"},
+    };
+    for (const auto& c : cases) {
+        const LoginRow r = rowForLogin(QString::fromUtf8(c.provider), QString::fromUtf8(c.alias), QString::fromUtf8(c.dbms));
+        EXPECT_EQ(r.type, QString::fromUtf8(c.type)) << c.provider << " " << c.alias;
+        EXPECT_EQ(r.alias, QString::fromUtf8(c.shown)) << c.provider << " " << c.alias;
+        // What a load generator opens for the row
+        if (QString::fromUtf8(c.provider) == "ODBC") {
+            const QString opens = loadgen::openText({"u", "p", r.alias, {}, r.type.isEmpty() ? "ORACLE" : r.type});
+            EXPECT_FALSE(opens.contains("OraOLEDB")) << qPrintable(opens);
+        }
+    }
 }
 
 TEST(ReplayLogic, FetchSettingsAndEntries)

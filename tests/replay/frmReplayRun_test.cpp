@@ -327,6 +327,29 @@ TEST_F(ReplayRun, ProcessGoneWithoutFinishedEndsTheWaitAndCanBeRestarted)
     EXPECT_TRUE(QFile::exists(temp("1.KN.cfg")));
 }
 
+// A process that could not reach the repository leaves its reason in its run-state file; the cell says
+// why instead of the bare "no output logging rows".
+TEST_F(ReplayRun, AProcessGoneForItsRepositoryShowsWhyInItsCell)
+{
+    const QString gone = test::writeFile(sg.path(QStringLiteral("bin/norep")),
+                                         "#!/bin/sh\nprintf 'EXIT:=4\\r\\nSTART_ID:=\\r\\nREASON:=ERROR : repository not reached : "
+                                         "no such driver\\r\\n' > \"$KESTRUN_TEMP/$1.KN_state.cfg\"\nexit 4\n");
+    QFile::setPermissions(gone, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), gone);
+    // A state file left by an earlier process of the number says nothing about this one.
+    test::writeFile(temp("1.KN_state.cfg"), "EXIT:=1\r\nSTART_ID:=\r\nREASON:=old reason\r\n");
+    frmReplay* w = open();
+    trap.answers = {app::MsgAnswer::Yes};
+    w->chkReplay->click();
+    ASSERT_TRUE(w->chkReplay->isChecked());
+    w->tmCheck->stop();
+    ASSERT_TRUE(waitFor([] { return app::launchState(loadgen::windowTitle(1, false)).kind == app::LaunchState::Exited; }));
+    trap.answers = {app::MsgAnswer::Cancel};   // neither restart nor close
+    w->tmCheck_Timer();
+    EXPECT_EQ(w->chkBase[1]->toolTip(),
+              "ENDED WITHOUT FINISHED (exit code 4) : ERROR : repository not reached : no such driver");
+}
+
 TEST_F(ReplayRun, ValidationRefusedClearsTheBoxAndStartsNothing)
 {
     frmReplay::setRunValidator([](frmReplay*, const QString&) { return QStringLiteral("ERROR"); });

@@ -1,4 +1,5 @@
 #include "repository/frmPrjMan.h"
+#include "repository/PrjRegistry.h"
 #include "repository/RepServices.h"
 
 #include "app/Hooks.h"
@@ -132,8 +133,10 @@ TEST_F(PrjManTest, AddSendsParametersCommitsAndAppendsOnce)
     cn_->clearStatements();
     setFields("  new'prj ", "t2", "TOBE", " e2 ", "  desc  ");
     w_->cmdAdd->click();
-    EXPECT_EQ(cn_->sqlTexts(), QStringList({"INSERT INTO QXM.QXM$PRJ_INFO (PRJ_NM, TASK_NM, TASK_GB, EXEC_NM, CREATED, CMT) VALUES (?, ?, ?, ?, ?, ?)",
-                                            "COMMIT"}));
+    // The change ends its own transaction through the connection's calls, never with a bare COMMIT.
+    EXPECT_EQ(cn_->sqlTexts(), QStringList({"INSERT INTO QXM.QXM$PRJ_INFO (PRJ_NM, TASK_NM, TASK_GB, EXEC_NM, CREATED, CMT) VALUES (?, ?, ?, ?, ?, ?)"}));
+    EXPECT_EQ(cn_->commits(), 1);
+    EXPECT_EQ(cn_->transactionDepth(), 0);
     const auto& p = cn_->statements()[0].params;
     ASSERT_EQ(p.size(), 6);
     EXPECT_EQ(p[0].value.toString(), "NEW'PRJ");
@@ -160,7 +163,8 @@ TEST_F(PrjManTest, AddWithoutAListListsInsteadOfAppendingTwice)
     listReturns({{"P1", "T1", "ASIS", "E1", "250114-104000", "", "N/A"}});
     setFields("p1", "t1", "ASIS", "e1");
     w_->cmdAdd_Click();
-    EXPECT_EQ(cn_->sqlTexts().size(), 3);   // insert, commit, list
+    EXPECT_EQ(cn_->sqlTexts().size(), 2);   // insert, list
+    EXPECT_EQ(cn_->commits(), 1);
     EXPECT_EQ(w_->grid()->rows(), 2);
     EXPECT_EQ(status(), "항목추가가 완료되었습니다.");
     EXPECT_EQ(w_->paintedRow(), 1);
@@ -171,7 +175,9 @@ TEST_F(PrjManTest, AddFailureRollsBackAndShowsTheStatement)
     cn_->onPattern("^INSERT").error(1, "ORA-00001: unique constraint violated");
     setFields("P", "T", "ASIS", "E");
     w_->cmdAdd_Click();
-    EXPECT_EQ(cn_->sqlTexts().last(), "ROLLBACK");
+    EXPECT_EQ(cn_->rollbacks(), 1);
+    EXPECT_EQ(cn_->transactionDepth(), 0);
+    EXPECT_FALSE(cn_->sqlTexts().contains("ROLLBACK"));
     EXPECT_EQ(msgs_.last(), "항목 추가 실패! ORA-00001: unique constraint violated");
     ASSERT_EQ(shown_.size(), 1);
     EXPECT_TRUE(shown_[0].startsWith("INSERT INTO QXM.QXM$PRJ_INFO"));
@@ -211,7 +217,8 @@ TEST_F(PrjManTest, UpdateThatMatchesNoRowSaysSo)
     cn_->onPattern("^UPDATE").affected(0);
     setFields("P1", "T1", "ASIS", "OTHER", "new");
     w_->cmdUpd_Click();
-    EXPECT_EQ(cn_->sqlTexts().last(), "ROLLBACK");
+    EXPECT_EQ(cn_->rollbacks(), 1);
+    EXPECT_FALSE(cn_->sqlTexts().contains("ROLLBACK"));
     EXPECT_EQ(msgs_.last(), repo::noMatchText());
     EXPECT_EQ(w_->cell(1, 6), "old");
     EXPECT_NE(status(), "항목업데이트가 완료되었습니다.");
@@ -232,11 +239,37 @@ TEST_F(PrjManTest, UpdateAndDeleteOnTheCurrentRow)
     clickRow(2);
     cn_->clearStatements();
     w_->cmdDel_Click();
-    ASSERT_EQ(cn_->sqlTexts().size(), 2);
+    ASSERT_EQ(cn_->sqlTexts().size(), 1);
     EXPECT_TRUE(cn_->sqlTexts()[0].contains("AND EXEC_NM IS NULL"));
-    EXPECT_EQ(cn_->sqlTexts()[1], "COMMIT");
+    EXPECT_EQ(cn_->commits(), 2);
     EXPECT_EQ(w_->grid()->rows(), 2);
     EXPECT_EQ(status(), "항목 삭제가 완료되었습니다.");
+}
+
+// Another window's transaction on the shared repository connection (an on-the-fly copy between two
+// blocks) is left alone: the change is refused, nothing is sent, nothing is ended.
+TEST_F(PrjManTest, AChangeWhileAnotherWindowsTransactionIsOpenIsRefused)
+{
+    ASSERT_TRUE(cn_->beginTrans());   // the copy's
+    const struct { const char* name; std::function<void()> click; } cases[] = {
+        {"add", [this] { w_->cmdAdd_Click(); }},
+        {"update", [this] { w_->cmdUpd_Click(); }},
+        {"delete", [this] { w_->cmdDel_Click(); }},
+    };
+    for (const auto& c : cases) {
+        setFields("P1", "T1", "ASIS", "E1", "d");
+        cn_->clearStatements();
+        msgs_.texts.clear();
+        msgs_.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Yes};
+        c.click();
+        EXPECT_TRUE(cn_->sqlTexts().isEmpty()) << c.name;
+        EXPECT_EQ(msgs_.last(), repo::otherTransactionText()) << c.name;
+        EXPECT_EQ(cn_->transactionDepth(), 1) << c.name;
+        EXPECT_EQ(cn_->rollbacks(), 0) << c.name;
+        EXPECT_EQ(cn_->commits(), 0) << c.name;
+    }
+    EXPECT_EQ(repo::otherTransactionText(),
+              QString::fromUtf8("Repository DB에서 다른 작업(트랜잭션)이 진행 중입니다.\r\n작업이 끝난 후 다시 시도하십시오."));
 }
 
 TEST_F(PrjManTest, ScriptsAreShownNotRun)

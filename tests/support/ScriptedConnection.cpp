@@ -202,7 +202,7 @@ bool ScriptedConnection::rollbackTrans()
         errors_ = {db::noTransError()};
         return false;
     }
-    errors_.clear();
+    // As the real connection: the error that led to the rollback stays readable.
     --trans_;
     ++rollbacks_;
     return true;
