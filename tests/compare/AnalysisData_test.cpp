@@ -286,7 +286,7 @@ TEST(AnalysisData, FilterTexts)
     db::Recordset rs(QStringList{"FILTER_NM", "TASK_GB", "FILTER_GB", "STR1", "STR2", "CMT", "CREATED"});
     rs.addRow({"F1", "ASIS", "NOT_LIKE", "A'B", "", "c1", "250101-000000"});
     rs.beginRow();
-    for (const char* v : {"F1", "TOBE", "REPLACE", "X", nullptr, "c2", "250101-000001"}) {
+    for (const char* v : std::initializer_list<const char*>{"F1", "TOBE", "REPLACE", "X", nullptr, "c2", "250101-000001"}) {
         if (v) rs.addValue(QLatin1String(v));
         else rs.addNull();
     }
