@@ -189,6 +189,7 @@ frmCompare::frmCompare()
     setAttribute(Qt::WA_DeleteOnClose);
     build();
     wire();
+    wireData();
     installHooks();
     resize(px(17595), px(12315));
 }
@@ -596,7 +597,7 @@ void frmCompare::buildMenus()
     mnuCompPlan = item(mnuAction, "mnuCompPlan", QStringLiteral("Get a script to compare SQL Plan/Performance, apply SQL Profile/Patch (&A)"));
     mnuCmpTop = item(mnuAction, "mnuCmpTop", QStringLiteral("Get a script to get SQLs by TopSQL (&T)"));
     mnuGBA2 = separator(mnuAction, "mnuGBA2");
-    mnuExtPlanFilter = item(mnuAction, "mnuExtPlanFilter", QStringLiteral("Extract Plan Filter (&E)"));
+    mnuExtPlanFilter = item(mnuAction, "mnuExtPlanFilter", QStringLiteral("Extract \"Plan Filter\" Profiles (&E)"));
 
     mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));

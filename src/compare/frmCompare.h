@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Globals.h"
+#include "compare/AnalysisData.h"
 #include "compare/frmCompareLogic.h"
 #include "repository/RepServices.h"
 
@@ -261,6 +262,30 @@ public slots:
     void cmdMakeProf_MouseDown();
     void cmdMakePtd_MouseDown();
 
+    // Plan-check flags
+    void chkPlanCheck_Click();
+    void chkSamePlan_Click();
+    void chkTuneChk_Click();
+    void cmdCompUpd_Click();
+    // Plan-hash filters
+    void cmdFtSel_Click();
+    void cbFtSel_Click();
+    void cmdFtGBAdd_Click();
+    void cmdFtGBUpd_Click();
+    void cmdFtGBDel_Click();
+    void cmdFtNmAdd_Click();
+    void cmdFtNmDel_Click();
+    void cmdFtNmSet_Click();
+    void fgFt_Click();
+    void optFtGB_Click(int index);
+    void txtFtDesc_Click();
+
+public:
+    bool mv_FtCopying = false;
+    // The function that gives the list's raw bind data as hexadecimal text; empty: RAWTOHEX. Another
+    // database's name for it lets the list run there.
+    QString listHexFunction;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -293,6 +318,17 @@ private:
     QString addConPath(const QString& file) const;
     static int screenHeight();
     void installHooks();
+
+    // Analysis data, list, flags and filters
+    void wireData();
+    bool mkDataQuery(compare::SqlText* q);
+    void layoutFilter();
+    bool analysisTable(const QString& emptyMessage, compare::TableName* t);
+    void flagBox(QCheckBox* box, int column);
+    void fillFilterGrid(const db::RecordsetPtr& rs);
+    void filterRow(int row);
+    bool mkNoFilter_ = false;       // this build runs without a plan filter
+    QString ftPrevName_;            // the name loaded last, for a selection that is taken back
 
     bool doRunning_ = false;
     bool inResize_ = false;

@@ -408,13 +408,6 @@ bool frmCompare::f_ChkTab(const QString& table) { return chkTab(table).state == 
 
 // ---- analysis table
 
-QString frmCompare::f_GetMkBaseSQL(const QString& mode)
-{
-    if (mode == QLatin1String("TABLE")) return compare::creationTemplate(app::gv().gv_RepTBS);
-    // TODO: the make-data query comes with the analysis data build.
-    return {};
-}
-
 void frmCompare::chkSOTab_Click()
 {
     QPalette p = chkSOTab->palette();
@@ -562,13 +555,8 @@ void frmCompare::mnuCmpTop_Click()
 
 // ---- filled by later work on this window
 
-void frmCompare::s_MkData() {}
-void frmCompare::s_GetList() {}
-void frmCompare::s_FtSel(bool) {}
-void frmCompare::mnuExtPlanFilter_Click() {}
 void frmCompare::fgSQL_Click() {}
 void frmCompare::cmdTest_Click() {}
-void frmCompare::chkNoFt_Click() {}
 void frmCompare::chkHidePrj_Click() {}
 void frmCompare::mnuViewSQLAll_Click() {}
 void frmCompare::s_TuneUpd() {}

@@ -414,7 +414,7 @@ void frmCompare::optMkData_Click(int index)
         break;
     case 2: {
         chkSO->setEnabled(false);
-        frTune->setGeometry(frOptGet->x(), frPrjInfo->y(), frOptGet->width(), frOptFilter->height() + px(2300));
+        frTune->setGeometry(frOptGet->x(), frPrjInfo->y(), frOptGet->width(), frOptMk->height() + px(2300));
         fgSQL->setVisible(true);
         chkShowTInfo->setVisible(true);
         chkShowTInfo->setChecked(true);

@@ -199,7 +199,7 @@ frmLOG::frmLOG(QWidget* parent) : QMainWindow(parent)
     setLogFont(QStringLiteral("굴림"), 9);
     txtLog->setReadOnly(true);
     setReadOnlyLook(true);
-    setGeometry(2400 / 15, 2595 / 15, 9300 / 15, 7440 / 15);
+    setGeometry(2400 / 15, 2595 / 15, NormalWidth, 7440 / 15);
 }
 
 void frmLOG::setLogText(const QString& text)
