@@ -277,8 +277,8 @@ void frmCompare::buildProject()
     cmdCntBF = button(f, "cmdCntBF", QStringLiteral("cnt"), 9400, 315, 450);
     cmdCntBF->setToolTip(QStringLiteral("Rows Count Check"));
     chkSnapDTR = check(f, "chkSnapDTR", QStringLiteral("SnapTime :"), 9900, 345, 1150);
-    cbSnapDTR = combo(f, "cbSnapDTR", 11050, 330, 500);
-    dpSnapDTR = picker(f, "dpSnapDTR", 11580, 330, 1650);
+    cbSnapDTR = combo(f, "cbSnapDTR", 11050, 330, 560);
+    dpSnapDTR = picker(f, "dpSnapDTR", 11640, 330, 1900);
 
     lblTOBE = label(f, "lblTOBE", QStringLiteral("TO-BE :"), 2300, 870, 950);
     lblTaskNmT = label(f, "lblTaskNmT", QStringLiteral("작업 명 :"), 3300, 870, 700);
@@ -290,8 +290,8 @@ void frmCompare::buildProject()
     cmdCntAF = button(f, "cmdCntAF", QStringLiteral("cnt"), 9400, 825, 450);
     cmdCntAF->setToolTip(QStringLiteral("Rows Count Check"));
     chkSnapDTT = check(f, "chkSnapDTT", QStringLiteral("SnapTime :"), 9900, 855, 1150);
-    cbSnapDTT = combo(f, "cbSnapDTT", 11050, 840, 500);
-    dpSnapDTT = picker(f, "dpSnapDTT", 11580, 840, 1650);
+    cbSnapDTT = combo(f, "cbSnapDTT", 11050, 840, 560);
+    dpSnapDTT = picker(f, "dpSnapDTT", 11640, 840, 1900);
 
     // The cover over the selection while the project conditions are off
     txtDisable = edit(f, "txtDisable", QString(), 120, 210, 90, 180);
