@@ -281,6 +281,19 @@ public slots:
     void txtFtDesc_Click();
 
 public:
+    // Row click, SQL text and the SQL pane
+
+    // Binds, hints, plans, plan comparison, row script and view options
+
+    // Tuning panel: load, save, boxes and marks
+
+    // Tuned-SQL editor and bulk revised-SQL update
+
+    // Profile and patch scripts, .PTD files
+
+    // Tuning reports, report file names and the compare-grid popup
+
+public:
     bool mv_FtCopying = false;
     // The function that gives the list's raw bind data as hexadecimal text; empty: RAWTOHEX. Another
     // database's name for it lets the list run there.
