@@ -564,7 +564,6 @@ void frmCompare::s_ClearTuneInfo() {}
 void frmCompare::cbTStatus_Click() {}
 void frmCompare::chkShowTInfo_Click() {}
 void frmCompare::mnuUpdSQLBind_Click() {}
-void frmCompare::mnuSetFNReport_Click() {}
 void frmCompare::mnuUseSQLPatch_Click() {}
 void frmCompare::mnuProfCatAFUser_Click() {}
 void frmCompare::cmdMakeProf_MouseDown() {}
@@ -597,6 +596,7 @@ namespace compare {
 
 void installCompare()
 {
+    frmCompare::installGridPopup();
     sqltext::services().compareRepLogin = [] { frmCompare::instance()->cmdCnR1_Click(); };
     app::hooks().compare.reconnect = [](const QString& role) {
         frmCompare* w = frmCompare::instance();
