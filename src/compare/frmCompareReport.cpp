@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFont>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -100,13 +101,13 @@ namespace {
 // The SQL pane, the bind and hint panes and the tuning panel of the row the record holds
 void readReportRow(frmCompare& w)
 {
-    (void)w;
+    w.f_GetSQL(QStringLiteral("CLICK"));
 }
 
 // The SQL pane again, when the first read left it empty
 void readReportSql(frmCompare& w)
 {
-    (void)w;
+    w.f_GetSQL(QStringLiteral("CLICK"));
 }
 
 // The TO-BE plan text of the row
@@ -212,7 +213,7 @@ void frmCompare::s_MakeReportTop(int mode)
     }
     fg.setRedraw(true);
     fg.refresh();
-    if (result != QLatin1String("에러")) {
+    if (result != QStringLiteral("에러")) {
         // The folder the files went to: the sub-folder the Options items choose, when it is there
         const QString root = compare::reportRoot(g.gv_BaseDir);
         const QString sub = compare::reportSubFolder(mnuTRptPrjNm->isChecked(), mnuTRptDBUser->isChecked(),
@@ -226,7 +227,7 @@ void frmCompare::s_MakeReportTop(int mode)
             mnuLogFO_Click();
         } else {
             frmLOG* log = frmLOG::instance();
-            log->setLogFont(QStringLiteral("굴림"), 9);
+            log->txtLog->setFont(QFont(QStringLiteral("굴림"), 9));
             log->setLogText(result);
             mdSQL::s_SQLKeyColor(log->txtLog, 0, 0, false);
             log->showFor(this);
@@ -409,6 +410,7 @@ void frmCompare::mnuViewRunTmSQL_Click()
         cmdCnR1_Click();
         return;
     }
+    s_GetRunTmSQL();
 }
 
 void frmCompare::mnuMkProfile_Click()

@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTextEdit>
 
@@ -300,12 +301,28 @@ TEST_F(ReportTest, BatchTellsOneFailureAndKeepsGoing)
     trap_.answers = {app::MsgAnswer::Yes};
     item("mnuMkTRptAll")->trigger();
     const QString path = reportDir() + QStringLiteral("/PRJ_A/") + firstUseName("bf_sql_id1", "af_sql_id1", "do_id1", "SQL");
-    // The question, then the first failure alone; no completion message and no folder opened
-    EXPECT_EQ(trap_.texts.mid(1), QStringList{u("75.Path/File access error (파일이름 클립보드로 복사)")});
+    // The question, then the first failure alone; the last row holds no told failure, so the run ends as
+    // usual (its count is of the rows reported, written or not) and opens the report root.
+    EXPECT_EQ(trap_.texts.mid(1), (QStringList{u("75.Path/File access error (파일이름 클립보드로 복사)"),
+                                               u("총 3 개의 튜닝된 SQL에 대한 보고서 생성이 완료되었습니다.")}));
     EXPECT_EQ(w->outText(), u("75.Path/File access error\r\n파일명 : ") + path);
     EXPECT_EQ(w->mv_RptErrCnt, 1);
     EXPECT_EQ(w->mv_RptCnt, 3);
-    EXPECT_TRUE(opened.isEmpty() || trap_.last() != u("총 3 개의 튜닝된 SQL에 대한 보고서 생성이 완료되었습니다."));
+    EXPECT_EQ(opened, QStringList{QDir::toNativeSeparators(reportDir())});
+    EXPECT_FALSE(g_.g().gv_RptRun);
+
+    // A failure on the last row ends the run without the completion message and the folder
+    opened.clear();
+    trap_.texts.clear();
+    QFile::remove(reportDir() + QStringLiteral("/PRJ_A"));
+    QDir().mkpath(reportDir() + QStringLiteral("/PRJ_A"));
+    const QString last = reportDir() + QStringLiteral("/PRJ_A/") + firstUseName("bf_sql_id3", "af_sql_id3", "do_id3", "HTML");
+    QDir().mkpath(last);   // a folder where the file should be
+    trap_.answers = {app::MsgAnswer::Yes};
+    item("mnuMkTRptAll")->trigger();
+    EXPECT_EQ(trap_.texts.mid(1).size(), 1) << qPrintable(trap_.texts.join("|"));
+    EXPECT_TRUE(trap_.last().endsWith(u(" (파일이름 클립보드로 복사)")));
+    EXPECT_TRUE(opened.isEmpty());
     EXPECT_FALSE(g_.g().gv_RptRun);
 }
 
@@ -392,8 +409,7 @@ TEST_F(ReportTest, SortRenumbersAndClearsTheHighlight)
     grid::FlexGrid& fg = *w->fgSQLGrid;
     const int c = g_.g().gv_CmpRow.col.AF_ELAP_TM;
     fg.setHiliteRow(2);
-    fg.setRow(1);
-    fg.setCol(c);
+    fg.setSelection(1, c, 1, c);
     fg.setMouseCell(1, c);
     g_.g().gv_CurGrid = &fg;
     item("mnuSortAsc")->trigger();
@@ -404,12 +420,14 @@ TEST_F(ReportTest, SortRenumbersAndClearsTheHighlight)
     EXPECT_EQ(fg.hiliteRow(), 0);
     for (int r = 1; r < fg.rows(); ++r)
         for (int k = 1; k < fg.cols(); ++k) EXPECT_NE(fg.cellBackColor(r, k), grid::clYellow) << r << "," << k;
+    fg.setSelection(1, c, 1, c);   // the right click on a cell of the column
     item("mnuSortDesc")->trigger();
-    EXPECT_EQ(fg.textMatrix(1, c), QStringLiteral("300"));   // the current cell now holds 20 ... numeric
+    EXPECT_EQ(fg.textMatrix(1, c), QStringLiteral("1000"));
+    EXPECT_EQ(fg.textMatrix(2, c), QStringLiteral("300"));
     fg.setRow(1);
     fg.setMouseCell(1, 0);   // over the row numbers: no sort
     item("mnuSortAsc")->trigger();
-    EXPECT_EQ(fg.textMatrix(1, c), QStringLiteral("300"));
+    EXPECT_EQ(fg.textMatrix(1, c), QStringLiteral("1000"));
 }
 
 TEST_F(ReportTest, AllColumnValuesInTheLogMonitor)
