@@ -557,7 +557,6 @@ void frmCompare::mnuCmpTop_Click()
 
 void frmCompare::fgSQL_Click() {}
 void frmCompare::cmdTest_Click() {}
-void frmCompare::chkHidePrj_Click() {}
 void frmCompare::mnuViewSQLAll_Click() {}
 void frmCompare::s_TuneUpd() {}
 void frmCompare::s_ClearTuneInfo() {}
