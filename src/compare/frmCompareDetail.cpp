@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -167,22 +168,26 @@ void frmCompare::wireDetail()
     connect(cmdUltraCmp, &QPushButton::clicked, this, [this] { cmdUltraCmp_Click(); });
 
     // Captions and looks of the detail controls
-    chkUseBind->setText(QStringLiteral("Use Bind"));
-    chkUseSP->setText(QStringLiteral("Use SQL Profile"));
+    const auto caption = [](QAbstractButton* b, const QString& text) {
+        b->setText(text);
+        b->resize(std::max(b->width(), b->sizeHint().width() + 4), b->height());
+    };
+    caption(chkUseBind, QStringLiteral("Use Bind"));
+    caption(chkUseSP, QStringLiteral("Use SQL Profile"));
     chkUseSP->setChecked(true);
     for (QCheckBox* b : {chkUseBind, chkUseSP}) {
         QPalette p = b->palette();
         p.setColor(QPalette::WindowText, Qt::blue);
         b->setPalette(p);
     }
-    chkUsePlan->setText(QStringLiteral("Use Plan"));
-    chkOriPlanTxt->setText(QStringLiteral("Get Ori.Plan"));
+    caption(chkUsePlan, QStringLiteral("Use Plan"));
+    caption(chkOriPlanTxt, QStringLiteral("Get Ori.Plan"));
     chkOriPlanTxt->setToolTip(QStringLiteral("Get Original Plan Text"));
-    chkOptIdC1->setText(QStringLiteral("id, pid(x)"));
-    chkOptCostC1->setText(QStringLiteral("Cost(x)"));
-    chkOptTrimC1->setText(QStringLiteral("Trim"));
-    chkOptOwnerC1->setText(QStringLiteral("Owner(x)"));
-    chkOptPartC1->setText(QStringLiteral("Partition(x)"));
+    caption(chkOptIdC1, QStringLiteral("id, pid(x)"));
+    caption(chkOptCostC1, QStringLiteral("Cost(x)"));
+    caption(chkOptTrimC1, QStringLiteral("Trim"));
+    caption(chkOptOwnerC1, QStringLiteral("Owner(x)"));
+    caption(chkOptPartC1, QStringLiteral("Partition(x)"));
     for (QCheckBox* b : {chkOptIdC1, chkOptCostC1, chkOptTrimC1, chkOptOwnerC1, chkOptPartC1}) b->setEnabled(false);
     cmdUltraCmp->setToolTip(QStringLiteral("Compare by AcroDiff Tool."));
     QFont f = cmdUltraCmp->font();
@@ -450,7 +455,8 @@ void frmCompare::chkGetRowSQL_Click()
     const auto& g = app::gv();
     if (chkGetRowSQL->isChecked()) {
         setOutText(compare::sqlListsText(mv_ListSQL, mv_RowSQLLog));
-    } else {
+    } else if (fgSQLGrid->row() >= 1) {
+        // Without a data row (no list, an empty list, or the list just filled) there is no row to describe.
         const grid::FlexGrid& grid = *fgSQLGrid;
         compare::RowScriptInput in;
         in.row = grid.row();

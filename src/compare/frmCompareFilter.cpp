@@ -190,7 +190,6 @@ void frmCompare::chkNoFt_Click()
 {
     // The panel takes input only while making analysis data with the plan filter.
     const bool on = !chkNoFt->isChecked() && mode() == 0;
-    frOptFilter->setEnabled(on);
     for (QWidget* w : frOptFilter->findChildren<QWidget*>()) w->setEnabled(on);
 }
 

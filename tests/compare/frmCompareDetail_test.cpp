@@ -659,7 +659,7 @@ TEST_F(DetailTest, PlanFilterControlsOnlyWhileMakingDataWithTheFilter)
         w->chkNoFt_Click();
         EXPECT_EQ(w->fgFt->isEnabled(), c.enabled) << c.mode << c.noFt;
         EXPECT_EQ(w->txtFtDesc->isEnabled(), c.enabled) << c.mode << c.noFt;
-        EXPECT_EQ(w->frOptFilter->isEnabled(), c.enabled) << c.mode << c.noFt;
+        EXPECT_EQ(w->cmdFtGBAdd->isEnabled(), c.enabled) << c.mode << c.noFt;
     }
 }
 
