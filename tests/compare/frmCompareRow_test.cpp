@@ -608,6 +608,15 @@ TEST_F(RowClickTest, GridPopupItems)
         EXPECT_EQ(runEnabled, c.runEnabled);
         EXPECT_EQ(runText, QStringLiteral("View Runtime SQLText / Bind"));
     }
+    // A right click on another row pops up for the row loaded last; the cursor stays
+    clickCell(w, 3, colOf("PRJ_NM"));
+    QTimer::singleShot(0, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) menu->close();
+    });
+    clickCell(w, 1, 0, Qt::RightButton);
+    EXPECT_EQ(w->fgSQLGrid->row(), 3);
+    EXPECT_EQ(g_.g().gv_CmpRow.BASE_SQL_ID, QStringLiteral("b3"));
+    EXPECT_FALSE(m->item(QStringLiteral("mnuTogVal"))->isVisible());   // the current cell, PRJ_NM, decides
     // Other popups stay usable after a completed row
     EXPECT_TRUE(m->mnuTxtOut->isEnabled());
     EXPECT_TRUE(m->item(QStringLiteral("mnuPopWin1"))->isEnabled());
