@@ -192,6 +192,7 @@ frmCompare::frmCompare()
     wireData();
     wireRow();
     installHooks();
+    wireEditor();
     resize(px(17595), px(12315));
 }
 

@@ -2,6 +2,7 @@
 
 #include "compare/ActionScripts.h"
 #include "compare/AnalysisTable.h"
+#include "compare/frmSQL.h"
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
@@ -560,7 +561,6 @@ void frmCompare::s_TuneUpd() {}
 void frmCompare::s_ClearTuneInfo() {}
 void frmCompare::cbTStatus_Click() {}
 void frmCompare::chkShowTInfo_Click() {}
-void frmCompare::mnuUpdSQLBind_Click() {}
 void frmCompare::mnuSetFNReport_Click() {}
 void frmCompare::mnuUseSQLPatch_Click() {}
 void frmCompare::mnuProfCatAFUser_Click() {}
@@ -594,6 +594,7 @@ namespace compare {
 
 void installCompare()
 {
+    installEditor();
     sqltext::services().compareRepLogin = [] { frmCompare::instance()->cmdCnR1_Click(); };
     app::hooks().compare.reconnect = [](const QString& role) {
         frmCompare* w = frmCompare::instance();
