@@ -191,7 +191,9 @@ frmCompare::frmCompare()
     wire();
     wireData();
     wireRow();
+    wireDetail();
     installHooks();
+    wireEditor();
     resize(px(17595), px(12315));
 }
 
