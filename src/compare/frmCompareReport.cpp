@@ -102,6 +102,7 @@ namespace {
 void readReportRow(frmCompare& w)
 {
     w.f_GetSQL(QStringLiteral("CLICK"));
+    w.f_GetBindProf(QStringLiteral("CLICK"));
 }
 
 // The SQL pane again, when the first read left it empty
@@ -113,8 +114,7 @@ void readReportSql(frmCompare& w)
 // The TO-BE plan text of the row
 QString reportPlanText(frmCompare& w)
 {
-    (void)w;
-    return {};
+    return w.f_GetPlanRpt(QStringLiteral("TOBE"));
 }
 
 // The tuning panel of the row the record holds, read again after a batch

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -127,6 +128,8 @@ protected:
         w->chkUsePrj_Click();
         w->chkSO->setChecked(false);
         compare::installCompare();
+        // The popup as the row's right click leaves it for a row still being tuned
+        for (QAction* a : frmMenu1::instance()->mnufgSQL->actions()) a->setEnabled(true);
         return w;
     }
     // Lists the rows through the window's own list action
@@ -536,4 +539,73 @@ TEST_F(ReportTest, SingleMakersNeedAConnectionAndARow)
     item("mnuSelMkProf")->trigger();
     EXPECT_EQ(logins, (QStringList{QStringLiteral("R3"), QStringLiteral("R3")}));
     EXPECT_TRUE(trap_.texts.isEmpty());
+}
+
+// ---- what a report holds
+
+namespace {
+const QString kSqlLookup = QStringLiteral("^SELECT /\\*\\+ INDEX_RS_ASC\\(T \\(SQL_ID\\)\\) \\*/ SQL_FULLTEXT, SQL_ID, '', ''");
+const QStringList kSqlCols{QStringLiteral("SQL_FULLTEXT"), QStringLiteral("SQL_ID"), QStringLiteral("REVISE_SQL"), QStringLiteral("TUNE_SQL")};
+
+QString dateSlashes()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+}
+} // namespace
+
+TEST_F(ReportTest, ReportTextsFromTheRowAndThePanel)
+{
+    templates("ENV=@env@\r\n@ori_stats@@tune_stats@RATE:\r\n@imp_rate@DT=@@dt1@\r\nREQ=@REQUESTOR@_x\r\n"
+              "SQL:\r\n@ori_sql@\r\nTUNE:\r\n@tune_sql@\r\nBIND:@bind@\r\nPLAN:\r\n@ori_plan@END\r\n@ver@@apply_sql@",
+              "OR1=@or1@;TN1=@tn1@;CMP1=@cmp1@;CMP3=@cmp3@;TUNE=@tune_sql@;DESC=@tune_desc1@;APP=@requestor@");
+    frmCompare* w = load();
+    list(w, {{{"AF_ELAP_TM", "1234567"}, {"ELAP_TIME_T2", ""}, {"AF_CPU_TM", "2000"}, {"CPU_TIME_T2", "500"},
+              {"AF_BUFF_GET", ""}, {"BUFF_GETS_T2", "10"}, {"AF_DISK_RD", "0"}, {"DISK_READS_T2", "0"},
+              {"EXEC_ID", "E1"}}});
+    cn_->onPattern(kSqlLookup).rows(kSqlCols, {{QStringLiteral("select * from t where a<b @bind@"), QStringLiteral("s1"), QString(), QString()}});
+    cn_->onPattern(QStringLiteral("sql_plan c")).rows({"ID", "PID", "PLAN", "KIND"}, {{"1   ", "0   ", " INDEX RANGE SCAN T_IX", "CURSOR"}});
+    makeCurrent(w, 1);
+    w->fgSQLGrid->setTextMatrix(1, g_.g().gv_CmpRow.col.TEMP1, QStringLiteral("0:6:B/7:1:R/"));
+    w->txtTuneSQL->setPlainText(QStringLiteral("/* at DBUSER = SCOTT */\nSELECT 1 FROM DUAL"));
+    w->txtTuneDesc->setPlainText(QStringLiteral("a<b\n-- [ASIS] SQL_ID = x1"));
+    w->txtApplier->setText(QStringLiteral("O'Neil "));
+    g_.g().gv_FnFmt = QStringLiteral("R{BF_SQL_ID}");
+    item("mnuMkTRptRow")->trigger();
+
+    const QString dir = reportDir() + QStringLiteral("/PRJ_A/");
+    const QString sql = QString::fromUtf8(readBytes(dir + QStringLiteral("Rbf_sql_id1.SQL")));
+    EXPECT_TRUE(sql.startsWith(QStringLiteral("ENV=PRJ_A\r\n")
+                               + u("  응답 시간   : 1,234.6 (ms)\r\n  CPU  시간   : 2 (ms)\r\n  Buffer Gets :  (blocks)\r\n"
+                                   "  Disk Reads  : 0 (blocks)\r\n"
+                                   "  응답 시간   : 0 (ms)\r\n  CPU  시간   : 0.5 (ms)\r\n  Buffer Gets : 10 (blocks)\r\n"
+                                   "  Disk Reads  : 0 (blocks)\r\n"
+                                   "RATE:\r\n  CPU 시간 개선률 : 4 (배)\r\n")
+                               + QStringLiteral("DT=@") + dateSlashes() + QStringLiteral("\r\nREQ=O'Neil_x\r\n")))
+        << qPrintable(sql);
+    // The SQL texts as they stand: the DB-user mark taken off, no colour marks; a value is never filled again
+    EXPECT_TRUE(sql.contains(QStringLiteral("SQL:\r\nselect * from t where a<b @bind@\r\nTUNE:\r\nSELECT 1 FROM DUAL\r\n")));
+    EXPECT_TRUE(sql.contains(u("BIND:  (생략/없음)\r\nPLAN:\r\n1   0    INDEX RANGE SCAN T_IX\r\nEND\r\n")));
+    EXPECT_TRUE(sql.contains(QStringLiteral("UPDATE SCOTT.QXM$WORK T \r\nSET \r\n     APPLIER = 'O''Neil',\r\n")));
+    EXPECT_TRUE(sql.contains(QStringLiteral("WHERE EXEC_ID = 'E1'\r\n")));
+
+    const QByteArray html = readBytes(dir + QStringLiteral("Rbf_sql_id1.HTML"));
+    EXPECT_EQ(QString::fromUtf8(html),
+              QStringLiteral("\xFEFF") + QStringLiteral("OR1=1,234,567;TN1=0;CMP1=;CMP3=;TUNE=<font color=blue><b>SELECT</b></font> "
+                                                        "<font color=red><b>1</b></font> FROM DUAL;DESC=a&lt;b\r\n;APP=O'Neil"));
+}
+
+TEST_F(ReportTest, EmptyApplierAndASpanListWithoutItsLastSlash)
+{
+    templates("REQ=@REQUESTOR@_x|@Requestor@|", "T=@tune_sql@|R=@requestor@_|");
+    frmCompare* w = load();
+    list(w, {{{"AF_ELAP_TM", "2000"}, {"ELAP_TIME_T2", "500"}}});
+    makeCurrent(w, 1);
+    w->fgSQLGrid->setTextMatrix(1, g_.g().gv_CmpRow.col.TEMP1, QStringLiteral("0:6:B"));
+    w->txtTuneSQL->setPlainText(QStringLiteral("SELECT\n1"));
+    w->txtApplier->setText(QStringLiteral("   "));
+    g_.g().gv_FnFmt = QStringLiteral("R");
+    item("mnuMkTRptRow")->trigger();
+    const QString dir = reportDir() + QStringLiteral("/PRJ_A/");
+    EXPECT_EQ(readBytes(dir + QStringLiteral("R.SQL")), QByteArray("REQ=x||"));
+    EXPECT_EQ(readBytes(dir + QStringLiteral("R.HTML")), QByteArray("\xEF\xBB\xBFT=SELECT<br>1|R=|"));
 }
