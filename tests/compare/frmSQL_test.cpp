@@ -217,6 +217,15 @@ TEST_F(EditorTest, TunedBoxOpensWithButtonsAndTheRowsList)
         QWidget* hit = e->childAt(b->geometry().center());
         EXPECT_EQ(hit, b) << b->objectName().toStdString();
     }
+    // A larger window gives the box the room above the buttons
+    e->resize(grid::twipsToPx(12000), grid::twipsToPx(8000));
+    const int frameH = e->frameGeometry().height(), frameW = e->frameGeometry().width();
+    EXPECT_EQ(e->txtSQL->height(), grid::twipsToPx(grid::pxToTwips(frameH) - 1405));
+    EXPECT_EQ(e->txtSQL->width(), grid::twipsToPx(grid::pxToTwips(frameW) - 500));
+    EXPECT_EQ(e->cmdOK->y(), grid::twipsToPx(grid::pxToTwips(frameH) - 1110));
+    EXPECT_EQ(e->cmdCancel->y(), e->cmdOK->y());
+    EXPECT_LT(e->txtSQL->geometry().bottom(), e->cmdOK->y());
+
     // The popup offers every item on this route
     const QStringList shown = pick(e->txtSQL, "");
     EXPECT_EQ(shown, (QStringList{"mnuSetBlue", "mnuSetGreen", "mnuSetRed", "mnuSetMagenta", "mnuSQLGB1", "mnuResetColor",
