@@ -560,9 +560,6 @@ void frmCompare::cmdTest_Click() {}
 void frmCompare::chkHidePrj_Click() {}
 void frmCompare::mnuViewSQLAll_Click() {}
 void frmCompare::s_TuneUpd() {}
-void frmCompare::s_ClearTuneInfo() {}
-void frmCompare::cbTStatus_Click() {}
-void frmCompare::chkShowTInfo_Click() {}
 void frmCompare::mnuUpdSQLBind_Click() {}
 void frmCompare::mnuSetFNReport_Click() {}
 void frmCompare::mnuUseSQLPatch_Click() {}
