@@ -190,6 +190,7 @@ frmCompare::frmCompare()
     build();
     wire();
     wireData();
+    wireRow();
     wireTune();
     installHooks();
     resize(px(17595), px(12315));

@@ -555,10 +555,7 @@ void frmCompare::mnuCmpTop_Click()
 
 // ---- filled by later work on this window
 
-void frmCompare::fgSQL_Click() {}
-void frmCompare::cmdTest_Click() {}
 void frmCompare::chkHidePrj_Click() {}
-void frmCompare::mnuViewSQLAll_Click() {}
 void frmCompare::s_TuneUpd() {}
 void frmCompare::mnuUpdSQLBind_Click() {}
 void frmCompare::mnuSetFNReport_Click() {}
