@@ -40,23 +40,6 @@ QString trimZeros(QString whole)
 
 // ---- load
 
-QString microsToMs(const QString& micros)
-{
-    bool ok = false;
-    const double v = micros.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return {};
-    // v microseconds to three decimals of a millisecond: v rounded to a whole number, half to even
-    const double n = std::nearbyint(v);
-    const bool negative = n < 0;
-    const QString digits = QString::number(std::fabs(n), 'f', 0).rightJustified(4, QLatin1Char('0'));
-    QString whole = digits.left(digits.size() - 3);
-    QString frac = digits.right(3);
-    while (frac.endsWith(QLatin1Char('0'))) frac.chop(1);
-    QString out = trimZeros(whole);
-    if (!frac.isEmpty()) out += QLatin1Char('.') + frac;
-    return negative && out != QLatin1String("0") ? QLatin1Char('-') + out : out;
-}
-
 TuneTypes tuneTypesOf(const QString& t)
 {
     TuneTypes r;

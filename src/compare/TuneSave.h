@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compare/RowSql.h"
 #include "db/Connection.h"
 
 #include <QString>
@@ -10,10 +11,6 @@
 namespace compare {
 
 // ---- load
-
-// A stored time in microseconds as the panel shows it, in milliseconds to three decimals (a half goes
-// to the even digit): "12345" -> "12.345", "1000" -> "1". Empty (or no number) gives empty text.
-QString microsToMs(const QString& micros);
 
 // The tuning-type boxes a stored type text ticks (case-sensitive words).
 struct TuneTypes {
