@@ -193,6 +193,7 @@ frmCompare::frmCompare()
     wireRow();
     wireTune();
     installHooks();
+    wireEditor();
     resize(px(17595), px(12315));
 }
 

@@ -336,6 +336,11 @@ private:
 public:
 
     // Tuned-SQL editor and bulk revised-SQL update
+    // A click on the tuned-SQL box: marked-up text (span or br elements) is shown again as coloured
+    // text, then the box goes to the output pane and to the clipboard (rich and plain text).
+    void txtTuneSQL_Click();
+    // The tuned-SQL box's click, connected once when the window is built
+    void wireEditor();
 
     // Profile and patch scripts, .PTD files
 

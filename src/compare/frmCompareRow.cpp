@@ -101,12 +101,19 @@ protected:
             else if (o == w_->txtOut) w_->txtOut_KeyDown(code, shift);
             return false;
         }
+        const bool gridArea = o == w_->fgSQL->viewport() || o == w_->fgSQL->frozenView()->viewport();
+        if (gridArea && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)) {
+            // The right button neither moves the grid's cursor nor clicks a row: the popup acts on
+            // the row the last click loaded.
+            return static_cast<QMouseEvent*>(e)->button() == Qt::RightButton;
+        }
         if (e->type() == QEvent::MouseButtonRelease) {
             auto* m = static_cast<QMouseEvent*>(e);
             const QPoint global = m->globalPosition().toPoint();
-            if (o == w_->fgSQL->viewport()) {
-                if (m->button() == Qt::RightButton) w_->fgSQL_MouseUp(2, shiftState(m->modifiers()), global);
-                return false;
+            if (gridArea) {
+                if (m->button() != Qt::RightButton) return false;
+                w_->fgSQL_MouseUp(2, shiftState(m->modifiers()), global);
+                return true;
             }
             if (o == w_->txtSQLR1->viewport()) {
                 if (m->button() == Qt::LeftButton) w_->txtSQLR1_Click();
@@ -128,6 +135,7 @@ void frmCompare::wireRow()
     auto* ev = new RowEvents(this);
     fgSQL->installEventFilter(ev);
     fgSQL->viewport()->installEventFilter(ev);
+    fgSQL->frozenView()->viewport()->installEventFilter(ev);
     for (QTextEdit* t : {txtSQLR1, txtOut}) {
         t->installEventFilter(ev);
         t->viewport()->installEventFilter(ev);

@@ -2,6 +2,7 @@
 
 #include "compare/ActionScripts.h"
 #include "compare/AnalysisTable.h"
+#include "compare/frmSQL.h"
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
@@ -557,7 +558,6 @@ void frmCompare::mnuCmpTop_Click()
 
 void frmCompare::chkHidePrj_Click() {}
 void frmCompare::s_TuneUpd() {}
-void frmCompare::mnuUpdSQLBind_Click() {}
 void frmCompare::mnuSetFNReport_Click() {}
 void frmCompare::mnuUseSQLPatch_Click() {}
 void frmCompare::mnuProfCatAFUser_Click() {}
@@ -591,6 +591,7 @@ namespace compare {
 
 void installCompare()
 {
+    installEditor();
     sqltext::services().compareRepLogin = [] { frmCompare::instance()->cmdCnR1_Click(); };
     app::hooks().compare.reconnect = [](const QString& role) {
         frmCompare* w = frmCompare::instance();

@@ -7,6 +7,9 @@
 #include "db/Connections.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
+#include "grid/frmSearch.h"
+#include "grid/mdGrid.h"
+#include "sqlinfo/frmSQLPopUp.h"
 #include "MessageTrap.h"
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
@@ -16,7 +19,12 @@
 #include "sqltext/mdSQL.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QGroupBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -359,4 +367,291 @@ TEST_F(RowTest, RunTimeSqlView)
     g_.cn().rep.reset();
     w->s_GetRunTmSQL();
     EXPECT_EQ(logins.value(logins.size() - 1), QStringLiteral("R3"));
+}
+
+// ---- the row click on a listed grid
+
+namespace {
+const QStringList kListCols = QStringLiteral(
+    "PRJ_NM BASE_SQL_ID BF_SQL_ID AF_SQL_ID SQL_LEN BF_ELAP_TM AF_ELAP_TM AF_ELAP_TM_PLAN BF_CPU_TM AF_CPU_TM "
+    "BF_BUFF_GET AF_BUFF_GET AF_BUFF_GET_PLAN BF_DISK_RD AF_DISK_RD AF_DISK_RD_PLAN BF_EXECS TM_STOP EDIT_TRACE "
+    "PLAN_CHECK SAME_PLAN TUNE_CHECK TUNE_STATUS EXEC_ID EXEC_TYPE AF_DBUSER AF_CAPTURE_ID").split(QLatin1Char(' '));
+
+int colOf(const char* name) { return int(kListCols.indexOf(QLatin1String(name))) + 1; }
+
+struct ListRow {
+    QString elap = QStringLiteral("2000"), afElap = QStringLiteral("1500"), afElapPlan = QStringLiteral("1234.5");
+    QString cpu = QStringLiteral("abc"), afCpu = QStringLiteral("777");
+    QString afBuff = QStringLiteral("1234567"), samePlan, tuneStatus, execType;
+};
+
+class RowClickTest : public RowTest {
+protected:
+    frmCompare* listed(const QList<ListRow>& rows)
+    {
+        frmCompare* w = load();
+        w->chkUsePrj->setChecked(false);
+        w->chkUsePrj_Click();
+        w->show();
+        QList<QStringList> data;
+        int i = 0;
+        for (const ListRow& r : rows) {
+            ++i;
+            const QString n = QString::number(i);
+            data << QStringList{QStringLiteral("P1"), QStringLiteral("b") + n, QStringLiteral("bf") + n, QStringLiteral("af") + n,
+                                QStringLiteral("2000"), r.elap, r.afElap, r.afElapPlan, r.cpu, r.afCpu,
+                                QStringLiteral("10") + n, r.afBuff, QStringLiteral("99") + n, QStringLiteral("5"), QStringLiteral("6"),
+                                QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("STOP") + n, QStringLiteral("ALL"),
+                                QStringLiteral("N"), r.samePlan, QStringLiteral("N"), r.tuneStatus, QStringLiteral("e") + n,
+                                r.execType, QStringLiteral("APP"), QStringLiteral("cap") + n};
+        }
+        cn_->onPattern(QStringLiteral("^SELECT \\* FROM \\(\\r\\nSELECT \\r\\n")).rows(kListCols, data).once();
+        w->optMkData[1]->setChecked(true);
+        w->chkSO->setChecked(false);   // the list runs its query only without "script only"
+        w->cmdDo_Click();
+        w->chkSO->setChecked(true);
+        return w;
+    }
+    QPoint cellCentre(frmCompare* w, int row, int col)
+    {
+        const QModelIndex idx = w->fgSQL->model()->index(w->fgSQL->viewRow(row), col);
+        w->fgSQL->scrollTo(idx);
+        return w->fgSQL->visualRect(idx).center();
+    }
+    void clickCell(frmCompare* w, int row, int col, Qt::MouseButton b = Qt::LeftButton)
+    {
+        QTest::mouseClick(w->fgSQL->viewport(), b, {}, cellCentre(w, row, col));
+    }
+};
+} // namespace
+
+TEST_F(RowClickTest, ClickFillsTheBoxesPanesAndOutput)
+{
+    ListRow a, b, c;
+    b.elap = QStringLiteral("1234.5");
+    b.samePlan = QStringLiteral("n");
+    c.elap = QStringLiteral("abc");
+    c.samePlan = QStringLiteral("N");
+    c.afBuff = QStringLiteral("text");
+    frmCompare* w = listed({a, b, c});
+    struct Case { int row; const char *elapA, *panel2; bool same; };
+    const Case cases[] = {
+        {1, "2", " AF_BUFF_GET : 1,234,567", true},
+        {2, "1.234", " AF_BUFF_GET : 1,234,567", true},
+        {3, "", " AF_BUFF_GET : text", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.row);
+        const QString n = QString::number(k.row);
+        w->txtHintProfR2->setPlainText(QStringLiteral("<outline/>"));
+        cn_->onPattern(kFull).rows(kCols, {{QStringLiteral("select ") + n + QStringLiteral(" from dual"), QStringLiteral("b") + n, QString(), QString()}}).once();
+        clickCell(w, k.row, colOf("AF_BUFF_GET"));
+        EXPECT_EQ(w->sbDebugPanel2->text(), QString::fromUtf8(k.panel2));
+        EXPECT_EQ(w->txtElapTmA->text(), QString::fromUtf8(k.elapA));
+        EXPECT_EQ(w->txtCPUTmA->text(), QString());   // "abc"
+        EXPECT_EQ(w->txtElapTmB->text(), QStringLiteral("1.234"));
+        EXPECT_EQ(w->txtElapTmB->toolTip(), QStringLiteral("1.5 = Round(AF_ELAP_TM / 1000, 3) "));
+        EXPECT_EQ(w->txtCPUTmB->text(), QString());
+        EXPECT_EQ(w->txtCPUTmB->toolTip(), QStringLiteral("0.777 = Round(AF_CPU_TM / 1000, 3) "));
+        EXPECT_EQ(w->txtBuffGetsA->text(), QStringLiteral("10") + n);
+        EXPECT_EQ(w->txtBuffGetsB->text(), QStringLiteral("99") + n);
+        EXPECT_EQ(w->txtBuffGetsB->toolTip(), (k.row == 3 ? QStringLiteral("text") : QStringLiteral("1234567")) + QStringLiteral(" = AF_BUFF_GET"));
+        EXPECT_EQ(w->txtDiskReadsB->toolTip(), QStringLiteral("6 = AF_DISK_RD"));
+        EXPECT_EQ(w->txtTmStop->text(), QStringLiteral("STOP") + n);
+        EXPECT_EQ(w->txtEditTrace->text(), QStringLiteral("ALL"));
+        EXPECT_EQ(w->txtExec_id->text(), QStringLiteral("e") + n);
+        EXPECT_EQ(w->chkSamePlan->isChecked(), k.same);
+        // the flag box was set as a load: the grid's SAME_PLAN cell is not marked
+        EXPECT_FALSE(w->fgSQLGrid->textMatrix(k.row, colOf("SAME_PLAN")).endsWith(QLatin1Char('*')));
+        EXPECT_EQ(plain(w->txtSQLR1), QStringLiteral("select ") + n + QStringLiteral(" from dual"));
+        EXPECT_TRUE(w->txtHintProfR2->toPlainText().isEmpty());
+        EXPECT_EQ(w->frTune->title(), u(" [ 튜닝 결과 적용 ] @ b") + n);
+        EXPECT_EQ(w->sbDebug->currentMessage(), QStringLiteral(" Base SQL_ID = b") + n);
+        EXPECT_EQ(w->fgSQLGrid->hiliteRow(), k.row);
+        EXPECT_EQ(g_.g().gv_CmpRow.BASE_SQL_ID, QStringLiteral("b") + n);
+        // "script only" (ticked at start) shows the row query log
+        EXPECT_EQ(w->outText(), w->mv_RowSQLLog);
+        EXPECT_TRUE(w->mv_RowSQLLog.endsWith(QStringLiteral("  -- Bind Value : 'b") + n + QStringLiteral("'\r\n;")));
+        EXPECT_TRUE(w->fgSQL->isEnabled());
+        EXPECT_EQ(w->fgSQLGrid->row(), k.row);
+    }
+}
+
+TEST_F(RowClickTest, UseSqlTextUntickedRunsNoLookup)
+{
+    frmCompare* w = listed({ListRow(), ListRow()});
+    w->chkUseSQL->setChecked(false);
+    w->txtSQLR1->setPlainText(QStringLiteral("old"));
+    cn_->clearStatements();
+    clickCell(w, 2, 1);
+    EXPECT_TRUE(lookups().isEmpty());
+    EXPECT_TRUE(w->txtSQLR1->toPlainText().isEmpty());
+    EXPECT_EQ(g_.g().gv_CmpRow.BASE_SQL_ID, QStringLiteral("b2"));
+}
+
+TEST_F(RowClickTest, NoTableNameStopsBeforeTheLoaders)
+{
+    frmCompare* w = listed({ListRow(), ListRow()});
+    w->txtMkTab->clear();
+    w->txtSQLR1->setPlainText(QStringLiteral("kept"));
+    cn_->clearStatements();
+    clickCell(w, 2, 1);
+    EXPECT_EQ(trap_.last(), u("Plan Text, Tuning Info.등 현행화 조회를 위한 테이블명을 입력해야 합니다."));
+    EXPECT_TRUE(lookups().isEmpty());
+    EXPECT_EQ(w->txtSQLR1->toPlainText(), QStringLiteral("kept"));
+    EXPECT_EQ(g_.g().gv_CmpRow.BASE_SQL_ID, QStringLiteral("b1"));   // the record of the listed row 1
+    EXPECT_EQ(w->fgSQLGrid->hiliteRow(), 2);                          // the highlight has moved
+    EXPECT_TRUE(w->fgSQL->isEnabled());
+}
+
+TEST_F(RowClickTest, HeaderRowAndEmptyGrid)
+{
+    frmCompare* w = listed({ListRow(), ListRow()});
+    w->txtSQLR1->setPlainText(QStringLiteral("kept"));
+    w->fgSQLGrid->setRow(0);
+    w->fgSQLGrid->setCol(colOf("BF_SQL_ID"));
+    cn_->clearStatements();
+    w->fgSQL_Click();
+    EXPECT_EQ(w->sbDebugPanel2->text(), QStringLiteral(" BF_SQL_ID : BF_SQL_ID"));
+    EXPECT_EQ(w->txtSQLR1->toPlainText(), QStringLiteral("kept"));
+    EXPECT_TRUE(lookups().isEmpty());
+
+    // An empty list: the output pane is emptied and nothing else happens
+    cn_->onPattern(QStringLiteral("^SELECT \\* FROM \\(\\r\\nSELECT \\r\\n")).rows(kListCols, {}).once();
+    w->chkSO->setChecked(false);
+    w->cmdDo_Click();
+    w->setOutText(QStringLiteral("x"));
+    w->fgSQL_Click();
+    EXPECT_TRUE(w->outText().isEmpty());
+    EXPECT_EQ(w->frTune->title(), u(" [ 튜닝 결과 적용 ] "));
+}
+
+TEST_F(RowClickTest, ArrowCopyAndFindKeys)
+{
+    QList<ListRow> rows;
+    for (int i = 0; i < 9; ++i) rows << ListRow();
+    frmCompare* w = listed(rows);
+    grid::FlexGrid* g = w->fgSQLGrid;
+    ASSERT_EQ(g->rows(), 12);
+    // Down on row 10 (the last but one): the click runs for row 10, which becomes the top row
+    g->setTopRow(11);
+    const int lastTop = g->topRow();   // the grid keeps its last rows in view
+    ASSERT_GT(lastTop, 1);
+    g->setRow(10);
+    g->setCol(1);
+    g->setTopRow(1);
+    w->fgSQL->setFocus();
+    QTest::keyClick(w->fgSQL, Qt::Key_Up);
+    EXPECT_EQ(g->hiliteRow(), 10);
+    EXPECT_EQ(g->topRow(), lastTop);
+    EXPECT_EQ(g->row(), 9);
+    // Down on row 3: the click acts on row 3, the cursor moves on
+    g->setRow(3);
+    QTest::keyClick(w->fgSQL, Qt::Key_Down);
+    EXPECT_EQ(g_.g().gv_CmpRow.BASE_SQL_ID, QStringLiteral("b3"));
+
+    // Ctrl+C: the selection without the header
+    g->setSelection(1, colOf("BASE_SQL_ID"), 2, colOf("BF_SQL_ID"));
+    QTest::keyClick(w->fgSQL, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), mdGrid::copyText(*g, 0));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith(QStringLiteral("b1\tbf1")));
+    EXPECT_EQ(g_.g().gv_CurGrid.data(), g);
+
+    // Ctrl+F: the find dialog on the grid
+    g_.g().gv_CurGrid = nullptr;
+    QTest::keyClick(w->fgSQL, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(frmSearch::exists());
+    EXPECT_TRUE(frmSearch::instance()->isVisible());
+    EXPECT_EQ(frmSearch::instance()->lblMode->text(), QStringLiteral("GRID"));
+    EXPECT_EQ(g_.g().gv_CurGrid.data(), g);
+    delete frmSearch::instance();
+}
+
+TEST_F(RowClickTest, GridPopupItems)
+{
+    ListRow done, run, plain;
+    done.tuneStatus = QStringLiteral("Completed (tuned)");
+    run.execType = QStringLiteral("[REAL]");
+    frmCompare* w = listed({done, run, plain});
+    frmMenu1* m = frmMenu1::instance();
+    struct Case { int row; const char* col; bool tog; const char* togCaption; bool enabled; bool runEnabled; };
+    const Case cases[] = {
+        {3, "TUNE_CHECK", true, "Toggle Value to 'Y' (&T)", true, false},
+        {3, "BF_SQL_ID", false, "", true, false},
+        {2, "PRJ_NM", false, "", true, true},
+        {1, "PRJ_NM", false, "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        clickCell(w, c.row, colOf(c.col));
+        bool shown = false, togVisible = false, profVisible = false, statsEnabled = false, runEnabled = false;
+        QString togText, runText;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            shown = menu == m->mnufgSQL;
+            togVisible = m->item(QStringLiteral("mnuTogVal"))->isVisible();
+            togText = m->item(QStringLiteral("mnuTogVal"))->text();
+            profVisible = m->item(QStringLiteral("mnuMkProfile"))->isVisible() && m->item(QStringLiteral("mnuMkPTD"))->isVisible();
+            statsEnabled = m->item(QStringLiteral("mnuSQLStats"))->isEnabled();
+            runEnabled = m->item(QStringLiteral("mnuViewRunTmSQL"))->isEnabled();
+            runText = m->item(QStringLiteral("mnuViewRunTmSQL"))->text();
+            if (menu) menu->close();
+        });
+        clickCell(w, c.row, colOf(c.col), Qt::RightButton);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(togVisible, c.tog);
+        if (c.tog) {
+            EXPECT_EQ(togText, QString::fromUtf8(c.togCaption));
+        }
+        EXPECT_TRUE(profVisible);
+        EXPECT_EQ(statsEnabled, c.enabled);
+        EXPECT_EQ(runEnabled, c.runEnabled);
+        EXPECT_EQ(runText, QStringLiteral("View Runtime SQLText / Bind"));
+    }
+    // A right click on another row pops up for the row loaded last; the cursor stays
+    clickCell(w, 3, colOf("PRJ_NM"));
+    QTimer::singleShot(0, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) menu->close();
+    });
+    clickCell(w, 1, 0, Qt::RightButton);
+    EXPECT_EQ(w->fgSQLGrid->row(), 3);
+    EXPECT_EQ(g_.g().gv_CmpRow.BASE_SQL_ID, QStringLiteral("b3"));
+    EXPECT_FALSE(m->item(QStringLiteral("mnuTogVal"))->isVisible());   // the current cell, PRJ_NM, decides
+    // Other popups stay usable after a completed row
+    EXPECT_TRUE(m->mnuTxtOut->isEnabled());
+    EXPECT_TRUE(m->item(QStringLiteral("mnuPopWin1"))->isEnabled());
+}
+
+TEST_F(RowClickTest, TestKeyCountsTheControls)
+{
+    frmCompare* w = listed({ListRow()});
+    QApplication::setActiveWindow(w);
+    QTest::keyClick(w->txtMkTab, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_FALSE(trap_.texts.isEmpty());
+    bool ok = false;
+    EXPECT_GT(trap_.last().toInt(&ok), 200);
+    EXPECT_TRUE(ok);
+}
+
+TEST_F(RowClickTest, ViewerOpensOnTheRowAndGetsItsTextHere)
+{
+    frmCompare* w = listed({ListRow(), ListRow()});
+    clickCell(w, 2, 1);
+    w->mnuViewSQLAll->trigger();
+    frmSQLPopUp* v = frmSQLPopUp::existing();
+    ASSERT_TRUE(v);
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_EQ(v->txtSQL_ID->text(), QStringLiteral("af2"));
+    for (QCheckBox* c : {v->chkStats, v->chkPlan, v->chkProfile, v->chkBind}) c->setChecked(false);
+    v->chkText->setChecked(true);
+    v->chkASIS->setChecked(true);
+    v->chkTOBE->setChecked(false);
+    cn_->clearStatements();
+    cn_->onPattern(kPopup).rows(kCols, {{QStringLiteral("select 2 from dual"), QStringLiteral("af2"), QStringLiteral("select 2 from dual x"), QString()}}).once();
+    QTest::mouseClick(v->cmdGetTStats, Qt::LeftButton);
+    ASSERT_FALSE(lookups().isEmpty());
+    EXPECT_EQ(lookups().first().params.value(0).value.toString(), QStringLiteral("af2"));
+    EXPECT_TRUE(v->outputText().contains(QStringLiteral("---- [ Revise SQL ] --------\r\nselect 2 from dual x\r\n")));
+    EXPECT_TRUE(v->outputText().contains(QStringLiteral("---- [ Tune SQL ] --------\r\n-- [ N/A ] \r\n")));
+    delete v;
 }
