@@ -322,7 +322,6 @@ public:
     void txtWebURL_DblClick();
     // Clicks on the panel's boxes: the box's text (or its guide) in txtOut.
     void tuneBox_Click(QWidget* box);
-    void txtTuneSQL_Click();
     // Right click: the shared text popup over the box.
     void tuneBox_MouseUp(QWidget* box, Qt::MouseButton button, const QPoint& globalPos);
     // Entry checks and the save itself; the save's parts are in compare/TuneSave.

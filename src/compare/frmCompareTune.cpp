@@ -342,8 +342,7 @@ void frmCompare::wireTune()
             if (e->type() != QEvent::MouseButtonRelease) return false;
             auto* me = static_cast<QMouseEvent*>(e);
             if (me->button() == Qt::LeftButton) {
-                if (box == txtTuneSQL) txtTuneSQL_Click();
-                else tuneBox_Click(box);
+                if (box != txtTuneSQL) tuneBox_Click(box);   // the tuned SQL's own click is the editor's
             } else if (r.popup) {
                 tuneBox_MouseUp(box, me->button(), me->globalPosition().toPoint());
             }
@@ -671,20 +670,6 @@ void frmCompare::tuneBox_Click(QWidget* box)
     } else if (box == txtTmStop) {
         setOutText(txtTmStop->text());
     }
-}
-
-void frmCompare::txtTuneSQL_Click()
-{
-    app::gv().gv_ApplyTextBox = txtTuneSQL;
-    // Only a text that holds markup is rebuilt: a plain SQL with "<" or "&" keeps its text and marks.
-    static const QRegularExpression markup(QStringLiteral("<\\s*(span|br)\\b"), QRegularExpression::CaseInsensitiveOption);
-    if (markup.match(txtTuneSQL->toPlainText()).hasMatch()) mdHTML::s_HtmlToRich(txtTuneSQL);
-    const QString html = txtTuneSQL->toHtml();
-    txtOut->setHtml(html);
-    auto* mime = new QMimeData;
-    mime->setHtml(html);
-    mime->setText(txtTuneSQL->toPlainText());
-    QApplication::clipboard()->setMimeData(mime);
 }
 
 void frmCompare::tuneBox_MouseUp(QWidget* box, Qt::MouseButton button, const QPoint& globalPos)
