@@ -191,6 +191,7 @@ frmCompare::frmCompare()
     wire();
     wireData();
     wireRow();
+    wireDetail();
     wireTune();
     installHooks();
     wireEditor();
