@@ -103,6 +103,9 @@ void readReportRow(frmCompare& w)
 {
     w.f_GetSQL(QStringLiteral("CLICK"));
     w.f_GetBindProf(QStringLiteral("CLICK"));
+    w.f_GetTuneInfo(QStringLiteral("CLICK"));
+    // The tuning cells as the read left them in the grid
+    w.s_fgVar(QStringLiteral("TUNE"));
 }
 
 // The SQL pane again, when the first read left it empty
@@ -120,7 +123,7 @@ QString reportPlanText(frmCompare& w)
 // The tuning panel of the row the record holds, read again after a batch
 void readTuneInfo(frmCompare& w)
 {
-    (void)w;
+    w.f_GetTuneInfo(QStringLiteral("CLICK"));
 }
 
 } // namespace

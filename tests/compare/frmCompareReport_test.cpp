@@ -157,6 +157,19 @@ protected:
             + QStringLiteral(").") + ext;
     }
     QAction* item(const char* name) { return frmMenu1::instance()->item(QLatin1String(name)); }
+    // The answer of the tuning-result read: the given columns, the others empty
+    void tuneRow(const Row& values)
+    {
+        const QStringList cols = QStringLiteral(
+                                     "executions_t2 elap_time_t2 cpu_time_t2 buff_gets_t2 disk_reads_t2 other_xml_t2 tuner tune_dt "
+                                     "tune_type tune_status tune_sql tune_plan tune_desc tune_file web_url applier apply_dept apply_dt "
+                                     "apply_desc plan_check same_plan tune_check tune_sqlid tune_phv tune_execs tune_bind revise_sql "
+                                     "revise_bind")
+                                     .split(u' ');
+        QStringList r;
+        for (const QString& c : cols) r << values.value(c);
+        cn_->onPattern(QStringLiteral("^select \r\n    executions_t2, ")).rows(cols, {r});
+    }
 
     test::ScopedGlobals g_;
     std::shared_ptr<test::ScriptedConnection> cn_ = std::make_shared<test::ScriptedConnection>();
@@ -555,7 +568,7 @@ QString dateSlashes()
 
 TEST_F(ReportTest, ReportTextsFromTheRowAndThePanel)
 {
-    templates("ENV=@env@\r\n@ori_stats@@tune_stats@RATE:\r\n@imp_rate@DT=@@dt1@\r\nREQ=@REQUESTOR@_x\r\n"
+    templates("SQLID=@sql_id@\r\nENV=@env@\r\n@ori_stats@@tune_stats@RATE:\r\n@imp_rate@DT=@@dt1@\r\nREQ=@REQUESTOR@_x\r\n"
               "SQL:\r\n@ori_sql@\r\nTUNE:\r\n@tune_sql@\r\nBIND:@bind@\r\nPLAN:\r\n@ori_plan@END\r\n@ver@@apply_sql@",
               "OR1=@or1@;TN1=@tn1@;CMP1=@cmp1@;CMP3=@cmp3@;TUNE=@tune_sql@;DESC=@tune_desc1@;APP=@requestor@");
     frmCompare* w = load();
@@ -564,17 +577,20 @@ TEST_F(ReportTest, ReportTextsFromTheRowAndThePanel)
               {"EXEC_ID", "E1"}}});
     cn_->onPattern(kSqlLookup).rows(kSqlCols, {{QStringLiteral("select * from t where a<b @bind@"), QStringLiteral("s1"), QString(), QString()}});
     cn_->onPattern(QStringLiteral("sql_plan c")).rows({"ID", "PID", "PLAN", "KIND"}, {{"1   ", "0   ", " INDEX RANGE SCAN T_IX", "CURSOR"}});
+    // The row's tuning result: the tuned SQL with the tuning save's DB-user mark, the description with a
+    // same-SQL note and the colour spans
+    Row tune{{"cpu_time_t2", "500"}, {"buff_gets_t2", "10"}, {"disk_reads_t2", "0"}, {"tune_status", kCompleted},
+             {"tune_sql", "/* at DBUSER = SCOTT */\r\nSELECT 1 FROM DUAL"},
+             {"tune_desc", "a<b\r\n-- [ASIS] SQL_ID = x1\r\n[SET_COLOR]0:6:B/7:1:R/"}, {"applier", "O'Neil "},
+             {"tune_sqlid", "tq1"}};
+    tuneRow(tune);
     makeCurrent(w, 1);
-    w->fgSQLGrid->setTextMatrix(1, g_.g().gv_CmpRow.col.TEMP1, QStringLiteral("0:6:B/7:1:R/"));
-    w->txtTuneSQL->setPlainText(QStringLiteral("/* at DBUSER = SCOTT */\nSELECT 1 FROM DUAL"));
-    w->txtTuneDesc->setPlainText(QStringLiteral("a<b\n-- [ASIS] SQL_ID = x1"));
-    w->txtApplier->setText(QStringLiteral("O'Neil "));
     g_.g().gv_FnFmt = QStringLiteral("R{BF_SQL_ID}");
     item("mnuMkTRptRow")->trigger();
 
     const QString dir = reportDir() + QStringLiteral("/PRJ_A/");
     const QString sql = QString::fromUtf8(readBytes(dir + QStringLiteral("Rbf_sql_id1.SQL")));
-    EXPECT_TRUE(sql.startsWith(QStringLiteral("ENV=PRJ_A\r\n")
+    EXPECT_TRUE(sql.startsWith(QStringLiteral("SQLID=ASIS: bf_sql_id1 / TOBE: af_sql_id1 (TUNED: tq1)\r\nENV=PRJ_A\r\n")
                                + u("  응답 시간   : 1,234.6 (ms)\r\n  CPU  시간   : 2 (ms)\r\n  Buffer Gets :  (blocks)\r\n"
                                    "  Disk Reads  : 0 (blocks)\r\n"
                                    "  응답 시간   : 0 (ms)\r\n  CPU  시간   : 0.5 (ms)\r\n  Buffer Gets : 10 (blocks)\r\n"
@@ -589,9 +605,8 @@ TEST_F(ReportTest, ReportTextsFromTheRowAndThePanel)
     EXPECT_TRUE(sql.contains(QStringLiteral("WHERE EXEC_ID = 'E1'\r\n")));
 
     const QByteArray html = readBytes(dir + QStringLiteral("Rbf_sql_id1.HTML"));
-    EXPECT_EQ(QString::fromUtf8(html),
-              QStringLiteral("\xFEFF") + QStringLiteral("OR1=1,234,567;TN1=0;CMP1=;CMP3=;TUNE=<font color=blue><b>SELECT</b></font> "
-                                                        "<font color=red><b>1</b></font> FROM DUAL;DESC=a&lt;b\r\n;APP=O'Neil"));
+    EXPECT_EQ(html, QByteArray("\xEF\xBB\xBFOR1=1,234,567;TN1=0;CMP1=;CMP3=;TUNE=<font color=blue><b>SELECT</b></font> "
+                               "<font color=red><b>1</b></font> FROM DUAL;DESC=a&lt;b\r\n;APP=O'Neil"));
 }
 
 TEST_F(ReportTest, EmptyApplierAndASpanListWithoutItsLastSlash)
