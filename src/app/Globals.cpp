@@ -1,6 +1,9 @@
 #include "app/Globals.h"
 #include "app/mdEncDec.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace app {
 
 void LastLogin::setPassword(const QString& plain) { pwdEnc_ = plain.isEmpty() ? QString() : mdEncDec::f_Encode(plain); }
@@ -13,6 +16,112 @@ bool versionAtLeast(const DbFacts& f, int oracleMajor, int tiberoRelease)
     if (!ok) return true;
     if (f.dbType == QLatin1String("TIBERO")) return (major >= 100 ? major - 100 : major) >= tiberoRelease;
     return major >= oracleMajor;
+}
+
+namespace {
+struct CmpField {
+    const char* name;
+    QString CmpRow::* text = nullptr;
+    int CmpRow::* number = nullptr;
+    int CmpRow::Columns::* column = nullptr;
+};
+CmpField cmpField(const char* n, QString CmpRow::* t, int CmpRow::Columns::* c) { return {n, t, nullptr, c}; }
+CmpField cmpField(const char* n, int CmpRow::* v, int CmpRow::Columns::* c) { return {n, nullptr, v, c}; }
+
+const QHash<QString, CmpField>& cmpFields()
+{
+    static const QHash<QString, CmpField> h = [] {
+        QHash<QString, CmpField> m;
+#define ZV_CMPROW_ENTRY(n) m.insert(QStringLiteral(#n), cmpField(#n, &CmpRow::n, &CmpRow::Columns::n));
+        ZV_CMPROW_FIELDS(ZV_CMPROW_ENTRY)
+#undef ZV_CMPROW_ENTRY
+        return m;
+    }();
+    return h;
+}
+} // namespace
+
+const QStringList& CmpRow::fieldNames()
+{
+    static const QStringList names = [] {
+        QStringList l;
+#define ZV_CMPROW_NAME(n) l << QStringLiteral(#n);
+        ZV_CMPROW_FIELDS(ZV_CMPROW_NAME)
+#undef ZV_CMPROW_NAME
+        return l;
+    }();
+    return names;
+}
+
+bool CmpRow::isField(const QString& name) { return cmpFields().contains(name); }
+
+bool CmpRow::isTuningField(const QString& name)
+{
+    static const QSet<QString> tuning = [] {
+        const QStringList& all = fieldNames();
+        QSet<QString> s{QStringLiteral("REVISE_SQL"), QStringLiteral("REVISE_BIND")};
+        for (qsizetype i = all.indexOf(QStringLiteral("TUNE_CHECK")); i < all.size(); ++i) s.insert(all[i]);
+        return s;
+    }();
+    return tuning.contains(name);
+}
+
+const QStringList& CmpRow::rowKeyFields()
+{
+    static const QStringList keys = QStringLiteral(
+        "BASE_SQL_ID PRJ_NM BF_TASK BF_EXEC BF_SRC BF_DBID BF_DBNAME BF_INSTNAME BF_BDT BF_SQL_ID BF_CNO BF_PHV BF_DBUSER "
+        "AF_TASK AF_EXEC AF_SRC AF_DBID AF_DBNAME AF_INSTNAME AF_BDT AF_SQL_ID AF_CNO AF_PHV AF_DBUSER SQL_LEN "
+        "BF_CAPTURE_ID AF_CAPTURE_ID").split(QLatin1Char(' '));
+    return keys;
+}
+
+bool cmpRowShort(const QString& text, int* out)
+{
+    bool ok = false;
+    const short v = text.trimmed().toShort(&ok);
+    if (ok && out) *out = v;
+    return ok;
+}
+
+QString CmpRow::value(const QString& name) const
+{
+    const auto it = cmpFields().constFind(name);
+    if (it == cmpFields().constEnd()) return {};
+    return it->text ? this->*(it->text) : QString::number(this->*(it->number));
+}
+
+bool CmpRow::setValue(const QString& name, const QString& text)
+{
+    const auto it = cmpFields().constFind(name);
+    if (it == cmpFields().constEnd()) return false;
+    if (it->text) {
+        this->*(it->text) = text;
+        return true;
+    }
+    return cmpRowShort(text, &(this->*(it->number)));
+}
+
+int CmpRow::column(const QString& name) const
+{
+    const auto it = cmpFields().constFind(name);
+    return it == cmpFields().constEnd() ? 0 : col.*(it->column);
+}
+
+void CmpRow::setColumn(const QString& name, int c)
+{
+    const auto it = cmpFields().constFind(name);
+    if (it != cmpFields().constEnd()) col.*(it->column) = c;
+}
+
+void CmpRow::clear(bool tuningOnly)
+{
+    for (const CmpField& f : cmpFields()) {
+        if (tuningOnly && !isTuningField(QLatin1String(f.name))) continue;
+        col.*(f.column) = 0;
+        if (f.text) this->*(f.text) = QString();
+        else this->*(f.number) = 0;
+    }
+    if (!tuningOnly) BF_EXECS = AF_EXECS = QStringLiteral("0");
 }
 
 namespace {

@@ -247,9 +247,27 @@ QString callBody(const QString& callText)
             if (blank(l)) l.clear();
         }
     }
-    QString s = lines.join(CRLF);
-    s.replace(CRLF + CRLF + CRLF, CRLF);
-    s.replace(CRLF + CRLF, CRLF);
+    // Empty lines go (three breaks become one, then two one), but only outside literals: a literal's
+    // own line breaks are its value.
+    const QString joined = lines.join(CRLF);
+    QString s;
+    s.reserve(joined.size());
+    inLit = false;
+    qsizetype i = 0;
+    while (i < joined.size()) {
+        if (!inLit && QStringView(joined).mid(i).startsWith(CRLF)) {
+            qsizetype j = i;
+            while (QStringView(joined).mid(j).startsWith(CRLF)) j += CRLF.size();
+            QString run = joined.mid(i, j - i);
+            run.replace(CRLF + CRLF + CRLF, CRLF);
+            run.replace(CRLF + CRLF, CRLF);
+            s += run;
+            i = j;
+            continue;
+        }
+        if (joined[i] == QLatin1Char('\'')) inLit = !inLit;
+        s += joined[i++];
+    }
     return s;
 }
 

@@ -265,16 +265,39 @@ TargetDef parseTargetDef(const QString& storedIn)
 
 QString captureSqlFileName(const QString& item) { return QStringLiteral("CaptureSQL_") + item + QStringLiteral(".SQL"); }
 
+QString fillPlaceholders(const QString& tpl, const QList<Placeholder>& fills)
+{
+    QString out;
+    out.reserve(tpl.size());
+    qsizetype i = 0;
+    while (i < tpl.size()) {
+        const QStringView rest = QStringView(tpl).mid(i);
+        const Placeholder* hit = nullptr;
+        for (const Placeholder& f : fills) {
+            if (!f.token.isEmpty() && rest.startsWith(f.token, f.cs)) {
+                hit = &f;
+                break;
+            }
+        }
+        if (hit) {
+            out += hit->value;
+            i += hit->token.size();
+        } else {
+            out += tpl[i++];
+        }
+    }
+    return out;
+}
+
 QString fillFlyPlaceholders(QString sql, const FlyValues& v)
 {
-    const std::pair<const char*, QString> fills[] = {{"[PRJVAL]", trimBlanks(v.project).toUpper()},
-                                                     {"[TASKVAL]", trimBlanks(v.task).toUpper()},
-                                                     {"[TASKGB]", trimBlanks(v.taskGb).toUpper()},
-                                                     {"[EXECVAL]", trimBlanks(v.execution).toUpper()},
-                                                     {"[user]", trimBlanks(v.user).toUpper()},
-                                                     {"[SNAP_DT]", v.snap}};
-    for (const auto& [token, value] : fills) sql.replace(QLatin1String(token), value, Qt::CaseInsensitive);
-    return sql;
+    const auto lit = [](const QString& s) { return QString(s).replace(u'\'', QStringLiteral("''")); };
+    return fillPlaceholders(sql, {{QStringLiteral("[PRJVAL]"), lit(trimBlanks(v.project).toUpper())},
+                                  {QStringLiteral("[TASKVAL]"), lit(trimBlanks(v.task).toUpper())},
+                                  {QStringLiteral("[TASKGB]"), lit(trimBlanks(v.taskGb).toUpper())},
+                                  {QStringLiteral("[EXECVAL]"), lit(trimBlanks(v.execution).toUpper())},
+                                  {QStringLiteral("[user]"), trimBlanks(v.user).toUpper()},
+                                  {QStringLiteral("[SNAP_DT]"), lit(v.snap)}});
 }
 
 QString saveTargetQuestion(const QString& owner, const QString& table, const QString& sql)

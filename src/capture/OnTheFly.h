@@ -68,7 +68,19 @@ QString captureSqlFileName(const QString& item);
 struct FlyValues {
     QString project, task, taskGb, execution, user, snap;
 };
+// Project, task, task kind, execution and snapshot go in as literals (every ' doubled), the owner as it is.
 QString fillFlyPlaceholders(QString sql, const FlyValues& v);
+
+// One placeholder of a template and what fills it.
+struct Placeholder {
+    QString token;
+    QString value;
+    Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+};
+// The template with its placeholders filled in one pass over the template: a value put in is never
+// searched again, so a value that looks like a placeholder stays as it is. Where several placeholders
+// match at one place, the first in the list wins.
+QString fillPlaceholders(const QString& tpl, const QList<Placeholder>& fills);
 // The Yes/No question of "save Config"
 QString saveTargetQuestion(const QString& owner, const QString& table, const QString& sql);
 

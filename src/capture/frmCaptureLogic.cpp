@@ -1,5 +1,6 @@
 #include "capture/frmCaptureLogic.h"
 
+#include "capture/OnTheFly.h"
 #include "repository/RepSchema.h"
 
 #include <QRegularExpression>
@@ -37,7 +38,7 @@ QString stored(const QString& shownKind)
     return k.remove(QLatin1Char('-'));
 }
 
-// Replaces whole-word matches, any case, outside '...' literals.
+// Replaces whole-word matches, any case, outside '...' literals and comments (-- to the line end, /* */).
 QString replaceWord(const QString& textIn, const QString& from, const QString& to)
 {
     QString out;
@@ -57,6 +58,20 @@ QString replaceWord(const QString& textIn, const QString& from, const QString& t
             }
             out += t.mid(i, j - i + 1);
             i = j + 1;
+            continue;
+        }
+        if (c == u'-' && i + 1 < t.size() && t[i + 1] == u'-') {
+            qsizetype j = i + 2;
+            while (j < t.size() && t[j] != u'\n' && t[j] != u'\r') ++j;
+            out += t.mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == u'/' && i + 1 < t.size() && t[i + 1] == u'*') {
+            const qsizetype close = t.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype j = close < 0 ? t.size() : close + 2;
+            out += t.mid(i, j - i);
+            i = j;
             continue;
         }
         if (isIdent(c) && (i == 0 || !isIdent(t[i - 1]))) {
@@ -416,11 +431,13 @@ QString notInFileName() { return QStringLiteral("2.Capture/3.NOTIN_SQL.SQL"); }
 
 QString notInClause(const QString& notInText)
 {
+    // One SQL_ID a line, whatever the line ends; each goes in as a literal.
     QString acc;
-    for (const QString& piece : notInText.split(CRLF)) {
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
+    for (const QString& piece : notInText.split(lineEnd)) {
         const QString p = piece.trimmed();
         if (p.isEmpty() || p.toUpper().startsWith(QLatin1String("SQL"))) continue;
-        acc += QLatin1Char('\'') + p + QStringLiteral("',");
+        acc += QLatin1Char('\'') + lit(p) + QStringLiteral("',");
     }
     if (acc.isEmpty()) return {};
     acc.chop(1);
@@ -643,16 +660,17 @@ Script manualCaptureScript(const QString& tpl, const Workload& w, const SourceTa
     if (QString e = repo::checkIdentifier(QStringLiteral("Owner"), owner); !e.isEmpty()) return {{}, e};
     for (const QString& n : t.names)
         if (QString e = repo::checkIdentifier(QStringLiteral("Table"), n, true); !e.isEmpty()) return {{}, e};
-    QString s = tpl;
-    s.replace(QStringLiteral("[PRJVAL]"), lit(w.project.trimmed().toUpper()), Qt::CaseInsensitive);
-    s.replace(QStringLiteral("[TASKVAL]"), lit(w.task.trimmed().toUpper()), Qt::CaseInsensitive);
-    s.replace(QStringLiteral("[TASKGB]"), lit(w.taskGb.trimmed().toUpper()), Qt::CaseInsensitive);
-    s.replace(QStringLiteral("[EXECVAL]"), lit(w.execution.trimmed().toUpper()), Qt::CaseInsensitive);
-    s.replace(QStringLiteral("[user].[asis_sql_info]"), t.names.value(0));
-    s.replace(QStringLiteral("[user].[asis_sql_bind]"), t.names.value(1));
-    s.replace(QStringLiteral("[user].[asis_sql_plan]"), t.names.value(2));
-    s.replace(QStringLiteral("[user]"), owner, Qt::CaseInsensitive);
-    s.replace(QStringLiteral("[SNAP_DT]"), stamp, Qt::CaseInsensitive);
+    // The three source tables first: "[user]" alone is the owner.
+    const QString s = fillPlaceholders(
+        tpl, {{QStringLiteral("[PRJVAL]"), lit(w.project.trimmed().toUpper())},
+              {QStringLiteral("[TASKVAL]"), lit(w.task.trimmed().toUpper())},
+              {QStringLiteral("[TASKGB]"), lit(w.taskGb.trimmed().toUpper())},
+              {QStringLiteral("[EXECVAL]"), lit(w.execution.trimmed().toUpper())},
+              {QStringLiteral("[user].[asis_sql_info]"), t.names.value(0), Qt::CaseSensitive},
+              {QStringLiteral("[user].[asis_sql_bind]"), t.names.value(1), Qt::CaseSensitive},
+              {QStringLiteral("[user].[asis_sql_plan]"), t.names.value(2), Qt::CaseSensitive},
+              {QStringLiteral("[user]"), owner},
+              {QStringLiteral("[SNAP_DT]"), stamp}});
     return {s, {}};
 }
 

@@ -4,31 +4,8 @@
 #include "db/OdbcText.h"
 
 namespace login {
-namespace {
-
-// A value that a parser could read as quoted, braced, cut or trimmed goes in quotes (quotes doubled):
-// the whole value arrives, whatever it begins with.
-bool needsQuoting(const QString& v)
-{
-    for (const QChar c : v)
-        if (c == u';' || c == u'"' || c == u'\'' || c == u'{' || c == u'}' || c == u'=' || c.isSpace()) return true;
-    return false;
-}
-
-QString adoValue(const QString& v)
-{
-    if (!needsQuoting(v)) return v;
-    return u'"' + QString(v).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-// ODBC values go in braces, '}' doubled.
-QString odbcValue(const QString& v)
-{
-    if (!needsQuoting(v)) return v;
-    return u'{' + QString(v).replace(u'}', QStringLiteral("}}")) + u'}';
-}
-
-} // namespace
+using db::adoValue;
+using db::odbcValue;
 
 QString odbcProvider() { return QStringLiteral("ODBC"); }
 

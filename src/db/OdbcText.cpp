@@ -1,5 +1,6 @@
 #include "db/OdbcText.h"
 
+#include <QList>
 #include <QRegularExpression>
 
 namespace db {
@@ -66,14 +67,102 @@ QString connectValue(const KeyValues& kv, const QString& key, bool* found)
     return {};
 }
 
+namespace {
+
+bool isPasswordKey(const QString& key)
+{
+    return key.compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0
+        || key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 QString maskPassword(const QString& connectText)
 {
-    static const QRegularExpression re(
-        QStringLiteral(R"((^|;)(\s*(?:Password|PWD)\s*=\s*)(?:\{(?:[^}]|\}\})*\}|"(?:[^"]|"")*"|'(?:[^']|'')*')?[^;]*)"),
-        QRegularExpression::CaseInsensitiveOption);
-    QString out = connectText;
-    out.replace(re, QStringLiteral("\\1\\2****"));
-    return out;
+    // The parts as parseConnectText reads them; each password value, from its first character to the
+    // ';' that ends it, becomes "****".
+    const QString& text = connectText;
+    const qsizetype n = text.size();
+    struct Span { qsizetype from, to; };
+    QList<Span> spans;
+    qsizetype firstValue = -1;   // where the value of the first password key begins
+    bool unreadable = false;
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype eq = text.indexOf(QLatin1Char('='), i);
+        const qsizetype semi = text.indexOf(QLatin1Char(';'), i);
+        if (eq < 0 || (semi >= 0 && semi < eq)) {
+            // A part without '=' is no key: blanks are harmless, anything else may be a cut password.
+            if (!text.mid(i, (semi < 0 ? n : semi) - i).trimmed().isEmpty()) unreadable = true;
+            if (semi < 0) break;
+            i = semi + 1;
+            continue;
+        }
+        const bool password = isPasswordKey(text.mid(i, eq - i).trimmed());
+        i = eq + 1;
+        const qsizetype valueFrom = i;
+        while (i < n && text[i].isSpace()) ++i;
+        const QChar open = i < n ? text[i] : QChar();
+        if (open == QLatin1Char('"') || open == QLatin1Char('\'') || open == QLatin1Char('{')) {
+            const QChar close = open == QLatin1Char('{') ? QLatin1Char('}') : open;
+            qsizetype end = -1;
+            for (qsizetype k = i + 1; k < n; ++k) {
+                if (text[k] != close) continue;
+                if (k + 1 < n && text[k + 1] == close) {
+                    ++k;
+                    continue;
+                }
+                end = k;
+                break;
+            }
+            if (end < 0) unreadable = true;   // never closed: read up to the next ';', a piece may follow
+            else i = end + 1;
+        }
+        const qsizetype s = text.indexOf(QLatin1Char(';'), i);
+        i = s < 0 ? n : s;
+        if (password) {
+            if (firstValue < 0) firstValue = valueFrom;
+            spans.append({valueFrom, i});
+        }
+        if (i < n) ++i;
+    }
+    if (firstValue < 0) return text;
+    if (unreadable) return text.left(firstValue) + QStringLiteral("****");
+    QString out;
+    qsizetype at = 0;
+    for (const Span& sp : spans) {
+        out += text.mid(at, sp.from - at);
+        // The blanks after '=' stay, as the text showed them.
+        qsizetype b = sp.from;
+        while (b < sp.to && text[b].isSpace()) ++b;
+        out += text.mid(sp.from, b - sp.from) + QStringLiteral("****");
+        at = sp.to;
+    }
+    return out + text.mid(at);
+}
+
+namespace {
+
+// Whether a parser could read the value as quoted, braced, cut or trimmed.
+bool needsQuoting(const QString& v)
+{
+    if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('{')) || v.contains(QLatin1Char('}'))) return true;
+    if (v.startsWith(QLatin1Char('"')) || v.startsWith(QLatin1Char('\''))) return true;
+    return !v.isEmpty() && (v.front().isSpace() || v.back().isSpace());
+}
+
+} // namespace
+
+QString adoValue(const QString& v)
+{
+    if (!needsQuoting(v)) return v;
+    return QLatin1Char('"') + QString(v).replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString odbcValue(const QString& v)
+{
+    if (!needsQuoting(v)) return v;
+    return QLatin1Char('{') + QString(v).replace(QLatin1Char('}'), QLatin1String("}}")) + QLatin1Char('}');
 }
 
 namespace {
@@ -83,19 +172,6 @@ bool isKey(const QString& k, std::initializer_list<const char*> names)
     for (const char* n : names)
         if (k.compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
     return false;
-}
-
-// ODBC values that a driver could read as braced, cut or trimmed go in braces; a leading quote too,
-// since some drivers take quotes as well.
-QString odbcValue(const QString& v)
-{
-    if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('{')) || v.contains(QLatin1Char('}'))
-        || v.startsWith(QLatin1Char('"')) || v.startsWith(QLatin1Char('\'')) || v != v.trimmed()) {
-        QString e = v;
-        e.replace(QLatin1String("}"), QLatin1String("}}"));
-        return QLatin1Char('{') + e + QLatin1Char('}');
-    }
-    return v;
 }
 
 void add(QString& out, const QString& key, const QString& value)

@@ -15,8 +15,16 @@ KeyValues parseConnectText(const QString& text);
 // Value of a key, letter case ignored; empty when absent.
 QString connectValue(const KeyValues& kv, const QString& key, bool* found = nullptr);
 
-// The text with every password value replaced by "****".
+// The text with every password value replaced by "****", read as parseConnectText reads it. When a
+// part cannot be read (no '=', a quote that is never closed), everything after the first password key
+// is masked: a piece of a password never shows.
 QString maskPassword(const QString& connectText);
+
+// A value as it goes into a connection text, so that parseConnectText gives it back whole: values a
+// parser could read as quoted, braced, cut or trimmed are put in double quotes ('"' doubled) ...
+QString adoValue(const QString& value);
+// ... or, for ODBC texts, in braces ('}' doubled).
+QString odbcValue(const QString& value);
 
 // ODBC driver names of the providers (settings "Option\ORACLE_ODBC_DRIVER", "Option\TIBERO_ODBC_DRIVER").
 struct OdbcDrivers {

@@ -1,5 +1,7 @@
 #include "db/Recordset.h"
 
+#include <QStringDecoder>
+
 #include <cstring>
 
 #ifdef __linux__
@@ -105,9 +107,77 @@ void Recordset::endValue()
     ++colInRow_;
 }
 
+namespace {
+
+bool hasLoneSurrogate(const QString& v)
+{
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v[i];
+        if (c.isHighSurrogate() && i + 1 < v.size() && v[i + 1].isLowSurrogate()) ++i;
+        else if (c.isSurrogate()) return true;
+    }
+    return false;
+}
+
+// UTF-8 with each unpaired surrogate written as the three bytes its code would take (ED A0..BF xx).
+QByteArray toUtf8KeepingSurrogates(const QString& v)
+{
+    QByteArray out;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const QChar c = v[i];
+        if (c.isHighSurrogate() && i + 1 < v.size() && v[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (!c.isSurrogate()) continue;
+        out += QStringView(v).mid(from, i - from).toUtf8();
+        const char16_t u = c.unicode();
+        out += char(0xE0 | (u >> 12));
+        out += char(0x80 | ((u >> 6) & 0x3F));
+        out += char(0x80 | (u & 0x3F));
+        from = i + 1;
+    }
+    out += QStringView(v).mid(from).toUtf8();
+    return out;
+}
+
+// UTF-8 to text keeping a leading byte order mark (the plain conversion drops it).
+QString decodeKeepingBom(const char* data, qsizetype len)
+{
+    QStringDecoder d(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom | QStringConverter::Flag::Stateless);
+    return d.decode(QByteArrayView(data, len));
+}
+
+// The slow read: byte order marks kept, three-byte surrogates given back as they were.
+QString decodeCell(const char* data, qsizetype len, bool surrogates)
+{
+    if (!surrogates) return decodeKeepingBom(data, len);
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 2 < len; ++i) {
+        const auto b0 = uchar(data[i]), b1 = uchar(data[i + 1]), b2 = uchar(data[i + 2]);
+        if (b0 != 0xED || b1 < 0xA0 || b1 > 0xBF || (b2 & 0xC0) != 0x80) continue;
+        out += decodeKeepingBom(data + from, i - from);
+        out += QChar(char16_t(0xD000 | ((b1 & 0x3F) << 6) | (b2 & 0x3F)));
+        i += 2;
+        from = i + 1;
+    }
+    return out + decodeKeepingBom(data + from, len - from);
+}
+
+} // namespace
+
 void Recordset::addValue(const QString& v)
 {
     const QByteArray u = v.toUtf8();
+    // An unpaired surrogate comes out of the plain conversion replaced ('?' or U+FFFD).
+    if ((u.contains('?') || u.contains("\xEF\xBF\xBD")) && hasLoneSurrogate(v)) {
+        loneSurrogates_ = true;
+        const QByteArray k = toUtf8KeepingSurrogates(v);
+        addValueUtf8(k.constData(), k.size());
+        return;
+    }
     addValueUtf8(u.constData(), u.size());
 }
 
@@ -178,7 +248,11 @@ QString Recordset::cell(qsizetype row, int col) const
     const qint64 base = rowStart_[size_t(row)];
     const qint64 begin = base + (col == 0 ? 0 : cellEnd(i - 1));
     const qint64 end = base + cellEnd(i);
-    return QString::fromUtf8(text_.constData() + begin, qsizetype(end - begin));
+    const char* data = text_.constData() + begin;
+    const qsizetype len = qsizetype(end - begin);
+    if (loneSurrogates_ || (len >= 3 && uchar(data[0]) == 0xEF && uchar(data[1]) == 0xBB && uchar(data[2]) == 0xBF))
+        return decodeCell(data, len, loneSurrogates_);
+    return QString::fromUtf8(data, len);
 }
 
 bool Recordset::cellIsNull(qsizetype row, int col) const

@@ -15,7 +15,7 @@ enum class FieldType { Text, Number, DateTime, LongText, Binary };
 // A client-side result: every row is in memory once the statement has returned, so the record count
 // is exact before any row is read. Values are their ordinary text; NULL reads as the empty text.
 // Cells are kept as one UTF-8 buffer with offsets, so a million-row result costs little more than
-// its text.
+// its text. A cell reads back exactly as it was added: a leading U+FEFF and an unpaired surrogate included.
 class Recordset {
 public:
     Recordset() = default;
@@ -91,6 +91,7 @@ private:
     void prepareText(qsizetype end);
     bool open_ = true;
     qsizetype pos_ = 0;
+    bool loneSurrogates_ = false;   // some cell holds an unpaired surrogate, kept as its own 3 bytes
 };
 
 using RecordsetPtr = std::shared_ptr<Recordset>;

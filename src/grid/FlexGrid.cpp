@@ -104,6 +104,7 @@ void FlexGrid::setRows(int n)
         for (int r = old; r < n; ++r) srcRow_[r] = r;
     }
     rows_ = n;
+    if (hiliteRow_ >= rows_) hiliteRow_ = 0;
     if (fixedRows_ > qMax(0, rows_ - 1)) fixedRows_ = qMax(0, rows_ - 1);
     if (row_ >= rows_) row_ = qMax(0, rows_ - 1);
     if (rowSel_ >= rows_) rowSel_ = row_;
@@ -160,6 +161,7 @@ void FlexGrid::clear()
     area_ = Fmt{};
     rowBirths_.clear();
     colBirths_.clear();
+    hiliteRow_ = 0;
     changed(1);
 }
 
@@ -169,6 +171,7 @@ void FlexGrid::setSource(db::RecordsetPtr rs, bool transposed)
     srcTransposed_ = transposed;
     srcRow_.clear();
     text_.clear();
+    hiliteRow_ = 0;
     if (src_) {
         const int n = int(src_->recordCount());
         const int f = src_->fieldCount();
@@ -519,6 +522,7 @@ template <class Get> const FlexGrid::Fmt* FlexGrid::resolve(int r, int c, Get ge
 
 Colour FlexGrid::cellBackColor(int r, int c) const
 {
+    if (r == hiliteRow_ && r > 0 && c > 0) return hiliteColour_;
     if (const Fmt* f = resolve(r, c, [](const Fmt& x) { return x.sBack; })) return f->back;
     return r < fixedRows_ || c < fixedCols_ ? backColorFixed_ : backColor_;
 }
@@ -595,6 +599,15 @@ void FlexGrid::setRangeBackColor(int r1, int c1, int r2, int c2, Colour v) { app
 void FlexGrid::setRangeForeColor(int r1, int c1, int r2, int c2, Colour v) { applyRange(r1, c1, r2, c2, PFore, v, false, 0); }
 void FlexGrid::setRangeBold(int r1, int c1, int r2, int c2, bool v) { applyRange(r1, c1, r2, c2, PBold, 0, v, 0); }
 void FlexGrid::setRangeAlignment(int r1, int c1, int r2, int c2, int a) { applyRange(r1, c1, r2, c2, PAlign, 0, false, a); }
+
+void FlexGrid::setHiliteRow(int r, Colour c)
+{
+    if (r < 0 || r >= rows_) r = 0;
+    if (r == hiliteRow_ && (r == 0 || c == hiliteColour_)) return;
+    hiliteRow_ = r;
+    hiliteColour_ = c;
+    changed(2);
+}
 
 void FlexGrid::setBackColor(Colour v)
 {

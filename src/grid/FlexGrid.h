@@ -127,6 +127,12 @@ public:
     void setRangeBold(int r1, int c1, int r2, int c2, bool v);
     void setRangeAlignment(int r1, int c1, int r2, int c2, int a);
 
+    // Row highlight: columns 1 to the last of one data row show the colour over their own background,
+    // which stays as it is underneath, so taking the highlight off gives every cell its own colour back.
+    // Row 0 = none. A new result, clear() and removing the row take it off.
+    int hiliteRow() const { return hiliteRow_; }
+    void setHiliteRow(int r, Colour c = clYellow);
+
     // The grid's own colours: data cells without a colour of their own, and fixed cells
     Colour backColor() const { return backColor_; }
     void setBackColor(Colour v);
@@ -204,6 +210,8 @@ private:
     static void grow(QVector<QPair<int, quint32>>& births, int oldCount, int newCount, quint32 stamp);
     Colour backColor_ = clWindow, backColorFixed_ = clButtonFace, foreColor_ = clWindowText;
     bool redraw_ = true;
+    int hiliteRow_ = 0;
+    Colour hiliteColour_ = clYellow;
     int pending_ = 0;
     int fontSize_ = 9;
     QString fontName_ = QStringLiteral("굴림");

@@ -190,6 +190,34 @@ void clearCellColor(grid::FlexGrid& g)
     g.setRedraw(true);
 }
 
+void colorGridCols(grid::FlexGrid& g, const ColumnStyleLists& lists)
+{
+    // A list names a column by its header followed by ":" anywhere in it, so the tail of a longer
+    // listed name counts too.
+    auto in = [](const QString& list, const QString& h) { return list.contains(h + u':'); };
+    const int last = g.rows() - 1;
+    g.setRedraw(false);
+    for (int c = 1; c < g.cols() && last >= 1; ++c) {
+        const QString h = g.textMatrix(0, c);
+        grid::Colour fore = 0;
+        bool hasFore = true;
+        if (in(lists.blueText, h)) fore = grid::clBlue;
+        else if (in(lists.redText, h)) fore = grid::clRed;
+        else if (h.startsWith(QLatin1String("BF_"))) fore = grid::clRed;
+        else if (h.startsWith(QLatin1String("AF_"))) fore = grid::clBlue;
+        else hasFore = false;
+        if (hasFore) g.setRangeForeColor(1, c, last, c, fore);
+        if (in(lists.yellowBack, h)) g.setRangeBackColor(1, c, last, c, 0xC0FFFFu);
+        if (in(lists.bold, h)) g.setRangeBold(1, c, last, c, true);
+    }
+    g.setRedraw(true);
+}
+
+void hiliteGridRow(grid::FlexGrid& g, int row)
+{
+    g.setHiliteRow(row >= g.fixedRows() && row > 0 ? row : 0, grid::clYellow);
+}
+
 void sortGrid(grid::FlexGrid& g, bool descending)
 {
     const bool numbered = g.textMatrix(1, 0) == QLatin1String("1");
@@ -206,6 +234,7 @@ void sortGrid(grid::FlexGrid& g, bool descending)
         g.setRedraw(true);
     }
     clearCellColor(g);
+    g.setHiliteRow(0);
 }
 
 int fitColWidth(const grid::FlexGrid& g, int col)
@@ -240,6 +269,18 @@ void s_GridTypeAhead(int mode, int keyAscii)
 void s_ClearCellColor()
 {
     if (auto* g = app::gv().gv_CurGrid.data()) clearCellColor(*g);
+}
+
+void s_ColorGridCols()
+{
+    const auto& gv = app::gv();
+    if (auto* g = gv.gv_CurGrid.data())
+        colorGridCols(*g, {gv.gv_BlueTextCols, gv.gv_RedTextCols, gv.gv_YellowBackCols, gv.gv_BoldCols});
+}
+
+void s_HiliteGridRow()
+{
+    if (auto* g = app::gv().gv_CurGrid.data()) g->setHiliteRow(0);
 }
 
 void s_SortGrid(bool descending)

@@ -20,6 +20,11 @@ void s_CopyGrid(int withHeader);
 void s_GridTypeAhead(int mode, int keyAscii);
 // Takes the background colour off the first coloured row (tested in column 2).
 void s_ClearCellColor();
+// Whole-column styles of the compare list from gv_BlueTextCols, gv_RedTextCols, gv_YellowBackCols and
+// gv_BoldCols, and the red BF_ / blue AF_ text.
+void s_ColorGridCols();
+// Takes the row highlight off the current grid; every cell shows its own background again.
+void s_HiliteGridRow();
 // The popup's Asc / Desc sort of the current grid (sortGrid), after which no row counts as highlighted.
 void s_SortGrid(bool descending);
 
@@ -28,6 +33,11 @@ void setFixedCols(grid::FlexGrid& g, int n);
 QString copyText(const grid::FlexGrid& g, int withHeader);
 void gridTypeAhead(grid::FlexGrid& g, QString& buffer, int keyAscii);
 void clearCellColor(grid::FlexGrid& g);
+struct ColumnStyleLists { QString blueText, redText, yellowBack, bold; };
+void colorGridCols(grid::FlexGrid& g, const ColumnStyleLists& lists);
+// A click on a data row: the highlight leaves the grid's previous row and paints this one yellow.
+// Each grid keeps its own highlighted row; the current cell does not move.
+void hiliteGridRow(grid::FlexGrid& g, int row);
 // Sorts the grid's rows by the selected columns, numerically when the first five characters of the
 // current cell are a number, else as case-sensitive text; no sort when the mouse was last over
 // column 0. A grid numbered from 1 in column 0 is numbered again in the new order. The row

@@ -1,5 +1,7 @@
 #include "loadgen/KnFiles.h"
 
+#include "db/OdbcText.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -136,17 +138,49 @@ QString listKey(const QString& startId, int partCnt, const QString& query)
            + QString::fromLatin1(QCryptographicHash::hash(query.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
+namespace {
+
+// Cells go into the list file as their UTF-16 code units (base64): a text comes back exactly as it was
+// fetched, a leading U+FEFF and an unpaired surrogate included.
+QJsonValue packText(const QString& t)
+{
+    QByteArray units;
+    units.reserve(t.size() * 2);
+    for (const QChar c : t) {
+        units.append(char(c.unicode() & 0xFF));
+        units.append(char(c.unicode() >> 8));
+    }
+    return QString::fromLatin1(units.toBase64());
+}
+
+QString unpackText(const QJsonValue& v)
+{
+    const QByteArray units = QByteArray::fromBase64(v.toString().toLatin1());
+    QString t;
+    t.reserve(units.size() / 2);
+    for (qsizetype i = 0; i + 1 < units.size(); i += 2)
+        t.append(QChar(char16_t(uchar(units[i]) | (uchar(units[i + 1]) << 8))));
+    return t;
+}
+
+const int kListFormat = 2;
+
+} // namespace
+
 bool writeListFile(const QString& tempDir, int n, const QString& key, const db::Recordset& list)
 {
     QJsonArray rows;
     for (qsizetype r = 0; r < list.recordCount(); ++r) {
         QJsonArray row;
         for (int c = 0; c < list.fieldCount(); ++c)
-            row.append(list.cellIsNull(r, c) ? QJsonValue() : QJsonValue(list.cell(r, c)));
+            row.append(list.cellIsNull(r, c) ? QJsonValue() : packText(list.cell(r, c)));
         rows.append(row);
     }
-    const QJsonObject o{{QStringLiteral("key"), key},
-                        {QStringLiteral("fields"), QJsonArray::fromStringList(list.fieldNames())},
+    QJsonArray fields;
+    for (const QString& f : list.fieldNames()) fields.append(packText(f));
+    const QJsonObject o{{QStringLiteral("format"), kListFormat},
+                        {QStringLiteral("key"), packText(key)},
+                        {QStringLiteral("fields"), fields},
                         {QStringLiteral("rows"), rows}};
     return writePrivateBytes(QDir(tempDir).filePath(listFileName(n)), QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
@@ -156,16 +190,17 @@ db::RecordsetPtr readListFile(const QString& tempDir, int n, const QString& key)
     QFile f(QDir(tempDir).filePath(listFileName(n)));
     if (!f.open(QIODevice::ReadOnly)) return nullptr;
     const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-    if (o.value(QStringLiteral("key")).toString() != key) return nullptr;
+    if (o.value(QStringLiteral("format")).toInt() != kListFormat) return nullptr;
+    if (unpackText(o.value(QStringLiteral("key"))) != key) return nullptr;
     QStringList fields;
-    for (const QJsonValue& v : o.value(QStringLiteral("fields")).toArray()) fields << v.toString();
+    for (const QJsonValue& v : o.value(QStringLiteral("fields")).toArray()) fields << unpackText(v);
     auto rs = std::make_shared<db::Recordset>(fields);
     for (const QJsonValue& rv : o.value(QStringLiteral("rows")).toArray()) {
         const QJsonArray row = rv.toArray();
         rs->beginRow();
         for (int c = 0; c < fields.size(); ++c) {
             const QJsonValue v = row.at(c);
-            if (v.isString()) rs->addValue(v.toString());
+            if (v.isString()) rs->addValue(unpackText(v));
             else rs->addNull();
         }
         rs->endRow();
@@ -286,19 +321,21 @@ bool isOdbcAlias(const QString& alias)
 QString openText(const ConnItem& c)
 {
     const QString user = c.user.trimmed(), pwd = c.password.trimmed(), alias = c.alias.trimmed();
+    // Every value goes in quoted where it needs it: a ';' in a password is part of the password.
     if (isOdbcAlias(alias)) {
         QString t = alias;
         if (!t.endsWith(u';')) t += u';';
-        return t + QStringLiteral("UID=") + user + QStringLiteral(";PWD=") + pwd + u';';
+        return t + QStringLiteral("UID=") + db::odbcValue(user) + QStringLiteral(";PWD=") + db::odbcValue(pwd) + u';';
     }
-    const QString login = QStringLiteral(";User ID=") + user + QStringLiteral(";Password=") + pwd + u';';
+    const QString login =
+        QStringLiteral(";User ID=") + db::adoValue(user) + QStringLiteral(";Password=") + db::adoValue(pwd) + u';';
     if (c.type.startsWith(QLatin1String("TIBERO"))) {
         const QString ver = c.type.mid(7);
-        return QStringLiteral("Provider=tbprov.Tbprov.") + ver + QStringLiteral(";Data Source=") + c.ip.trimmed() + u','
-               + c.port.trimmed() + u',' + c.sid.trimmed() + login;
+        return QStringLiteral("Provider=tbprov.Tbprov.") + ver + QStringLiteral(";Data Source=")
+               + db::adoValue(c.ip.trimmed() + u',' + c.port.trimmed() + u',' + c.sid.trimmed()) + login;
     }
     const bool local = c.type == QLatin1String("ORACLE") && alias.toUpper() == QLatin1String("(LOCAL)");
-    return QStringLiteral("Provider=OraOLEDB.Oracle;Data Source=") + (local ? QString() : alias) + login;
+    return QStringLiteral("Provider=OraOLEDB.Oracle;Data Source=") + db::adoValue(local ? QString() : alias) + login;
 }
 
 } // namespace loadgen

@@ -378,42 +378,83 @@ QList<QPair<QString, QString>> placeholders(const ObjArgs& a)
 
 BoundSql bindTokens(const QString& tokenised, const ObjArgs& a)
 {
-    struct Tok { const QString* tok; char letter; const QString* value; const char* label; };
-    const Tok toks[] = {{&kOwnerTok, 'o', &a.owner, "OWNER"},
-                        {&kNameTok, 't', &a.name, "TNAME"},
-                        {&kPartTok, 'p', &a.part, "PARTNAME"},
-                        {&kSubPartTok, 's', &a.subPart, "SUBPARTNAME"}};
-    // A blank value is no bind: it stays a literal in every text.
-    QString text = tokenised;
-    for (const Tok& t : toks)
-        if (t.value->trimmed().isEmpty()) text.replace(*t.tok, quoteLit(*t.value), Qt::CaseInsensitive);
-
-    const QStringList order = mdProc::f_GetBindOrder(QStringLiteral("OBJINFO"), text).split(u',', Qt::SkipEmptyParts);
+    struct Tok { const QString* tok; const QString* value; const char* label; };
+    const Tok toks[] = {{&kOwnerTok, &a.owner, "OWNER"},
+                        {&kNameTok, &a.name, "TNAME"},
+                        {&kPartTok, &a.part, "PARTNAME"},
+                        {&kSubPartTok, &a.subPart, "SUBPARTNAME"}};
+    // Tokens are found in the statement's own text only: never inside a literal, a quoted name or a
+    // comment, where a value put in earlier may stand.
+    const QString& t = tokenised;
+    const qsizetype n = t.size();
     BoundSql out;
-    qsizetype pos = 0;
     int k = 0;
-    auto literal = [&out](QString piece) {
-        piece.remove(QStringLiteral("@@"));
+    qsizetype start = 0;   // the code text not yet written
+    auto flushCode = [&](qsizetype upTo) {
+        QString piece = t.mid(start, upTo - start);
+        piece.remove(QStringLiteral("@@"));   // the DB-link slot of a text that uses none
         out.sql += piece;
         out.logText += piece;
+        start = upTo;
     };
-    for (const QString& letter : order) {
-        const Tok* t = nullptr;
-        for (const Tok& cand : toks)
-            if (letter.trimmed() == QLatin1Char(cand.letter)) t = &cand;
-        if (!t) continue;
-        const qsizetype at = text.indexOf(*t->tok, pos, Qt::CaseInsensitive);
-        if (at < 0) break;
-        literal(text.mid(pos, at - pos));
-        pos = at + t->tok->size();
+    auto verbatim = [&](qsizetype upTo) {
+        out.sql += t.mid(start, upTo - start);
+        out.logText += t.mid(start, upTo - start);
+        start = upTo;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = t[i];
+        const QChar next = i + 1 < n ? t[i + 1] : QChar();
+        qsizetype end = -1;
+        if (c == u'\'' || c == u'"') {
+            end = i + 1;
+            while (end < n) {
+                if (t[end] == c) {
+                    if (end + 1 < n && t[end + 1] == c) { end += 2; continue; }
+                    ++end;
+                    break;
+                }
+                ++end;
+            }
+        } else if (c == u'-' && next == u'-') {
+            end = i + 2;
+            while (end < n && t[end] != u'\n' && t[end] != u'\r') ++end;
+        } else if (c == u'/' && next == u'*') {
+            const qsizetype close = t.indexOf(QStringLiteral("*/"), i + 2);
+            end = close < 0 ? n : close + 2;
+        }
+        if (end >= 0) {
+            flushCode(i);
+            verbatim(end);
+            i = end;
+            continue;
+        }
+        const Tok* hit = nullptr;
+        if (c == u'@' && next == u'@') {
+            for (const Tok& cand : toks)
+                if (QStringView(t).mid(i).startsWith(*cand.tok, Qt::CaseInsensitive)) hit = &cand;
+        }
+        if (!hit) {
+            ++i;
+            continue;
+        }
+        flushCode(i);
+        i += hit->tok->size();
+        start = i;
+        const QString lit = quoteLit(*hit->value);
+        out.logText += lit;
+        // A blank value is no bind: it stays a literal in every text.
+        if (hit->value->trimmed().isEmpty()) {
+            out.sql += lit;
+            continue;
+        }
         out.sql += u'?';
-        out.logText += quoteLit(*t->value);
         ++k;
-        out.params.append(db::Param{QStringLiteral("pBVAL%1").arg(k), db::ParamType::Text,
-                                    *t->value, 0});
-        out.headerLines += QStringLiteral("-- %1 : %2\r\n").arg(QLatin1String(t->label), quoteLit(*t->value));
+        out.params.append(db::Param{QStringLiteral("pBVAL%1").arg(k), db::ParamType::Text, *hit->value, 0});
+        out.headerLines += QStringLiteral("-- %1 : %2\r\n").arg(QLatin1String(hit->label), lit);
     }
-    literal(text.mid(pos));
+    flushCode(n);
     return out;
 }
 

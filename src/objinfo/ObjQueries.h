@@ -63,7 +63,8 @@ struct BoundSql {
     QString headerLines; // "-- OWNER : 'SCOTT'" CR LF, one per bound value
 };
 // Binds a tokenised text: each token of a non-blank value becomes "?" in text order, a blank value
-// stays a literal, and every other "@@" (the DB-link slot) goes.
+// stays a literal, and every other "@@" (the DB-link slot) goes. Literals, quoted names and comments
+// are the text's values: no token is looked for and nothing is removed there.
 BoundSql bindTokens(const QString& tokenised, const ObjArgs& a);
 
 // A statement built from literal pieces and values: val() appends a marker and a parameter.

@@ -6,6 +6,7 @@
 #include "app/Hooks.h"
 #include "app/mdEncDec.h"
 #include "capture/frmCapture.h"
+#include "compare/frmCompare.h"
 #include "db/OdbcConnection.h"
 #include "grid/frmSearch.h"
 #include "objinfo/ObjServices.h"
@@ -93,7 +94,13 @@ void wireProgram(frmMain& w)
                                 h.repStatusColor ? h.repStatusColor() : QColor(Qt::white));
     });
     w.setManagerOpener(QStringLiteral("CAPTURE"), [] { frmCapture::showManager(); });
+    w.setManagerOpener(QStringLiteral("COMPARE"), [] {
+        const Hooks& h = hooks();
+        frmCompare::openFromMain(h.repStatusText ? h.repStatusText() : QString(),
+                                 h.repStatusColor ? h.repStatusColor() : QColor(Qt::white));
+    });
     plan::installPlan();
+    compare::installCompare();
 
     // The object window's "All Indexed Columns List" lies in the plan library, above it.
     objinfo::hooks().showIdxCols = [](const QString& owner, const QString& table, const db::DbRef& d) {

@@ -83,12 +83,29 @@ QString projectMsg(const QString& prefix, const QString& cap)
     return prefix + quoted(cap) + QStringLiteral("을 지정해야 합니다.\n\n") + quoted(QStringLiteral("Project Manager"))
         + QStringLiteral("를 사용하여, 추가/삭제/수정이 가능합니다.");
 }
-QString separatorMsg(const QString& cap, const QString& sep)
+QString cleanCaption(const QString& cap)
 {
     QString c = cap;
     c.replace(CRLF, QStringLiteral(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
-    return quoted(trimBlanks(c)) + QStringLiteral(" 값에는 구분자 ") + quoted(sep) + QStringLiteral("를 쓸 수 없습니다.");
+    return quoted(trimBlanks(c));
 }
+QString separatorMsg(const QString& cap, const QString& sep)
+{
+    return cleanCaption(cap) + QStringLiteral(" 값에는 구분자 ") + quoted(sep) + QStringLiteral("를 쓸 수 없습니다.");
+}
+
+// A value ending in the first characters of the separator that follows it would end early.
+QString endingMsg(const QString& cap, const QString& tail)
+{
+    return cleanCaption(cap) + QStringLiteral(" 값은 ") + quoted(tail) + QStringLiteral("로 끝날 수 없습니다.");
+}
+QString lineStartMsg(const QString& cap, const QString& token)
+{
+    return cleanCaption(cap) + QStringLiteral(" 값의 줄은 ") + quoted(token) + QStringLiteral("로 시작할 수 없습니다.");
+}
+
+// The tokens that begin the section lines: a raw line of a value beginning with one would begin a section.
+const char* const kSectionTokens[] = {"@PRJ_INFO@", "@CATEGORY@", "@ADDCON@", "@SESPARAM@", "@OPTION@", "@WARMUP@", "@DBCON@"};
 
 class Builder {
 public:
@@ -121,10 +138,29 @@ private:
         return false;
     }
 
-    // A separator typed inside a value would split the item for every reader of the line.
+    // A separator typed inside a value would split the item for every reader of the line; so would a
+    // value ending in "!@", which the item's own "!@!" completes.
     bool noSeparator(const QString& value, const QString& cap, const QString& control)
     {
         if (value.contains(END)) return refuse(separatorMsg(cap, END), control);
+        if (value.endsWith(END.left(2))) return refuse(endingMsg(cap, END.left(2)), control);
+        return true;
+    }
+
+    // A value whose line breaks are written as "{VBCRLF}": the same text typed would come back as a break.
+    bool noBreakToken(const QString& value, const QString& cap, const QString& control)
+    {
+        if (value.contains(VBCRLF, Qt::CaseInsensitive)) return refuse(separatorMsg(cap, VBCRLF), control);
+        return true;
+    }
+
+    // A value written with raw line breaks: each further line continues the item unless it begins a section.
+    bool noSectionLine(const QString& value, const QString& cap, const QString& control)
+    {
+        const QStringList lines = QString(value).replace(CRLF, QStringLiteral("\n")).split(QLatin1Char('\n'));
+        for (qsizetype i = 1; i < lines.size(); ++i)
+            for (const char* token : kSectionTokens)
+                if (lines[i].startsWith(QLatin1String(token))) return refuse(lineStartMsg(cap, QLatin1String(token)), control);
         return true;
     }
 
@@ -133,6 +169,8 @@ private:
         prj_ = QStringLiteral("@PRJ_INFO@PRJ_INFO:=");
         auto choice = [this](const Choice& c, const QString& prefix, const QString& control) {
             if (c.index < 0) return refuse(projectMsg(prefix, c.caption), control, false);
+            // The project line splits at every "/".
+            if (c.text.contains(QLatin1Char('/'))) return refuse(separatorMsg(c.caption, QStringLiteral("/")), control);
             return noSeparator(c.text, c.caption, control);
         };
         if (!choice(in_.project, {}, QStringLiteral("cbPrjNmR"))) return false;
@@ -327,6 +365,7 @@ private:
         if (in_.replaceSql.on) {
             replace = crlfLines(in_.replaceSql.text);
             if (!noSeparator(replace, in_.replaceSql.caption, QStringLiteral("txtReplaceSQL"))) return false;
+            if (!noSectionLine(replace, in_.replaceSql.caption, QStringLiteral("txtReplaceSQL"))) return false;
         }
         opt_ += item(QStringLiteral("REPLACE_STR"), replace);
         if (!limitItem("STATS_DELAY_TM", in_.delayTm, "txtDelayTm", Num::Int16)) return false;
@@ -344,6 +383,7 @@ private:
 
         const QString desc = trimBlanks(crlfLines(in_.runDesc));
         if (!noSeparator(desc, in_.runDescCaption, QStringLiteral("txtRunDesc"))) return false;
+        if (!noSectionLine(desc, in_.runDescCaption, QStringLiteral("txtRunDesc"))) return false;
         opt_ += item(QStringLiteral("RUN_DESC"), desc);
         opt_ += item(QStringLiteral("FILE_LOG_LEVEL"), QString::number(in_.fileLogIndex));
 
@@ -363,6 +403,7 @@ private:
         QString doIdValue;
         if (!trimBlanks(bare).isEmpty()) {
             if (!noSeparator(doId, in_.doIdCaption, QStringLiteral("txtDoId"))) return false;
+            if (!noBreakToken(doId, in_.doIdCaption, QStringLiteral("txtDoId"))) return false;
             doIdValue = QString(doId).replace(CRLF, VBCRLF);
         }
         opt_ += item(QStringLiteral("DO_ID"), doIdValue);
@@ -378,6 +419,7 @@ private:
         if (in_.addCon.on && !trimBlanks(in_.addCon.text).isEmpty()) {
             const QString text = crlfLines(in_.addCon.text);
             if (!noSeparator(text, in_.addCon.caption, QStringLiteral("txtAddCon"))) return false;
+            if (!noBreakToken(text, in_.addCon.caption, QStringLiteral("txtAddCon"))) return false;
             QString line = text;
             line.replace(CRLF, QStringLiteral("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
             line.replace(QLatin1Char('\r'), VBCRLF);
@@ -388,6 +430,7 @@ private:
         if (in_.sessParam.on && !trimBlanks(in_.sessParam.text).isEmpty()) {
             QString text = crlfLines(in_.sessParam.text);
             if (!noSeparator(text, in_.sessParam.caption, QStringLiteral("txtSessParam"))) return false;
+            if (!noBreakToken(text, in_.sessParam.caption, QStringLiteral("txtSessParam"))) return false;
             // Every line break, lone CR included: raw, it would end the section line for its reader.
             text.replace(CRLF, QStringLiteral("\r")).replace(QLatin1Char('\n'), QLatin1Char('\r'));
             sessParam_ += text.replace(QLatin1Char('\r'), VBCRLF);
@@ -423,11 +466,17 @@ private:
         const Field fields[] = {{row.user, "USER NAME", "txtUID"},   {row.password, "PASSWORD", "txtPWD"},
                                 {row.alias, "SERVICE NAME", "txtService"}, {row.ip, "IP ADDRESS", "txtIp"},
                                 {row.port, "PORT", "txtPort"},        {row.sid, "SID", "txtSid"}};
-        for (int i = 0; i < (tibero ? 6 : 3); ++i) {
+        const int count = tibero ? 6 : 3;
+        for (int i = 0; i < count; ++i) {
             const QString cap = trimBlanks(row.caption) + QLatin1Char(' ') + QLatin1String(fields[i].name);
+            const QString box = QLatin1String(fields[i].box) + s;
             for (const QString& sep : {END, FIELD_SEP})
-                if (fields[i].value.contains(sep))
-                    return refuse(separatorMsg(cap, sep), QLatin1String(fields[i].box) + s);
+                if (fields[i].value.contains(sep)) return refuse(separatorMsg(cap, sep), box);
+            // A trailing ':' merges with the "::" after it; the item's last field (a Tibero SID; for
+            // Oracle the type) ends before "!@!".
+            const bool last = tibero && i == count - 1;
+            if (!last && fields[i].value.endsWith(QLatin1Char(':'))) return refuse(endingMsg(cap, QStringLiteral(":")), box);
+            if (last && fields[i].value.endsWith(END.left(2))) return refuse(endingMsg(cap, END.left(2)), box);
         }
         return true;
     }

@@ -1,4 +1,5 @@
 #include "replay/frmReplayLogic.h"
+#include "db/OdbcText.h"
 #include "loadgen/KnFiles.h"
 #include "repository/RepRoutines.h"
 #include "repository/RepSchema.h"
@@ -154,12 +155,13 @@ QString providerForType(const QString& type)
 QString testConnectionString(const RowInput& in)
 {
     const QString user = in.user.trimmed(), pwd = in.password.trimmed(), alias = in.alias.trimmed();
-    const QString login = QStringLiteral(";User ID=") + user + QStringLiteral(";Password=") + pwd + u';';
+    const QString login =
+        QStringLiteral(";User ID=") + db::adoValue(user) + QStringLiteral(";Password=") + db::adoValue(pwd) + u';';
     if (isTiberoType(in.type))
-        return QStringLiteral("Data Source=") + in.ip.trimmed() + u',' + in.port.trimmed() + u',' + in.sid.trimmed()
-               + login;
+        return QStringLiteral("Data Source=")
+               + db::adoValue(in.ip.trimmed() + u',' + in.port.trimmed() + u',' + in.sid.trimmed()) + login;
     const bool local = in.type == QLatin1String("ORACLE") && alias.toUpper() == QLatin1String("(LOCAL)");
-    return QStringLiteral("Data Source=") + (local ? QString() : alias) + login;
+    return QStringLiteral("Data Source=") + db::adoValue(local ? QString() : alias) + login;
 }
 
 QString testOpenText(const RowInput& in)

@@ -75,7 +75,8 @@ bool isOdbcAlias(const QString& alias);
 // "OraOLEDB.Oracle", "tbprov.Tbprov.5/6/7"; empty for a type it does not know.
 QString providerForType(const QString& type);
 // The connection string of a test (no provider): Oracle "Data Source=alias;User ID=..;Password=..;"
-// ("(local)" gives an empty data source for "ORACLE"), Tibero "Data Source=ip,port,sid;...".
+// ("(local)" gives an empty data source for "ORACLE"), Tibero "Data Source=ip,port,sid;...", every
+// value quoted where a parser would cut or trim it.
 QString testConnectionString(const RowInput& in);
 // What the connection opens: "Provider=<provider>;" and the string, or for an ODBC alias the alias
 // with UID and PWD.

@@ -489,8 +489,12 @@ void frmReplay::loadCell(int n, int pitch, int factor)
     pb->setTextVisible(false);
     pb->setRange(0, 50);
     pb->setValue(0);
-    auto* watcher = findChild<CellWatcher*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!watcher) watcher = new CellWatcher(this);
+    // One watcher for all cells, found again by its name (a cast by class would take any child).
+    QObject* watcher = findChild<QObject*>(QStringLiteral("cellWatcher"), Qt::FindDirectChildrenOnly);
+    if (!watcher) {
+        watcher = new CellWatcher(this);
+        watcher->setObjectName(QStringLiteral("cellWatcher"));
+    }
     for (QWidget* w : {static_cast<QWidget*>(shp), static_cast<QWidget*>(chk), static_cast<QWidget*>(pb)}) {
         w->setMouseTracking(true);
         w->installEventFilter(watcher);

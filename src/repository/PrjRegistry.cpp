@@ -16,13 +16,35 @@ db::Param text(const QString& name, const QString& v, qint64 size = 0)
 QString prjTable(const QString& owner) { return qualified(owner, QLatin1String(tab::PrjInfo)); }
 }
 
+namespace {
+// The replay's project line splits the names at "/", and its parameter items end at "!@!": a name that
+// holds either would come back as other names.
+QString separatorIn(const QString& name)
+{
+    for (const QString& sep : {QStringLiteral("/"), QStringLiteral("!@")})
+        if (name.contains(sep)) return sep;
+    return {};
+}
+QString separatorMessage(const char* label, const QString& sep)
+{
+    return QString::fromUtf8(label) + QStringLiteral(" 명에는 \"") + sep + QStringLiteral("\"를 쓸 수 없습니다.");
+}
+} // namespace
+
 PrjCheck f_PrjCheck(const PrjFields& f, const QString& mode)
 {
+    const bool del = mode == QLatin1String("DEL");
     if (f.project.trimmed().isEmpty()) return {false, QStringLiteral("PRJOECT 명을 지정해야 합니다."), PrjField::Project};
+    if (const QString sep = separatorIn(f.project); !del && !sep.isEmpty())
+        return {false, separatorMessage("PROJECT", sep), PrjField::Project};
     if (f.task.trimmed().isEmpty()) return {false, QStringLiteral("작업(TASK) 명을 지정해야 합니다."), PrjField::Task};
-    if (mode != QLatin1String("DEL") && f.execution.trimmed().isEmpty())
+    if (const QString sep = separatorIn(f.task); !del && !sep.isEmpty())
+        return {false, separatorMessage("작업(TASK)", sep), PrjField::Task};
+    if (!del && f.execution.trimmed().isEmpty())
         return {false, QStringLiteral("실행(EXECUTION) 명을 지정해야 합니다."), PrjField::Execution};
-    if (mode == QLatin1String("DEL")) return {};
+    if (del) return {};
+    if (const QString sep = separatorIn(f.execution); !sep.isEmpty())
+        return {false, separatorMessage("실행(EXECUTION)", sep), PrjField::Execution};
     if (f.description.trimmed().size() > 4000)
         return {false, QStringLiteral("Desc(Comment)가 4,000자를 넘기면 안됩니다."), PrjField::Description};
     return {};

@@ -429,27 +429,30 @@ void copyColored(QTextEdit* box, bool cut)
 // The keys and the box's own popup menu copy through copyColored while the box has colours.
 class ColorCopy : public QObject {
 public:
-    explicit ColorCopy(QTextEdit* box) : QObject(box), m_box(box) {}
+    explicit ColorCopy(QTextEdit* box) : QObject(box) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        if (!ColorLayer::of(m_box->document()) || !m_box->textCursor().hasSelection()) return false;
+        if (e->type() != QEvent::KeyPress && e->type() != QEvent::ContextMenu) return false;
+        // The box is this filter's parent; while it is being destroyed it is no text box any more.
+        auto* box = qobject_cast<QTextEdit*>(parent());
+        if (!box || !ColorLayer::of(box->document()) || !box->textCursor().hasSelection()) return false;
         if (e->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(e);
             const bool cut = key->matches(QKeySequence::Cut);
             if (!cut && !key->matches(QKeySequence::Copy)) return false;
-            copyColored(m_box, cut);
+            copyColored(box, cut);
             return true;
         }
-        if (e->type() == QEvent::ContextMenu && m_box->contextMenuPolicy() == Qt::DefaultContextMenu) {
+        if (box->contextMenuPolicy() == Qt::DefaultContextMenu) {
             auto* ev = static_cast<QContextMenuEvent*>(e);
-            QMenu* menu = m_box->createStandardContextMenu(ev->pos());
+            QMenu* menu = box->createStandardContextMenu(ev->pos());
             for (QAction* a : menu->actions()) {
                 const bool cut = a->objectName() == QLatin1String("edit-cut");
                 if (!cut && a->objectName() != QLatin1String("edit-copy")) continue;
                 a->disconnect(SIGNAL(triggered(bool)));
-                QObject::connect(a, &QAction::triggered, m_box, [box = m_box, cut] { copyColored(box, cut); });
+                QObject::connect(a, &QAction::triggered, box, [box, cut] { copyColored(box, cut); });
             }
             menu->setAttribute(Qt::WA_DeleteOnClose);
             menu->popup(ev->globalPos());
@@ -457,9 +460,6 @@ protected:
         }
         return false;
     }
-
-private:
-    QTextEdit* m_box;
 };
 
 } // namespace

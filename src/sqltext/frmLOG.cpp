@@ -199,7 +199,7 @@ frmLOG::frmLOG(QWidget* parent) : QMainWindow(parent)
     setLogFont(QStringLiteral("굴림"), 9);
     txtLog->setReadOnly(true);
     setReadOnlyLook(true);
-    setGeometry(2400 / 15, 2595 / 15, 9300 / 15, 7440 / 15);
+    setGeometry(2400 / 15, 2595 / 15, NormalWidth, 7440 / 15);
 }
 
 void frmLOG::setLogText(const QString& text)
@@ -454,6 +454,9 @@ bool frmLOG::eventFilter(QObject* watched, QEvent* event)
             mnuSelect_Click();
             return true;
         }
+        const QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+            return QMainWindow::eventFilter(watched, event);
         auto* m = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
             leftPressed_ = true;

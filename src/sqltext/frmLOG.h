@@ -30,6 +30,8 @@ public:
     static frmLOG* instance();
     // nullptr while the window does not exist
     static frmLOG* existing();
+    // Width of the window in its normal state, in pixels, as it opens
+    static constexpr int NormalWidth = 9300 / 15;
     static frmLOG* s_ShowText(const QString& text, Style style = Style::KeyColor, QWidget* owner = nullptr);
     static frmLOG* s_ShowRtf(const QString& rtf, QWidget* owner = nullptr);
 

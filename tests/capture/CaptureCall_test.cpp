@@ -152,6 +152,19 @@ TEST(CaptureCall, BodyDerivationCutsCommentsOutsideLiterals)
     for (const auto& c : cases) EXPECT_EQ(callBody(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
 }
 
+// A literal keeps its own empty lines; only the call's empty lines go.
+TEST(CaptureCall, BodyKeepsEmptyLinesInsideLiterals)
+{
+    const struct { const char* in; const char* out; } cases[] = {
+        {"a=>'x\r\n\r\ny',\r\n\r\nb=>1", "a=>'x\r\n\r\ny',\r\nb=>1"},
+        {"a=>'\r\n\r\n\r\n'", "a=>'\r\n\r\n\r\n'"},
+        {"a=>'it''s\r\n\r\nx'\r\n\r\n\r\nb", "a=>'it''s\r\n\r\nx'\r\nb"},
+        {"a=>'--\r\n\r\n' -- c\r\n\r\nb", "a=>'--\r\n\r\n' \r\nb"},
+        {"-- don't\r\n\r\na=>1", "\r\na=>1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(callBody(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
 TEST(CaptureCall, OracleJobFillsThePlaceholdersInOrder)
 {
     CallInput in = base();

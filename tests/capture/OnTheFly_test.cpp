@@ -355,3 +355,22 @@ TEST(OnTheFly, BatchAsksOnlyForItsFirstTarget)
     r2.go();
     EXPECT_EQ(r2.trap.texts.size(), 1);   // the final message only
 }
+
+// The capture SELECT's placeholders: literals quoted, each filled over the template only.
+TEST(OnTheFly, PlaceholdersFillTheTemplateOnly)
+{
+    const QString tpl = "select '[PRJVAL]', '[TASKVAL]', replace('[TASKGB]','-',''), '[EXECVAL]', '[SNAP_DT]' from [user].t";
+    const struct { FlyValues v; const char* out; } cases[] = {
+        {{"PRJ'X", "t", "as-is", "e", "qxm", "250114"},
+         "select 'PRJ''X', 'T', replace('AS-IS','-',''), 'E', '250114' from QXM.t"},
+        {{"[user]", "[PRJVAL]", "AS-IS", "[snap_dt]", "qxm", "[EXECVAL]"},
+         "select '[USER]', '[PRJVAL]', replace('AS-IS','-',''), '[SNAP_DT]', '[EXECVAL]' from QXM.t"},
+        {{" p ", "t", "TO-BE", "e", " [user] ", "x'y"},
+         "select 'P', 'T', replace('TO-BE','-',''), 'E', 'x''y' from [USER].t"},
+        {{"a;b", "{t}", "AS-IS", "e!@!", "o", "::"},
+         "select 'A;B', '{T}', replace('AS-IS','-',''), 'E!@!', '::' from O.t"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fillFlyPlaceholders(tpl, c.v), QString::fromUtf8(c.out)) << c.out;
+    // Placeholders in any letter case, every occurrence
+    EXPECT_EQ(fillFlyPlaceholders("[prjval][PrjVal] [USER]", {"p", "", "", "", "u", ""}), "PP U");
+}

@@ -261,3 +261,50 @@ TEST(CaptureLogic, ShippedManualTemplateInsertsKnownColumns)
     }
     EXPECT_EQ(inserts, 3);
 }
+
+// The exclusion list, whatever its line ends, and a name with a quote, in one literal each.
+TEST(CaptureLogic, NotInClauseReadsEveryLineEndAndQuotes)
+{
+    const struct { const char* list; const char* clause; } cases[] = {
+        {"abc\ndef\n", "     and sql_id not in ('abc','def')\r\n"},
+        {"abc\rdef\r", "     and sql_id not in ('abc','def')\r\n"},
+        {"abc\r\ndef\nghi\rjkl", "     and sql_id not in ('abc','def','ghi','jkl')\r\n"},
+        {"SQL_ID\n\n\r\n a'b \n", "     and sql_id not in ('a''b')\r\n"},
+        {"x''y\r\n'\r\n", "     and sql_id not in ('x''''y','''')\r\n"},
+        {"a;b\n{c}\n", "     and sql_id not in ('a;b','{c}')\r\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(notInClause(c.list), QString(c.clause)) << c.list;
+}
+
+// A comment is no code: its quotes open no literal and its words are not rewritten.
+TEST(CaptureLogic, ParsingUserRewriteSkipsComments)
+{
+    const struct { const char* in; bool awr; const char* out; } cases[] = {
+        {"-- don't\r\nand dbuser = 'X'", false, "-- don't\r\nand parsing_schema_name = 'X'"},
+        {"-- don't\nand dbuser = 'X'", false, "-- don't\nand parsing_schema_name = 'X'"},
+        {"-- don't\rand dbuser = 'X'", false, "-- don't\rand parsing_schema_name = 'X'"},
+        {"/* it's dbuser */ and dbuser = 1", false, "/* it's dbuser */ and parsing_schema_name = 1"},
+        {"and parsing_schema_name = 1 -- parsing_schema_name", true, "and dbuser = 1 -- parsing_schema_name"},
+        {"and x = '--' and dbuser = 1", false, "and x = '--' and parsing_schema_name = 1"},
+        {"and dbuser = 1 /* open", false, "and parsing_schema_name = 1 /* open"},
+        {"a-b and dbuser=1", false, "a-b and parsing_schema_name=1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rewriteParsingUser(c.in, c.awr), QString(c.out)) << c.in;
+}
+
+// Each placeholder is filled where the template has it; a value that looks like one stays as typed.
+TEST(CaptureLogic, ManualScriptFillsTheTemplateOnly)
+{
+    const QString tpl = "'[PRJVAL]','[TASKVAL]','[TASKGB]','[EXECVAL]' [user].[asis_sql_info] [user] [SNAP_DT]";
+    const struct { Workload w; const char* owner; const char* out; } cases[] = {
+        {{"[user]", "T", "AS-IS", "E"}, "QXM", "'[USER]','T','AS-IS','E' V$SQL QXM 250114-104000"},
+        {{"[TASKVAL]", "[EXECVAL]", "AS-IS", "[SNAP_DT]"}, "QXM", "'[TASKVAL]','[EXECVAL]','AS-IS','[SNAP_DT]' V$SQL QXM 250114-104000"},
+        {{"PRJ'X", "T''1", "AS-IS", "E"}, "QXM", "'PRJ''X','T''''1','AS-IS','E' V$SQL QXM 250114-104000"},
+        {{"P", "T", "AS-IS", "[USER].[ASIS_SQL_INFO]"}, "QXM", "'P','T','AS-IS','[USER].[ASIS_SQL_INFO]' V$SQL QXM 250114-104000"},
+    };
+    for (const auto& c : cases) {
+        const Script s = manualCaptureScript(tpl, c.w, parseSourceTables("V$SQL,B,C"), c.owner, "250114-104000");
+        EXPECT_EQ(s.error, QString());
+        EXPECT_EQ(s.text, QString::fromUtf8(c.out)) << c.out;
+    }
+}

@@ -187,3 +187,48 @@ TEST(OdbcText, ReplayTestTextsReachTheDriver)
     // Without any Data Source the text still names no database.
     EXPECT_FALSE(db::toOdbc(QStringLiteral("Provider=OraOLEDB.Oracle;User ID=x;Password=y")).error.isEmpty());
 }
+
+// A masked text shows no piece of a password: a text it cannot read is masked from the first password
+// key on, and a quoted value is one value whatever it holds.
+TEST(OdbcText, MaskingFailsClosedAndRespectsQuoting)
+{
+    const QString lone = QString(QChar(0xD800));
+    const struct { QString in, out; } cases[] = {
+        // an unpaired surrogate in the user name
+        {"Provider=X;Data Source=D;User ID=u" + lone + ";Password=secret;",
+         "Provider=X;Data Source=D;User ID=u" + lone + ";Password=****;"},
+        {"DSN=Q;UID=" + lone + ";PWD=secret;", "DSN=Q;UID=" + lone + ";PWD=****;"},
+        // unquoted texts whose values were cut at their ';'
+        {"User ID=u;pwd=;Password=p;q;", "User ID=u;pwd=****"},
+        {"Data Source=X;User ID=u;Password=ab;cd;", "Data Source=X;User ID=u;Password=****"},
+        {"Password=a;b=c;d", "Password=****"},
+        // quoted as the connection texts write them
+        {"User ID=\"u;pwd=\";Password=\"p;q\";", "User ID=\"u;pwd=\";Password=****;"},
+        {"UID={u;PWD=x};PWD={p;q};", "UID={u;PWD=x};PWD=****;"},
+        {"User ID='a;Password=b';Password=c;", "User ID='a;Password=b';Password=****;"},
+        // a quote or brace never closed
+        {"User ID=u;Password=\"ab;cd", "User ID=u;Password=****"},
+        {"UID=u;PWD={ab;cd;DSN=x", "UID=u;PWD=****"},
+        {"User ID=\"u;Password=ab;cd", "User ID=\"u;Password=****"},
+        // no password key: nothing to hide
+        {"DSN=Q;UID=u;", "DSN=Q;UID=u;"},
+        {"Data Source=X;junk", "Data Source=X;junk"},
+        // blanks and empty parts are readable
+        {"UID=u;; PWD = x ;", "UID=u;; PWD = ****;"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(db::maskPassword(c.in), c.out) << c.in.toStdString();
+}
+
+// One quoting for every connection text: the value read back is the value written.
+TEST(OdbcText, QuotedValuesReadBackWhole)
+{
+    const QString values[] = {"ab;cd", "{", "}", "a}b", "{ab}", "\"q", "q\"", "'q", "a=b", "a::b", "a!@!b", " a",
+                              "a ", "x\r\ny", QStringLiteral("p") + QChar(0xDC00), QString(QChar(0xFEFF)) + "p", "plain"};
+    for (const QString& v : values) {
+        for (const QString& text : {"A=" + db::adoValue(v) + ";B=x;", "A=" + db::odbcValue(v) + ";B=x;"}) {
+            const db::KeyValues kv = db::parseConnectText(text);
+            EXPECT_EQ(db::connectValue(kv, "A"), v) << text.toStdString();
+            EXPECT_EQ(db::connectValue(kv, "B"), "x") << text.toStdString();
+        }
+    }
+}

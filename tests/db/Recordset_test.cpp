@@ -47,3 +47,25 @@ TEST(Recordset, LongRowsAmongShortOnes)
     EXPECT_FALSE(rs.cellIsNull(4, 1));
     EXPECT_EQ(rs.recordCount(), 5);
 }
+
+// A cell reads back as it was added, whatever its text.
+TEST(Recordset, CellsComeBackExactly)
+{
+    const QString bom(QChar(0xFEFF));
+    const QString hi(QChar(0xD800)), lo(QChar(0xDC00));
+    const QString cells[] = {bom + "SELECT 1", bom + bom + "x", "a" + bom, "x" + hi + "y", lo, hi + lo, lo + hi,
+                             "a" + hi, bom + hi, QString::fromUtf8("\xF0\x9F\x98\x80?\xED"), "what?", "",
+                             "\r\n;{}'\"!@!::@@"};
+    db::Recordset rs({"A", "B"});
+    for (const QString& c : cells) rs.addRow({c, "plain"});
+    for (qsizetype r = 0; r < rs.recordCount(); ++r) {
+        EXPECT_EQ(rs.cell(r, 0), cells[r]) << r;
+        EXPECT_EQ(rs.cell(r, 1), "plain") << r;
+    }
+    // Text a driver gives as UTF-8 keeps its leading byte order mark too.
+    db::Recordset fetched({"A"});
+    fetched.beginRow();
+    fetched.addValueUtf8("\xEF\xBB\xBFq", 4);
+    fetched.endRow();
+    EXPECT_EQ(fetched.cell(0, 0), bom + "q");
+}

@@ -192,3 +192,173 @@ TEST(mdGrid, FitWidthByLongestText)
         EXPECT_EQ(mdGrid::fitColWidth(g, 1), c.width) << c.len;
     }
 }
+
+namespace {
+
+// A compare list: header row, `rows` data rows, every cell "x"
+void compareList(FlexGrid& g, const QStringList& headers, int rows)
+{
+    g.setRows(rows + 1);
+    g.setCols(int(headers.size()) + 1);
+    for (int c = 0; c < headers.size(); ++c) g.setTextMatrix(0, c + 1, headers[c]);
+    for (int r = 1; r <= rows; ++r) {
+        g.setTextMatrix(r, 0, QString::number(r));
+        for (int c = 1; c <= headers.size(); ++c) g.setTextMatrix(r, c, QStringLiteral("x"));
+    }
+}
+
+void setCompareLists(app::Globals& gv)
+{
+    gv.gv_BlueTextCols = QStringLiteral("SAME_PLAN:TUNE_CHECK:");
+    gv.gv_RedTextCols = QStringLiteral("TUNE_STATUS:TUNE_STATUS2:");
+    gv.gv_YellowBackCols = QStringLiteral("TUNE_STATUS:");
+    gv.gv_BoldCols = QStringLiteral("PLAN_CHECK:SAME_PLAN:TUNE_CHECK:TUNE_STATUS:TUNE_STATUS2:");
+}
+
+} // namespace
+
+TEST(mdGrid, ColorGridColsStylesWholeColumnsOfTheCompareList)
+{
+    test::ScopedGlobals env;
+    setCompareLists(env.g());
+    const QStringList headers{"PRJ_NM", "BF_SQL_ID", "AF_SQL_ID", "SAME_PLAN", "TUNE_CHECK", "TUNE_STATUS",
+                              "TUNE_STATUS2", "PLAN_CHECK", "STATUS", "BF_PLAN_CHECK", "EXEC_ID"};
+    FlexGrid g;
+    compareList(g, headers, 5);
+    env.g().gv_CurGrid = &g;
+    mdGrid::s_ColorGridCols();
+
+    const grid::Colour plain = grid::clWindowText, white = grid::clWindow;
+    const struct { const char* header; grid::Colour fore; grid::Colour back; bool bold; } cases[] = {
+        {"PRJ_NM", plain, white, false},
+        {"BF_SQL_ID", grid::clRed, white, false},
+        {"AF_SQL_ID", grid::clBlue, white, false},
+        {"SAME_PLAN", grid::clBlue, white, true},
+        {"TUNE_CHECK", grid::clBlue, white, true},
+        {"TUNE_STATUS", grid::clRed, 0xC0FFFF, true},
+        {"TUNE_STATUS2", grid::clRed, white, true},
+        {"PLAN_CHECK", plain, white, true},
+        {"STATUS", grid::clRed, 0xC0FFFF, true},           // the tail of a listed name counts as listed
+        {"BF_PLAN_CHECK", grid::clRed, white, false},       // "BF_PLAN_CHECK:" is in no list
+        {"EXEC_ID", plain, white, false},
+    };
+    for (const auto& c : cases) {
+        const int col = int(headers.indexOf(QLatin1String(c.header))) + 1;
+        for (int r : {1, 5}) {
+            EXPECT_EQ(g.cellForeColor(r, col), c.fore) << c.header << " row " << r;
+            EXPECT_EQ(g.cellBackColor(r, col), c.back) << c.header << " row " << r;
+            EXPECT_EQ(g.cellFontBold(r, col), c.bold) << c.header << " row " << r;
+        }
+        // The header cell and the row numbers keep their look
+        EXPECT_EQ(g.cellForeColor(0, col), plain) << c.header;
+        EXPECT_EQ(g.cellBackColor(0, col), grid::clButtonFace) << c.header;
+        EXPECT_FALSE(g.cellFontBold(0, col)) << c.header;
+    }
+    EXPECT_EQ(g.cellForeColor(3, 0), plain);
+    EXPECT_EQ(g.cellBackColor(3, 0), grid::clButtonFace);
+    EXPECT_TRUE(g.redraw());
+}
+
+TEST(mdGrid, ColorGridColsWithoutFlagColumnsOrListsColoursOnlyTheSides)
+{
+    test::ScopedGlobals env;
+    FlexGrid g;
+    compareList(g, {"PRJ_NM", "BF_ELAP_TM", "AF_ELAP_TM", "TUNE_STATUS"}, 3);
+    env.g().gv_CurGrid = &g;
+    mdGrid::s_ColorGridCols();      // the lists are empty
+    EXPECT_EQ(g.cellForeColor(2, 2), grid::clRed);
+    EXPECT_EQ(g.cellForeColor(2, 3), grid::clBlue);
+    EXPECT_EQ(g.cellForeColor(2, 4), grid::clWindowText);
+    EXPECT_EQ(g.cellBackColor(2, 4), grid::clWindow);
+    EXPECT_FALSE(g.cellFontBold(2, 4));
+
+    FlexGrid empty;                  // a list without rows is left alone
+    compareList(empty, {"BF_SQL_ID"}, 0);
+    env.g().gv_CurGrid = &empty;
+    mdGrid::s_ColorGridCols();
+    EXPECT_EQ(empty.cellForeColor(0, 1), grid::clWindowText);
+}
+
+TEST(mdGrid, HighlightMovesAndGivesEveryCellItsOwnBackgroundBack)
+{
+    test::ScopedGlobals env;
+    setCompareLists(env.g());
+    FlexGrid fgSQL;
+    compareList(fgSQL, {"PRJ_NM", "BF_SQL_ID", "TUNE_STATUS", "AF_SQL_ID"}, 6);
+    env.g().gv_CurGrid = &fgSQL;
+    mdGrid::s_ColorGridCols();
+    fgSQL.setCellBackColor(2, 4, 0xD0FFD0);             // a no-run mark
+    fgSQL.setFixedCols(2);                              // PRJ_NM frozen
+    fgSQL.setRow(2);
+    fgSQL.setCol(3);                                    // the click lands on TUNE_STATUS
+
+    // First click: nothing to take off, the row turns yellow from column 1, the cell stays current
+    mdGrid::s_HiliteGridRow();
+    mdGrid::hiliteGridRow(fgSQL, 2);
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(fgSQL.cellBackColor(2, c), grid::clYellow) << c;
+    EXPECT_EQ(fgSQL.cellBackColor(2, 0), grid::clButtonFace);
+    EXPECT_EQ(fgSQL.row(), 2);
+    EXPECT_EQ(fgSQL.col(), 3);
+
+    // Second click: row 2 gets each cell's own colour back, frozen cell included
+    fgSQL.setRow(5);
+    mdGrid::s_HiliteGridRow();
+    mdGrid::hiliteGridRow(fgSQL, 5);
+    const grid::Colour back2[] = {grid::clButtonFace, grid::clWindow, 0xC0FFFF, 0xD0FFD0};   // column 1 frozen
+    for (int c = 1; c <= 4; ++c) {
+        EXPECT_EQ(fgSQL.cellBackColor(2, c), back2[c - 1]) << c;
+        EXPECT_EQ(fgSQL.cellBackColor(5, c), grid::clYellow) << c;
+    }
+    EXPECT_EQ(fgSQL.cellForeColor(2, 3), grid::clRed);  // styles under the highlight stay
+
+    // A click on the other grid takes off only that grid's own highlight
+    FlexGrid fgFt;
+    compareList(fgFt, {"FILTER_NM", "TASK_GB", "FILTER_GB"}, 6);
+    fgFt.setCellBackColor(5, 2, 0x123456);
+    env.g().gv_CurGrid = &fgFt;
+    mdGrid::s_HiliteGridRow();
+    mdGrid::hiliteGridRow(fgFt, 1);
+    EXPECT_EQ(fgFt.cellBackColor(5, 2), 0x123456u);
+    EXPECT_EQ(fgFt.cellBackColor(1, 3), grid::clYellow);
+    for (int c = 1; c <= 4; ++c) EXPECT_EQ(fgSQL.cellBackColor(5, c), grid::clYellow) << c;
+
+    // ... and back on fgSQL the filter grid keeps its row
+    env.g().gv_CurGrid = &fgSQL;
+    mdGrid::s_HiliteGridRow();
+    mdGrid::hiliteGridRow(fgSQL, 1);
+    EXPECT_EQ(fgFt.cellBackColor(1, 3), grid::clYellow);
+    EXPECT_EQ(fgSQL.cellBackColor(5, 3), 0xC0FFFFu);
+    EXPECT_EQ(fgSQL.cellBackColor(1, 1), grid::clYellow);
+}
+
+TEST(mdGrid, ANewListOrFewerRowsLeaveNoHighlight)
+{
+    FlexGrid g;
+    compareList(g, {"BF_SQL_ID", "AF_SQL_ID"}, 6);
+    mdGrid::hiliteGridRow(g, 6);
+    g.setRows(4);
+    g.setRows(7);
+    EXPECT_EQ(g.hiliteRow(), 0);
+    EXPECT_EQ(g.cellBackColor(6, 1), grid::clWindow);
+
+    mdGrid::hiliteGridRow(g, 3);
+    g.clear();
+    EXPECT_EQ(g.cellBackColor(3, 1), grid::clWindow);
+
+    mdGrid::hiliteGridRow(g, 3);
+    auto rs = std::make_shared<db::Recordset>(QStringList{"A", "B"});
+    rs->addRow({"1", "2"});
+    rs->addRow({"3", "4"});
+    rs->addRow({"5", "6"});
+    g.setSource(rs, false);
+    EXPECT_EQ(g.cellBackColor(3, 1), grid::clWindow);
+
+    mdGrid::hiliteGridRow(g, 0);                      // the header row is never highlighted
+    EXPECT_EQ(g.cellBackColor(0, 1), grid::clButtonFace);
+
+    mdGrid::hiliteGridRow(g, 2);                      // after a sort no row counts as highlighted
+    g.setRow(1);
+    g.setCol(1);
+    mdGrid::sortGrid(g, true);
+    EXPECT_EQ(g.hiliteRow(), 0);
+}

@@ -1,4 +1,5 @@
 #include "loadgen/KnFiles.h"
+#include "db/OdbcText.h"
 #include "QtPrint.h"
 
 #include <QDir>
@@ -97,6 +98,50 @@ TEST(KnFiles, OpenTextAsTheTestButtonBuildsIt)
     for (const Case& c : cases) EXPECT_EQ(openText(c.item), c.text);
 }
 
+// The load generator logs in with the password as typed: no value cuts the text, and the masked text
+// shows none of it.
+TEST(KnFiles, OpenTextKeepsEveryValueWhole)
+{
+    const QString lone = QString(QChar(0xD800));
+    const struct { ConnItem item; const char* text; } cases[] = {
+        {{"scott", "ab;cd", "ORCL", "0", "ORACLE"},
+         "Provider=OraOLEDB.Oracle;Data Source=ORCL;User ID=scott;Password=\"ab;cd\";"},
+        {{"u;pwd=", "p;q", "ORCL", "0", "ORACLE"},
+         "Provider=OraOLEDB.Oracle;Data Source=ORCL;User ID=\"u;pwd=\";Password=\"p;q\";"},
+        {{"scott", "\"ti\"ger", "ORCL", "0", "ORACLE"},
+         "Provider=OraOLEDB.Oracle;Data Source=ORCL;User ID=scott;Password=\"\"\"ti\"\"ger\";"},
+        {{"scott", "{x}", "ORCL", "0", "ORACLE"},
+         "Provider=OraOLEDB.Oracle;Data Source=ORCL;User ID=scott;Password=\"{x}\";"},
+        {{"u", "p;w", "TB", "1", "TIBERO.6", "10.0.0.1", "8629", "t;b"},
+         "Provider=tbprov.Tbprov.6;Data Source=\"10.0.0.1,8629,t;b\";User ID=u;Password=\"p;w\";"},
+        {{"main", "a;b}c", "DSN=rep", "", "ORACLE"}, "DSN=rep;UID=main;PWD={a;b}}c};"},
+        {{"main", "{", "Driver=SQLite3;Database=/tmp/r.db", "", "ORACLE"},
+         "Driver=SQLite3;Database=/tmp/r.db;UID=main;PWD={{};"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(openText(c.item), QString::fromUtf8(c.text));
+
+    const QString passwords[] = {"ab;cd", "p;q", "{", "}", "a}b", "\"q", "'q", "a=b", "pw'}\";={", "x" + lone + ";y"};
+    const QString users[] = {"scott", "u;pwd=", "u" + lone, "{u}"};
+    for (const QString& pwd : passwords) {
+        for (const QString& user : users) {
+            for (const QString& alias : {QStringLiteral("ORCL"), QStringLiteral("DSN=rep")}) {
+                const ConnItem item{user, pwd, alias, "0", "ORACLE"};
+                const QString text = openText(item);
+                const db::OdbcTarget t = db::toOdbc(text);
+                const db::KeyValues kv = db::parseConnectText(alias.startsWith("DSN") ? text : t.odbcText);
+                EXPECT_EQ(db::connectValue(kv, "PWD"), pwd) << text.toStdString();
+                EXPECT_EQ(db::connectValue(kv, "UID"), user) << text.toStdString();
+                // Masked: the whole written value and nothing else
+                const QString written = alias.startsWith("DSN") ? "PWD=" + db::odbcValue(pwd) + ";"
+                                                                : "Password=" + db::adoValue(pwd) + ";";
+                const QString hidden = alias.startsWith("DSN") ? "PWD=****;" : "Password=****;";
+                ASSERT_TRUE(text.endsWith(written)) << text.toStdString();
+                EXPECT_EQ(db::maskPassword(text), text.chopped(written.size()) + hidden) << text.toStdString();
+            }
+        }
+    }
+}
+
 TEST(KnFiles, FilesOfARunOwnerOnlyAndRemovedAtStop)
 {
     QTemporaryDir base;
@@ -175,3 +220,30 @@ TEST(KnFiles, ListFileKeepsTheFirstListOfItsRunOnly)
 }
 
 } // namespace
+
+// Cells come back from the list file as they were fetched, whatever they hold.
+TEST(KnFiles, ListFileCellsComeBackExactly)
+{
+    const QString cells[] = {QString(QChar(0xFEFF)) + "SELECT 1 FROM DUAL",
+                             "x" + QString(QChar(0xD800)) + "y",
+                             QString(QChar(0xDC00)),
+                             "a\r\nb\nc\rd",
+                             "{VBCRLF}!@!::@@;{}'\"",
+                             QString(QChar(0)) + "nul",
+                             QString::fromUtf8("\xF0\x9F\x98\x80 가"),
+                             ""};
+    QTemporaryDir temp;
+    const QString key = listKey("240101-100000", 1, "q");
+    for (const QString& cell : cells) {
+        db::Recordset list({"SQL_FULLTEXT", QString(QChar(0xFEFF)) + "F"});
+        list.addRow({cell, cell});
+        ASSERT_TRUE(writeListFile(temp.path(), 1, key, list));
+        const db::RecordsetPtr back = readListFile(temp.path(), 1, key);
+        ASSERT_TRUE(back);
+        EXPECT_EQ(back->fieldNames(), list.fieldNames());
+        ASSERT_EQ(back->recordCount(), 1);
+        EXPECT_EQ(back->cell(0, 0), cell);
+        EXPECT_EQ(back->cell(0, 1), cell);
+        EXPECT_FALSE(back->cellIsNull(0, 0));
+    }
+}

@@ -1,5 +1,6 @@
 #include "objinfo/ObjQueries.h"
 #include "objinfo/TiberoTemplates.h"
+#include "db/OdbcText.h"
 
 #include "MessageTrap.h"
 #include "QtPrint.h"
@@ -100,6 +101,37 @@ TEST(ObjQueries, BindTokensMarkersParametersAndLog)
     EXPECT_EQ(b.params[2].name, QStringLiteral("pBVAL3"));
     EXPECT_EQ(b.params[2].value.toString(), QStringLiteral("P01"));
     EXPECT_EQ(b.headerLines, QStringLiteral("-- OWNER : 'SCOTT'\r\n-- TNAME : 'EMP'\r\n-- PARTNAME : 'P01'\r\n"));
+}
+
+// Values put into the text earlier (the table owner of an index) are values: their "@@" and tokens stay.
+TEST(ObjQueries, BindTokensFindTokensInTheTemplateOnly)
+{
+    const struct { QString text; ObjArgs a; const char* sql; const char* log; QStringList params; } cases[] = {
+        {"O = " + quoteLit("A@@B") + " AND N = " + kNameTok, args("INDEX", "S", "I"),
+         "O = 'A@@B' AND N = ?", "O = 'A@@B' AND N = 'I'", {"I"}},
+        {"O = " + quoteLit("X@@TNAME@@") + " AND W = " + kOwnerTok + " AND N = " + kNameTok, args("INDEX", "S", "I"),
+         "O = 'X@@TNAME@@' AND W = ? AND N = ?", "O = 'X@@TNAME@@' AND W = 'S' AND N = 'I'", {"S", "I"}},
+        {"O = " + quoteLit("it's @@OWNER@@") + " AND N = " + kNameTok, args("INDEX", "S", "I"),
+         "O = 'it''s @@OWNER@@' AND N = ?", "O = 'it''s @@OWNER@@' AND N = 'I'", {"I"}},
+        {"-- " + kOwnerTok + "\r\nN = " + kNameTok, args("TABLE", "S", "T"),
+         "-- @@OWNER@@\r\nN = ?", "-- @@OWNER@@\r\nN = 'T'", {"T"}},
+        {"/* don't " + kNameTok + " */ N = " + kNameTok, args("TABLE", "S", "T"),
+         "/* don't @@TNAME@@ */ N = ?", "/* don't @@TNAME@@ */ N = 'T'", {"T"}},
+        {"\"A@@B\".X@@ = " + kOwnerTok, args("TABLE", "S@@", "T"), "\"A@@B\".X = ?", "\"A@@B\".X = 'S@@'", {"S@@"}},
+        {"N = " + kNameTok + " P = " + kPartTok, args("TAB_PARTITION", "S", "@@PNAME@@", "x;y"),
+         "N = ? P = ?", "N = '@@PNAME@@' P = 'x;y'", {"@@PNAME@@", "x;y"}},
+    };
+    for (const auto& c : cases) {
+        const BoundSql b = bindTokens(c.text, c.a);
+        EXPECT_EQ(b.sql, QString::fromUtf8(c.sql)) << c.sql;
+        EXPECT_EQ(b.logText, QString::fromUtf8(c.log)) << c.sql;
+        QStringList values;
+        for (const db::Param& p : b.params) values << p.value.toString();
+        EXPECT_EQ(values, c.params) << c.sql;
+        int markers = 0;
+        db::rewriteMarkers(b.sql, &markers);
+        EXPECT_EQ(markers, b.params.size()) << c.sql;
+    }
 }
 
 TEST(ObjQueries, BindTokensEdgeCases)

@@ -5,6 +5,9 @@
 #include "repository/frmPrjMan.h"
 #include "replay/frmReplay.h"
 #include "capture/frmCapture.h"
+#include "compare/frmCompare.h"
+#include "app/Hooks.h"
+#include "sqltext/TextServices.h"
 #include "grid/frmGrid.h"
 #include "objinfo/ObjServices.h"
 #include "plan/IdxCols.h"
@@ -240,4 +243,34 @@ TEST_F(ProgramWiring, ObjectWindowListsIndexedColumnsOnItsOwnDatabase)
     ASSERT_TRUE(w);
     EXPECT_EQ(w->lblMode->text(), QStringLiteral("OBJINFO::SCOTT.EMP"));
     w->close();
+}
+
+// Tools, Compare & Tuning: the compare window loads once, takes the main window's status and shows;
+// a reconnect entry reaches its login from the start.
+TEST_F(ProgramWiring, CompareManagerOpensFromTheToolsMenuAndReconnectsByRole)
+{
+    g_.g().gv_KeywordColor = false;
+    ASSERT_TRUE(main_.mnuCompDebug->isEnabled());
+    ASSERT_TRUE(bool(app::hooks().compare.reconnect));
+    ASSERT_TRUE(bool(sqltext::services().compareRepLogin));
+    cn_->onPattern("^SELECT DISTINCT PRJ_NM FROM QXM").rows({"PRJ_NM"}, {{"P1"}});
+    main_.txtCnR1->setText("qxm@REP");
+    main_.mnuCompDebug->trigger();
+    ASSERT_TRUE(frmCompare::exists());
+    frmCompare* w = frmCompare::instance();
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->txtCnR1->text(), "qxm@REP");
+    EXPECT_EQ(w->cbPrjNmR->currentText(), "P1");
+    EXPECT_FALSE(g_.g().gv_FormLoading);
+    main_.mnuCompDebug->trigger();
+    EXPECT_EQ(frmCompare::instance(), w);
+
+    // The AS-IS entry opens the login dialog for the role, owned by the compare window.
+    app::hooks().compare.reconnect("AS");
+    frmLogin* d = app::loginDialog(main_);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->caller(), w);
+    d->hide();
+    delete w;
+    EXPECT_FALSE(bool(app::hooks().compare.ownerWindow));
 }

@@ -10,6 +10,7 @@
 #include "app/Globals.h"
 #include "app/mdProc.h"
 #include "capture/frmCapture.h"
+#include "compare/frmCompare.h"
 #include "compare/frmFnFmt.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
@@ -152,6 +153,15 @@ QWidget* objectWindow(Env& e)
     return w;
 }
 
+// The compare window in one of its three modes, switched as a user does.
+QWidget* compareMode(Env& e, int mode)
+{
+    frmCompare* w = e.keep(frmCompare::instance());
+    w->show();
+    QTest::mouseClick(w->optMkData[mode], Qt::LeftButton, {}, w->optMkData[mode]->rect().center());
+    return w;
+}
+
 const std::vector<Opening>& openings()
 {
     static const std::vector<Opening> table = {
@@ -190,6 +200,8 @@ const std::vector<Opening>& openings()
              auto engine = std::make_unique<loadgen::Engine>(loadgen::EngineConfig{}, [] { return db::ConnectionPtr(); });
              return e.keep(new frmKestrun(1, 2, e.sg.g().gv_TempDir, std::move(engine)));
          }},
+        {"frmCompare", "MakeData", [](Env& e) { return compareMode(e, 0); }},
+        {"frmCompare", "List", [](Env& e) { return compareMode(e, 1); }},
         {"frmFnFmt", "", [](Env& e) -> QWidget* { return e.keep(frmFnFmt::instance()); }},
         {"frmShow", "NodePopup", [](Env& e) -> QWidget* {
              plan::installPlanMenu();

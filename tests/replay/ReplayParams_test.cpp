@@ -1,4 +1,5 @@
 #include "replay/ReplayParams.h"
+#include "loadgen/KnFiles.h"
 
 #include "QtPrint.h"
 
@@ -586,4 +587,90 @@ TEST(ReplayParams, SeparatorsInsideValuesAreRefused)
     ASSERT_FALSE(r.failure.has_value()) << r.failure->message.toStdString();
     EXPECT_TRUE(r.text.contains(QStringLiteral("!@!RUN_DESC:=a:=b!@!")));
     EXPECT_EQ(r.cnT1, QStringLiteral("CN_T:=u1::p:=1::TGT1::0::ORACLE!@!"));
+}
+
+// What the load generator reads back is what was typed; a value it would read otherwise is refused
+// with a message naming its box.
+TEST(ReplayParams, ValuesReadBackAsTypedOrAreRefused)
+{
+    const auto set = [](const ParamResult& r) { return loadgen::readParamText(r.text); };
+    const auto t1 = [](const ParamResult& r) { return loadgen::parseConnItem(r.cnT1.value_or(QString()).section(":=", 1).chopped(3), true); };
+    const struct {
+        const char* name;
+        Change change;
+        std::function<QString(const ParamResult&)> readBack;
+        QString expected;
+    } kept[] = {
+        {"password with a colon inside", [](ParamInput& in) { in.rowR.password = "ti:ger"; },
+         [&](const ParamResult& r) { return set(r).cnR.password; }, "ti:ger"},
+        {"password beginning with a colon", [](ParamInput& in) { in.rowR.password = ":tiger"; },
+         [&](const ParamResult& r) { return set(r).cnR.password; }, ":tiger"},
+        {"alias after it", [](ParamInput& in) { in.rowR.password = ":tiger"; },
+         [&](const ParamResult& r) { return set(r).cnR.alias; }, "ORCL"},
+        {"Tibero SID ending in a colon", [](ParamInput& in) { in.rowT1.type = "TIBERO.6"; in.rowT1.ip = "h"; in.rowT1.port = "1"; in.rowT1.sid = "tb:"; },
+         [&](const ParamResult& r) { return t1(r).sid; }, "tb:"},
+        {"Tibero SID ending in '!'", [](ParamInput& in) { in.rowT1.type = "TIBERO.6"; in.rowT1.ip = "h"; in.rowT1.port = "1"; in.rowT1.sid = "tb!"; },
+         [&](const ParamResult& r) { return t1(r).sid; }, "tb!"},
+        {"password with ';', braces and quotes", [](ParamInput& in) { in.rowR.password = "a;{b}\"c'"; },
+         [&](const ParamResult& r) { return set(r).cnR.password; }, "a;{b}\"c'"},
+        {"executions ending in '!'", [](ParamInput& in) { in.exec.text = "5!"; },
+         [&](const ParamResult& r) { return set(r).category.value("EXEC"); }, "5!"},
+        {"etm/exec after it", [](ParamInput& in) { in.exec.text = "5!"; },
+         [&](const ParamResult& r) { return set(r).category.value("ETM_EXEC"); }, "<=3000"},
+        {"replace list of two lines", [](ParamInput& in) { in.replaceSql.on = true; in.replaceSql.text = "a::b\n@x::y"; },
+         [&](const ParamResult& r) { return set(r).opt("REPLACE_STR"); }, "a::b\r\n@x::y"},
+        {"session parameters after a replace list", [](ParamInput& in) { in.replaceSql.on = true; in.replaceSql.text = "a::b\n@x::y"; },
+         [&](const ParamResult& r) { return set(r).opt("PART_BY"); }, "[RANDOM]"},
+        {"do_id with each kind of line end", [](ParamInput& in) { in.doId = "a\r\nb\nc"; },
+         [&](const ParamResult& r) { return set(r).opt("DO_ID"); }, "a\r\nb\r\nc"},
+        {"do_id with braces", [](ParamInput& in) { in.doId = "{x}{VBCR}"; },
+         [&](const ParamResult& r) { return set(r).opt("DO_ID"); }, "{x}{VBCR}"},
+        {"run description with a section token inside a line", [](ParamInput& in) { in.runDesc = "x @OPTION@ y"; },
+         [&](const ParamResult& r) { return set(r).opt("RUN_DESC"); }, "x @OPTION@ y"},
+    };
+    for (const auto& c : kept) {
+        ParamInput in = designDefaults();
+        c.change(in);
+        const ParamResult r = replay::buildParams(in);
+        ASSERT_FALSE(r.failure.has_value()) << c.name << ": " << r.failure->message.toStdString();
+        EXPECT_EQ(c.readBack(r), c.expected) << c.name;
+    }
+
+    const QString pwdEnd = u(" 값은 \":\"로 끝날 수 없습니다.");
+    const QString itemEnd = u(" 값은 \"!@\"로 끝날 수 없습니다.");
+    const QString breakTok = u(" 값에는 구분자 \"{VBCRLF}\"를 쓸 수 없습니다.");
+    expectRefusals({
+        {"password ending in a colon", [](ParamInput& in) { in.rowR.password = "tiger:"; },
+         u("\"Repository DB : PASSWORD\"") + pwdEnd, "txtPWDR", true, false},
+        {"user ending in a colon", [](ParamInput& in) { in.rowT1.user = "u:"; },
+         u("\"Tartet DB #1 : USER NAME\"") + pwdEnd, "txtUIDT1", true, false},
+        {"alias ending in a colon", [](ParamInput& in) { in.rowT1.alias = "ORCL:"; },
+         u("\"Tartet DB #1 : SERVICE NAME\"") + pwdEnd, "txtServiceT1", true, false},
+        {"Tibero port ending in a colon", [](ParamInput& in) { in.rowT1.type = "TIBERO.6"; in.rowT1.ip = "h"; in.rowT1.port = "86:"; in.rowT1.sid = "s"; },
+         u("\"Tartet DB #1 : PORT\"") + pwdEnd, "txtPortT1", true, false},
+        {"Tibero SID ending in '!@'", [](ParamInput& in) { in.rowT1.type = "TIBERO.6"; in.rowT1.ip = "h"; in.rowT1.port = "1"; in.rowT1.sid = "tb!@"; },
+         u("\"Tartet DB #1 : SID\"") + itemEnd, "txtSidT1", true, false},
+        {"executions ending in '!@'", [](ParamInput& in) { in.exec.text = "5!@"; },
+         u("\"Executions >=\"") + itemEnd, "txtSelExeR1", true, false},
+        {"run description ending in '!@'", [](ParamInput& in) { in.runDesc = "done!@"; },
+         u("\"Run Desc. :\"") + itemEnd, "txtRunDesc", true, false},
+        {"replace list ending in '!@'", [](ParamInput& in) { in.replaceSql.on = true; in.replaceSql.text = "a::b!@"; },
+         u("\"Replace SQLText\"") + itemEnd, "txtReplaceSQL", true, false},
+        {"replace line beginning a section", [](ParamInput& in) { in.replaceSql.on = true; in.replaceSql.text = "a::b\n@SESPARAM@x"; },
+         u("\"Replace SQLText\" 값의 줄은 \"@SESPARAM@\"로 시작할 수 없습니다."), "txtReplaceSQL", true, false},
+        {"replace line beginning a section after CR LF", [](ParamInput& in) { in.replaceSql.on = true; in.replaceSql.text = "a::b\r\n@DBCON@CN_R:=x"; },
+         u("\"Replace SQLText\" 값의 줄은 \"@DBCON@\"로 시작할 수 없습니다."), "txtReplaceSQL", true, false},
+        {"run description line beginning a section", [](ParamInput& in) { in.runDesc = "first\n@OPTION@RUN_CNT:=9"; },
+         u("\"Run Desc. :\" 값의 줄은 \"@OPTION@\"로 시작할 수 없습니다."), "txtRunDesc", true, false},
+        {"do_id holding the break token", [](ParamInput& in) { in.doId = "x{VBCRLF}y"; },
+         u("\"DO_ID :\"") + breakTok, "txtDoId", true, false},
+        {"added condition holding the break token in another case", [](ParamInput& in) { in.addCon.on = true; in.addCon.text = "x{vbcrlf}y"; },
+         u("\"Add Condition :\"") + breakTok, "txtAddCon", true, false},
+        {"session parameters holding the break token", [](ParamInput& in) { in.sessParam.on = true; in.sessParam.text = "a{VBCRLF}"; },
+         u("\"Session parameter :\"") + breakTok, "txtSessParam", true, false},
+        {"execution name with the project line's separator", [](ParamInput& in) { in.execR.text = "RUN/2"; },
+         u("\"수행명 :\" 값에는 구분자 \"/\"를 쓸 수 없습니다."), "cbExecNmR", true, false},
+        {"project name with the project line's separator", [](ParamInput& in) { in.project.text = "A/B"; },
+         u("\"[ Project 명 ]\" 값에는 구분자 \"/\"를 쓸 수 없습니다."), "cbPrjNmR", true, false},
+    });
 }

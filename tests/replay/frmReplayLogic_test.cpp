@@ -1,5 +1,6 @@
 #include "QtPrint.h"
 #include "replay/frmReplayLogic.h"
+#include "db/ConnectionText.h"
 #include "loadgen/KnFiles.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +39,39 @@ TEST(ReplayLogic, TestConnectionTextPerType)
     for (const auto& c : cases) {
         EXPECT_EQ(testConnectionString(c.in), QString::fromUtf8(c.string)) << c.string;
         EXPECT_EQ(testOpenText(c.in), QString::fromUtf8(c.open)) << c.open;
+    }
+}
+
+// The Test button logs in with the password as typed, and the text copied after a failed test shows
+// none of it.
+TEST(ReplayLogic, TestTextsQuoteValuesAndTheCopyShowsNoPassword)
+{
+    const struct { RowInput in; const char* string; const char* open; const char* masked; } cases[] = {
+        {{"ORACLE", "scott", "ab;cd", "ORCL", "", "", ""},
+         "Data Source=ORCL;User ID=scott;Password=\"ab;cd\";",
+         "Provider=OraOLEDB.Oracle;Data Source=ORCL;User ID=scott;Password=\"ab;cd\";",
+         "Data Source=ORCL;User ID=scott;Password=****;"},
+        {{"ORACLE", "u;pwd=", "p;q", "ORCL", "", "", ""},
+         "Data Source=ORCL;User ID=\"u;pwd=\";Password=\"p;q\";",
+         "Provider=OraOLEDB.Oracle;Data Source=ORCL;User ID=\"u;pwd=\";Password=\"p;q\";",
+         "Data Source=ORCL;User ID=\"u;pwd=\";Password=****;"},
+        {{"ORACLE", "scott", "'x'", "OR;CL", "", "", ""},
+         "Data Source=\"OR;CL\";User ID=scott;Password=\"'x'\";",
+         "Provider=OraOLEDB.Oracle;Data Source=\"OR;CL\";User ID=scott;Password=\"'x'\";",
+         "Data Source=\"OR;CL\";User ID=scott;Password=****;"},
+        {{"TIBERO.6", "sys", "{tm;ax}", "x", "10.0.0.9", "8629", "tb"},
+         "Data Source=10.0.0.9,8629,tb;User ID=sys;Password=\"{tm;ax}\";",
+         "Provider=tbprov.Tbprov.6;Data Source=10.0.0.9,8629,tb;User ID=sys;Password=\"{tm;ax}\";",
+         "Data Source=10.0.0.9,8629,tb;User ID=sys;Password=****;"},
+        {{"ORACLE", "u", "a;b}c", "DSN=zvrep", "", "", ""},
+         "Data Source=DSN=zvrep;User ID=u;Password=\"a;b}c\";",
+         "DSN=zvrep;UID=u;PWD={a;b}}c};",
+         "Data Source=DSN=zvrep;User ID=u;Password=****;"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(testConnectionString(c.in), QString::fromUtf8(c.string)) << c.string;
+        EXPECT_EQ(testOpenText(c.in), QString::fromUtf8(c.open)) << c.open;
+        EXPECT_EQ(login::maskPassword(testConnectionString(c.in)), QString::fromUtf8(c.masked)) << c.masked;
     }
 }
 

@@ -17,6 +17,7 @@
 #include "sqltext/frmLOG.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -33,6 +34,7 @@
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QThread>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -307,6 +309,41 @@ TEST_F(ReplayRun, MonitorPollsWithRunNamesAndAsksAtTheEnd)
     EXPECT_EQ(trap.last(), replay::endQuestion(2, {}));
     EXPECT_FALSE(sg.g().gv_RunWatch);
     EXPECT_TRUE(w->chkReplay->isChecked());
+}
+
+// The mouse over a load generator's cell asks that process to show itself.
+TEST_F(ReplayRun, HoveringACellAsksItsProcessToShow)
+{
+    frmReplay* w = open();
+    w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("2"));
+    trap.answers = {app::MsgAnswer::Yes};
+    w->chkReplay->click();
+    ASSERT_TRUE(w->chkReplay->isChecked());
+    w->tmCheck->stop();
+    const repo::Statement poll = replay::pollStatement("QXM", "P1", "T1", "E1", sg.g().gv_START_SDT, sg.g().gv_START_ID);
+    const QStringList cols{"PRJ_NM", "TASK_NM", "EXEC_NM", "EXEC_DESC", "LG_CNO", "STATUS", "SDT", "EDT", "CNT", "TOTAL",
+                           "ERRMSG", "QUERY", "ErrCnt", "ExeErrCNT", "START_ID", "CHKNO"};
+    const QString nul = test::ScriptedConnection::nullText();
+    rep->on(poll.sql).once().rows(cols, {{"P1", "T1", "E1", "d", "1", "RUNNED", "s", nul, "120", "500", nul, "1", "0", "0", "x", "1"},
+                                         {"P1", "T1", "E1", "d", "2", "RUNNED", "s", nul, "7", "8", nul, "1", "0", "0", "x", "1"}});
+    w->tmCheck_Timer();
+    w->tmCheck->stop();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (int n : {1, 2}) {
+        ASSERT_TRUE(w->chkBase.value(n));
+        ASSERT_TRUE(w->chkBase[n]->isVisible()) << n;
+    }
+
+    for (int n : {2, 1}) {
+        const QString show = temp(loadgen::showFileName(n));
+        QFile::remove(show);
+        QWidget* cell = w->chkBase[n];
+        QTest::mouseMove(w, cell->mapTo(w, QPoint(2, 2)));
+        QTest::mouseMove(w, cell->mapTo(w, cell->rect().center()));
+        QApplication::processEvents();
+        EXPECT_EQ(readAll(show), " ") << n;
+    }
 }
 
 TEST_F(ReplayRun, ProcessGoneWithoutFinishedEndsTheWaitAndCanBeRestarted)

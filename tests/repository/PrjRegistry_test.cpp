@@ -37,6 +37,29 @@ TEST(PrjRegistry, FieldCheckOrderAndMessages)
     }
 }
 
+// Names the replay writes into its project line and parameter items: a separator in one is refused
+// when the name is registered (a delete still finds the name as it is stored).
+TEST(PrjRegistry, SeparatorsInNamesAreRefused)
+{
+    const struct { PrjFields f; const char* mode; bool ok; const char* msg; PrjField field; } cases[] = {
+        {{"P", "T", "ASIS", "RUN/2", ""}, "", false, "실행(EXECUTION) 명에는 \"/\"를 쓸 수 없습니다.", PrjField::Execution},
+        {{"P/1", "T", "ASIS", "E", ""}, "", false, "PROJECT 명에는 \"/\"를 쓸 수 없습니다.", PrjField::Project},
+        {{"P", "T/", "ASIS", "E", ""}, "", false, "작업(TASK) 명에는 \"/\"를 쓸 수 없습니다.", PrjField::Task},
+        {{"P", "T", "ASIS", "E!@!X", ""}, "", false, "실행(EXECUTION) 명에는 \"!@\"를 쓸 수 없습니다.", PrjField::Execution},
+        {{"P!@", "T", "ASIS", "E", ""}, "", false, "PROJECT 명에는 \"!@\"를 쓸 수 없습니다.", PrjField::Project},
+        {{"P", "T", "ASIS", "RUN/2", ""}, "DEL", true, "", PrjField::None},
+        // neighbours that split nothing
+        {{"P:1", "T::2", "ASIS", "E!1", ""}, "", true, "", PrjField::None},
+        {{"P'X", "T;{}", "ASIS", "E@@1", "a/b!@!c"}, "", true, "", PrjField::None},
+    };
+    for (const auto& c : cases) {
+        const PrjCheck r = f_PrjCheck(c.f, QString::fromLatin1(c.mode));
+        EXPECT_EQ(r.ok, c.ok) << c.msg;
+        EXPECT_EQ(r.message, QString::fromUtf8(c.msg));
+        EXPECT_EQ(r.field, c.field) << c.msg;
+    }
+}
+
 TEST(PrjRegistry, ConfirmationText)
 {
     const PrjFields f{"P1", "T1", "TOBE", "E1", "d"};

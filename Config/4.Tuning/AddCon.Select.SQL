@@ -1,0 +1,2 @@
+--  AND CMD = 'SELECT'
+--  AND MODULE NOT LIKE 'TOAD%'

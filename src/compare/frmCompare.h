@@ -1,0 +1,356 @@
+#pragma once
+
+#include "app/Globals.h"
+#include "compare/AnalysisData.h"
+#include "compare/frmCompareLogic.h"
+#include "repository/RepServices.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QVector>
+
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QStatusBar;
+class QTextEdit;
+class QTimer;
+namespace grid { class FlexGrid; class FlexView; }
+
+// The Compare & Tuning manager: workload selection, analysis table, compare list and tuning panel.
+// One window for the program, created (and loaded) on first use.
+class frmCompare : public QMainWindow, public repo::ProjectListHost {
+    Q_OBJECT
+public:
+    static frmCompare* instance();   // created and loaded, hidden, on first use
+    static bool exists();
+    // The main window's Tools menu: take its repository status and show the window.
+    static void openFromMain(const QString& statusText, const QColor& statusColor);
+    // Screen height in twips for the small-screen rule; tests replace it. Returns the previous one.
+    static std::function<int()> setScreenHeight(std::function<int()> f);
+
+    ~frmCompare() override;
+
+    // repo::ProjectListHost
+    QComboBox* projectCombo() override { return cbPrjNmR; }
+
+    // Window values
+    QString mv_ProfRunType = QStringLiteral("PLSQL_PROFILE_QXM");
+    int mv_LastWinState = 0;
+    qint64 mv_ElapTicks = 0;
+    QString mv_PrjNmR, mv_TaskNmR, mv_ExecNmR, mv_SrcTypeR, mv_TaskNmT, mv_ExecNmT, mv_SrcTypeT;
+    QString mv_InnerTail, mv_OuterTail;
+    QString mv_TabOwner, mv_TabNm;
+    QString mv_ListSQL, mv_RowSQLLog, mv_RowErrLog;
+    QString mv_FtNm;
+    bool mv_FtChanged = false;
+    bool mv_RowLoading = false;
+    bool mv_TplReload = false;
+    bool mv_ListFresh = false;   // the grid holds a list filled by the last list action
+    // Caches of the tuning makers, emptied at each load
+    QString mv_PtdTpl1, mv_PtdTpl2, mv_ProfFunc;
+
+    // Connection line and analysis table
+    QLabel* lblCnR1{};  QLineEdit* txtCnR1{};  QPushButton* cmdCnR1{};
+    QLabel* lblCnA1{};  QLineEdit* txtCnA1{};  QPushButton* cmdCnA1{};
+    QLabel* lblCnT1{};  QLineEdit* txtCnT1{};  QPushButton* cmdCnT1{};
+    QLabel* lblMkTab{};  QLineEdit* txtMkTab{};  QPushButton* cmdMkTab{};  QCheckBox* chkSOTab{};
+    QLabel* lblTabTag{};  QLineEdit* txtTabTag{};
+
+    // [ Project Info. ]
+    QGroupBox* frPrjInfo{};
+    QLabel* lblPrjNmR{};  QComboBox* cbPrjNmR{};  QPushButton* cmdRePrjNmR{};
+    QComboBox* cbTaskGBR{};  QLabel* lblTaskNmR{};  QComboBox* cbTaskNmR{};  QLabel* lblExecNmR{};  QComboBox* cbExecNmR{};
+    QLabel* lblSrcTypeR{};  QComboBox* cbSrcTypeR{};  QCheckBox* chkSnapDTR{};  QComboBox* cbSnapDTR{};  QDateTimeEdit* dpSnapDTR{};
+    QLabel* lblTOBE{};  QLabel* lblTaskNmT{};  QComboBox* cbTaskNmT{};  QLabel* lblExecNmT{};  QComboBox* cbExecNmT{};
+    QLabel* lblSrcTypeT{};  QComboBox* cbSrcTypeT{};  QCheckBox* chkSnapDTT{};  QComboBox* cbSnapDTT{};  QDateTimeEdit* dpSnapDTT{};
+    QPushButton* cmdCntBF{};  QPushButton* cmdCntAF{};
+    QLineEdit* txtDisable{};
+
+    // Mode and action column
+    QGroupBox* frMkData{};
+    QVector<QRadioButton*> optMkData;
+    QCheckBox* chkSO{};  QCheckBox* chkUsePrj{};  QCheckBox* chkPurge{};  QPushButton* cmdDo{};
+    QCheckBox* chkUpdSQL{};  QCheckBox* chkUpdSameSQL{};  QLabel* txtMkDegree{};  QComboBox* cbMkDegree{};
+    QCheckBox* chkShowTInfo{};  QPushButton* cmdTest{};
+
+    // Flag update
+    QGroupBox* frCompare{};
+    QCheckBox* chkPlanCheck{};  QCheckBox* chkSamePlan{};  QCheckBox* chkTuneChk{};  QPushButton* cmdCompUpd{};
+    QCheckBox* chkCmpUpdBatch{};  QPushButton* cmdToggleVal{};
+
+    // [ 분석 데이터 조회 옵션 ]
+    QGroupBox* frOptGet{};
+    QCheckBox* chkSelExeR1{};  QComboBox* cbSelExe1R1{};  QLineEdit* txtSelExeR1{};  QComboBox* cbSelExe2R1{};
+    QCheckBox* chkSelElapTmR1{};  QComboBox* cbSelElapTm1R1{};  QLineEdit* txtSelElapTmR1{};  QComboBox* cbSelElapTm2R1{};
+    QCheckBox* chkSelBGetsR1{};  QComboBox* cbSelBGets1R1{};  QLineEdit* txtSelBGetsR1{};  QComboBox* cbSelBGets2R1{};
+    QCheckBox* chkSelElapTmSumR1{};  QLineEdit* txtSelElapTmSumR1{};
+    QCheckBox* chkSelBGetsSumR1{};  QLineEdit* txtSelBGetsSumR1{};
+    QCheckBox* chkCompRatio{};  QLineEdit* txtCompRatioTmR1{};  QLineEdit* txtCompRatioBuffR1{};
+    QLabel* lblPlanCompSel{};  QComboBox* cbPlanCompSel{};
+    QCheckBox* chkAddConSel{};  QTextEdit* txtAddConSel{};  QPushButton* cmdAddConRtSel{};
+    QCheckBox* chkOrdBy{};  QComboBox* cbOrdBy{};  QComboBox* cbOrdByASC{};
+    QCheckBox* chkMaxRowCnt{};  QLineEdit* txtMaxRowCnt{};
+    QCheckBox* chkExpInsValues{};
+
+    // [ 분석 데이터 생성 옵션 ]
+    QGroupBox* frOptMk{};
+    QCheckBox* chkSetTBUser{};  QLineEdit* txtSetTBUser{};  QLabel* lblPlanComp{};  QComboBox* cbPlanComp{};
+    QCheckBox* chkNoFt{};  QCheckBox* chkUseCmpEPlan{};
+    QCheckBox* chkAddCon{};  QTextEdit* txtAddCon{};  QPushButton* cmdAddConRt{};
+
+    // Plan-hash filters
+    QGroupBox* frOptFilter{};
+    QLabel* lblFtSel{};  QComboBox* cbFtSel{};  QPushButton* cmdFtSel{};
+    QLabel* lblFtNm{};  QLineEdit* txtFtNm{};  QPushButton* cmdFtNmAdd{};  QPushButton* cmdFtNmDel{};  QPushButton* cmdFtNmSet{};
+    grid::FlexGrid* fgFtGrid{};  grid::FlexView* fgFt{};
+    QGroupBox* frFtItem{};
+    QLabel* lblFtTaskGB{};  QComboBox* cbFtTaskGB{};  QLabel* lblFtGB{};  QVector<QRadioButton*> optFtGB;
+    QLabel* lblFt1{};  QLineEdit* txtFt1{};  QLabel* lblFt2{};  QLineEdit* txtFt2{};
+    QLabel* lblFtDesc{};  QLineEdit* txtFtDesc{};
+    QPushButton* cmdFtGBAdd{};  QPushButton* cmdFtGBDel{};  QPushButton* cmdFtGBUpd{};
+
+    // [ 튜닝 결과 적용 ]
+    QGroupBox* frTune{};
+    QLabel* lblTuneStat{};  QComboBox* cbTStatus{};  QLineEdit* txtTunerNm{};  QLineEdit* txtWebURL{};
+    QCheckBox *chkTTHint{}, *chkTTIndex{}, *chkTTSP{}, *chkTTSQL{}, *chkTTStats{}, *chkTTEtc{};
+    QCheckBox* chkTuneSO{};
+    QLabel* lblTSQL_PLAN{};  QLineEdit* txtTuneSQL_ID{};  QLineEdit* txtTunePHV{};  QLineEdit* txtTuneExecs{};
+    QLabel* lblEditTrace{};  QLineEdit* txtEditTrace{};  QLabel* lblExec_id{};  QLineEdit* txtExec_id{};
+    QLabel* lblExecType{};  QLineEdit* txtExecType{};  QLineEdit* txtTmStop{};
+    QLabel* lblRevise{};  QTextEdit* txtReviseSQL{};  QTextEdit* txtReviseBind{};
+    QTextEdit* txtTuneSQL{};  QTextEdit* txtTunePlan{};  QTextEdit* txtTuneBind{};  QTextEdit* txtTuneDesc{};
+    QLineEdit* txtApplier{};  QLineEdit* txtApplyDept{};  QTextEdit* txtApplyDesc{};  QLineEdit* txtReportPath{};
+    QPushButton* cmdSQLFormat{};
+    QGroupBox* frSQLStats{};
+    QLabel* lblSQLStatAll{};  QLabel* lblASISStat{};  QLabel* lblTobeStat{};  QLabel* lblExecsA{};
+    QLineEdit *txtExecsA{}, *txtElapTmA{}, *txtCPUTmA{}, *txtBuffGetsA{}, *txtDiskReadsA{};
+    QLineEdit *txtElapTmB{}, *txtCPUTmB{}, *txtBuffGetsB{}, *txtDiskReadsB{};
+    QLineEdit *txtElapTmE{}, *txtCPUTmE{}, *txtBuffGetsE{}, *txtDiskReadsE{};
+    QTextEdit* txtXML{};  QTextEdit* txtXML_T{};
+    QPushButton* cmdGetOStats{};  QPushButton* cmdGetTStats{};
+
+    // Compare grid and detail panes
+    grid::FlexGrid* fgSQLGrid{};  grid::FlexView* fgSQL{};
+    QCheckBox* chkHidePrj{};  QCheckBox* chkGetRowSQL{};
+    QTextEdit* txtPlanOC1{};  QTextEdit* txtPlanNC1{};  QLineEdit* txtPlanGBO{};  QLineEdit* txtPlanGBN{};
+    QGroupBox* frCmpOpt{};
+    QCheckBox *chkOptIdC1{}, *chkOptCostC1{}, *chkOptTrimC1{}, *chkOptOwnerC1{}, *chkOptPartC1{};
+    QCheckBox* chkUsePlan{};  QCheckBox* chkOriPlanTxt{};  QPushButton* cmdUltraCmp{};
+    QTextEdit* txtSQLR1{};  QTextEdit* txtBindR1{};  QCheckBox* chkEditBindR1{};
+    QTextEdit* txtHintProfR1{};  QTextEdit* txtHintProfR2{};
+    QCheckBox* chkUseSQL{};  QCheckBox* chkUseBind{};  QCheckBox* chkUseSP{};  QCheckBox* chkSQLFormat{};
+    QPushButton* cmdEditTemplate{};  QPushButton* cmdMakeProf{};  QPushButton* cmdMakePtd{};
+
+    // Output, status bar and hidden helpers
+    QTextEdit* txtOut{};
+    QStatusBar* sbDebug{};
+    QLabel* sbDebugPanel2{};  QLabel* sbDebugPanel3{};
+    QProgressBar* pbDebug{};  QListWidget* lstBindPos{};
+    QTimer* tmCheck{};  QTimer* tmElapTm{};
+
+    // Menus
+    QAction* mnuGoMain{};
+    QMenu* mnuAction{};
+    QAction *mnuUseSimple{}, *mnuUseSQLPatch{}, *mnuViewSQLAll{}, *mnuUpdSQLBind{}, *mnuExtPlanFilter{};
+    QAction *mnuCmpTop{}, *mnuCmpManual{}, *mnuCompPlan{};
+    QAction *mnuGBA0{}, *mnuGBA1{}, *mnuGBA2{};
+    QMenu* mnuOptions{};
+    QAction *mnuSetFNReport{}, *mnuTRptPrjNm{}, *mnuTRptDBUser{}, *mnuProfCatAFUser{}, *mnuTRptGB0{}, *mnuTRptGB1{};
+
+    // The selected mode (index of optMkData)
+    int mode() const;
+    // Output pane with CR LF line ends
+    QString outText() const;
+    void setOutText(const QString& text);
+
+public slots:
+    // Shell
+    void Form_Load();
+    void Form_Activate();
+    void Form_Resize();
+    void optMkData_Click(int index);
+    void cmdDo_Click();
+    void s_MousePoint(int pointer);
+    void tmElapTm_Timer();
+    void mnuGoMain_Click();
+    void mnuSetFNReport_Click();
+    void mnuTRptPrjNm_Click();
+    void mnuTRptDBUser_Click();
+    // Option lists and layout
+    void s_SetControlVal();
+    void s_RunSimple();
+    void mnuUseSimple_Click();
+    void cbSelExe1R1_Click();
+    void cbSelElapTm1R1_Click();
+    void cbSelBGets1R1_Click();
+    void cbOrdBy_Click();
+    void chkOrdBy_Click();
+    // Workload selection
+    void cbPrjNmR_Click() override;
+    void cbTaskGBR_Click();
+    void cbTaskNmR_Click();
+    void cbTaskNmT_Click();
+    void cbExecNmR_Click();
+    void cbExecNmT_Click();
+    void cmdCntBF_Click();
+    void cmdCntAF_Click();
+    void s_GetPrjCnt(const QString& kind);
+    void cmdRePrjNmR_Click();
+    void chkUsePrj_Click();
+    void chkSetTBUser_Click();
+    void chkUseCmpEPlan_Click();
+    void txtMkTab_Click();
+    void txtMkTab_LostFocus();
+    void txtTabTag_Click();
+    // Connections and condition texts
+    void cmdCnR1_Click() override;
+    void cmdCnA1_Click();
+    void cmdCnT1_Click();
+    void chkAddCon_Click();
+    void chkAddConSel_Click();
+    void cmdAddConRt_Click();
+    void cmdAddConRtSel_Click();
+    void txtAddCon_Click();
+    void txtAddConSel_Click();
+    // Validation, guard, analysis table
+    bool f_PrjValidate(const QString& mode);
+    bool f_ChkTab(const QString& table);
+    compare::TableCheck chkTab(const QString& table);
+    QString f_GetMkBaseSQL(const QString& mode);
+    void cmdMkTab_Click();
+    void chkSOTab_Click();
+    void chkSO_Click();
+    // Row record
+    void s_fgVar(const QString& mode);
+    void s_SetStrVal(int row, const QString& mode);
+    void fgSQL_DblClick();
+    // Action scripts
+    void mnuCmpManual_Click();
+    void mnuCompPlan_Click();
+    void mnuCmpTop_Click();
+    void cmdTest_Click();
+
+    // Filled by later work on this window; these do nothing yet.
+    void s_MkData();
+    void s_GetList();
+    void s_FtSel(bool quiet);
+    void mnuExtPlanFilter_Click();
+    void fgSQL_Click();
+    void chkNoFt_Click();
+    void chkHidePrj_Click();
+    void mnuViewSQLAll_Click();
+    void s_TuneUpd();
+    void s_ClearTuneInfo();
+    void cbTStatus_Click();
+    void chkShowTInfo_Click();
+    void mnuUpdSQLBind_Click();
+    void mnuUseSQLPatch_Click();
+    void mnuProfCatAFUser_Click();
+    void cmdMakeProf_MouseDown();
+    void cmdMakePtd_MouseDown();
+
+    // Plan-check flags
+    void chkPlanCheck_Click();
+    void chkSamePlan_Click();
+    void chkTuneChk_Click();
+    void cmdCompUpd_Click();
+    // Plan-hash filters
+    void cmdFtSel_Click();
+    void cbFtSel_Click();
+    void cmdFtGBAdd_Click();
+    void cmdFtGBUpd_Click();
+    void cmdFtGBDel_Click();
+    void cmdFtNmAdd_Click();
+    void cmdFtNmDel_Click();
+    void cmdFtNmSet_Click();
+    void fgFt_Click();
+    void optFtGB_Click(int index);
+    void txtFtDesc_Click();
+
+public:
+    // Row click, SQL text and the SQL pane
+
+    // Binds, hints, plans, plan comparison, row script and view options
+
+    // Tuning panel: load, save, boxes and marks
+
+    // Tuned-SQL editor and bulk revised-SQL update
+
+    // Profile and patch scripts, .PTD files
+
+    // Tuning reports, report file names and the compare-grid popup
+
+public:
+    bool mv_FtCopying = false;
+    // The function that gives the list's raw bind data as hexadecimal text; empty: RAWTOHEX. Another
+    // database's name for it lets the list run there.
+    QString listHexFunction;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    frmCompare();
+    void build();
+    void buildTop();
+    void buildProject();
+    void buildActions();
+    void buildOptGet();
+    void buildOptMk();
+    void buildFilter();
+    void buildTune();
+    void buildDetail();
+    void buildMenus();
+    void wire();
+    void fitCaptions();
+    compare::ValidateInput validateInput() const;
+    void fillTasks(QComboBox* tasks, const QString& kind, const QString& failLabel);
+    void fillExecs(QComboBox* tasks, QComboBox* execs, const QString& kind, const QString& failLabel);
+    void resetAddCon(QTextEdit* box, const QString& file);
+    void smallScreenHandOff(bool scriptOnly);
+    void listPostProcess(bool scriptOnly);
+    void showLogin(const QString& role, const QString& frame, const QString& caption);
+    void setCover(bool on);
+    void showOnLog(const QString& text);
+    QString addConPath(const QString& file) const;
+    static int screenHeight();
+    void installHooks();
+
+    // Analysis data, list, flags and filters
+    void wireData();
+    bool mkDataQuery(compare::SqlText* q);
+    void layoutFilter();
+    bool analysisTable(const QString& emptyMessage, compare::TableName* t);
+    void flagBox(QCheckBox* box, int column);
+    void fillFilterGrid(const db::RecordsetPtr& rs);
+    void filterRow(int row);
+    bool mkNoFilter_ = false;       // this build runs without a plan filter
+    QString ftPrevName_;            // the name loaded last, for a selection that is taken back
+
+    bool doRunning_ = false;
+    bool inResize_ = false;
+    bool loaded_ = false;
+    QList<QWidget*> covered_;   // controls under txtDisable
+};
+
+namespace compare {
+// Fills the compare group of app::hooks() and the text services' repository login; the window itself
+// is created only by a reconnect entry or the Tools menu.
+void installCompare();
+} // namespace compare

@@ -1,0 +1,610 @@
+// Plan-hash filter panel of the Compare & Tuning window, the filter export, and the wiring of the
+// analysis data, list, flag and filter controls.
+#include "compare/frmCompare.h"
+
+#include "compare/AnalysisData.h"
+
+#include "app/Globals.h"
+#include "app/Widgets.h"
+#include "app/mdProc.h"
+#include "db/Connections.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexView.h"
+#include "grid/mdGrid.h"
+#include "repository/RepSchema.h"
+#include "sqltext/frmLOG.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTextEdit>
+
+#include <functional>
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+constexpr grid::Colour AddedFore = 0xFF0000;    // blue
+constexpr grid::Colour ChangedFore = 0x0000FF;  // red
+
+QString errText(const db::Connection& cn)
+{
+    return QString::number(cn.errNumber()) + QStringLiteral(" - ") + cn.errDescription();
+}
+
+void at(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(grid::twipsToPx(left), grid::twipsToPx(top), grid::twipsToPx(width), grid::twipsToPx(height));
+}
+
+void setFore(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+}
+void setBase(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+}
+
+// A left click on a control, for controls whose click the toolkit does not report
+class ClickFilter : public QObject {
+public:
+    ClickFilter(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) f_();
+        return false;
+    }
+
+private:
+    std::function<void()> f_;
+};
+
+// Busy pointers of a plain step (no controls disabled)
+struct WaitPointer {
+    explicit WaitPointer(QWidget* w) : w_(w)
+    {
+        w_->setCursor(Qt::WaitCursor);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitPointer()
+    {
+        w_->unsetCursor();
+        QApplication::restoreOverrideCursor();
+    }
+    QWidget* w_;
+};
+} // namespace
+
+// ---- wiring and the panel's layout
+
+void frmCompare::wireData()
+{
+    layoutFilter();
+    connect(chkPlanCheck, &QCheckBox::toggled, this, [this] { chkPlanCheck_Click(); });
+    connect(chkSamePlan, &QCheckBox::toggled, this, [this] { chkSamePlan_Click(); });
+    connect(chkTuneChk, &QCheckBox::toggled, this, [this] { chkTuneChk_Click(); });
+    connect(cmdCompUpd, &QPushButton::clicked, this, [this] { cmdCompUpd_Click(); });
+    connect(cmdFtSel, &QPushButton::clicked, this, [this] { cmdFtSel_Click(); });
+    // A name chosen by the user while items are unsaved: the question first, No keeps the loaded name.
+    connect(cbFtSel, &QComboBox::activated, this, [this] {
+        if (mv_FtChanged && cbFtSel->currentText() != ftPrevName_
+            && mdProc::s_Msg(compare::filterUnsavedQuestion(ftPrevName_), app::MsgButtons::YesNo) != app::MsgAnswer::Yes) {
+            const int i = cbFtSel->findText(ftPrevName_);
+            if (i >= 0) cbFtSel->setCurrentIndex(i);
+            return;
+        }
+        cbFtSel_Click();
+    });
+    connect(cmdFtGBAdd, &QPushButton::clicked, this, [this] { cmdFtGBAdd_Click(); });
+    connect(cmdFtGBUpd, &QPushButton::clicked, this, [this] { cmdFtGBUpd_Click(); });
+    connect(cmdFtGBDel, &QPushButton::clicked, this, [this] { cmdFtGBDel_Click(); });
+    connect(cmdFtNmAdd, &QPushButton::clicked, this, [this] { cmdFtNmAdd_Click(); });
+    connect(cmdFtNmDel, &QPushButton::clicked, this, [this] { cmdFtNmDel_Click(); });
+    connect(cmdFtNmSet, &QPushButton::clicked, this, [this] { cmdFtNmSet_Click(); });
+    connect(fgFt, &grid::FlexView::cellClicked, this, [this] { fgFt_Click(); });
+    for (int i = 0; i < optFtGB.size(); ++i) connect(optFtGB[i], &QRadioButton::clicked, this, [this, i] { optFtGB_Click(i); });
+    txtFtDesc->installEventFilter(new ClickFilter(txtFtDesc, [this] { txtFtDesc_Click(); }));
+}
+
+void frmCompare::layoutFilter()
+{
+    // The flag frame
+    chkSamePlan->setText(QStringLiteral("Same Plan"));
+    cmdCompUpd->setText(QStringLiteral("&Update"));
+    QFont bold = chkPlanCheck->font();
+    bold.setBold(true);
+    chkPlanCheck->setFont(bold);
+    chkPlanCheck->setToolTip(QStringLiteral("Plan 비교 및 튜닝 필요여부 체크 완료"));
+
+    // The filter panel: below the build options there is room while the compare grid is hidden.
+    frOptFilter->setTitle(QStringLiteral(" [ \"Plan 필터\" 옵션 ] "));
+    frOptFilter->resize(frOptFilter->width(), grid::twipsToPx(3950));
+    lblFtSel->setText(QStringLiteral("필터 선택 : "));
+    at(lblFtSel, 120, 300, 1050, 255);
+    at(cbFtSel, 1180, 270, 1800, 315);
+    cmdFtSel->setText(QStringLiteral("조회"));
+    at(cmdFtSel, 3030, 255, 700, 345);
+    lblFtNm->setText(QStringLiteral("필터명 : "));
+    at(lblFtNm, 120, 690, 1050, 255);
+    at(txtFtNm, 1180, 660, 1800, 315);
+    cmdFtNmAdd->setText(QStringLiteral("추가"));
+    cmdFtNmDel->setText(QStringLiteral("삭제"));
+    cmdFtNmSet->setText(QStringLiteral("저장"));
+    at(cmdFtNmAdd, 3030, 645, 700, 345);
+    at(cmdFtNmDel, 3780, 645, 700, 345);
+    at(cmdFtNmSet, 4530, 645, 700, 345);
+    at(fgFt, 120, 1080, 2900, 2700);
+
+    frFtItem->setTitle(QStringLiteral(" [ 필터 항목 ] "));
+    at(frFtItem, 3080, 1040, 3000, 2780);
+    lblFtTaskGB->setText(QStringLiteral("* 작업 구분 :"));
+    at(lblFtTaskGB, 90, 330, 1150, 255);
+    at(cbFtTaskGB, 1250, 300, 1000, 315);
+    lblFtGB->setText(QStringLiteral("* 필터 구분 :"));
+    at(lblFtGB, 90, 690, 1150, 255);
+    optFtGB[0]->setToolTip(QStringLiteral("해당 row 제외후 비교(% 기호 사용 가능) ( for v$sql_plan.option, operation 컬럼 )"));
+    optFtGB[1]->setToolTip(QStringLiteral("해당 row 값 replace후 비교 ( for v$sql_plan.option, operation 컬럼 )"));
+    at(optFtGB[0], 1250, 675, 1350, 285);
+    at(optFtGB[1], 1250, 960, 1350, 285);
+    at(lblFt1, 90, 1320, 1150, 255);
+    at(txtFt1, 1250, 1290, 1650, 285);
+    txtFt1->setToolTip(QStringLiteral("% 사용가능"));
+    setBase(txtFt1, app::bgr(0xDFDFFF));
+    lblFt2->setText(QStringLiteral("변경 후 :"));
+    at(lblFt2, 90, 1650, 1150, 255);
+    at(txtFt2, 1250, 1620, 1650, 285);
+    txtFt2->setToolTip(QStringLiteral("% 사용안됨."));
+    setBase(txtFt2, app::bgr(0xDFFFDF));
+    lblFtDesc->setParent(frFtItem);
+    txtFtDesc->setParent(frFtItem);
+    lblFtDesc->setText(QStringLiteral("Desc. :"));
+    at(lblFtDesc, 90, 1980, 1150, 255);
+    at(txtFtDesc, 1250, 1950, 1650, 285);
+    cmdFtGBUpd->setParent(frFtItem);
+    cmdFtGBAdd->setText(QStringLiteral("추가"));
+    cmdFtGBUpd->setText(QStringLiteral("변경"));
+    cmdFtGBDel->setText(QStringLiteral("삭제"));
+    at(cmdFtGBAdd, 150, 2340, 850, 345);
+    at(cmdFtGBUpd, 1070, 2340, 850, 345);
+    at(cmdFtGBDel, 1990, 2340, 850, 345);
+    for (QWidget* w : {static_cast<QWidget*>(lblFtDesc), static_cast<QWidget*>(txtFtDesc), static_cast<QWidget*>(cmdFtGBUpd)})
+        w->show();
+}
+
+void frmCompare::chkNoFt_Click()
+{
+    // Without the plan filter the panel takes no input.
+    const bool on = !chkNoFt->isChecked();
+    for (QWidget* w : frOptFilter->findChildren<QWidget*>()) w->setEnabled(on);
+}
+
+// ---- names
+
+void frmCompare::cmdFtSel_Click() { s_FtSel(false); }
+
+void frmCompare::s_FtSel(bool quiet)
+{
+    const db::ConnectionPtr cn = db::cns().rep;
+    if (!cn) return cmdCnR1_Click();
+    if (mv_FtChanged
+        && mdProc::s_Msg(compare::filterUnsavedQuestion(cbFtSel->currentText()), app::MsgButtons::YesNo) != app::MsgAnswer::Yes)
+        return;
+    const QString owner = app::gv().gv_RepOwner;
+    s_MousePoint(11);
+    if (!f_ChkTab(compare::filterTable(owner))) {
+        s_MousePoint(0);
+        mdProc::s_Msg(QStringLiteral("Plan 필터 테이블( ") + compare::filterTable(owner) + QStringLiteral(" )을 먼저 생성해야 합니다."));
+        return;
+    }
+    cbFtSel->clear();
+    cn->errors().clear();
+    const db::RecordsetPtr rs = cn->execute(compare::filterNamesSql(owner));
+    if (!rs || !cn->errors().isEmpty()) {
+        if (!quiet) mdProc::s_Msg(errText(*cn));
+    } else if (rs->recordCount() == 0) {
+        if (!quiet && isVisible()) mdProc::s_Msg(QStringLiteral("필터 목록이 없습니다."));
+    } else {
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext()) cbFtSel->addItem(rs->value(0));
+        cbFtSel->setCurrentIndex(0);
+        cbFtSel_Click();
+    }
+    s_MousePoint(0);
+}
+
+void frmCompare::fillFilterGrid(const db::RecordsetPtr& rs)
+{
+    grid::FlexGrid* g = fgFtGrid;
+    const int n = int(rs->recordCount());
+    g->setRedraw(false);
+    g->setHiliteRow(0);
+    g->clear();
+    g->setCols(8);
+    g->setRows(n > 0 ? n + 1 : 2);
+    g->setFixedRows(1);
+    for (int c = 0; c < 7 && c < rs->fieldCount(); ++c) g->setTextMatrix(0, c + 1, rs->fieldName(c));
+    for (int r = 1; r <= n; ++r) {
+        g->setTextMatrix(r, 0, QString::number(r));
+        for (int c = 0; c < 7 && c < rs->fieldCount(); ++c) g->setTextMatrix(r, c + 1, rs->cell(r - 1, c));
+    }
+    const int widths[] = {250, 1100, 650, 1150, 1350, 1350, 1050, 1050};
+    for (int c = 0; c < 8; ++c) g->setColWidth(c, widths[c]);
+    g->setRedraw(true);
+    g->setRow(1);
+}
+
+void frmCompare::cbFtSel_Click()
+{
+    if (mv_FtCopying) return;
+    const db::ConnectionPtr cn = db::cns().rep;
+    if (!cn) return cmdCnR1_Click();
+    s_MousePoint(11);
+    const QString name = cbFtSel->currentText();
+    const compare::SqlText q = compare::filterLoad(app::gv().gv_RepOwner, name);
+    cn->errors().clear();
+    const db::RecordsetPtr rs = cn->execute(q.run, q.params());
+    if (!rs || !cn->errors().isEmpty()) {
+        mdProc::s_Msg(QStringLiteral("필터(") + name + QStringLiteral(") 내용 조회 : ") + errText(*cn));
+    } else {
+        fillFilterGrid(rs);
+        txtFtNm->setText(name);
+        mv_FtChanged = false;
+        mv_FtNm = name;
+        ftPrevName_ = name;
+        fgFt_Click();
+    }
+    s_MousePoint(0);
+    if (fgFt->isVisible()) fgFt->setFocus();
+}
+
+// ---- the grid and the editor
+
+void frmCompare::fgFt_Click()
+{
+    cbFtTaskGB->setCurrentIndex(0);
+    optFtGB[0]->setChecked(true);
+    optFtGB_Click(0);
+    txtFt1->clear();
+    txtFt2->clear();
+    txtFtDesc->clear();
+    grid::FlexGrid* g = fgFtGrid;
+    const int r = g->row();
+    if (r < 1 || g->textMatrix(r, 1).isEmpty()) return;
+    cbFtTaskGB->setCurrentIndex(g->textMatrix(r, 2) == QLatin1String("ASIS") ? 0 : 1);
+    const int kind = g->textMatrix(r, 3) == QLatin1String(repo::dom::FilterNotLike) ? 0 : 1;
+    optFtGB[kind]->setChecked(true);
+    optFtGB_Click(kind);
+    txtFt1->setText(g->textMatrix(r, 4));
+    txtFt2->setText(g->textMatrix(r, 5));
+    txtFtDesc->setText(g->textMatrix(r, 7));
+    // The highlight is this grid's own: the compare grid keeps its row.
+    app::gv().gv_CurGrid = g;
+    mdGrid::hiliteGridRow(*g, r);
+}
+
+void frmCompare::optFtGB_Click(int index)
+{
+    lblFt1->setText(QStringLiteral("Not Like : "));
+    lblFt2->setVisible(false);
+    txtFt2->setVisible(false);
+    txtFt1->clear();
+    txtFt2->clear();
+    for (QRadioButton* o : optFtGB) setFore(o, Qt::black);
+    if (index < 0 || index >= optFtGB.size()) return;
+    setFore(optFtGB[index], app::bgr(0xFF0000));
+    if (index == 1) {
+        lblFt1->setText(QStringLiteral("변경 전 : "));
+        lblFt2->setVisible(true);
+        txtFt2->setVisible(true);
+    }
+}
+
+void frmCompare::txtFtDesc_Click()
+{
+    setOutText(txtFtDesc->text());
+    app::gv().gv_ApplyTextBox = txtFtDesc;
+}
+
+// Columns 0 to 7 of a grid row from the editor
+void frmCompare::filterRow(int r)
+{
+    grid::FlexGrid* g = fgFtGrid;
+    const bool replace = optFtGB[1]->isChecked();
+    const QStringList cells = {QString::number(r), cbFtSel->currentText(), cbFtTaskGB->currentText(),
+                               QLatin1String(replace ? repo::dom::FilterReplace : repo::dom::FilterNotLike), txtFt1->text(),
+                               txtFt2->text(), mdProc::f_DateToStamp(QDateTime::currentDateTime()), txtFtDesc->text()};
+    for (int c = 0; c < cells.size() && c < g->cols(); ++c) g->setTextMatrix(r, c, cells[c]);
+}
+
+namespace {
+bool itemChecked(frmCompare* w)
+{
+    QString focus;
+    const QString bad = compare::filterItemCheck(w->optFtGB[1]->isChecked(), w->txtFt1->text(), w->txtFt2->text(), &focus);
+    if (bad.isEmpty()) return true;
+    mdProc::s_Msg(bad);
+    QWidget* box = focus == QLatin1String("txtFt2") ? static_cast<QWidget*>(w->txtFt2) : static_cast<QWidget*>(w->txtFt1);
+    mdProc::s_BlinkCtl(box, 100, 0);
+    box->setFocus();
+    return false;
+}
+
+// Busy, and the selected name for a delete or a save; empty (and ready again) after the complaint.
+QString nameForChange(frmCompare* w)
+{
+    w->s_MousePoint(11);
+    const QString name = w->cbFtSel->currentText().trimmed().toUpper();
+    if (name.isEmpty()) {
+        w->s_MousePoint(0);
+        mdProc::s_Msg(QStringLiteral("필터명을 입력해야 합니다."));
+        mdProc::s_BlinkCtl(w->txtFtNm, 100, 0);
+        w->txtFtNm->setFocus();
+    }
+    return name;
+}
+
+void markRow(grid::FlexGrid* g, int r, grid::Colour fore)
+{
+    if (g->cols() < 2) return;
+    g->setRangeForeColor(r, 1, r, g->cols() - 1, fore);
+    g->setRangeBold(r, 1, r, g->cols() - 1, true);
+}
+} // namespace
+
+void frmCompare::cmdFtGBAdd_Click()
+{
+    if (!itemChecked(this)) return;
+    grid::FlexGrid* g = fgFtGrid;
+    if (g->cols() < 8) g->setCols(8);
+    int r;
+    if (g->rows() == 2 && g->textMatrix(1, 1).isEmpty()) {
+        r = 1;
+    } else {
+        r = g->rows();
+        g->setRows(r + 1);
+    }
+    filterRow(r);
+    g->setTopRow(r);
+    g->setRow(r);
+    markRow(g, r, AddedFore);
+    fgFt_Click();
+    mv_FtChanged = true;
+    const QString done = QStringLiteral("필터 항목이 추가되었습니다.");
+    sbDebug->showMessage(done);
+    mdProc::s_Msg(done);
+}
+
+void frmCompare::cmdFtGBUpd_Click()
+{
+    if (!itemChecked(this)) return;
+    grid::FlexGrid* g = fgFtGrid;
+    const int r = g->row();
+    if (r < 1 || g->cols() < 8) return;
+    filterRow(r);
+    g->setRedraw(false);
+    markRow(g, r, ChangedFore);
+    g->setRedraw(true);
+    mv_FtChanged = true;
+    const QString done = QStringLiteral("필터 항목이 변경되었습니다.");
+    sbDebug->showMessage(done);
+    mdProc::s_Msg(done);
+}
+
+void frmCompare::cmdFtGBDel_Click()
+{
+    if (mdProc::s_Msg(QStringLiteral("현재 선택된 필터 항목을 삭제하시겠습니까?"), app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return;
+    grid::FlexGrid* g = fgFtGrid;
+    const int r = g->row();
+    g->setHiliteRow(0);
+    if (r <= 1) {
+        // Row 1 stays: its item is emptied.
+        for (int c = 1; c < g->cols(); ++c) g->setTextMatrix(1, c, QString());
+        g->setRow(qMin(1, g->rows() - 1));
+    } else {
+        // Later rows move up one, with their texts and marks.
+        g->setRedraw(false);
+        for (int rr = r; rr + 1 < g->rows(); ++rr)
+            for (int c = 0; c < g->cols(); ++c) {
+                g->setTextMatrix(rr, c, g->textMatrix(rr + 1, c));
+                g->setCellForeColor(rr, c, g->cellForeColor(rr + 1, c));
+                g->setCellFontBold(rr, c, g->cellFontBold(rr + 1, c));
+            }
+        g->setRows(g->rows() - 1);
+        g->setRedraw(true);
+        g->setRow(r - 1);
+        g->setTopRow(r - 1);
+    }
+    fgFt_Click();
+    mv_FtChanged = true;
+    const QString done = QStringLiteral("필터 항목이 삭제되었습니다.");
+    sbDebug->showMessage(done);
+    mdProc::s_Msg(done);
+}
+
+void frmCompare::cmdFtNmAdd_Click()
+{
+    if (!db::cns().rep) return cmdCnR1_Click();
+    if (mv_FtChanged
+        && mdProc::s_Msg(compare::filterUnsavedQuestion(cbFtSel->currentText()), app::MsgButtons::YesNo) != app::MsgAnswer::Yes)
+        return;
+    s_MousePoint(11);
+    struct Ready {
+        frmCompare* w;
+        ~Ready()
+        {
+            w->mv_FtCopying = false;
+            w->s_MousePoint(0);
+        }
+    } ready{this};
+    const QString name = txtFtNm->text().trimmed().toUpper();
+    if (name.isEmpty()) {
+        s_MousePoint(0);
+        mdProc::s_Msg(QStringLiteral("필터명을 입력해야 합니다."));
+        mdProc::s_BlinkCtl(txtFtNm, 100, 0);
+        txtFtNm->setFocus();
+        return;
+    }
+    if (cbFtSel->findText(name, Qt::MatchExactly) >= 0) {
+        mdProc::s_Msg(QStringLiteral("추가 실패 - 동일한 필터명(") + name + QStringLiteral(")이 존재합니다."));
+        return;
+    }
+    grid::FlexGrid* g = fgFtGrid;
+    bool copy = false;
+    if (g->cols() < 4 || g->rows() < 2) {
+        if (mdProc::s_Msg(compare::filterAddQuestion(name, false), app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return;
+    } else {
+        const app::MsgAnswer a = mdProc::s_Msg(compare::filterAddQuestion(name, true), app::MsgButtons::YesNoCancel);
+        if (a == app::MsgAnswer::Cancel) return;
+        copy = a == app::MsgAnswer::Yes;
+    }
+    if (copy) {
+        mv_FtCopying = true;
+        g->setRedraw(false);
+        // The empty row is no item: it is not copied.
+        for (int r = 1; r < g->rows(); ++r) {
+            if (g->textMatrix(r, 1).isEmpty()) continue;
+            g->setTextMatrix(r, 1, name);
+            markRow(g, r, AddedFore);
+        }
+        g->setRedraw(true);
+    }
+    cbFtSel->addItem(name);
+    cbFtSel->setCurrentIndex(cbFtSel->count() - 1);
+    cbFtSel_Click();
+}
+
+void frmCompare::cmdFtNmDel_Click()
+{
+    const db::ConnectionPtr cn = db::cns().rep;
+    if (!cn) return cmdCnR1_Click();
+    const QString name = nameForChange(this);
+    if (name.isEmpty()) return;
+    if (mdProc::s_Msg(QStringLiteral("필터(") + name + QStringLiteral(")와 포함 항목들을 삭제하시겠습니까?"), app::MsgButtons::YesNo)
+        != app::MsgAnswer::Yes)
+        return s_MousePoint(0);
+    // Every row of the name, whatever the letter case it was stored in, in one unit of work
+    const compare::SqlText del = compare::filterDelete(app::gv().gv_RepOwner, name);
+    cn->errors().clear();
+    bool ok = cn->beginTrans();
+    if (ok) {
+        cn->execute(del.run, del.params());
+        ok = cn->errors().isEmpty();
+        if (ok) ok = cn->commitTrans();
+    }
+    if (!ok) {
+        const QString err = errText(*cn);
+        if (cn->inTransaction()) cn->rollbackTrans();
+        mdProc::s_Msg(err);
+    } else {
+        cbFtSel->removeItem(cbFtSel->currentIndex());
+        if (cbFtSel->count() > 0) {
+            cbFtSel->setCurrentIndex(cbFtSel->count() - 1);
+            cbFtSel_Click();
+        }
+        sbDebug->showMessage(QStringLiteral("필터(") + name + QStringLiteral(")가 삭제되었습니다."));
+    }
+    s_MousePoint(0);
+}
+
+void frmCompare::cmdFtNmSet_Click()
+{
+    const db::ConnectionPtr cn = db::cns().rep;
+    if (!cn) return cmdCnR1_Click();
+    const QString name = nameForChange(this);
+    if (name.isEmpty()) return;
+    if (mdProc::s_Msg(QStringLiteral("필터(") + name + QStringLiteral(")를 저장하시겠습니까?"), app::MsgButtons::YesNo) != app::MsgAnswer::Yes)
+        return s_MousePoint(0);
+    const QString owner = app::gv().gv_RepOwner;
+    // The delete and the inserts are one unit of work.
+    cn->errors().clear();
+    if (!cn->beginTrans()) {
+        s_MousePoint(0);
+        mdProc::s_Msg(QStringLiteral("기존데이터 삭제 : ") + errText(*cn));
+        return;
+    }
+    const compare::SqlText del = compare::filterDelete(owner, name);
+    cn->execute(del.run, del.params());
+    if (!cn->errors().isEmpty()) {
+        const QString err = errText(*cn);
+        cn->rollbackTrans();
+        s_MousePoint(0);
+        mdProc::s_Msg(QStringLiteral("기존데이터 삭제 : ") + err);
+        return;
+    }
+    grid::FlexGrid* g = fgFtGrid;
+    int count = 0;
+    QString failed, lastText;
+    for (int r = 1; r < g->rows(); ++r) {
+        if (g->textMatrix(r, 1).isEmpty()) continue;
+        QStringList cells;
+        for (int c = 1; c <= 7; ++c) cells << g->textMatrix(r, c);
+        const compare::SqlText ins = compare::filterInsert(owner, cells);
+        lastText = ins.shown;
+        cn->errors().clear();
+        cn->execute(ins.run, ins.params());
+        if (cn->errors().isEmpty()) ++count;
+        else failed = errText(*cn);
+    }
+    if (!failed.isEmpty() || !cn->commitTrans()) {
+        if (failed.isEmpty()) failed = errText(*cn);
+        if (cn->inTransaction()) cn->rollbackTrans();
+        setOutText(lastText);
+        s_MousePoint(0);
+        mdProc::s_Msg(QStringLiteral("신규데이터 생성 : ") + failed);
+        return;
+    }
+    txtOut->clear();
+    g->setRedraw(false);
+    if (g->cols() > 1 && g->rows() > 1) {
+        g->setRangeForeColor(1, 1, g->rows() - 1, g->cols() - 1, grid::clBlack);
+        g->setRangeBold(1, 1, g->rows() - 1, g->cols() - 1, false);
+    }
+    g->setRedraw(true);
+    g->setRow(1);
+    g->setCol(1);
+    fgFt_Click();
+    mv_FtChanged = false;
+    const QString done = QStringLiteral("필터\"") + name + QStringLiteral("\" (항목 ") + QString::number(count) + QStringLiteral("가지)가 저장되었습니다.");
+    sbDebug->showMessage(done);
+    s_MousePoint(0);
+    mdProc::s_Msg(done);
+}
+
+// ---- export
+
+void frmCompare::mnuExtPlanFilter_Click()
+{
+    const db::ConnectionPtr cn = db::cns().rep;
+    if (!cn) return cmdCnR1_Click();
+    if (mdProc::s_Msg(QStringLiteral("Plan 필터 내용 생성 SQL을 추출하시겠습니까?"), app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return;
+    const QString owner = app::gv().gv_RepOwner;
+    QString script, failure;
+    {
+        WaitPointer wait(this);
+        cn->errors().clear();
+        const db::RecordsetPtr rs = cn->execute(compare::filterExportSql(owner));
+        if (!rs || !cn->errors().isEmpty()) failure = errText(*cn);
+        else if (rs->recordCount() == 0) failure = QStringLiteral("추출할 대상 Plan 필터 내용이 없습니다.");
+        else script = compare::filterExportScript(owner, *rs);
+    }
+    if (!failure.isEmpty()) {
+        mdProc::s_Msg(failure);
+        return;
+    }
+    if (frmLOG* log = frmLOG::s_ShowText(script, frmLOG::Style::KeyColor, this))
+        log->resize(2 * frmLOG::NormalWidth, log->height());
+}

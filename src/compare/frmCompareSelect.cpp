@@ -1,0 +1,609 @@
+#include "compare/frmCompare.h"
+
+#include "compare/ActionScripts.h"
+#include "compare/AnalysisTable.h"
+
+#include "app/Globals.h"
+#include "app/Hooks.h"
+#include "app/mdFile.h"
+#include "app/mdProc.h"
+#include "db/Connections.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexView.h"
+#include "repository/frmMenu1.h"
+#include "sqltext/ColorDocument.h"
+#include "sqltext/TextServices.h"
+#include "sqltext/frmLOG.h"
+#include "sqltext/mdSQL.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTextEdit>
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+const QString ALL = QStringLiteral("[ALL]");
+
+int px(int twips) { return grid::twipsToPx(twips); }
+
+void setBack(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
+
+QString errorText(const db::ConnectionPtr& cn, const QString& fallback)
+{
+    if (!cn) return QStringLiteral("0 - ") + db::missingConnectionText();
+    if (cn->errors().isEmpty()) return QStringLiteral("0 - ") + fallback;
+    return QString::number(cn->errNumber()) + QStringLiteral(" - ") + cn->errDescription();
+}
+
+// Runs a statement; empty when it went through, else "number - description".
+QString runStmt(const db::ConnectionPtr& cn, const QString& sql, const db::Params& params = {},
+                db::RecordsetPtr* out = nullptr)
+{
+    if (!cn) return QStringLiteral("0 - ") + db::missingConnectionText();
+    cn->errors().clear();
+    db::RecordsetPtr rs = cn->execute(sql, params);
+    if (out) *out = rs;
+    if (!cn->errors().isEmpty()) return errorText(cn, {});
+    return {};
+}
+
+// The first line of a statement that is not a comment, for a failure list
+QString headLine(const QString& stmt)
+{
+    for (const QString& l : stmt.split(QStringLiteral("\r\n"))) {
+        const QString t = l.trimmed();
+        if (!t.isEmpty() && !t.startsWith(QLatin1String("--"))) return t.left(120);
+    }
+    return stmt.trimmed().left(120);
+}
+
+// A combo's choice: an edited text that is not one of its entries is no choice.
+int chosenIndex(const QComboBox* cb)
+{
+    const int i = cb->currentIndex();
+    if (cb->isEditable() && (i < 0 || cb->itemText(i) != cb->currentText())) return -1;
+    return i;
+}
+
+// Ready again on every way out of a busy step
+struct ReadyAtExit {
+    frmCompare* w;
+    bool armed = true;
+    ~ReadyAtExit() { if (armed) w->s_MousePoint(0); }
+};
+} // namespace
+
+// ---- workload selection
+
+void frmCompare::fillTasks(QComboBox* tasks, const QString& kind, const QString& failLabel)
+{
+    const QString project = cbPrjNmR->currentText();
+    const compare::Stmt s = compare::taskListStmt(app::gv().gv_RepOwner, project, kind);
+    db::RecordsetPtr rs;
+    const QString err = runStmt(db::cns().rep, s.sql, s.params(), &rs);
+    if (!err.isEmpty()) {
+        mdProc::s_Msg(failLabel + err);
+    } else {
+        if ((rs && rs->recordCount() > 0) || project == ALL) tasks->addItem(ALL);
+        if (rs)
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) tasks->addItem(rs->value(0));
+    }
+    const int want = project == ALL ? 0 : 1;
+    if (want < tasks->count()) {
+        tasks->setCurrentIndex(want);
+        if (tasks == cbTaskNmR) cbTaskNmR_Click();
+        else cbTaskNmT_Click();
+    }
+}
+
+void frmCompare::cbPrjNmR_Click()
+{
+    for (QComboBox* cb : {cbTaskNmR, cbTaskNmT, cbExecNmR, cbExecNmT}) {
+        cb->clear();
+        cb->setEditText(QString());
+    }
+    fillTasks(cbTaskNmR, QStringLiteral("ASIS"), QStringLiteral("Get TASK_Name (AS-IS) : "));
+    fillTasks(cbTaskNmT, QStringLiteral("TOBE"), QStringLiteral("Get TASK_Name (TO-BE) : "));
+    setOutText(cbPrjNmR->currentText());
+    cbPrjNmR->setToolTip(cbPrjNmR->currentText());
+}
+
+void frmCompare::cbTaskGBR_Click()
+{
+    cbTaskNmR->clear();
+    cbExecNmR->clear();
+    cbExecNmR->setEditText(QString());
+    const QString kind = cbTaskGBR->currentText().remove(QLatin1Char('-')).trimmed();
+    fillTasks(cbTaskNmR, kind, QStringLiteral("Get TASK_Name (") + cbTaskGBR->currentText() + QStringLiteral(") : "));
+    setOutText(cbPrjNmR->currentText());
+    cbPrjNmR->setToolTip(cbPrjNmR->currentText());
+}
+
+void frmCompare::fillExecs(QComboBox* tasks, QComboBox* execs, const QString& kind, const QString& failLabel)
+{
+    execs->clear();
+    execs->setEditText(QString());
+    auto execClick = [this, execs] {
+        if (execs == cbExecNmR) cbExecNmR_Click();
+        else cbExecNmT_Click();
+    };
+    if (tasks->currentIndex() <= 0) {
+        execs->addItem(ALL);
+        execs->setCurrentIndex(0);
+        execClick();
+    } else {
+        const compare::Stmt s = compare::execListStmt(app::gv().gv_RepOwner, cbPrjNmR->currentText(), tasks->currentText(), kind);
+        db::RecordsetPtr rs;
+        const QString err = runStmt(db::cns().rep, s.sql, s.params(), &rs);
+        if (!err.isEmpty()) {
+            mdProc::s_Msg(failLabel + err);
+        } else if (rs && rs->recordCount() > 0) {
+            execs->addItem(ALL);
+            for (rs->moveFirst(); !rs->eof(); rs->moveNext()) execs->addItem(rs->value(0));
+            if (execs->count() > 1) {
+                execs->setCurrentIndex(1);
+                execClick();
+                setOutText(execs->currentText());
+            } else {
+                execs->removeItem(0);
+            }
+        }
+    }
+    setOutText(tasks->currentText());
+    tasks->setToolTip(tasks->currentText());
+}
+
+void frmCompare::cbTaskNmR_Click()
+{
+    fillExecs(cbTaskNmR, cbExecNmR, cbTaskGBR->currentText().remove(QLatin1Char('-')).trimmed(),
+              QStringLiteral("GET Execution Name (AS-IS) : "));
+}
+
+void frmCompare::cbTaskNmT_Click()
+{
+    fillExecs(cbTaskNmT, cbExecNmT, QStringLiteral("TOBE"), QStringLiteral("GET Execution Name (TO-BE) : "));
+}
+
+void frmCompare::cbExecNmR_Click()
+{
+    setOutText(cbExecNmR->currentText());
+    cbExecNmR->setToolTip(cbExecNmR->currentText());
+}
+
+void frmCompare::cbExecNmT_Click()
+{
+    setOutText(cbExecNmT->currentText());
+    cbExecNmT->setToolTip(cbExecNmT->currentText());
+}
+
+void frmCompare::cmdCntBF_Click() { s_GetPrjCnt(cbTaskGBR->currentText().remove(QLatin1Char('-'))); }
+void frmCompare::cmdCntAF_Click() { s_GetPrjCnt(QStringLiteral("TOBE")); }
+
+void frmCompare::s_GetPrjCnt(const QString& kind)
+{
+    s_MousePoint(11);
+    ReadyAtExit ready{this};
+    if (!f_PrjValidate(QString())) return;
+    const bool asis = kind == QLatin1String("ASIS");
+    compare::CountInput in;
+    in.kind = kind;
+    in.usePrj = chkUsePrj->isChecked();
+    in.project = mv_PrjNmR;
+    in.task = asis ? mv_TaskNmR : mv_TaskNmT;
+    in.exec = asis ? mv_ExecNmR : mv_ExecNmT;
+    in.source = asis ? mv_SrcTypeR : mv_SrcTypeT;
+    in.snapOn = (asis ? chkSnapDTR : chkSnapDTT)->isChecked();
+    in.snapOp = (asis ? cbSnapDTR : cbSnapDTT)->currentText();
+    in.snapStamp = mdProc::f_DateToStamp((asis ? dpSnapDTR : dpSnapDTT)->dateTime());
+    const compare::Stmt s = compare::countStmt(app::gv().gv_RepOwner, in);
+    db::RecordsetPtr rs;
+    const QString err = runStmt(db::cns().rep, s.sql, s.params(), &rs);
+    if (!err.isEmpty()) {
+        mdProc::s_Msg(err);
+        return;
+    }
+    const QString count = rs && !rs->eof() ? rs->value(0) : QStringLiteral("0");
+    frmLOG* log = frmLOG::s_ShowText(compare::countReport(in, count), frmLOG::Style::KeyColor, this);
+    if (log) {
+        const QPoint top = fgSQL->mapToGlobal(QPoint(0, 0));
+        log->setGeometry(px(5000), top.y() + px(300), log->width(), px(5000));
+    }
+}
+
+void frmCompare::cmdRePrjNmR_Click() { frmMenu1::popPrjMan(this, QCursor::pos()); }
+
+void frmCompare::setCover(bool on)
+{
+    if (on) {
+        // Over the project, kind, task, execution and source of both rows; the snapshot time and the
+        // count buttons stay free. What it covers takes no clicks.
+        txtDisable->setGeometry(px(120), px(210), px(9230), px(945));
+        txtDisable->setVisible(true);
+        txtDisable->setEnabled(false);
+        txtDisable->raise();
+        for (QWidget* w : covered_) w->setEnabled(false);
+    } else {
+        frPrjInfo->setEnabled(true);
+        txtDisable->setVisible(false);
+        txtDisable->setEnabled(false);
+        txtDisable->resize(px(30), px(30));
+        txtDisable->raise();
+        for (QWidget* w : covered_) w->setEnabled(true);
+    }
+}
+
+void frmCompare::chkUsePrj_Click()
+{
+    setCover(!chkUsePrj->isChecked());
+    if (fgSQL->isVisible()) fgSQL->setFocus();
+}
+
+void frmCompare::chkSetTBUser_Click()
+{
+    const bool on = chkSetTBUser->isChecked();
+    txtSetTBUser->setEnabled(on);
+    setBack(txtSetTBUser, on ? QColor(Qt::white) : buttonFace());
+    if (on) txtSetTBUser->setFocus();
+    else txtOut->setFocus();
+}
+
+void frmCompare::chkUseCmpEPlan_Click()
+{
+    setOutText(chkUseCmpEPlan->toolTip());
+    mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
+}
+
+void frmCompare::txtMkTab_Click() { setOutText(txtMkTab->text()); }
+void frmCompare::txtMkTab_LostFocus() { txtMkTab->setText(txtMkTab->text().trimmed().toUpper()); }
+void frmCompare::txtTabTag_Click() { setOutText(CRLF + txtTabTag->toolTip()); }
+
+// ---- connections and condition texts
+
+void frmCompare::showLogin(const QString& role, const QString&, const QString&)
+{
+    // The dialog places itself beside a visible caller and fills this window's boxes after a login.
+    if (app::hooks().openLogin) app::hooks().openLogin(role, this);
+}
+
+void frmCompare::cmdCnR1_Click() { showLogin(QStringLiteral("R3"), QStringLiteral(" [ Repository DB ] "), QStringLiteral(" Login to [ Repository DB ]")); }
+void frmCompare::cmdCnA1_Click() { showLogin(QStringLiteral("AS"), QStringLiteral(" [ AS-IS DB ] "), QStringLiteral(" Login to [ AS-IS DB ]")); }
+void frmCompare::cmdCnT1_Click() { showLogin(QStringLiteral("TO"), QStringLiteral(" [ TO-BE DB ] "), QStringLiteral(" Login to [ TO-BE DB ]")); }
+
+namespace {
+void conditionBox(QCheckBox* chk, QTextEdit* box)
+{
+    const bool on = chk->isChecked();
+    setBack(box, on ? QColor(Qt::white) : buttonFace());
+    box->setEnabled(on);
+    if (on) box->setFocus();
+}
+} // namespace
+
+void frmCompare::chkAddCon_Click() { conditionBox(chkAddCon, txtAddCon); }
+void frmCompare::chkAddConSel_Click() { conditionBox(chkAddConSel, txtAddConSel); }
+
+QString frmCompare::addConPath(const QString& file) const
+{
+    return QDir(app::gv().gv_ConfigDir).filePath(QStringLiteral("4.Tuning/") + file);
+}
+
+void frmCompare::resetAddCon(QTextEdit* box, const QString& file)
+{
+    box->clear();
+    const QString path = addConPath(file);
+    const QString text = mdFile::f_ReadFile(path, false, false);
+    if (!QFileInfo::exists(path) || text.trimmed().isEmpty()) return;
+    box->setPlainText(QString(text).replace(CRLF, QStringLiteral("\n")));
+    mdSQL::s_SQLKeyColor(box, 0, 0, false);
+}
+
+void frmCompare::cmdAddConRt_Click() { resetAddCon(txtAddCon, QStringLiteral("AddCon.Creation.SQL")); }
+void frmCompare::cmdAddConRtSel_Click() { resetAddCon(txtAddConSel, QStringLiteral("AddCon.Select.SQL")); }
+
+void frmCompare::txtAddCon_Click()
+{
+    setOutText(txtAddCon->toPlainText().replace(QStringLiteral("\n"), CRLF));
+    app::gv().gv_ApplyTextBox = txtAddCon;
+}
+
+void frmCompare::txtAddConSel_Click()
+{
+    txtOut->setHtml(sqltext::coloredHtml(txtAddConSel->document()));
+    app::gv().gv_ApplyTextBox = txtAddConSel;
+}
+
+// ---- validation and the table guard
+
+compare::ValidateInput frmCompare::validateInput() const
+{
+    compare::ValidateInput in;
+    auto pick = [](QComboBox* cb, QLabel* lbl) {
+        return compare::Pick{cb->objectName(), lbl->text(), chosenIndex(cb), cb->currentText()};
+    };
+    in.usePrj = chkUsePrj->isChecked();
+    in.prj = pick(cbPrjNmR, lblPrjNmR);
+    in.taskR = pick(cbTaskNmR, lblTaskNmR);
+    in.execR = pick(cbExecNmR, lblExecNmR);
+    in.srcR = pick(cbSrcTypeR, lblSrcTypeR);
+    in.taskT = pick(cbTaskNmT, lblTaskNmT);
+    in.execT = pick(cbExecNmT, lblExecNmT);
+    in.srcT = pick(cbSrcTypeT, lblSrcTypeT);
+    in.taskGbR = cbTaskGBR->currentText();
+    in.planCompSelIndex = cbPlanCompSel->currentIndex();
+    in.planCompSel = cbPlanCompSel->currentText();
+    auto row = [](QCheckBox* chk, QComboBox* op, QComboBox* range, QLineEdit* value) {
+        return compare::NumberRow{chk->isChecked(), chk->text(), op->currentText(), range->currentText(),
+                                  range->currentIndex() == range->count() - 1, value->text(), value->objectName()};
+    };
+    in.exe = row(chkSelExeR1, cbSelExe1R1, cbSelExe2R1, txtSelExeR1);
+    in.elap = row(chkSelElapTmR1, cbSelElapTm1R1, cbSelElapTm2R1, txtSelElapTmR1);
+    in.bgets = row(chkSelBGetsR1, cbSelBGets1R1, cbSelBGets2R1, txtSelBGetsR1);
+    auto bound = [](QCheckBox* chk, QLineEdit* value) {
+        return compare::BoundRow{chk->isChecked(), chk->text(), value->text(), value->objectName()};
+    };
+    in.elapSum = bound(chkSelElapTmSumR1, txtSelElapTmSumR1);
+    in.bgetsSum = bound(chkSelBGetsSumR1, txtSelBGetsSumR1);
+    in.ratioOn = chkCompRatio->isChecked();
+    in.ratioCaption = chkCompRatio->text();
+    in.ratioTm = txtCompRatioTmR1->text();
+    in.ratioBuff = txtCompRatioBuffR1->text();
+    in.addConSelOn = chkAddConSel->isChecked();
+    in.addConSel = txtAddConSel->toPlainText().replace(QStringLiteral("\n"), CRLF);
+    in.ordByOn = chkOrdBy->isChecked();
+    in.ordByIndex = cbOrdBy->currentIndex();
+    in.ordBy = cbOrdBy->currentText();
+    in.ordByAsc = cbOrdByASC->currentText();
+    in.maxRows = bound(chkMaxRowCnt, txtMaxRowCnt);
+    in.planCompIndex = cbPlanComp->currentIndex();
+    in.planComp = cbPlanComp->currentText();
+    in.useCmpEPlan = chkUseCmpEPlan->isChecked();
+    in.addConOn = chkAddCon->isChecked();
+    in.addCon = txtAddCon->toPlainText().replace(QStringLiteral("\n"), CRLF);
+    return in;
+}
+
+bool frmCompare::f_PrjValidate(const QString& mode)
+{
+    compare::SelectionValues keep{mv_PrjNmR, mv_TaskNmR, mv_ExecNmR, mv_SrcTypeR, mv_TaskNmT, mv_ExecNmT, mv_SrcTypeT};
+    const compare::ValidateResult r = compare::prjValidate(mode, validateInput(), keep);
+    mv_PrjNmR = keep.prjNmR;
+    mv_TaskNmR = keep.taskNmR;
+    mv_ExecNmR = keep.execNmR;
+    mv_SrcTypeR = keep.srcTypeR;
+    mv_TaskNmT = keep.taskNmT;
+    mv_ExecNmT = keep.execNmT;
+    mv_SrcTypeT = keep.srcTypeT;
+    mv_InnerTail = r.innerTail;
+    mv_OuterTail = r.outerTail;
+    if (!r.ok) {
+        mdProc::s_Msg(r.message);
+        if (auto* w = findChild<QWidget*>(r.focus)) w->setFocus();
+    }
+    return r.ok;
+}
+
+compare::TableCheck frmCompare::chkTab(const QString& table)
+{
+    return compare::checkTable(db::cns().rep.get(), compare::chkTabParts(table, app::gv().gv_RepOwner));
+}
+
+bool frmCompare::f_ChkTab(const QString& table) { return chkTab(table).state == compare::TableState::Exists; }
+
+// ---- analysis table
+
+void frmCompare::chkSOTab_Click()
+{
+    QPalette p = chkSOTab->palette();
+    p.setColor(QPalette::WindowText, chkSOTab->isChecked() ? QColor(255, 0, 0) : QColor(Qt::black));
+    chkSOTab->setPalette(p);
+    cmdMkTab->setFocus();
+}
+
+void frmCompare::chkSO_Click()
+{
+    QPalette p = chkSO->palette();
+    p.setColor(QPalette::WindowText, chkSO->isChecked() ? QColor(255, 0, 0) : QColor(Qt::black));
+    chkSO->setPalette(p);
+    cmdDo->setFocus();
+}
+
+void frmCompare::cmdMkTab_Click()
+{
+    const auto& g = app::gv();
+    const QString name = txtMkTab->text().trimmed().toUpper();
+    if (name.isEmpty()) {
+        mdProc::s_Msg(QStringLiteral("생성될 (비교&튜닝대상) 작업테이블명을 입력해야 합니다."));
+        mdProc::s_BlinkCtl(txtMkTab, 100, 0);
+        txtMkTab->setFocus();
+        return;
+    }
+    const compare::TableName t = compare::resolveTableName(name, g.gv_RepOwner);
+    const db::ConnectionPtr cn = db::cns().rep;
+    if (!cn) {
+        cmdCnR1_Click();
+        return;
+    }
+    if (const QString bad = compare::checkTableName(t); !bad.isEmpty()) {
+        mdProc::s_Msg(bad);
+        mdProc::s_BlinkCtl(txtMkTab, 100, 0);
+        txtMkTab->setFocus();
+        return;
+    }
+    const QString full = t.full();
+    const compare::CreationStatements st = compare::creationStatements(t, g.gv_RepOwner, g.gv_RepTBS);
+    setOutText(st.script);
+    mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
+
+    const bool scriptOnly = chkSOTab->isChecked();
+    auto finish = [this, scriptOnly] {
+        s_MousePoint(0);
+        if (scriptOnly && compare::smallScreen(screenHeight()) && !outText().isEmpty())
+            frmLOG::s_ShowText(app::gv().gv_ScreenNote + CRLF + outText(), frmLOG::Style::ForceColor, this);
+    };
+    if (scriptOnly) {
+        mdProc::s_BlinkCtl2(txtOut, 100, 0);
+        finish();
+        return;
+    }
+
+    const compare::TableCheck tc = compare::checkTable(cn.get(), t);
+    if (tc.state == compare::TableState::Unknown) {
+        mdProc::s_Msg(QStringLiteral("분석테이블 ( ") + full + QStringLiteral(" ) 존재 여부를 확인할 수 없습니다. ") + CRLF + CRLF + tc.error);
+        txtOut->setFocus();
+        finish();
+        return;
+    }
+    const bool exists = tc.state == compare::TableState::Exists;
+    const QString question = exists ? QStringLiteral("기존 분석테이블 ( ") + full + QStringLiteral(" )을 DROP 후 ") + CRLF + QStringLiteral("재생성하시겠습니까?")
+                                    : QStringLiteral("분석테이블 ( ") + full + QStringLiteral(" )을 생성하시겠습니까?");
+    if (mdProc::s_Msg(question, app::MsgButtons::YesNo, app::MsgIcon::Question) != app::MsgAnswer::Yes) {
+        txtOut->setFocus();
+        finish();
+        return;
+    }
+
+    s_MousePoint(11);
+    if (exists) {
+        if (const QString err = runStmt(cn, st.drop); !err.isEmpty()) {
+            s_MousePoint(0);
+            mdProc::s_Msg(QStringLiteral("분석테이블 ( ") + full + QStringLiteral(" ) DROP 실패. ") + CRLF + CRLF + err);
+            finish();
+            return;
+        }
+    }
+    QString result;
+    if (const QString err = runStmt(cn, st.create); !err.isEmpty()) {
+        // Nothing follows a failed create: there is no table to index or to comment.
+        result = QStringLiteral("분석테이블 ( ") + full + QStringLiteral(" ) 생성 실패. ") + CRLF + CRLF + err;
+    } else {
+        QStringList failed;
+        for (const QString& ix : st.indexes)
+            if (const QString err = runStmt(cn, ix); !err.isEmpty()) failed << headLine(ix) + QStringLiteral(" : ") + err;
+        for (const QString& piece : compare::commentPieces(st.commentSection))
+            if (const QString err = runStmt(cn, piece); !err.isEmpty()) failed << headLine(piece) + QStringLiteral(" : ") + err;
+        result = QStringLiteral("분석테이블 ( ") + full + QStringLiteral(" ) 생성 완료. ");
+        if (!failed.isEmpty())
+            result += CRLF + CRLF + QStringLiteral("실패한 문장 :") + CRLF + failed.join(CRLF);
+    }
+    cn->errors().clear();
+    s_MousePoint(0);
+    mdProc::s_Msg(result);
+    txtOut->setFocus();
+    finish();
+}
+
+// ---- row record
+
+void frmCompare::s_fgVar(const QString& mode) { compare::fgVar(app::gv().gv_CmpRow, *fgSQLGrid, mode); }
+
+void frmCompare::s_SetStrVal(int row, const QString& mode) { compare::setStrVal(app::gv().gv_CmpRow, *fgSQLGrid, row, mode); }
+
+// The click that comes with a double click has loaded the record already.
+void frmCompare::fgSQL_DblClick() {}
+
+// ---- Action scripts
+
+void frmCompare::mnuCmpManual_Click()
+{
+    frmLOG::s_ShowText(compare::manualCompareScript(app::gv().gv_RepOwner), frmLOG::Style::KeyColor, this);
+}
+
+void frmCompare::mnuCompPlan_Click()
+{
+    frmLOG::s_ShowText(compare::planCompareScript(app::gv().gv_RepOwner), frmLOG::Style::KeyColor, this);
+}
+
+void frmCompare::mnuCmpTop_Click()
+{
+    const auto& g = app::gv();
+    const QString name = txtMkTab->text().trimmed().toUpper();
+    const compare::TableName t = compare::resolveTableName(name, g.gv_RepOwner);
+    QString bad = name.isEmpty() ? QStringLiteral("생성될 (비교&튜닝대상) 작업테이블명을 입력해야 합니다.") : compare::checkTableName(t);
+    if (!bad.isEmpty()) {
+        mdProc::s_Msg(bad);
+        mdProc::s_BlinkCtl(txtMkTab, 100, 0);
+        txtMkTab->setFocus();
+        return;
+    }
+    compare::TopSqlInput in;
+    in.repOwner = g.gv_RepOwner;
+    in.table = t;
+    in.prjNm = g.gv_CmpRow.PRJ_NM;
+    in.bfTask = g.gv_CmpRow.BF_TASK;
+    in.bfExec = g.gv_CmpRow.BF_EXEC;
+    in.bfDbUser = g.gv_CmpRow.BF_DBUSER;
+    in.planComp = cbPlanComp->currentText();
+    frmLOG::s_ShowText(compare::topSqlScript(in), frmLOG::Style::KeyColor, this);
+}
+
+// ---- filled by later work on this window
+
+void frmCompare::fgSQL_Click() {}
+void frmCompare::cmdTest_Click() {}
+void frmCompare::chkHidePrj_Click() {}
+void frmCompare::mnuViewSQLAll_Click() {}
+void frmCompare::s_TuneUpd() {}
+void frmCompare::s_ClearTuneInfo() {}
+void frmCompare::cbTStatus_Click() {}
+void frmCompare::chkShowTInfo_Click() {}
+void frmCompare::mnuUpdSQLBind_Click() {}
+void frmCompare::mnuSetFNReport_Click() {}
+void frmCompare::mnuUseSQLPatch_Click() {}
+void frmCompare::mnuProfCatAFUser_Click() {}
+void frmCompare::cmdMakeProf_MouseDown() {}
+void frmCompare::cmdMakePtd_MouseDown() {}
+
+// ---- the compare group of the hooks
+
+void frmCompare::installHooks()
+{
+    auto& c = app::hooks().compare;
+    c.s_MousePoint = [this](int p) { s_MousePoint(p); };
+    c.setOutText = [this](const QString& t) { setOutText(t); };
+    c.appendOutText = [this](const QString& t) { setOutText(outText() + t); };
+    c.outText = [this] { return outText(); };
+    c.colorOut = [this] { mdSQL::s_SQLKeyColor(txtOut, 0, 0, false); };
+    c.ownerWindow = [this] { return static_cast<QWidget*>(this); };
+    c.setBusy = [this](bool on) {
+        for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(fgSQL), static_cast<QWidget*>(txtOut)}) {
+            if (on) w->setCursor(Qt::WaitCursor);
+            else w->unsetCursor();
+        }
+    };
+    c.refresh = [this] { repaint(); };
+    c.sqlR1Html = [this] { return sqltext::coloredHtml(txtSQLR1->document()); };
+    c.setDebugText = [this](const QString& t) { sbDebugPanel2->setText(t); };
+    c.focusOut = [this] { txtOut->setFocus(); };
+}
+
+namespace compare {
+
+void installCompare()
+{
+    sqltext::services().compareRepLogin = [] { frmCompare::instance()->cmdCnR1_Click(); };
+    app::hooks().compare.reconnect = [](const QString& role) {
+        frmCompare* w = frmCompare::instance();
+        if (role.startsWith(QLatin1Char('R'))) w->cmdCnR1_Click();
+        else if (role == QLatin1String("AS")) w->cmdCnA1_Click();
+        else if (role.startsWith(QLatin1String("TO"))) w->cmdCnT1_Click();
+    };
+}
+
+} // namespace compare

@@ -1,0 +1,454 @@
+// Analysis data build, compare list, flags and filters of the compare window on a scripted repository.
+#include "compare/frmCompare.h"
+
+#include "app/Hooks.h"
+#include "db/Connections.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexView.h"
+#include "grid/mdGrid.h"
+#include "MessageTrap.h"
+#include "QtPrint.h"
+#include "ScriptedConnection.h"
+#include "TestEnv.h"
+#include "sqltext/frmLOG.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Records statements and transaction steps in one order.
+class JournalConnection : public test::ScriptedConnection {
+public:
+    QStringList journal;
+    db::RecordsetPtr execute(const QString& sql, const db::Params& p = {}, qint64* affected = nullptr) override
+    {
+        journal << sql.left(sql.indexOf(QLatin1Char('\r')) < 0 ? sql.size() : sql.indexOf(QLatin1Char('\r')));
+        return ScriptedConnection::execute(sql, p, affected);
+    }
+    bool executeAsync(const QString& sql, const db::Params& p = {}) override
+    {
+        journal << QStringLiteral("async ") + sql.left(sql.indexOf(QLatin1Char('\r')) < 0 ? sql.size() : sql.indexOf(QLatin1Char('\r')));
+        return ScriptedConnection::executeAsync(sql, p);
+    }
+    bool beginTrans() override { journal << QStringLiteral("BEGIN"); return ScriptedConnection::beginTrans(); }
+    bool commitTrans() override { journal << QStringLiteral("COMMIT"); return ScriptedConnection::commitTrans(); }
+    bool rollbackTrans() override { journal << QStringLiteral("ROLLBACK"); return ScriptedConnection::rollbackTrans(); }
+    QStringList work() const
+    {
+        QStringList l;
+        for (const QString& s : journal)
+            if (!s.contains(QLatin1String("DBA_TABLES")) && !s.contains(QLatin1String("DBA_VIEWS")) && !s.contains(QLatin1String("PRJ_INFO")))
+                l << s;
+        return l;
+    }
+};
+
+QStringList listColumns()
+{
+    return QStringLiteral(
+               "PRJ_NM BF_TASK BF_EXEC BF_TASK_GB AF_TASK_GB BF_SRC AF_TASK AF_EXEC AF_SRC BF_BDT BF_SDT BF_UDT AF_BDT AF_SDT AF_UDT "
+               "BF_DBID BF_DBNAME BF_INSTNAME AF_DBID AF_DBNAME AF_INSTNAME TYPE_GB BASE_SQL_ID BF_SQL_ID AF_SQL_ID BF_PLAN_GB "
+               "AF_PLAN_GB BF_PHV AF_PHV PLAN_COMP BF_CNO AF_CNO BF_DBUSER AF_DBUSER CMD DO_ID FORCE_SIGN EXEC_TYPE SQL_LEN SQL_TEXT "
+               "REVISE_SQL MODULE ACTION BIND_DATA REVISE_BIND TM_STOP PLAN_CHECK SAME_PLAN TUNE_CHECK EDIT_TRACE TUNE_STATUS")
+        .split(QLatin1Char(' '));
+}
+
+QList<QStringList> listRows(int n)
+{
+    QList<QStringList> rows;
+    for (int i = 1; i <= n; ++i) {
+        QStringList r;
+        for (const QString& c : listColumns()) {
+            if (c == QLatin1String("AF_SQL_ID")) r << (i == 2 ? QString() : QStringLiteral("af%1").arg(i));
+            else if (c == QLatin1String("BF_PHV") || c == QLatin1String("AF_PHV")) r << QString::number(100 + i);
+            else if (c == QLatin1String("PLAN_CHECK") || c == QLatin1String("SAME_PLAN") || c == QLatin1String("TUNE_CHECK")) r << QStringLiteral("N");
+            else if (c == QLatin1String("TUNE_STATUS")) r << test::ScriptedConnection::nullText();
+            else r << c.toLower() + QString::number(i);
+        }
+        rows << r;
+    }
+    return rows;
+}
+
+class DataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_.g().gv_RepOwner = QStringLiteral("SCOTT");
+        g_.g().gv_KeywordColor = false;
+        g_.g().gv_ConfigDir = g_.path(QStringLiteral("Config"));
+        g_.g().gv_BaseDir = g_.dir();
+        g_.cn().rep = cn_;
+        saved_ = app::hooks();
+        app::hooks().openLogin = [this](const QString& role, QWidget*) { logins << role; };
+        cn_->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
+        for (const char* f : {"AddCon.Creation.SQL", "AddCon.Select.SQL"})
+            test::writeFile(g_.path(QStringLiteral("Config/4.Tuning/") + QLatin1String(f)), "--  AND 1 = 1\r\n");
+    }
+    void TearDown() override
+    {
+        if (frmCompare::exists()) delete frmCompare::instance();
+        app::hooks() = saved_;
+    }
+    frmCompare* load()
+    {
+        frmCompare* w = frmCompare::instance();
+        w->chkUsePrj->setChecked(false);
+        w->chkUsePrj_Click();
+        w->chkSO->setChecked(false);
+        return w;
+    }
+    void list(frmCompare* w, int n)
+    {
+        cn_->onPattern(QStringLiteral("^SELECT \\* FROM \\(\\r\\nSELECT \\r\\n")).rows(listColumns(), listRows(n)).once();
+        w->optMkData[1]->setChecked(true);
+        w->cmdDo_Click();
+    }
+
+    test::ScopedGlobals g_;
+    std::shared_ptr<JournalConnection> cn_ = std::make_shared<JournalConnection>();
+    test::MessageTrap trap_;
+    app::Hooks saved_;
+    QStringList logins;
+};
+} // namespace
+
+TEST_F(DataTest, MakeDataPurgesAndInsertsInOneUnitThenGathersStatistics)
+{
+    frmCompare* w = load();
+    w->chkNoFt->setChecked(true);
+    w->chkPurge->setChecked(true);
+    w->txtMkTab->setText(QStringLiteral("other.qxm$work"));
+    cn_->onPattern(QStringLiteral("^INSERT INTO OTHER\\.QXM\\$WORK")).affected(1234);
+    cn_->journal.clear();
+    w->s_MkData();
+    EXPECT_EQ(cn_->work(), (QStringList{QStringLiteral("BEGIN"), QStringLiteral("async DELETE FROM OTHER.QXM$WORK"),
+                                        QStringLiteral("async INSERT INTO OTHER.QXM$WORK"), QStringLiteral("COMMIT"),
+                                        QStringLiteral("BEGIN DBMS_STATS.GATHER_TABLE_STATS(?, ?, NO_INVALIDATE=>FALSE); END;")}));
+    EXPECT_EQ(trap_.last(), u("분석데이터 생성 완료. (1,234 건 ) "));
+    EXPECT_TRUE(w->outText().startsWith(QStringLiteral("-- DELETE FROM OTHER.QXM$WORK\r\n--;\r\n\r\nINSERT INTO OTHER.QXM$WORK\r\n")));
+    EXPECT_EQ(w->mv_TabOwner, QStringLiteral("OTHER"));
+    EXPECT_TRUE(cn_->journal.contains(QStringLiteral("SELECT COUNT(*) FROM DBA_TABLES T WHERE OWNER = ? AND TABLE_NAME = ?")));
+    EXPECT_EQ(cn_->transactionDepth(), 0);
+}
+
+TEST_F(DataTest, MakeDataFailuresLeaveTheTableAsItWas)
+{
+    struct Case { const char* fail; const char* message; QStringList work; };
+    const Case cases[] = {
+        {"^DELETE", "기존 분석데이터 삭제 실패. (대상 테이블 : SCOTT.QXM$WORK)\r\n942 - ORA-00942: table or view does not exist",
+         {"BEGIN", "async DELETE FROM SCOTT.QXM$WORK", "ROLLBACK"}},
+        {"^INSERT", "분석데이터 생성 실패. (대상 테이블 : SCOTT.QXM$WORK)\r\n942 - ORA-00942: table or view does not exist",
+         {"BEGIN", "async DELETE FROM SCOTT.QXM$WORK", "async INSERT INTO SCOTT.QXM$WORK", "ROLLBACK"}},
+        {"^BEGIN DBMS_STATS", "분석데이터 생성 완료.",
+         {"BEGIN", "async DELETE FROM SCOTT.QXM$WORK", "async INSERT INTO SCOTT.QXM$WORK", "COMMIT",
+          "BEGIN DBMS_STATS.GATHER_TABLE_STATS(?, ?, NO_INVALIDATE=>FALSE); END;"}}};
+    for (const Case& c : cases) {
+        cn_ = std::make_shared<JournalConnection>();
+        g_.cn().rep = cn_;
+        cn_->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
+        cn_->onPattern(QLatin1String(c.fail)).error(942, QStringLiteral("ORA-00942: table or view does not exist"));
+        frmCompare* w = load();
+        w->chkNoFt->setChecked(true);
+        w->chkPurge->setChecked(true);
+        w->txtMkTab->setText(QStringLiteral("QXM$WORK"));
+        w->s_MkData();
+        EXPECT_EQ(trap_.last(), QString::fromUtf8(c.message)) << c.fail;
+        EXPECT_EQ(cn_->work(), c.work) << c.fail;
+        EXPECT_EQ(cn_->transactionDepth(), 0) << c.fail;
+        delete w;
+    }
+}
+
+TEST_F(DataTest, MakeDataQuestionsAndRefusals)
+{
+    frmCompare* w = load();
+    // No filter chosen: the question; No builds nothing, Yes builds without a filter (never the stale name).
+    w->chkNoFt->setChecked(false);
+    w->mv_FtNm = QStringLiteral("STALE");
+    w->chkSO->setChecked(true);
+    trap_.answers = {app::MsgAnswer::No};
+    w->s_MkData();
+    EXPECT_EQ(trap_.last(), u("선택된 \"(Plan Hash 생성용) 필터\"가 없습니다."));
+    EXPECT_TRUE(w->outText().isEmpty());
+    w->s_MkData();
+    EXPECT_TRUE(w->mv_FtNm.isEmpty());
+    EXPECT_TRUE(w->outText().contains(QStringLiteral("QXMF$PLAN_HASH('', T1.TASK_GB")));
+    EXPECT_FALSE(w->outText().contains(QStringLiteral("STALE")));
+    // A chosen name with the filter on, but nothing loaded: the OK box of the query
+    w->cbFtSel->addItem(QStringLiteral("F1"));
+    trap_.texts.clear();
+    w->setOutText(QString());
+    w->s_MkData();
+    EXPECT_EQ(trap_.texts, QStringList{u("선택된 \"(Plan Hash 생성용) 필터\"가 없습니다.")});
+    EXPECT_TRUE(w->outText().isEmpty());
+    // Forced run user without a name
+    w->chkNoFt->setChecked(true);
+    w->chkSetTBUser->setChecked(true);
+    w->txtSetTBUser->setText(QStringLiteral("  "));
+    w->s_MkData();
+    EXPECT_EQ(trap_.last(), u("\"TOBE Run User\" 조건을 지정해야 합니다."));
+    // Empty and unusable names
+    w->txtMkTab->setText(QString());
+    w->s_MkData();
+    EXPECT_EQ(trap_.last(), u("분석데이터를 INSERT할 (비교&튜닝대상) 작업테이블명을 입력해야 합니다."));
+    cn_->clearStatements();
+    w->txtMkTab->setText(QStringLiteral("a.b.c"));
+    w->s_MkData();
+    EXPECT_TRUE(cn_->sqlTexts().isEmpty());
+    // No repository: the login
+    g_.cn().rep.reset();
+    w->txtMkTab->setText(QStringLiteral("QXM$WORK"));
+    w->s_MkData();
+    EXPECT_EQ(logins, QStringList{QStringLiteral("R3")});
+}
+
+TEST_F(DataTest, ListShowsTheResultWithMarksAndStyles)
+{
+    frmCompare* w = load();
+    w->chkSO->setChecked(false);
+    list(w, 9);
+    grid::FlexGrid* g = w->fgSQLGrid;
+    ASSERT_EQ(g->rows(), 12);
+    EXPECT_EQ(g->cols(), 1 + listColumns().size() + 5);
+    EXPECT_EQ(g->textMatrix(0, 1), QStringLiteral("PRJ_NM"));
+    EXPECT_EQ(g->textMatrix(3, 0), QStringLiteral("3"));
+    EXPECT_EQ(g->textMatrix(0, g->cols() - 1), QStringLiteral("TEMP5"));
+    const int af = listColumns().indexOf(QStringLiteral("AF_SQL_ID")) + 1;
+    EXPECT_EQ(g->textMatrix(2, af), QStringLiteral("(no run at tobe)"));
+    EXPECT_EQ(g->cellBackColor(2, af), 0xD0FFD0u);
+    EXPECT_EQ(g->textMatrix(10, af), QString());   // spare rows carry no mark
+    const int same = listColumns().indexOf(QStringLiteral("SAME_PLAN")) + 1;
+    const int status = listColumns().indexOf(QStringLiteral("TUNE_STATUS")) + 1;
+    EXPECT_EQ(g->cellForeColor(1, same), grid::clBlue);
+    EXPECT_TRUE(g->cellFontBold(1, same));
+    EXPECT_EQ(g->cellBackColor(1, status), 0xC0FFFFu);
+    EXPECT_EQ(g->cellForeColor(1, af - 1), grid::clRed);   // BF_SQL_ID
+    EXPECT_EQ(g->textMatrix(1, status), QString());        // NULL shows empty
+    EXPECT_EQ(w->sbDebugPanel3->text(), u("총 9건의 대상 SQL 목록 불러오기를 마쳤습니다."));
+    EXPECT_TRUE(w->mv_ListSQL.startsWith(QStringLiteral("SELECT * FROM (\r\nSELECT \r\n")));
+    EXPECT_TRUE(w->mv_ListSQL.endsWith(QStringLiteral(")\r\nWHERE 1 = 1 \r\n  AND ROWNUM <= 100\r\n")));
+
+    list(w, 8);
+    EXPECT_EQ(g->rows(), 9);
+    list(w, 0);
+    EXPECT_EQ(g->rows(), 2);
+    EXPECT_EQ(trap_.last(), u("대상 SQL 결과 건수가 없습니다."));
+    EXPECT_EQ(w->outText(), w->mv_ListSQL);
+
+    // Script only: the statement, the grid as it was
+    w->chkSO->setChecked(true);
+    w->cmdDo_Click();
+    EXPECT_EQ(g->rows(), 2);
+    EXPECT_EQ(w->outText(), w->mv_ListSQL);
+    w->chkSO->setChecked(false);
+
+    // A failed statement: number - description, the statement shown
+    cn_->onPattern(QStringLiteral("^SELECT \\* FROM \\(")).error(904, QStringLiteral("ORA-00904: invalid identifier")).once();
+    w->cmdDo_Click();
+    EXPECT_EQ(trap_.last(), QStringLiteral("904 - ORA-00904: invalid identifier"));
+    // A lost connection: the login, no statement
+    cn_->errors() = {db::Error{3114, QStringLiteral("ORA-03114: not connected to ORACLE"), {}}};
+    cn_->clearStatements();
+    w->cmdDo_Click();
+    EXPECT_EQ(logins, QStringList{QStringLiteral("R3")});
+    EXPECT_TRUE(cn_->sqlTexts().isEmpty());
+}
+
+TEST_F(DataTest, FlagBoxesMarkCellsAndUpdateWritesThem)
+{
+    frmCompare* w = load();
+    list(w, 9);
+    grid::FlexGrid* g = w->fgSQLGrid;
+    const app::CmpRow& r = app::gv().gv_CmpRow;
+    g->setRow(2);
+    w->s_fgVar(QString());
+    // The cascade: Same Plan ticks the check and unticks the tuning need
+    w->chkTuneChk->setChecked(true);
+    w->chkPlanCheck->setChecked(false);
+    w->chkSamePlan->setChecked(true);
+    EXPECT_EQ(g->textMatrix(2, r.col.SAME_PLAN), QStringLiteral("Y*"));
+    EXPECT_EQ(g->textMatrix(2, r.col.TUNE_CHECK), QStringLiteral("N*"));
+    EXPECT_EQ(g->textMatrix(2, r.col.PLAN_CHECK), QStringLiteral("Y*"));
+    EXPECT_EQ(g->cellForeColor(2, r.col.SAME_PLAN), grid::clRed);
+    EXPECT_FALSE(w->chkSamePlan->isEnabled());
+    EXPECT_FALSE(w->chkTuneChk->isEnabled());
+    // Loading a row marks nothing
+    w->mv_RowLoading = true;
+    g->setRow(3);
+    w->chkPlanCheck->setChecked(false);
+    w->chkTuneChk->setChecked(true);
+    w->mv_RowLoading = false;
+    EXPECT_EQ(g->textMatrix(3, r.col.PLAN_CHECK), QStringLiteral("N"));
+
+    // Batch: rows with marks, "Y*" as Y; one unit of work
+    g->setTextMatrix(5, r.col.TUNE_CHECK, QString());   // an empty cell takes part
+    w->chkCmpUpdBatch->setChecked(true);
+    cn_->onPattern(QStringLiteral("^UPDATE SCOTT\\.QXM\\$WORK")).affected(1).once();
+    cn_->onPattern(QStringLiteral("^UPDATE SCOTT\\.QXM\\$WORK")).affected(1).once();
+    cn_->journal.clear();
+    cn_->clearStatements();
+    w->cmdCompUpd_Click();
+    EXPECT_EQ(trap_.last(), u("Update가 완료되었습니다."));
+    EXPECT_EQ(cn_->work(), (QStringList{QStringLiteral("BEGIN"), QStringLiteral("UPDATE SCOTT.QXM$WORK"),
+                                        QStringLiteral("UPDATE SCOTT.QXM$WORK"), QStringLiteral("COMMIT")}));
+    const QList<test::Sent>& sent = cn_->statements();
+    ASSERT_EQ(sent.size(), 3);
+    EXPECT_EQ(sent[1].params.value(0).value.toString(), QStringLiteral("Y"));
+    EXPECT_EQ(sent[1].params.value(2).value.toString(), QStringLiteral("N"));
+    // Row 2 has no TO-BE statement: its AF_SQL_ID compares as NULL.
+    EXPECT_TRUE(sent[1].sql.contains(QStringLiteral("  AND AF_SQL_ID IS NULL\r\n")));
+    EXPECT_EQ(g->textMatrix(2, r.col.SAME_PLAN), QStringLiteral("Y"));
+    EXPECT_EQ(g->textMatrix(5, r.col.TUNE_CHECK), QString());
+
+    // A failing row: nothing written, the marks stay
+    g->setTextMatrix(5, r.col.TUNE_CHECK, QStringLiteral("N"));
+    g->setTextMatrix(4, r.col.PLAN_CHECK, QStringLiteral("Y*"));
+    g->setTextMatrix(6, r.col.PLAN_CHECK, QStringLiteral("Y*"));
+    cn_->onPattern(QStringLiteral("^UPDATE")).affected(1).once();
+    cn_->onPattern(QStringLiteral("^UPDATE")).error(1722, QStringLiteral("ORA-01722: invalid number")).once();
+    cn_->journal.clear();
+    w->cmdCompUpd_Click();
+    EXPECT_TRUE(trap_.last().startsWith(u("UPDATE : 1722 - ORA-01722: invalid number (6번째 작업중 에러발생 )\r\n\r\nUPDATE SCOTT.QXM$WORK\r\n")));
+    EXPECT_EQ(cn_->work().last(), QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(g->textMatrix(4, r.col.PLAN_CHECK), QStringLiteral("Y*"));
+
+    // A single row that matches nothing is told, never "완료"
+    w->chkCmpUpdBatch->setChecked(false);
+    g->setRow(1);
+    w->s_fgVar(QString());
+    cn_->onPattern(QStringLiteral("^UPDATE")).affected(0).once();
+    w->cmdCompUpd_Click();
+    EXPECT_TRUE(trap_.last().startsWith(u("UPDATE : 0 - 일치하는 행이 없습니다.\r\n\r\nUPDATE SCOTT.QXM$WORK\r\nSET  \r\n")));
+    EXPECT_EQ(cn_->transactionDepth(), 0);
+}
+
+TEST_F(DataTest, FilterPanelListsLoadsEditsSavesAndExports)
+{
+    frmCompare* w = load();
+    cn_->onPattern(QStringLiteral("^SELECT DISTINCT UPPER\\(FILTER_NM\\)")).rows({QStringLiteral("N")}, {{QStringLiteral("F1")}, {QStringLiteral("F2")}});
+    const QStringList cols = {"FILTER_NM", "TASK_GB", "FILTER_GB", "STR1", "STR2", "CREATED", "CMT"};
+    cn_->onPattern(QStringLiteral("^SELECT UPPER\\(FILTER_NM\\) FILTER_NM")).rows(cols, {{"F1", "TOBE", "REPLACE", "A", "B", "250101-000000", "d1"},
+                                                                                      {"F1", "ASIS", "NOT_LIKE", "X%", "", "250101-000001", "d2"}});
+    w->s_FtSel(false);
+    EXPECT_EQ(w->cbFtSel->count(), 2);
+    EXPECT_EQ(w->mv_FtNm, QStringLiteral("F1"));
+    EXPECT_FALSE(w->mv_FtChanged);
+    grid::FlexGrid* g = w->fgFtGrid;
+    EXPECT_EQ(g->textMatrix(0, 6), QStringLiteral("CREATED"));
+    EXPECT_EQ(g->textMatrix(2, 0), QStringLiteral("2"));
+    // Row 1 in the editor: TOBE, Replace
+    EXPECT_EQ(w->cbFtTaskGB->currentText(), QStringLiteral("TOBE"));
+    EXPECT_TRUE(w->optFtGB[1]->isChecked());
+    EXPECT_EQ(w->txtFt1->text(), QStringLiteral("A"));
+    EXPECT_EQ(w->lblFt1->text(), u("변경 전 : "));
+    EXPECT_FALSE(w->txtFt2->isHidden());
+    // A Not Like row resets the second box
+    g->setRow(2);
+    w->fgFt_Click();
+    EXPECT_TRUE(w->txtFt2->isHidden());
+    EXPECT_EQ(w->lblFt1->text(), QStringLiteral("Not Like : "));
+    EXPECT_EQ(g->hiliteRow(), 2);
+
+    // Editor checks, then an added item
+    w->txtFt1->clear();
+    w->cmdFtGBAdd_Click();
+    EXPECT_EQ(trap_.last(), u("\"Not Like\"값을 입력해야 합니다."));
+    w->txtFt1->setText(QStringLiteral("it's"));
+    w->cmdFtGBAdd_Click();
+    EXPECT_EQ(trap_.last(), u("필터 항목이 추가되었습니다."));
+    EXPECT_EQ(g->rows(), 4);
+    EXPECT_EQ(g->textMatrix(3, 1), QStringLiteral("F1"));
+    EXPECT_EQ(g->cellForeColor(3, 1), 0xFF0000u);
+    EXPECT_TRUE(w->mv_FtChanged);
+
+    // Another name while items are unsaved: No keeps the loaded name.
+    trap_.answers = {app::MsgAnswer::No};
+    w->cbFtSel->setCurrentIndex(1);
+    emit w->cbFtSel->activated(1);
+    EXPECT_EQ(w->cbFtSel->currentText(), QStringLiteral("F1"));
+    EXPECT_EQ(g->rows(), 4);
+
+    // Save: one unit of work, literals as parameters
+    cn_->journal.clear();
+    cn_->clearStatements();
+    w->cmdFtNmSet_Click();
+    EXPECT_EQ(trap_.last(), u("필터\"F1\" (항목 3가지)가 저장되었습니다."));
+    EXPECT_EQ(cn_->work().first(), QStringLiteral("BEGIN"));
+    EXPECT_EQ(cn_->work().last(), QStringLiteral("COMMIT"));
+    EXPECT_EQ(cn_->statements().first().sql, QStringLiteral("DELETE FROM SCOTT.QXM$HASH_FILTER WHERE UPPER(FILTER_NM) = ?"));
+    EXPECT_EQ(cn_->statements().last().params.value(3).value.toString(), QStringLiteral("it's"));
+    EXPECT_FALSE(w->mv_FtChanged);
+    EXPECT_EQ(g->cellForeColor(3, 1), grid::clBlack);
+
+    // A failing insert: rolled back, the last INSERT shown
+    cn_->onPattern(QStringLiteral("^INSERT INTO SCOTT\\.QXM\\$HASH_FILTER")).error(1, QStringLiteral("ORA-00001: unique constraint")).once();
+    cn_->journal.clear();
+    w->cmdFtNmSet_Click();
+    EXPECT_EQ(trap_.last(), u("신규데이터 생성 : 1 - ORA-00001: unique constraint"));
+    EXPECT_EQ(cn_->work().last(), QStringLiteral("ROLLBACK"));
+    EXPECT_TRUE(w->outText().contains(QStringLiteral("'it''s'")));
+
+    // Copy into a new name passes over the empty row
+    w->txtFtNm->setText(QStringLiteral(" new "));
+    trap_.answers = {app::MsgAnswer::Yes};
+    w->cmdFtNmAdd_Click();
+    EXPECT_EQ(w->cbFtSel->currentText(), QStringLiteral("NEW"));
+    EXPECT_EQ(g->textMatrix(1, 1), QStringLiteral("NEW"));
+    EXPECT_EQ(w->mv_FtNm, QStringLiteral("F1"));
+    w->txtFtNm->setText(QStringLiteral("f2"));
+    w->cmdFtNmAdd_Click();
+    EXPECT_EQ(trap_.last(), u("추가 실패 - 동일한 필터명(F2)이 존재합니다."));
+
+    // Export: doubles the normal width, CREATED as the time of the run
+    cn_->onPattern(QStringLiteral("^SELECT \\* FROM SCOTT\\.QXM\\$HASH_FILTER ORDER BY 1, 2, 3, 4 $"))
+        .rows({"FILTER_NM", "TASK_GB", "FILTER_GB", "STR1", "STR2", "CMT", "CREATED"}, {{"F1", "ASIS", "NOT_LIKE", "A", test::ScriptedConnection::nullText(), "c", "x"}});
+    for (int i = 0; i < 2; ++i) w->mnuExtPlanFilter_Click();
+    ASSERT_TRUE(frmLOG::existing());
+    EXPECT_EQ(frmLOG::existing()->logText(),
+              QStringLiteral("insert into  SCOTT.QXM$HASH_FILTER values('F1', 'ASIS', 'NOT_LIKE', 'A', '', 'c', TO_CHAR(SYSDATE, 'YYMMDD-HH24MISS')); \r\n\r\n-- commit; \r\n"));
+    EXPECT_EQ(frmLOG::existing()->width(), 2 * frmLOG::NormalWidth);
+    delete frmLOG::existing();
+}
+
+TEST_F(DataTest, HighlightStaysOnTheClickedGrid)
+{
+    frmCompare* w = load();
+    list(w, 9);
+    cn_->onPattern(QStringLiteral("^SELECT UPPER\\(FILTER_NM\\) FILTER_NM"))
+        .rows({"FILTER_NM", "TASK_GB", "FILTER_GB", "STR1", "STR2", "CREATED", "CMT"},
+              {{"F1", "ASIS", "NOT_LIKE", "A", "", "1", "d"}, {"F1", "ASIS", "NOT_LIKE", "B", "", "2", "d"}, {"F1", "ASIS", "NOT_LIKE", "C", "", "3", "d"}});
+    w->cbFtSel->addItem(QStringLiteral("F1"));
+    w->cbFtSel_Click();
+    grid::FlexGrid* f = w->fgFtGrid;
+    grid::FlexGrid* s = w->fgSQLGrid;
+    mdGrid::hiliteGridRow(*s, 2);
+    f->setRow(3);
+    w->fgFt_Click();   // first click
+    EXPECT_EQ(f->hiliteRow(), 3);
+    EXPECT_EQ(f->cellBackColor(3, 2), grid::clYellow);
+    f->setRow(2);
+    w->fgFt_Click();   // second click: row 3 has its own colour back
+    EXPECT_EQ(f->hiliteRow(), 2);
+    EXPECT_NE(f->cellBackColor(3, 2), grid::clYellow);
+    // The compare grid kept its own row and its own marks
+    EXPECT_EQ(s->hiliteRow(), 2);
+    const int af = listColumns().indexOf(QStringLiteral("AF_SQL_ID")) + 1;
+    s->setHiliteRow(0);
+    EXPECT_EQ(s->cellBackColor(2, af), 0xD0FFD0u);
+    // A new list takes the compare grid's highlight off
+    mdGrid::hiliteGridRow(*s, 3);
+    list(w, 9);
+    EXPECT_EQ(s->hiliteRow(), 0);
+}

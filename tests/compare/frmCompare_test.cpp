@@ -1,0 +1,426 @@
+#include "compare/frmCompare.h"
+
+#include "app/Hooks.h"
+#include "app/mdProc.h"
+#include "db/Connections.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexView.h"
+#include "MessageTrap.h"
+#include "QtPrint.h"
+#include "ScriptedConnection.h"
+#include "TestEnv.h"
+#include "sqltext/SqlLexer.h"
+#include "sqltext/TextServices.h"
+#include "sqltext/frmLOG.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+const QString kProjects = QStringLiteral("^SELECT DISTINCT PRJ_NM FROM SCOTT\\.QXM\\$PRJ_INFO");
+const QString kTasks = QStringLiteral("SELECT DISTINCT TASK_NM, TASK_GB FROM SCOTT.QXM$PRJ_INFO T WHERE PRJ_NM = ? AND TASK_GB = ? ");
+
+class CompareTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_.g().gv_RepOwner = QStringLiteral("SCOTT");
+        g_.g().gv_KeywordColor = false;
+        g_.g().gv_ConfigDir = g_.path(QStringLiteral("Config"));
+        g_.g().gv_BaseDir = g_.dir();
+        g_.g().gv_RepTBS.clear();
+        g_.g().gv_ScreenNote = QStringLiteral("NOTE");
+        g_.cn().rep = cn_;
+        savedHooks_ = app::hooks();
+        prevParser_ = sqltext::setParser(&lexer_);
+        app::hooks().openLogin = [this](const QString& role, QWidget* caller) { logins << role; callers << caller; };
+        prevScreen_ = frmCompare::setScreenHeight([this] { return screen_; });
+        for (const char* f : {"AddCon.Creation.SQL", "AddCon.Select.SQL"})
+            test::writeFile(g_.path(QStringLiteral("Config/4.Tuning/") + QLatin1String(f)), "--  AND 1 = 1\r\n");
+    }
+    void TearDown() override
+    {
+        if (frmCompare::exists()) delete frmCompare::instance();
+        frmCompare::setScreenHeight(prevScreen_);
+        app::hooks() = savedHooks_;
+        sqltext::setParser(prevParser_);
+    }
+    void projects(const QStringList& names)
+    {
+        QList<QStringList> rows;
+        for (const QString& n : names) rows << QStringList{n};
+        cn_->onPattern(kProjects).rows({QStringLiteral("PRJ_NM")}, rows);
+    }
+    frmCompare* load() { return frmCompare::instance(); }
+    QStringList sentSql() const { return cn_->sqlTexts(); }
+
+    test::ScopedGlobals g_;
+    std::shared_ptr<test::ScriptedConnection> cn_ = std::make_shared<test::ScriptedConnection>();
+    test::MessageTrap trap_;
+    app::Hooks savedHooks_;
+    std::function<int()> prevScreen_;
+    int screen_ = 16200;
+    sqltext::SqlLexer lexer_;
+    sqltext::SqlParser* prevParser_ = nullptr;
+    QStringList logins;
+    QList<QWidget*> callers;
+};
+
+// Every visible, enabled control takes the mouse at its centre, and every caption fits.
+void expectUsable(frmCompare* w, const char* what)
+{
+    QWidget* top = w->centralWidget();
+    for (QWidget* c : top->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(w) || !c->isEnabled() || c->objectName().isEmpty()) continue;
+        if (c->objectName().startsWith(QLatin1String("qt_")) || !c->parentWidget()) continue;
+        const QString n = c->objectName();
+        const bool control = qobject_cast<QAbstractButton*>(c) || qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c)
+                             || qobject_cast<QTextEdit*>(c) || qobject_cast<grid::FlexView*>(c);
+        if (!control) continue;
+        const QPoint centre = c->mapTo(top, c->rect().center());
+        QWidget* hit = top->childAt(centre);
+        EXPECT_TRUE(hit == c || c->isAncestorOf(hit)) << what << ": " << n.toStdString() << " is covered by "
+                                                      << (hit ? hit->objectName().toStdString() : "nothing");
+        if (auto* b = qobject_cast<QAbstractButton*>(c); b && !b->text().isEmpty()) {
+            const int need = qobject_cast<QPushButton*>(b)
+                                 ? b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&'))) + 8
+                                 : b->sizeHint().width();
+            EXPECT_GE(b->width(), need) << what << ": caption of " << n.toStdString();
+        }
+    }
+}
+} // namespace
+
+TEST_F(CompareTest, LoadFillsListsAndStartsInTheDesignedLayout)
+{
+    projects({QStringLiteral("PRJ1")});
+    frmCompare* w = load();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("::Plan Compare & Tuning::"));
+    EXPECT_EQ(w->cbTStatus->count(), 11);
+    EXPECT_EQ(w->cbTStatus->itemText(10), QStringLiteral("Applied"));
+    EXPECT_EQ(w->cbMkDegree->currentText(), QStringLiteral("0"));
+    EXPECT_EQ(w->cbMkDegree->itemText(16), QStringLiteral("16"));
+    EXPECT_EQ(w->cbPrjNmR->currentText(), QStringLiteral("PRJ1"));
+    EXPECT_EQ(w->cbPlanCompSel->currentText(), QStringLiteral("<>"));
+    EXPECT_EQ(w->cbSelElapTm1R1->currentText(), QStringLiteral("<="));
+    EXPECT_TRUE(w->optMkData[1]->isChecked());
+    EXPECT_EQ(w->cmdDo->text(), u("데이터 조회"));
+    EXPECT_EQ(w->txtCnA1->text(), QStringLiteral("not connected to DB.."));
+    EXPECT_EQ(w->mv_ProfRunType, QStringLiteral("PLSQL_PROFILE_QXM"));
+    // Simple mode after a load without saved state
+    EXPECT_FALSE(w->mnuUseSimple->isChecked());
+    EXPECT_TRUE(w->chkNoFt->isChecked());
+    EXPECT_FALSE(w->chkCompRatio->isChecked());
+    EXPECT_FALSE(w->chkOrdBy->isChecked());
+    EXPECT_FALSE(w->cbOrdBy->isEnabled());
+    EXPECT_TRUE(w->lblSQLStatAll->text().startsWith(QStringLiteral("  Elapsed Time =")));
+    EXPECT_EQ(w->lblRevise->text().split(QLatin1Char('\n')).value(4), QStringLiteral("Tuned"));
+    EXPECT_FALSE(app::gv().gv_FormLoading);
+    EXPECT_EQ(app::gv().gv_CurMode, QStringLiteral("COMPARE"));
+}
+
+TEST_F(CompareTest, ModeSwitchShowsThePanelsOfEachMode)
+{
+    projects({});
+    frmCompare* w = load();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    struct Row { const char* name; std::function<QWidget*()> ctl; const char* vis[3]; };
+    const Row rows[] = {
+        {"frOptGet", [w] { return w->frOptGet; }, {"-", "on", "-"}},
+        {"frOptMk", [w] { return w->frOptMk; }, {"on", "-", "-"}},
+        {"frOptFilter", [w] { return w->frOptFilter; }, {"on", "-", "-"}},
+        {"frCompare", [w] { return w->frCompare; }, {"-", "on", "-"}},
+        {"frTune", [w] { return w->frTune; }, {"-", "-", "on"}},
+        {"fgSQL", [w] { return w->fgSQL; }, {"-", "on", "on"}},
+        {"chkUsePrj", [w] { return w->chkUsePrj; }, {"on", "on", "-"}},
+        {"chkPurge", [w] { return w->chkPurge; }, {"on", "-", "-"}},
+        {"chkSO", [w] { return w->chkSO; }, {"on", "on", "off"}},
+        {"chkHidePrj", [w] { return w->chkHidePrj; }, {"-", "on", "on"}},
+        {"chkOriPlanTxt", [w] { return w->chkOriPlanTxt; }, {"on", "on", "on"}},
+        {"cbMkDegree", [w] { return w->cbMkDegree; }, {"on", "-", "-"}},
+        {"chkShowTInfo", [w] { return w->chkShowTInfo; }, {"-", "-", "on"}},
+        {"chkUpdSameSQL", [w] { return w->chkUpdSameSQL; }, {"-", "-", "on"}},
+        {"cmdMakePtd", [w] { return w->cmdMakePtd; }, {"off", "on", "on"}},
+    };
+    const char* captions[] = {"데이터 생성", "데이터 조회", "튜닝결과 적용"};
+    for (int m : {0, 1, 2, 1}) {
+        QTest::mouseClick(w->optMkData[m], Qt::LeftButton, {}, w->optMkData[m]->rect().center());
+        EXPECT_EQ(w->mode(), m);
+        EXPECT_EQ(w->cmdDo->text(), u(captions[m]));
+        for (const Row& r : rows) {
+            QWidget* c = r.ctl();
+            const QString shown = !c->isVisible() ? QStringLiteral("-") : c->isEnabled() ? QStringLiteral("on") : QStringLiteral("off");
+            EXPECT_EQ(shown, QLatin1String(r.vis[m])) << r.name << " in mode " << m;
+        }
+        expectUsable(w, captions[m]);
+    }
+}
+
+TEST_F(CompareTest, ProjectCascadeWithAllEntries)
+{
+    projects({QStringLiteral("[ALL]"), QStringLiteral("PRJ1")});
+    cn_->on(kTasks).rows({QStringLiteral("TASK_NM"), QStringLiteral("TASK_GB")}, {});
+    frmCompare* w = load();
+    // "[ALL]" comes first and the refresh picks the second entry; then the load selects entry 0.
+    EXPECT_EQ(w->cbPrjNmR->currentText(), QStringLiteral("[ALL]"));
+    EXPECT_EQ(w->cbTaskNmR->count(), 1);
+    EXPECT_EQ(w->cbTaskNmR->currentText(), QStringLiteral("[ALL]"));
+    EXPECT_EQ(w->cbExecNmR->count(), 1);
+    EXPECT_EQ(w->cbExecNmR->currentText(), QStringLiteral("[ALL]"));
+    EXPECT_EQ(w->cbExecNmT->currentText(), QStringLiteral("[ALL]"));
+
+    // A project without tasks leaves both rows empty.
+    w->cbPrjNmR->setCurrentIndex(1);
+    w->cbPrjNmR_Click();
+    EXPECT_EQ(w->cbTaskNmR->count(), 0);
+    EXPECT_EQ(w->cbExecNmR->count(), 0);
+    const auto& sent = cn_->statements();
+    ASSERT_GE(sent.size(), 2);
+    EXPECT_EQ(sent[sent.size() - 2].params.value(0).value.toString(), QStringLiteral("PRJ1"));
+    EXPECT_EQ(sent[sent.size() - 2].params.value(1).value.toString(), QStringLiteral("ASIS"));
+    EXPECT_EQ(sent.last().params.value(1).value.toString(), QStringLiteral("TOBE"));
+    EXPECT_EQ(w->outText(), QStringLiteral("PRJ1"));
+}
+
+TEST_F(CompareTest, TaskChoiceListsExecutionsAndCountReportsThem)
+{
+    projects({QStringLiteral("PRJ1")});
+    cn_->on(kTasks).rows({QStringLiteral("TASK_NM"), QStringLiteral("TASK_GB")}, {{QStringLiteral("T1"), QStringLiteral("ASIS")}});
+    cn_->onPattern(QStringLiteral("^SELECT DISTINCT EXEC_NM")).rows({QStringLiteral("EXEC_NM")}, {{QStringLiteral("E1")}, {QStringLiteral("E2")}});
+    cn_->onPattern(QStringLiteral("^SELECT COUNT\\(\\*\\) FROM SCOTT\\.QXM\\$SQL T1")).rows({QStringLiteral("COUNT(*)")}, {{QStringLiteral("1234567")}});
+    frmCompare* w = load();
+    EXPECT_EQ(w->cbTaskNmR->currentText(), QStringLiteral("T1"));
+    EXPECT_EQ(w->cbExecNmR->currentText(), QStringLiteral("E1"));
+    EXPECT_EQ(w->cbExecNmR->count(), 3);
+
+    w->cmdCntBF_Click();
+    ASSERT_TRUE(frmLOG::existing());
+    const QString report = frmLOG::existing()->logText();
+    EXPECT_TRUE(report.contains(u("** ROW COUNT : 1,234,567 건 "))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral(" * EXECUTION NAME : E1")));
+    EXPECT_EQ(w->mv_TaskNmR, QStringLiteral("T1"));
+    const test::Sent& count = cn_->statements().last();
+    EXPECT_TRUE(count.sql.startsWith(QStringLiteral("SELECT COUNT(*) FROM SCOTT.QXM$SQL T1 \r\nWHERE 1 = 1 \r\n  AND T1.PRJ_NM = ? \r\n")));
+    EXPECT_EQ(count.params.value(0).value.toString(), QStringLiteral("PRJ1"));
+    EXPECT_TRUE(w->cmdDo->isEnabled());
+    EXPECT_TRUE(w->frPrjInfo->isEnabled());   // ready again
+
+    // A failed validation stops the count before any statement, and the window is ready again.
+    const qsizetype before = cn_->statements().size();
+    w->txtMaxRowCnt->clear();
+    w->cmdCntAF_Click();
+    EXPECT_EQ(cn_->statements().size(), before);
+    EXPECT_EQ(trap_.last(), u(" \"Max Rows <=\"을 지정해야 합니다."));
+    EXPECT_TRUE(w->frPrjInfo->isEnabled());
+}
+
+TEST_F(CompareTest, SavedStateComesBackInCascadeOrder)
+{
+    projects({QStringLiteral("PRJ1"), QStringLiteral("PRJ2")});
+    cn_->on(kTasks).rows({QStringLiteral("TASK_NM"), QStringLiteral("TASK_GB")},
+                         {{QStringLiteral("T1"), QStringLiteral("ASIS")}, {QStringLiteral("T2"), QStringLiteral("ASIS")}});
+    cn_->onPattern(QStringLiteral("^SELECT DISTINCT EXEC_NM")).rows({QStringLiteral("EXEC_NM")}, {{QStringLiteral("E1")}, {QStringLiteral("E2")}});
+    frmCompare* w = load();
+    w->cbPrjNmR->setCurrentIndex(1);
+    w->cbPrjNmR_Click();
+    w->cbTaskNmR->setCurrentIndex(2);
+    w->cbTaskNmR_Click();
+    w->cbExecNmR->setCurrentIndex(2);
+    w->cbMkDegree->setCurrentIndex(5);
+    w->txtMkTab->setText(QStringLiteral("TUNER1.MYWORK"));
+    w->mnuUseSimple->setChecked(true);
+    w->chkSO->setChecked(false);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(frmCompare::exists());
+    EXPECT_FALSE(bool(app::hooks().compare.setOutText));   // the window's hooks go with it
+    EXPECT_TRUE(bool(app::hooks().compare.reconnect));     // the entry that creates it stays
+
+    w = load();
+    EXPECT_EQ(w->cbPrjNmR->currentText(), QStringLiteral("PRJ2"));
+    EXPECT_EQ(w->cbTaskNmR->currentText(), QStringLiteral("T2"));
+    EXPECT_EQ(w->cbExecNmR->currentText(), QStringLiteral("E2"));
+    EXPECT_EQ(w->txtMkTab->text(), QStringLiteral("TUNER1.MYWORK"));
+    EXPECT_EQ(w->cbMkDegree->currentText(), QStringLiteral("0"));   // the load sets it again
+    EXPECT_TRUE(w->chkSO->isChecked());                              // never saved
+    EXPECT_TRUE(w->mnuUseSimple->isChecked());
+    EXPECT_TRUE(w->cbPlanCompSel->isVisibleTo(w));
+}
+
+TEST_F(CompareTest, ElapsedSecondsAndTheSmallScreenHandOff)
+{
+    projects({});
+    frmCompare* w = load();
+    w->tmCheck->setInterval(500);
+    for (int i = 0; i < 120; ++i) w->tmElapTm_Timer();
+    EXPECT_EQ(w->sbDebugPanel3->text(), u("12초"));
+    w->mv_ElapTicks = 327679;
+    w->tmElapTm_Timer();
+    EXPECT_EQ(w->sbDebugPanel3->text(), u("32768초"));
+    w->tmCheck->setInterval(0);
+    w->tmElapTm_Timer();
+    EXPECT_EQ(w->mv_ElapTicks, 0);
+    EXPECT_EQ(w->sbDebugPanel3->text(), u("32768초"));
+
+    // Script only with text in the output pane: the Log Monitor takes it on a screen up to 15,500 twips.
+    for (int h : {15501, 15500}) {
+        screen_ = h;
+        if (frmLOG::existing()) frmLOG::existing()->setLogText(QString());
+        w->setOutText(QStringLiteral("SELECT 1 FROM DUAL"));
+        w->cmdDo_Click();
+        QString log = frmLOG::existing() ? frmLOG::existing()->logText() : QString();
+        EXPECT_EQ(log.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(), h == 15500 ? QStringLiteral("NOTE\nSELECT 1 FROM DUAL") : QString()) << h;
+    }
+}
+
+TEST_F(CompareTest, AddConditionResetReadsItsFile)
+{
+    projects({});
+    const QString creation = g_.path(QStringLiteral("Config/4.Tuning/AddCon.Creation.SQL"));
+    const QString select = g_.path(QStringLiteral("Config/4.Tuning/AddCon.Select.SQL"));
+    QFile::remove(creation);
+    QFile::remove(select);
+    test::writeFile(creation, "  AND T1.CMD = 'SELECT'  \r\n");
+    test::writeFile(select, " \r\n  \r\n");
+    frmCompare* w = load();
+    EXPECT_EQ(w->txtAddCon->toPlainText(), QStringLiteral("  AND T1.CMD = 'SELECT'  \n"));
+    EXPECT_FALSE(w->chkAddCon->isChecked());
+    EXPECT_FALSE(w->txtAddCon->isEnabled());
+    EXPECT_TRUE(w->txtAddConSel->toPlainText().isEmpty());
+    EXPECT_TRUE(trap_.texts.isEmpty());
+
+    QFile::remove(creation);
+    w->cmdAddConRt_Click();
+    EXPECT_TRUE(w->txtAddCon->toPlainText().isEmpty());
+    EXPECT_TRUE(trap_.last().endsWith(u("파일이 존재하지 않습니다.(파일명 클립보드 복사).")));
+}
+
+TEST_F(CompareTest, ReconnectBeforeTheWindowExists)
+{
+    g_.cn().rep.reset();
+    app::hooks() = savedHooks_;
+    app::hooks().openLogin = [this](const QString& role, QWidget* caller) { logins << role; callers << caller; };
+    compare::installCompare();
+    ASSERT_FALSE(frmCompare::exists());
+    app::hooks().compare.reconnect(QStringLiteral("TO"));
+    ASSERT_TRUE(frmCompare::exists());
+    frmCompare* w = frmCompare::instance();
+    EXPECT_FALSE(w->isVisible());
+    // The load's project refresh asks for the repository first; then the entry asked for.
+    EXPECT_EQ(logins, (QStringList{QStringLiteral("R3"), QStringLiteral("TO")}));
+    EXPECT_EQ(callers.last(), w);
+    app::hooks().compare.reconnect(QStringLiteral("R"));
+    app::hooks().compare.reconnect(QStringLiteral("AS"));
+    EXPECT_EQ(logins.mid(2), (QStringList{QStringLiteral("R3"), QStringLiteral("AS")}));
+    sqltext::services().compareRepLogin();
+    EXPECT_EQ(logins.last(), QStringLiteral("R3"));
+    // The window fills the rest of the group while it lives.
+    app::hooks().compare.setOutText(QStringLiteral("abc"));
+    EXPECT_EQ(w->outText(), QStringLiteral("abc"));
+    delete w;
+    EXPECT_FALSE(bool(app::hooks().compare.outText));
+    sqltext::services().compareRepLogin = nullptr;
+}
+
+TEST_F(CompareTest, CreationSendsDropCreateIndexesAndCommentsAndNamesFailures)
+{
+    projects({});
+    cn_->on(QStringLiteral("SELECT COUNT(*) FROM DBA_TABLES T WHERE OWNER = ? AND TABLE_NAME = ?"))
+        .rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
+    cn_->on(QStringLiteral("CREATE INDEX SCOTT.QXM$WORK_IDX2 ON SCOTT.QXM$WORK(EXEC_ID)"))
+        .error(1408, QStringLiteral("ORA-01408: such column list already indexed"));
+    cn_->onPattern(QStringLiteral("COMMENT ON COLUMN SCOTT\\.QXM\\$WORK\\.BF_CNO ")).error(904, QStringLiteral("ORA-00904: invalid identifier"));
+    frmCompare* w = load();
+    cn_->clearStatements();
+    w->txtMkTab->setText(QStringLiteral(" qxm$work "));
+    w->cmdMkTab_Click();
+    const QStringList sql = sentSql();
+    ASSERT_GE(sql.size(), 7);
+    EXPECT_EQ(sql[0], QStringLiteral("SELECT COUNT(*) FROM DBA_TABLES T WHERE OWNER = ? AND TABLE_NAME = ?"));
+    EXPECT_EQ(sql[1], QStringLiteral("DROP TABLE SCOTT.QXM$WORK -- PURGE\r\n"));
+    EXPECT_TRUE(sql[2].startsWith(QStringLiteral("CREATE TABLE SCOTT.QXM$WORK  \r\n")));
+    EXPECT_EQ(sql[4], QStringLiteral("CREATE INDEX SCOTT.QXM$WORK_IDX2 ON SCOTT.QXM$WORK(EXEC_ID)"));
+    EXPECT_TRUE(sql[7].contains(QStringLiteral("COMMENT ON TABLE SCOTT.QXM$WORK IS ")));
+    EXPECT_EQ(trap_.texts.value(0), u("기존 분석테이블 ( SCOTT.QXM$WORK )을 DROP 후 \r\n재생성하시겠습니까?"));
+    EXPECT_EQ(trap_.last(), u("분석테이블 ( SCOTT.QXM$WORK ) 생성 완료. \r\n\r\n실패한 문장 :\r\n"
+                              "CREATE INDEX SCOTT.QXM$WORK_IDX2 ON SCOTT.QXM$WORK(EXEC_ID) : 1408 - ORA-01408: such column list already indexed\r\n"
+                              "COMMENT ON COLUMN SCOTT.QXM$WORK.BF_CNO IS 'AS-IS SQL Child Number' : 904 - ORA-00904: invalid identifier"));
+    EXPECT_TRUE(w->frPrjInfo->isEnabled());
+    EXPECT_EQ(cn_->transactionDepth(), 0);
+}
+
+TEST_F(CompareTest, CreationStopsWhereItMust)
+{
+    projects({});
+    frmCompare* w = load();
+    struct Case {
+        const char* what;
+        const char* box;
+        std::function<void()> setup;
+        QStringList sql;     // statements sent after the load
+        const char* message;
+    };
+    const QString tabSql = QStringLiteral("SELECT COUNT(*) FROM DBA_TABLES T WHERE OWNER = ? AND TABLE_NAME = ?");
+    const QString viewSql = QStringLiteral("SELECT COUNT(*) FROM DBA_VIEWS T WHERE OWNER = ? AND VIEW_NAME = ?");
+    const Case cases[] = {
+        {"blank name", "   ", [] {}, {}, "생성될 (비교&튜닝대상) 작업테이블명을 입력해야 합니다."},
+        {"three parts", "a.b.c", [] {}, {}, nullptr},
+        {"script only", "qxm$work", [w] { w->chkSOTab->setChecked(true); }, {}, nullptr},
+        {"dictionary fails", "qxm$work", [this, tabSql] { cn_->on(tabSql).error(942, QStringLiteral("ORA-00942: table or view does not exist")).once(); },
+         {tabSql}, "분석테이블 ( SCOTT.QXM$WORK ) 존재 여부를 확인할 수 없습니다. \r\n\r\n942 - ORA-00942: table or view does not exist"},
+        {"answer no", "qxm$work", [this] { trap_.answers << app::MsgAnswer::No; }, {tabSql, viewSql}, "분석테이블 ( SCOTT.QXM$WORK )을 생성하시겠습니까?"},
+        {"create fails", "qxm$work", [this] { cn_->onPattern(QStringLiteral("^CREATE TABLE")).error(1031, QStringLiteral("ORA-01031: insufficient privileges")).once(); },
+         {tabSql, viewSql, QStringLiteral("CREATE TABLE")}, "분석테이블 ( SCOTT.QXM$WORK ) 생성 실패. \r\n\r\n1031 - ORA-01031: insufficient privileges"},
+    };
+    for (const Case& c : cases) {
+        w->chkSOTab->setChecked(false);
+        trap_.texts.clear();
+        cn_->clearStatements();
+        c.setup();
+        w->txtMkTab->setText(u(c.box));
+        w->cmdMkTab_Click();
+        const QStringList sent = sentSql();
+        ASSERT_EQ(sent.size(), c.sql.size()) << c.what;
+        for (int i = 0; i < sent.size(); ++i) EXPECT_TRUE(sent[i].startsWith(c.sql[i])) << c.what;
+        if (c.message) {
+            EXPECT_EQ(trap_.last(), u(c.message)) << c.what;
+        }
+        EXPECT_TRUE(w->frPrjInfo->isEnabled()) << c.what;
+    }
+    EXPECT_TRUE(w->outText().startsWith(QStringLiteral("-- DROP TABLE SCOTT.QXM$WORK -- PURGE\r\n")));
+}
+
+TEST_F(CompareTest, ActionScriptsGoToTheLogMonitor)
+{
+    projects({});
+    frmCompare* w = load();
+    w->mnuCmpManual->trigger();
+    ASSERT_TRUE(frmLOG::existing());
+    EXPECT_TRUE(frmLOG::existing()->logText().contains(QStringLiteral("-- Script for Manual Compare. ")));
+    w->txtMkTab->setText(QStringLiteral(".w"));
+    trap_.texts.clear();
+    w->mnuCmpTop->trigger();
+    EXPECT_EQ(trap_.texts.size(), 1);
+    app::gv().gv_CmpRow.PRJ_NM = QStringLiteral("P'1");
+    w->txtMkTab->setText(QStringLiteral("own1 . work1"));
+    w->mnuCmpTop->trigger();
+    const QString s = frmLOG::existing()->logText();
+    EXPECT_TRUE(s.contains(QStringLiteral("--INSERT INTO OWN1.WORK1 \r\n")));
+    EXPECT_TRUE(s.contains(QStringLiteral("  AND PRJ_NM = 'P''1'\r\n")));
+}
