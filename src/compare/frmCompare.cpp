@@ -190,7 +190,10 @@ frmCompare::frmCompare()
     build();
     wire();
     wireData();
+    wireRow();
+    wireDetail();
     installHooks();
+    wireEditor();
     resize(px(17595), px(12315));
 }
 

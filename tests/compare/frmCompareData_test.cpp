@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -233,7 +234,8 @@ TEST_F(DataTest, ListShowsTheResultWithMarksAndStyles)
     const int status = listColumns().indexOf(QStringLiteral("TUNE_STATUS")) + 1;
     EXPECT_EQ(g->cellForeColor(1, same), grid::clBlue);
     EXPECT_TRUE(g->cellFontBold(1, same));
-    EXPECT_EQ(g->cellBackColor(1, status), 0xC0FFFFu);
+    EXPECT_EQ(g->cellBackColor(2, status), 0xC0FFFFu);   // row 1 is the clicked, highlighted row
+    EXPECT_EQ(g->hiliteRow(), 1);
     EXPECT_EQ(g->cellForeColor(1, af - 1), grid::clRed);   // BF_SQL_ID
     EXPECT_EQ(g->textMatrix(1, status), QString());        // NULL shows empty
     EXPECT_EQ(w->sbDebugPanel3->text(), u("총 9건의 대상 SQL 목록 불러오기를 마쳤습니다."));
@@ -447,8 +449,56 @@ TEST_F(DataTest, HighlightStaysOnTheClickedGrid)
     const int af = listColumns().indexOf(QStringLiteral("AF_SQL_ID")) + 1;
     s->setHiliteRow(0);
     EXPECT_EQ(s->cellBackColor(2, af), 0xD0FFD0u);
-    // A new list takes the compare grid's highlight off
+    // A new list takes the compare grid's highlight off; its click of row 1 paints that row
     mdGrid::hiliteGridRow(*s, 3);
     list(w, 9);
-    EXPECT_EQ(s->hiliteRow(), 0);
+    EXPECT_EQ(s->hiliteRow(), 1);
+    EXPECT_NE(s->cellBackColor(3, 2), grid::clYellow);
+}
+
+TEST_F(DataTest, ADoClickWhileTheBuildRunsIsRefused)
+{
+    frmCompare* w = load();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTest::mouseClick(w->optMkData[0], Qt::LeftButton, {}, w->optMkData[0]->rect().center());
+    ASSERT_EQ(w->mode(), 0);
+    w->chkNoFt->setChecked(true);
+    w->chkPurge->setChecked(false);
+    w->txtMkTab->setText(QStringLiteral("QXM$WORK"));
+    cn_->onPattern(QStringLiteral("^INSERT INTO SCOTT\\.QXM\\$WORK")).affected(7);
+    cn_->stayExecutingFor(20);
+
+    // While the insert runs, the user clicks Do again and tries to close the window.
+    bool clickedWhileRunning = false, closed = true;
+    QTimer poke;
+    poke.setInterval(0);
+    QObject::connect(&poke, &QTimer::timeout, [&] {
+        if (!cn_->isExecuting()) return;
+        poke.stop();
+        clickedWhileRunning = true;
+        QTest::mouseClick(w->cmdDo, Qt::LeftButton, {}, w->cmdDo->rect().center());
+        closed = w->close();
+    });
+    poke.start();
+    cn_->journal.clear();
+    trap_.texts.clear();
+    QTest::mouseClick(w->cmdDo, Qt::LeftButton, {}, w->cmdDo->rect().center());
+    poke.stop();
+
+    ASSERT_TRUE(clickedWhileRunning);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(w->isVisible());
+    // One question, one build, one result: the second click started nothing.
+    EXPECT_EQ(trap_.texts, (QStringList{u("분석데이터 생성(삽입)을 하시겠습니까?\r\n\r\n(대상 테이블 : SCOTT.QXM$WORK)"),
+                                        u("분석데이터 생성 완료. (7 건 ) ")}));
+    EXPECT_EQ(cn_->work(), (QStringList{QStringLiteral("BEGIN"), QStringLiteral("async INSERT INTO SCOTT.QXM$WORK"), QStringLiteral("COMMIT"),
+                                        QStringLiteral("BEGIN DBMS_STATS.GATHER_TABLE_STATS(?, ?, NO_INVALIDATE=>FALSE); END;")}));
+    EXPECT_EQ(cn_->transactionDepth(), 0);
+
+    // Once the build has ended, Do works again.
+    cn_->stayExecutingFor(0);
+    cn_->journal.clear();
+    QTest::mouseClick(w->cmdDo, Qt::LeftButton, {}, w->cmdDo->rect().center());
+    EXPECT_EQ(cn_->work().count(QStringLiteral("async INSERT INTO SCOTT.QXM$WORK")), 1);
 }
