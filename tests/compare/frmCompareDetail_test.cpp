@@ -502,7 +502,7 @@ TEST_F(DetailTest, PlanPaneClickKeepsTheKeywordColours)
 namespace {
 
 // Stand-in diff tool: records its arguments and copies of both files, then runs until it is closed.
-QString writeDiffTool(const QString& path)
+QString writeDiffTool(const QString& path, bool stay = true)
 {
     const QByteArray script = "#!/bin/sh\n"
                               "out=\"$(dirname \"$0\")/diff-args.txt\"\n"
@@ -512,7 +512,7 @@ QString writeDiffTool(const QString& path)
                               "cat \"$1\" > \"$d/s.tmp\"; mv \"$d/s.tmp\" \"$d/seen-src.txt\"\n"
                               "cat \"$2\" > \"$d/t.tmp\"; mv \"$d/t.tmp\" \"$d/seen-target.txt\"\n"
                               "while :; do sleep 0.05; done\n";
-    test::writeFile(path, script);
+    test::writeFile(path, stay ? script : QByteArray("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/diff-args.txt\"\n"));
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
     return path;
 }
@@ -695,4 +695,41 @@ TEST_F(DetailTest, ManageBindsOpensTheEditorWithTheLinesBeforeTheDashes)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w->chkEditBindR1->isChecked());
     EXPECT_EQ(frmBind::loaded(), nullptr);
+}
+
+TEST_F(DetailTest, TemplateButtonWritesTheDefaultOnceAndOpensTheEditor)
+{
+    frmCompare* w = open();
+    const QString editor = writeDiffTool(g_.path(QStringLiteral("editor/edit")), false);
+    app::regSet(QStringLiteral("Option"), QStringLiteral("TEXT_EDITOR"), editor);
+    const QString file = g_.path(QStringLiteral("Config/4.Tuning/SQLText.Template.SQL"));
+    QFile::remove(file);
+    w->mv_TplReload = false;
+    click(w->cmdEditTemplate);
+    EXPECT_TRUE(w->mv_TplReload);
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(readAll(file).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(g_.path(QStringLiteral("editor/diff-args.txt"))).endsWith(QLatin1Char('\n')); }, 5000));
+    EXPECT_EQ(readAll(g_.path(QStringLiteral("editor/diff-args.txt"))), QDir::toNativeSeparators(file) + QStringLiteral("\n"));
+    // An existing template is only opened.
+    test::writeFile(file, "-- mine\r\n");
+    click(w->cmdEditTemplate);
+    EXPECT_EQ(readAll(file), QStringLiteral("-- mine\r\n"));
+    EXPECT_TRUE(trap_.texts.isEmpty());
+}
+
+TEST_F(DetailTest, SqlFormattingFormatsThePaneWhenTicked)
+{
+    frmCompare* w = open();
+    w->txtSQLR1->setPlainText(QStringLiteral("select a, b from t where a = 1"));
+    click(w->chkSQLFormat);
+    ASSERT_TRUE(w->chkSQLFormat->isChecked());
+    EXPECT_EQ(app::gv().gv_PopTextBox.data(), w->txtSQLR1);
+    const QString formatted = w->txtSQLR1->toPlainText();
+    EXPECT_NE(formatted, QStringLiteral("select a, b from t where a = 1"));
+    EXPECT_TRUE(formatted.contains(QLatin1Char('\n')));
+    // Unticking leaves the pane as it is.
+    w->txtSQLR1->setPlainText(QStringLiteral("select 1 from dual"));
+    click(w->chkSQLFormat);
+    EXPECT_EQ(w->txtSQLR1->toPlainText(), QStringLiteral("select 1 from dual"));
 }
