@@ -84,6 +84,10 @@ public:
     bool rollbackTrans() override;
     bool inTransaction() const override { return trans_ > 0; }
 
+    // The next commit fails with this error and leaves the transaction open (as a commit refused by
+    // the database: the caller rolls back).
+    void failNextCommit(qint64 number, const QString& text) { commitErr_ = db::Error{number, text, {}}; commitFails_ = true; }
+
     bool openFails = false;
     qint64 openErrNumber = 12154;
     QString openErrText = QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified");
@@ -99,6 +103,8 @@ private:
     bool lost_ = false;
     bool cancelled_ = false;
     int trans_ = 0, commits_ = 0, rollbacks_ = 0;
+    bool commitFails_ = false;
+    db::Error commitErr_;
     int executingPolls_ = 0;
     mutable int pollsLeft_ = 0;
     bool executing_ = false;
