@@ -87,6 +87,12 @@ public:
     // The next commit fails with this error and leaves the transaction open (as a commit refused by
     // the database: the caller rolls back).
     void failNextCommit(qint64 number, const QString& text) { commitErr_ = db::Error{number, text, {}}; commitFails_ = true; }
+    // The next beginTrans() is refused with this error (then begins again as usual); a lost connection's
+    // error (isConnectionLost) also loses the connection.
+    db::Error beginRefusal;
+    // The next commit goes through but is reported as a lost connection, as when the server goes down
+    // before its answer arrives; later statements fail as lost.
+    bool commitThenLose = false;
 
     bool openFails = false;
     qint64 openErrNumber = 12154;
