@@ -15,6 +15,8 @@
 #include "db/OdbcConnection.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
+#include "repository/frmMenu1.h"
+#include "sqlinfo/frmTStats.h"
 #include "sqltext/ColorDocument.h"
 #include "MessageTrap.h"
 #include "QtPrint.h"
@@ -32,6 +34,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QAction>
 
 #include <gtest/gtest.h>
 
@@ -769,4 +773,44 @@ TEST(frmCompareTune, SaveByStatus)
         EXPECT_EQ(v[21], c.status >= 2 ? x.w->cbTStatus->itemText(c.status) : QString()) << c.status;
         EXPECT_EQ(v[22], c.status >= 2 ? QStringLiteral("Y") : QStringLiteral("N")) << c.status;
     }
+}
+
+TEST(frmCompareTune, RightClickOpensTheTextPopupAndGetOpensTheStatisticsDialog)
+{
+    Window x;
+    x.fillGrid({rowValues(QStringLiteral("1"))});
+    x.w->show();
+    x.w->optMkData_Click(2);
+    QCoreApplication::processEvents();
+    struct Case {
+        QTextEdit* box;
+        QString caption;   // of "View as PopUp Window" while the popup is open
+    };
+    const Case cases[] = {{x.w->txtTuneSQL, QStringLiteral("View as PopUp Window for Coloring (&S)")},
+                          {x.w->txtTunePlan, QStringLiteral("View as PopUp Window (&S)")},
+                          {x.w->txtApplyDesc, QStringLiteral("View as PopUp Window (&S)")}};
+    for (const Case& c : cases) {
+        QString shown;
+        QPointer<QWidget> popBox;
+        QTimer::singleShot(50, [&] {
+            shown = frmMenu1::instance()->mnuPopWin1->text();
+            popBox = app::gv().gv_PopTextBox;
+            if (QWidget* m = QApplication::activePopupWidget()) m->close();
+        });
+        clickBox(c.box, Qt::RightButton);
+        EXPECT_EQ(shown, c.caption) << c.box->objectName().toStdString();
+        EXPECT_EQ(popBox.data(), c.box);
+        EXPECT_EQ(app::gv().gv_PopForm.data(), x.w);
+        EXPECT_EQ(frmMenu1::instance()->mnuPopWin1->text(), QStringLiteral("View as PopUp Window (&S)"));
+    }
+    // "get": the TO-BE statement of the row, or the tuned SQL_ID in lower case
+    QTest::mouseClick(x.w->cmdGetOStats, Qt::LeftButton);
+    ASSERT_TRUE(frmTStats::existing());
+    EXPECT_EQ(frmTStats::existing()->txtType->text(), QStringLiteral("O"));
+    EXPECT_EQ(frmTStats::existing()->txtSQL_ID->text(), QStringLiteral("a1"));
+    x.w->txtTuneSQL_ID->setText(QStringLiteral(" ABC9 "));
+    QTest::mouseClick(x.w->cmdGetTStats, Qt::LeftButton);
+    EXPECT_EQ(frmTStats::existing()->txtType->text(), QStringLiteral("T"));
+    EXPECT_EQ(frmTStats::existing()->txtSQL_ID->text(), QStringLiteral("abc9"));
+    delete frmTStats::existing();
 }
