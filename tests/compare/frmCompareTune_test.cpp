@@ -814,3 +814,30 @@ TEST(frmCompareTune, RightClickOpensTheTextPopupAndGetOpensTheStatisticsDialog)
     EXPECT_EQ(frmTStats::existing()->txtSQL_ID->text(), QStringLiteral("abc9"));
     delete frmTStats::existing();
 }
+
+TEST(frmCompareTune, GetFillsTheToBeRowThroughTheStatisticsDialog)
+{
+    Window x;
+    auto tobe = std::make_shared<test::ScriptedConnection>();
+    x.sg.cn().tobe = tobe;
+    tobe->onPattern(QStringLiteral("^select dbid, instance_number")).rows({"DBID", "INST_ID"}, {{"42", "1"}});
+    tobe->onPattern(QStringLiteral("^SELECT DECODE\\(B_ID")).rows({"BEGIN_SNAP_ID", "END_SNAP_ID"}, {{"100", "130"}});
+    tobe->onPattern(QStringLiteral("from v\\$sql sp"))
+        .rows({"sql_id", "plan_hash_value", "sqlstr", "elap_time_per_exec", "cpu_time_per_exec", "buffer_gets_per_exec",
+               "disk_reads_per_exec", "executions", "other_xml"},
+              {{"a1", "222", "select 1", "12.50", ".013", "1024", "7", "4", "<xml/>"}});
+    x.fillGrid({rowValues(QStringLiteral("1"))});
+    x.w->show();
+    x.w->optMkData_Click(2);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(x.w->cmdGetOStats, Qt::LeftButton);
+    frmTStats* d = frmTStats::existing();
+    ASSERT_TRUE(d);
+    d->cmdGetTStats->click();
+    EXPECT_EQ(x.w->txtElapTmB->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(x.w->txtCPUTmB->text(), QStringLiteral("0.013"));
+    EXPECT_EQ(x.w->txtBuffGetsB->text(), QStringLiteral("1024"));
+    EXPECT_EQ(x.w->txtDiskReadsB->text(), QStringLiteral("7"));
+    EXPECT_EQ(x.w->txtXML->toPlainText(), QStringLiteral("<xml/>"));
+    delete frmTStats::existing();
+}
