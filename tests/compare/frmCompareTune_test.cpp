@@ -841,3 +841,36 @@ TEST(frmCompareTune, GetFillsTheToBeRowThroughTheStatisticsDialog)
     EXPECT_EQ(x.w->txtXML->toPlainText(), QStringLiteral("<xml/>"));
     delete frmTStats::existing();
 }
+
+// What phase 2 stores, the load shows again: Korean CR LF texts, the description and its marks.
+TEST(frmCompareTune, StoredResultLoadsBackWithItsMarks)
+{
+    Window x;
+    auto cn = sqlite(x.sg);
+    x.sg.cn().rep = cn;
+    insertWork(*cn, QStringLiteral("1"), {});
+    x.fillGrid({rowValues(QStringLiteral("1"))});
+    compare::TuneSaveInput in;
+    in.owner = QStringLiteral("MAIN");
+    in.table = QStringLiteral("QXM$WORK");
+    in.repOwner = QStringLiteral("MAIN");
+    in.execId = QStringLiteral("E1");
+    in.tuneSql = u("SELECT 한글\r\n  FROM DUAL");
+    in.tuneDesc = u("조인 순서\r\n변경");
+    in.temp1 = QStringLiteral("0:6:B/13:4:G/");
+    QString log;
+    ASSERT_TRUE(cn->beginTrans());
+    ASSERT_TRUE(compare::runPhase2(*cn, in, &log).ok);
+    ASSERT_TRUE(cn->commitTrans());
+    x.w->s_ClearTuneInfo();
+    x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
+    EXPECT_EQ(crlf(x.w->txtTuneSQL), in.tuneSql);
+    EXPECT_EQ(crlf(x.w->txtTuneDesc), in.tuneDesc);
+    EXPECT_EQ(x.cell(1, QStringLiteral("TEMP1")), in.temp1);
+    EXPECT_EQ(colourAt(x.w->txtTuneSQL, 0), QColor(0, 0, 255));
+    // "13:4" counts the line break as two: "FROM" on the second line
+    const int from = int(x.w->txtTuneSQL->toPlainText().indexOf(QStringLiteral("FROM")));
+    EXPECT_EQ(colourAt(x.w->txtTuneSQL, from), QColor(0, 255, 0));
+    EXPECT_EQ(colourAt(x.w->txtTuneSQL, from + 3), QColor(0, 255, 0));
+    EXPECT_FALSE(boldAt(x.w->txtTuneSQL, from + 4));
+}
