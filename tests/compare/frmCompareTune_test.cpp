@@ -874,3 +874,35 @@ TEST(frmCompareTune, StoredResultLoadsBackWithItsMarks)
     EXPECT_EQ(colourAt(x.w->txtTuneSQL, from + 3), QColor(0, 255, 0));
     EXPECT_FALSE(boldAt(x.w->txtTuneSQL, from + 4));
 }
+
+TEST(frmCompareTune, PlainCopiesAndCollapseFromADescription)
+{
+    Window x;
+    x.w->show();
+    x.w->optMkData_Click(2);
+    QCoreApplication::processEvents();
+    x.w->txtXML_T->setPlainText(QStringLiteral("<other_xml/>"));
+    clickBox(x.w->txtXML_T);
+    EXPECT_EQ(x.w->outText(), QStringLiteral("<other_xml/>"));
+    EXPECT_EQ(app::gv().gv_ApplyTextBox.data(), x.w->txtXML_T);
+    x.w->txtExec_id->setText(QStringLiteral("E77"));
+    QTest::mouseClick(x.w->txtExec_id, Qt::LeftButton);
+    EXPECT_EQ(x.w->outText(), QStringLiteral("E77"));
+    EXPECT_EQ(app::gv().gv_ApplyTextBox.data(), x.w->txtExec_id);
+    // the time-stop box copies its text but is not remembered as the box to write back to
+    x.w->txtTmStop->setText(QStringLiteral("30"));
+    QTest::mouseClick(x.w->txtTmStop, Qt::LeftButton);
+    EXPECT_EQ(x.w->outText(), QStringLiteral("30"));
+    EXPECT_EQ(app::gv().gv_ApplyTextBox.data(), x.w->txtExec_id);
+    // collapsing while a description box has the focus gives the focus to the grid
+    x.w->activateWindow();
+    x.w->txtTuneDesc->setFocus();
+    x.w->chkShowTInfo->setChecked(false);
+    x.w->chkShowTInfo_Click();
+    EXPECT_EQ(x.w->frTune->height(), grid::twipsToPx(3070));
+    EXPECT_TRUE(x.w->fgSQL->hasFocus() || QApplication::focusWidget() == x.w->fgSQL || x.w->fgSQL->isAncestorOf(QApplication::focusWidget()));
+    // the web URL box takes the default on a double click
+    x.w->txtWebURL->setText(QStringLiteral("x"));
+    x.w->txtWebURL_DblClick();
+    EXPECT_EQ(x.w->txtWebURL->text(), QStringLiteral("http://web1/"));
+}
