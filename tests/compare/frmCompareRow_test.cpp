@@ -726,3 +726,22 @@ TEST_F(RowClickTest, RunStatisticsDisplayAndTunerDefault)
     EXPECT_EQ(w->txtElapTmB->text(), QStringLiteral("1.234"));
     EXPECT_EQ(w->txtTunerNm->text(), QStringLiteral("PC01"));
 }
+
+TEST_F(RowClickTest, ColumnValueViewFollowsTheClickedRow)
+{
+    frmCompare* w = listed({ListRow(), ListRow()});
+    clickCell(w, 2, 1);
+    w->mnuViewAllColVal_Click();
+    ASSERT_TRUE(frmLOG::existing());
+    ASSERT_TRUE(frmLOG::existing()->txtLog->toPlainText().contains(QStringLiteral("[ BASE_SQL_ID ] b2")));
+    clickCell(w, 1, 1);
+    EXPECT_TRUE(frmLOG::existing()->txtLog->toPlainText().contains(QStringLiteral("[ BASE_SQL_ID ] b1")));
+    // Another text in the Log Monitor is left alone; so is a hidden window
+    frmLOG::s_ShowText(QStringLiteral("select 1 from dual"));
+    clickCell(w, 2, 1);
+    EXPECT_EQ(frmLOG::existing()->txtLog->toPlainText(), QStringLiteral("select 1 from dual"));
+    w->mnuViewAllColVal_Click();
+    frmLOG::existing()->hide();
+    clickCell(w, 1, 1);
+    EXPECT_TRUE(frmLOG::existing()->txtLog->toPlainText().contains(QStringLiteral("[ BASE_SQL_ID ] b2")));
+}
