@@ -432,7 +432,7 @@ void frmCompare::fgSQL_Click()
     // The column-value view follows the clicked row
     if (frmLOG* log = frmLOG::existing())
         if (log->isVisible() && log->txtLog->toPlainText().contains(QLatin1String("[ PRJ_NM ]")))
-            if (QAction* a = frmMenu1::instance()->item(QStringLiteral("mnuViewAllColVal"))) a->trigger();
+            mnuViewAllColVal_Click();
 
     s_MousePoint(0);
     grd->setRowSel(rowSel);
