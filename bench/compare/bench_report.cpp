@@ -33,7 +33,11 @@ namespace {
 
 class Quiet : public app::MessageService {
 public:
-    app::MsgAnswer message(const QString&, app::MsgButtons, app::MsgIcon, const QString&) override { return app::MsgAnswer::Yes; }
+    app::MsgAnswer message(const QString& text, app::MsgButtons, app::MsgIcon, const QString&) override
+    {
+        if (qEnvironmentVariableIsSet("ZV_BENCH_DETAIL")) std::fprintf(stderr, "message: %s\n", qPrintable(text));
+        return app::MsgAnswer::Yes;
+    }
     std::optional<QString> input(const QString&, const QString&, const QString& d) override { return d; }
 };
 
@@ -78,7 +82,6 @@ db::RecordsetPtr table(const QStringList& cols, const QList<QStringList>& rows)
 {
     auto rs = std::make_shared<db::Recordset>(cols);
     for (const QStringList& r : rows) rs->addRow(r);
-    rs->close();
     return rs;
 }
 
