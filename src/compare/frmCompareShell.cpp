@@ -485,8 +485,10 @@ void frmCompare::listPostProcess(bool scriptOnly)
     g->setRedraw(false);
     for (int row = 1; row < g->rows(); ++row) {
         auto cell = [&](int c) { return c > 0 ? g->textMatrix(row, c) : QString(); };
-        const quint32 c = compare::rowHeaderColor(cell(r.col.TUNE_CHECK), cell(r.col.TUNE_STATUS), cell(r.col.PLAN_CHECK));
-        g->setCellBackColor(row, 0, grid::Colour(c));
+        const grid::Colour c(compare::rowHeaderColor(cell(r.col.TUNE_CHECK), cell(r.col.TUNE_STATUS), cell(r.col.PLAN_CHECK)));
+        // Most rows keep the header colour they have: a colour of its own per row would cost a
+        // format entry for each of them.
+        if (g->cellBackColor(row, 0) != c) g->setCellBackColor(row, 0, c);
     }
     if (g->rows() > 1) g->setRow(1);
     g->setRedraw(true);
