@@ -206,7 +206,8 @@ void frmCompare::Form_Load()
     txtCnA1->setText(NOT_CONNECTED);
     txtCnT1->setText(NOT_CONNECTED);
 
-    for (QLineEdit* e : {txtFtNm, txtFt1, txtFt2, txtFtDesc}) e->clear();
+    for (QLineEdit* e : {txtFtNm, txtFt1, txtFt2}) e->clear();
+    txtFtDesc->clear();
     if (cbFtTaskGB->count() > 0) cbFtTaskGB->setCurrentIndex(0);
     // The filter editor starts on "Not Like", shown in blue.
     optFtGB[0]->setChecked(true);
