@@ -391,7 +391,7 @@ void frmCompare::fgSQL_Click()
         txtTmStop->setText(row.TM_STOP);
         txtEditTrace->setText(row.EDIT_TRACE);
 
-        // TODO(tune): s_ToggleStat("PART") when cmdToggleVal reads "Toggle to Plan Stats"
+        if (cmdToggleVal->text() == QLatin1String("Toggle to Plan Stats")) s_ToggleStat(QStringLiteral("PART"));
 
         mv_RowLoading = true;
         chkSamePlan->setChecked(!row.SAME_PLAN.startsWith(QLatin1Char('N')));
@@ -409,17 +409,21 @@ void frmCompare::fgSQL_Click()
         } else {
             txtSQLR1->clear();
         }
-        // TODO(detail): f_GetBindProf("CLICK") under chkUseBind / chkUseSP; f_GetPlan("CLICK") under chkUsePlan
-        // TODO(tune): f_GetTuneInfo("CLICK")
+        if (chkUseBind->isChecked() || chkUseSP->isChecked()) f_GetBindProf(QStringLiteral("CLICK"));
+        if (chkUsePlan->isChecked()) f_GetPlan(QStringLiteral("CLICK"), QString());
+        f_GetTuneInfo(QStringLiteral("CLICK"));
         s_fgVar(QStringLiteral("TUNE"));
 
         frTune->setTitle(QStringLiteral(" [ 튜닝 결과 적용 ] @ ") + g.gv_CmpRow.BASE_SQL_ID);
         if (txtTunerNm->text().trimmed().isEmpty())
             txtTunerNm->setText(!g.gv_DefTuner.isEmpty() ? g.gv_DefTuner : g.gv_ComputerName);
 
-        // TODO(detail): without "script only" chkGetRowSQL_Click() writes the output pane instead
-        setOutText(mv_RowSQLLog);
-        mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
+        if (!chkSO->isChecked()) {
+            chkGetRowSQL_Click();
+        } else {
+            setOutText(mv_RowSQLLog);
+            mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
+        }
         sbDebug->showMessage(QStringLiteral(" Base SQL_ID = ") + g.gv_CmpRow.BASE_SQL_ID);
         return true;
     };

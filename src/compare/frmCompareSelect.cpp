@@ -556,11 +556,7 @@ void frmCompare::mnuCmpTop_Click()
 
 // ---- filled by later work on this window
 
-void frmCompare::chkHidePrj_Click() {}
 void frmCompare::s_TuneUpd() {}
-void frmCompare::s_ClearTuneInfo() {}
-void frmCompare::cbTStatus_Click() {}
-void frmCompare::chkShowTInfo_Click() {}
 void frmCompare::mnuSetFNReport_Click() {}
 void frmCompare::mnuUseSQLPatch_Click() {}
 void frmCompare::mnuProfCatAFUser_Click() {}
