@@ -841,3 +841,68 @@ TEST(frmCompareTune, GetFillsTheToBeRowThroughTheStatisticsDialog)
     EXPECT_EQ(x.w->txtXML->toPlainText(), QStringLiteral("<xml/>"));
     delete frmTStats::existing();
 }
+
+// What phase 2 stores, the load shows again: Korean CR LF texts, the description and its marks.
+TEST(frmCompareTune, StoredResultLoadsBackWithItsMarks)
+{
+    Window x;
+    auto cn = sqlite(x.sg);
+    x.sg.cn().rep = cn;
+    insertWork(*cn, QStringLiteral("1"), {});
+    x.fillGrid({rowValues(QStringLiteral("1"))});
+    compare::TuneSaveInput in;
+    in.owner = QStringLiteral("MAIN");
+    in.table = QStringLiteral("QXM$WORK");
+    in.repOwner = QStringLiteral("MAIN");
+    in.execId = QStringLiteral("E1");
+    in.tuneSql = u("SELECT 한글\r\n  FROM DUAL");
+    in.tuneDesc = u("조인 순서\r\n변경");
+    in.temp1 = QStringLiteral("0:6:B/13:4:G/");
+    QString log;
+    ASSERT_TRUE(cn->beginTrans());
+    ASSERT_TRUE(compare::runPhase2(*cn, in, &log).ok);
+    ASSERT_TRUE(cn->commitTrans());
+    x.w->s_ClearTuneInfo();
+    x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
+    EXPECT_EQ(crlf(x.w->txtTuneSQL), in.tuneSql);
+    EXPECT_EQ(crlf(x.w->txtTuneDesc), in.tuneDesc);
+    EXPECT_EQ(x.cell(1, QStringLiteral("TEMP1")), in.temp1);
+    EXPECT_EQ(colourAt(x.w->txtTuneSQL, 0), QColor(0, 0, 255));
+    // "13:4" counts the line break as two: "FROM" on the second line
+    const int from = int(x.w->txtTuneSQL->toPlainText().indexOf(QStringLiteral("FROM")));
+    EXPECT_EQ(colourAt(x.w->txtTuneSQL, from), QColor(0, 255, 0));
+    EXPECT_EQ(colourAt(x.w->txtTuneSQL, from + 3), QColor(0, 255, 0));
+    EXPECT_FALSE(boldAt(x.w->txtTuneSQL, from + 4));
+}
+
+TEST(frmCompareTune, PlainCopiesAndCollapseFromADescription)
+{
+    Window x;
+    x.w->show();
+    x.w->optMkData_Click(2);
+    QCoreApplication::processEvents();
+    x.w->txtXML_T->setPlainText(QStringLiteral("<other_xml/>"));
+    clickBox(x.w->txtXML_T);
+    EXPECT_EQ(x.w->outText(), QStringLiteral("<other_xml/>"));
+    EXPECT_EQ(app::gv().gv_ApplyTextBox.data(), x.w->txtXML_T);
+    x.w->txtExec_id->setText(QStringLiteral("E77"));
+    QTest::mouseClick(x.w->txtExec_id, Qt::LeftButton);
+    EXPECT_EQ(x.w->outText(), QStringLiteral("E77"));
+    EXPECT_EQ(app::gv().gv_ApplyTextBox.data(), x.w->txtExec_id);
+    // the time-stop box copies its text but is not remembered as the box to write back to
+    x.w->txtTmStop->setText(QStringLiteral("30"));
+    QTest::mouseClick(x.w->txtTmStop, Qt::LeftButton);
+    EXPECT_EQ(x.w->outText(), QStringLiteral("30"));
+    EXPECT_EQ(app::gv().gv_ApplyTextBox.data(), x.w->txtExec_id);
+    // collapsing while a description box has the focus gives the focus to the grid
+    x.w->activateWindow();
+    x.w->txtTuneDesc->setFocus();
+    x.w->chkShowTInfo->setChecked(false);
+    x.w->chkShowTInfo_Click();
+    EXPECT_EQ(x.w->frTune->height(), grid::twipsToPx(3070));
+    EXPECT_TRUE(x.w->fgSQL->hasFocus() || QApplication::focusWidget() == x.w->fgSQL || x.w->fgSQL->isAncestorOf(QApplication::focusWidget()));
+    // the web URL box takes the default on a double click
+    x.w->txtWebURL->setText(QStringLiteral("x"));
+    x.w->txtWebURL_DblClick();
+    EXPECT_EQ(x.w->txtWebURL->text(), QStringLiteral("http://web1/"));
+}
