@@ -458,7 +458,7 @@ void frmCompare::buildFilter()
     lblFt2->setVisible(false);
     txtFt2->setVisible(false);
     lblFtDesc = label(f, "lblFtDesc", QStringLiteral("Desc :"), 2900, 1520, 550);
-    txtFtDesc = edit(f, "txtFtDesc", QString(), 3460, 1490, 1800, 285);
+    txtFtDesc = rich(f, "txtFtDesc", 3460, 1490, 1800, 285);
     cmdFtGBUpd = button(f, "cmdFtGBUpd", QStringLiteral("Upd"), 5300, 1475, 750, 315);
 }
 

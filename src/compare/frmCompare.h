@@ -119,7 +119,7 @@ public:
     QGroupBox* frFtItem{};
     QLabel* lblFtTaskGB{};  QComboBox* cbFtTaskGB{};  QLabel* lblFtGB{};  QVector<QRadioButton*> optFtGB;
     QLabel* lblFt1{};  QLineEdit* txtFt1{};  QLabel* lblFt2{};  QLineEdit* txtFt2{};
-    QLabel* lblFtDesc{};  QLineEdit* txtFtDesc{};
+    QLabel* lblFtDesc{};  QTextEdit* txtFtDesc{};
     QPushButton* cmdFtGBAdd{};  QPushButton* cmdFtGBDel{};  QPushButton* cmdFtGBUpd{};
 
     // [ 튜닝 결과 적용 ]

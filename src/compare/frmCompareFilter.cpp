@@ -74,6 +74,9 @@ private:
     std::function<void()> f_;
 };
 
+// The description box's text with the line ends the rest of the program writes (CR LF).
+QString descText(const QTextEdit* box) { return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
+
 // Busy pointers of a plain step (no controls disabled)
 struct WaitPointer {
     explicit WaitPointer(QWidget* w) : w_(w)
@@ -118,7 +121,7 @@ void frmCompare::wireData()
     connect(cmdFtNmSet, &QPushButton::clicked, this, [this] { cmdFtNmSet_Click(); });
     connect(fgFt, &grid::FlexView::cellClicked, this, [this] { fgFt_Click(); });
     for (int i = 0; i < optFtGB.size(); ++i) connect(optFtGB[i], &QRadioButton::clicked, this, [this, i] { optFtGB_Click(i); });
-    txtFtDesc->installEventFilter(new ClickFilter(txtFtDesc, [this] { txtFtDesc_Click(); }));
+    txtFtDesc->viewport()->installEventFilter(new ClickFilter(txtFtDesc, [this] { txtFtDesc_Click(); }));
 }
 
 void frmCompare::layoutFilter()
@@ -133,7 +136,7 @@ void frmCompare::layoutFilter()
 
     // The filter panel: below the build options there is room while the compare grid is hidden.
     frOptFilter->setTitle(QStringLiteral(" [ \"Plan 필터\" 옵션 ] "));
-    frOptFilter->resize(frOptFilter->width(), grid::twipsToPx(3950));
+    frOptFilter->resize(frOptFilter->width(), grid::twipsToPx(4015));
     lblFtSel->setText(QStringLiteral("필터 선택 : "));
     at(lblFtSel, 120, 300, 1050, 255);
     at(cbFtSel, 1180, 270, 1800, 315);
@@ -148,10 +151,10 @@ void frmCompare::layoutFilter()
     at(cmdFtNmAdd, 3030, 645, 700, 345);
     at(cmdFtNmDel, 3780, 645, 700, 345);
     at(cmdFtNmSet, 4530, 645, 700, 345);
-    at(fgFt, 120, 1080, 2900, 2700);
+    at(fgFt, 120, 1080, 2900, 2860);
 
     frFtItem->setTitle(QStringLiteral(" [ 필터 항목 ] "));
-    at(frFtItem, 3080, 1040, 3000, 2780);
+    at(frFtItem, 3080, 1040, 3000, 2940);
     lblFtTaskGB->setText(QStringLiteral("* 작업 구분 :"));
     at(lblFtTaskGB, 90, 330, 1150, 255);
     at(cbFtTaskGB, 1250, 300, 1000, 315);
@@ -174,14 +177,16 @@ void frmCompare::layoutFilter()
     txtFtDesc->setParent(frFtItem);
     lblFtDesc->setText(QStringLiteral("Desc. :"));
     at(lblFtDesc, 90, 1980, 1150, 255);
-    at(txtFtDesc, 1250, 1950, 1650, 285);
+    // The description may run over several lines.
+    at(txtFtDesc, 1250, 1950, 1650, 500);
+    txtFtDesc->setTabChangesFocus(true);
     cmdFtGBUpd->setParent(frFtItem);
     cmdFtGBAdd->setText(QStringLiteral("추가"));
     cmdFtGBUpd->setText(QStringLiteral("변경"));
     cmdFtGBDel->setText(QStringLiteral("삭제"));
-    at(cmdFtGBAdd, 150, 2340, 850, 345);
-    at(cmdFtGBUpd, 1070, 2340, 850, 345);
-    at(cmdFtGBDel, 1990, 2340, 850, 345);
+    at(cmdFtGBAdd, 150, 2520, 850, 345);
+    at(cmdFtGBUpd, 1070, 2520, 850, 345);
+    at(cmdFtGBDel, 1990, 2520, 850, 345);
     for (QWidget* w : {static_cast<QWidget*>(lblFtDesc), static_cast<QWidget*>(txtFtDesc), static_cast<QWidget*>(cmdFtGBUpd)})
         w->show();
 }
@@ -290,7 +295,7 @@ void frmCompare::fgFt_Click()
     optFtGB_Click(kind);
     txtFt1->setText(g->textMatrix(r, 4));
     txtFt2->setText(g->textMatrix(r, 5));
-    txtFtDesc->setText(g->textMatrix(r, 7));
+    txtFtDesc->setPlainText(g->textMatrix(r, 7));
     // The highlight is this grid's own: the compare grid keeps its row.
     app::gv().gv_CurGrid = g;
     mdGrid::hiliteGridRow(*g, r);
@@ -315,7 +320,7 @@ void frmCompare::optFtGB_Click(int index)
 
 void frmCompare::txtFtDesc_Click()
 {
-    setOutText(txtFtDesc->text());
+    setOutText(descText(txtFtDesc));
     app::gv().gv_ApplyTextBox = txtFtDesc;
 }
 
@@ -326,7 +331,7 @@ void frmCompare::filterRow(int r)
     const bool replace = optFtGB[1]->isChecked();
     const QStringList cells = {QString::number(r), cbFtSel->currentText(), cbFtTaskGB->currentText(),
                                QLatin1String(replace ? repo::dom::FilterReplace : repo::dom::FilterNotLike), txtFt1->text(),
-                               txtFt2->text(), mdProc::f_DateToStamp(QDateTime::currentDateTime()), txtFtDesc->text()};
+                               txtFt2->text(), mdProc::f_DateToStamp(QDateTime::currentDateTime()), descText(txtFtDesc)};
     for (int c = 0; c < cells.size() && c < g->cols(); ++c) g->setTextMatrix(r, c, cells[c]);
 }
 

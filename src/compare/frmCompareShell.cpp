@@ -206,7 +206,8 @@ void frmCompare::Form_Load()
     txtCnA1->setText(NOT_CONNECTED);
     txtCnT1->setText(NOT_CONNECTED);
 
-    for (QLineEdit* e : {txtFtNm, txtFt1, txtFt2, txtFtDesc}) e->clear();
+    for (QLineEdit* e : {txtFtNm, txtFt1, txtFt2}) e->clear();
+    txtFtDesc->clear();
     if (cbFtTaskGB->count() > 0) cbFtTaskGB->setCurrentIndex(0);
     // The filter editor starts on "Not Like", shown in blue.
     optFtGB[0]->setChecked(true);
@@ -485,8 +486,10 @@ void frmCompare::listPostProcess(bool scriptOnly)
     g->setRedraw(false);
     for (int row = 1; row < g->rows(); ++row) {
         auto cell = [&](int c) { return c > 0 ? g->textMatrix(row, c) : QString(); };
-        const quint32 c = compare::rowHeaderColor(cell(r.col.TUNE_CHECK), cell(r.col.TUNE_STATUS), cell(r.col.PLAN_CHECK));
-        g->setCellBackColor(row, 0, grid::Colour(c));
+        const grid::Colour c(compare::rowHeaderColor(cell(r.col.TUNE_CHECK), cell(r.col.TUNE_STATUS), cell(r.col.PLAN_CHECK)));
+        // Most rows keep the header colour they have: a colour of its own per row would cost a
+        // format entry for each of them.
+        if (g->cellBackColor(row, 0) != c) g->setCellBackColor(row, 0, c);
     }
     if (g->rows() > 1) g->setRow(1);
     g->setRedraw(true);

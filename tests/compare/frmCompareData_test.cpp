@@ -502,3 +502,31 @@ TEST_F(DataTest, ADoClickWhileTheBuildRunsIsRefused)
     QTest::mouseClick(w->cmdDo, Qt::LeftButton, {}, w->cmdDo->rect().center());
     EXPECT_EQ(cn_->work().count(QStringLiteral("async INSERT INTO SCOTT.QXM$WORK")), 1);
 }
+
+TEST_F(DataTest, FilterDescriptionKeepsItsLinesAndAClickHandsItOn)
+{
+    frmCompare* w = load();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTest::mouseClick(w->optMkData[0], Qt::LeftButton, {}, w->optMkData[0]->rect().center());
+    cn_->onPattern(QStringLiteral("^SELECT DISTINCT UPPER\\(FILTER_NM\\)")).rows({QStringLiteral("N")}, {{QStringLiteral("F1")}});
+    cn_->onPattern(QStringLiteral("^SELECT UPPER\\(FILTER_NM\\) FILTER_NM"))
+        .rows({"FILTER_NM", "TASK_GB", "FILTER_GB", "STR1", "STR2", "CREATED", "CMT"},
+              {{"F1", "ASIS", "NOT_LIKE", "A", "", "250101-000000", "first line\r\nsecond 'line'"}});
+    w->s_FtSel(false);
+    EXPECT_EQ(w->txtFtDesc->toPlainText(), QStringLiteral("first line\nsecond 'line'"));
+
+    // A click in the box: the output pane gets its text, the box becomes the apply target.
+    app::gv().gv_ApplyTextBox = nullptr;
+    QTest::mouseClick(w->txtFtDesc->viewport(), Qt::LeftButton, {}, w->txtFtDesc->viewport()->rect().center());
+    EXPECT_EQ(w->outText(), QStringLiteral("first line\r\nsecond 'line'"));
+    EXPECT_EQ(app::gv().gv_ApplyTextBox.data(), static_cast<QWidget*>(w->txtFtDesc));
+
+    // The saved description is the one loaded, line ends included.
+    cn_->clearStatements();
+    w->cmdFtNmSet_Click();
+    EXPECT_EQ(trap_.last(), u("필터\"F1\" (항목 1가지)가 저장되었습니다."));
+    ASSERT_FALSE(cn_->statements().isEmpty());
+    const db::Params& p = cn_->statements().last().params;
+    EXPECT_EQ(p.value(p.size() - 1).value.toString(), QStringLiteral("first line\r\nsecond 'line'"));
+}
