@@ -200,6 +200,9 @@ frmCompare::frmCompare()
 
 frmCompare::~frmCompare()
 {
+    // The relays of this window's control events read its members: they go before the controls do, so
+    // no event of a control being destroyed reaches a window that is no longer whole.
+    qDeleteAll(findChildren<QObject*>(QStringLiteral("windowEventRelay"), Qt::FindDirectChildrenOnly));
     auto& c = app::hooks().compare;
     c = app::Hooks::Compare{};
     // The reconnect entry stays: it creates the window again.

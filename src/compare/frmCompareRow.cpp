@@ -83,7 +83,7 @@ int keyCode(const QKeyEvent* e)
 // Mouse and key events of the grid and the two panes, handed to the window's handlers
 class RowEvents : public QObject {
 public:
-    explicit RowEvents(frmCompare* w) : QObject(w), w_(w) {}
+    explicit RowEvents(frmCompare* w) : QObject(w), w_(w) { setObjectName(QStringLiteral("windowEventRelay")); }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override

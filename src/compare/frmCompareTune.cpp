@@ -85,7 +85,7 @@ int textWidth(const QWidget* w, const QString& t) { return w->fontMetrics().hori
 // The events of the panel's boxes and frames, handed to the window's handlers.
 class TuneEvents : public QObject {
 public:
-    explicit TuneEvents(QObject* parent) : QObject(parent) {}
+    explicit TuneEvents(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("windowEventRelay")); }
     std::map<QObject*, std::function<bool(QEvent*)>> handlers;
 
 protected:
