@@ -565,10 +565,6 @@ void frmCompare::cbTStatus_Click() {}
 void frmCompare::chkShowTInfo_Click() {}
 void frmCompare::mnuUpdSQLBind_Click() {}
 void frmCompare::mnuSetFNReport_Click() {}
-void frmCompare::mnuUseSQLPatch_Click() {}
-void frmCompare::mnuProfCatAFUser_Click() {}
-void frmCompare::cmdMakeProf_MouseDown() {}
-void frmCompare::cmdMakePtd_MouseDown() {}
 
 // ---- the compare group of the hooks
 
