@@ -190,7 +190,9 @@ frmCompare::frmCompare()
     build();
     wire();
     wireData();
+    wireRow();
     installHooks();
+    wireEditor();
     resize(px(17595), px(12315));
 }
 

@@ -283,12 +283,36 @@ public slots:
 
 public:
     // Row click, SQL text and the SQL pane
+    // The grid's keys: arrows run the row click, Ctrl+C copies, Ctrl+F finds; a key code set to 0 is swallowed.
+    void fgSQL_KeyDown(int& keyCode, int shift);
+    // Right button: prepares and pops up the compare-grid popup at the global position.
+    void fgSQL_MouseUp(int button, int shift, const QPoint& globalPos);
+    // The row's SQL text: "CLICK" fills the SQL pane, "OUT_STRING" mv_OutSQL, "POPUP" returns the text of
+    // the repository SQL viewer (side "ASIS_ONLY": the original text alone; else the three sections).
+    QString f_GetSQL(const QString& mode, const QString& side = {});
+    QString mv_OutSQL;              // the text of the last "OUT_STRING" lookup (null when none was found)
+    QString mv_SqlTemplate;         // the test-script template as last read
+    QString sqlTemplatePath() const;   // Config/4.Tuning/SQLText.Template.SQL below gv_BaseDir
+    bool s_SetRptTemplate(const QString& path);   // the default template, replacing the file
+    void cmdSQLFormat_Click();      // formats gv_PopTextBox
+    void txtSQLR1_Click();
+    void txtSQLR1_KeyDown(int keyCode, int shift);
+    void txtSQLR1_MouseUp(int button, const QPoint& globalPos);
+    void txtOut_KeyDown(int keyCode, int shift);
+    void txtOut_MouseUp(int button, const QPoint& globalPos);
+    void s_GetRunTmSQL();
+    void wireRow();
 
     // Binds, hints, plans, plan comparison, row script and view options
 
     // Tuning panel: load, save, boxes and marks
 
     // Tuned-SQL editor and bulk revised-SQL update
+    // A click on the tuned-SQL box: marked-up text (span or br elements) is shown again as coloured
+    // text, then the box goes to the output pane and to the clipboard (rich and plain text).
+    void txtTuneSQL_Click();
+    // The tuned-SQL box's click, connected once when the window is built
+    void wireEditor();
 
     // Profile and patch scripts, .PTD files
     QString mv_ProfTpl;   // the profile or patch template, built by the first OUT_STRING use

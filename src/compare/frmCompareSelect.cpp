@@ -2,6 +2,7 @@
 
 #include "compare/ActionScripts.h"
 #include "compare/AnalysisTable.h"
+#include "compare/frmSQL.h"
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
@@ -555,15 +556,11 @@ void frmCompare::mnuCmpTop_Click()
 
 // ---- filled by later work on this window
 
-void frmCompare::fgSQL_Click() {}
-void frmCompare::cmdTest_Click() {}
 void frmCompare::chkHidePrj_Click() {}
-void frmCompare::mnuViewSQLAll_Click() {}
 void frmCompare::s_TuneUpd() {}
 void frmCompare::s_ClearTuneInfo() {}
 void frmCompare::cbTStatus_Click() {}
 void frmCompare::chkShowTInfo_Click() {}
-void frmCompare::mnuUpdSQLBind_Click() {}
 void frmCompare::mnuSetFNReport_Click() {}
 
 // ---- the compare group of the hooks
@@ -593,6 +590,7 @@ namespace compare {
 
 void installCompare()
 {
+    installEditor();
     sqltext::services().compareRepLogin = [] { frmCompare::instance()->cmdCnR1_Click(); };
     app::hooks().compare.reconnect = [](const QString& role) {
         frmCompare* w = frmCompare::instance();

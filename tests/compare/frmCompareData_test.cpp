@@ -233,7 +233,8 @@ TEST_F(DataTest, ListShowsTheResultWithMarksAndStyles)
     const int status = listColumns().indexOf(QStringLiteral("TUNE_STATUS")) + 1;
     EXPECT_EQ(g->cellForeColor(1, same), grid::clBlue);
     EXPECT_TRUE(g->cellFontBold(1, same));
-    EXPECT_EQ(g->cellBackColor(1, status), 0xC0FFFFu);
+    EXPECT_EQ(g->cellBackColor(2, status), 0xC0FFFFu);   // row 1 is the clicked, highlighted row
+    EXPECT_EQ(g->hiliteRow(), 1);
     EXPECT_EQ(g->cellForeColor(1, af - 1), grid::clRed);   // BF_SQL_ID
     EXPECT_EQ(g->textMatrix(1, status), QString());        // NULL shows empty
     EXPECT_EQ(w->sbDebugPanel3->text(), u("총 9건의 대상 SQL 목록 불러오기를 마쳤습니다."));
@@ -447,8 +448,9 @@ TEST_F(DataTest, HighlightStaysOnTheClickedGrid)
     const int af = listColumns().indexOf(QStringLiteral("AF_SQL_ID")) + 1;
     s->setHiliteRow(0);
     EXPECT_EQ(s->cellBackColor(2, af), 0xD0FFD0u);
-    // A new list takes the compare grid's highlight off
+    // A new list takes the compare grid's highlight off; its click of row 1 paints that row
     mdGrid::hiliteGridRow(*s, 3);
     list(w, 9);
-    EXPECT_EQ(s->hiliteRow(), 0);
+    EXPECT_EQ(s->hiliteRow(), 1);
+    EXPECT_NE(s->cellBackColor(3, 2), grid::clYellow);
 }

@@ -1,0 +1,62 @@
+#include "compare/frmCompare.h"
+#include "compare/frmSQLLogic.h"
+#include "compare/frmUpdSQLBind.h"
+#include "compare/mdHTML.h"
+
+#include "app/Globals.h"
+#include "sqltext/ColorDocument.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTextEdit>
+
+#include <functional>
+
+namespace {
+
+// Left-button release over a box: its click
+class LeftClick : public QObject {
+public:
+    LeftClick(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) f_();
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    std::function<void()> f_;
+};
+
+} // namespace
+
+void frmCompare::wireEditor()
+{
+    txtTuneSQL->viewport()->installEventFilter(new LeftClick(txtTuneSQL, [this] { txtTuneSQL_Click(); }));
+}
+
+void frmCompare::txtTuneSQL_Click()
+{
+    app::gv().gv_ApplyTextBox = txtTuneSQL;
+    // Only marked-up text is rendered again: an SQL holding "<" or "&" but no span or br keeps its
+    // text (which a save would otherwise store changed) and its marks.
+    if (compare::holdsSpanOrBr(txtTuneSQL->toPlainText())) mdHTML::s_HtmlToRich(txtTuneSQL);
+    const QString html = sqltext::coloredHtml(txtTuneSQL->document());
+    txtOut->setHtml(html);
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    auto* data = new QMimeData;
+    data->setHtml(html);
+    QString plain = txtTuneSQL->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    plain.remove(QChar(0));
+    data->setText(plain);
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void frmCompare::mnuUpdSQLBind_Click()
+{
+    frmUpdSQLBind::showFrom(this);
+}
