@@ -100,7 +100,10 @@ compare::BindProfOut frmCompare::f_BindProfOut(const QString& sqlText, const QSt
 frmCompare::MakerTexts frmCompare::readMakerRow(bool withPlans)
 {
     if (makerReader) return makerReader(withPlans);
-    return {};
+    MakerTexts t;
+    f_GetSQL(QStringLiteral("OUT_STRING"));
+    t.sql = mv_OutSQL;
+    return t;
 }
 
 QString frmCompare::f_GetPtdBody(const QString& tabName, const QString& text)
