@@ -1,18 +1,21 @@
 // Coloured SQL as a web colourer writes it (a span per token, <br> per line) rendered into the
 // tuned-SQL box by mdHTML::s_HtmlToRich, against QTextDocument::setHtml of the same text, 100 KB to
 // 10 MB, each box holding the pasted text first, best of ZV_BENCH_RUNS (default 3). Then the paint of 10,000 colour marks on a 1 MB tuned
-// SQL that the keyword colouring has coloured.
+// SQL that the keyword colouring has coloured, the editor's Apply of that text and one more mark made in the editor.
 #include "compare/ColorSpans.h"
 #include "compare/mdHTML.h"
 
 #include "app/Globals.h"
+#include "sqltext/ColorDocument.h"
 #include "sqltext/SqlLexer.h"
 #include "sqltext/mdSQL.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -125,5 +128,45 @@ int main(int argc, char** argv)
         },
         [&] { compare::paintSpans(&tuned, list); });
     std::printf("paint of 10,000 marks on a 1 MB keyword-coloured tuned SQL: %.1f ms (best of %d)\n", paint, runs());
+
+    // The editor's Apply: the marked text moves into the compare window's tuned-SQL box with its looks
+    QTextEdit target;
+    const double apply = bestMs([&] { target.clear(); },
+                                [&] { sqltext::copyColorDocument(tuned.document(), target.document()); });
+    std::printf("editor Apply of that text into the tuned-SQL box: %.1f ms (best of %d)\n", apply, runs());
+    if (qEnvironmentVariableIsSet("ZV_BENCH_DETAIL")) {
+        QString h;
+        const double html = bestMs([] {}, [&] { h = sqltext::coloredHtml(tuned.document()); });
+        const double set = bestMs([&] { target.clear(); }, [&] { target.setHtml(h); });
+        std::unique_ptr<QTextDocument> baked;
+        const double bake = bestMs([] {}, [&] { baked = sqltext::bakedCopy(tuned.document(), 0, tuned.document()->characterCount() - 1); });
+        const double frag = bestMs([&] { target.clear(); }, [&] { QTextCursor(target.document()).insertFragment(QTextDocumentFragment(baked.get())); });
+        std::printf("   through HTML instead: coloredHtml %.1f ms (%lld chars), setHtml %.1f ms, bakedCopy %.1f ms, fragment insert %.1f ms\n", html,
+                    static_cast<long long>(h.size()), set, bake, frag);
+    }
+    // The same without keyword colours (texts over 30,000 characters are not coloured unless asked)
+    {
+        QTextEdit plainTuned;
+        plainTuned.setPlainText(sql);
+        compare::paintSpans(&plainTuned, list);
+        const double apply2 = bestMs([&] { target.clear(); },
+                                     [&] { sqltext::copyColorDocument(plainTuned.document(), target.document()); });
+        std::printf("editor Apply of the same text and marks without keyword colours: %.1f ms (best of %d)\n", apply2, runs());
+    }
+    // One more mark made in the editor on that text (selection near the end)
+    const double mark = bestMs([] {},
+                               [&] {
+                                   QTextCursor c = tuned.textCursor();
+                                   c.setPosition(int(sql.size()) - 30);
+                                   c.setPosition(int(sql.size()) - 10, QTextCursor::KeepAnchor);
+                                   tuned.setTextCursor(c);
+                                   list = compare::appendSelection(list, &tuned, u'R');
+                                   sqltext::liftColorLayer(tuned.document(), c.selectionStart(), c.selectionEnd());
+                                   QTextCharFormat f;
+                                   f.setForeground(compare::spanColor(u'R'));
+                                   f.setFontWeight(QFont::Bold);
+                                   c.mergeCharFormat(f);
+                               });
+    std::printf("one editor mark near the end of that text: %.2f ms (best of %d)\n", mark, runs());
     return 0;
 }

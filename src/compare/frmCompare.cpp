@@ -191,6 +191,7 @@ frmCompare::frmCompare()
     wire();
     wireData();
     wireRow();
+    wireDetail();
     installHooks();
     wireEditor();
     resize(px(17595), px(12315));

@@ -304,6 +304,30 @@ public:
     void wireRow();
 
     // Binds, hints, plans, plan comparison, row script and view options
+    // Bind and hint panes: "CLICK" fills them, "OUT_STRING" the outputs below; every call empties mv_OutProf.
+    void f_GetBindProf(const QString& mode);
+    QString mv_OutBind, mv_OutHint, mv_OutProf;
+    void txtBindR1_Click();
+    void txtHintProfR1_Click();
+    void s_SetBindForm();
+    void chkEditBindR1_Click();
+    // Plans of the row: "CLICK" fills the panes, "OUT_STRING" also mv_OutPlanAsis / mv_OutPlanTobe; side
+    // "ASIS", "TOBE" or empty for both.
+    void f_GetPlan(const QString& mode, const QString& side = {});
+    QString f_GetPlanRpt(const QString& side);
+    QString mv_PlanAsis, mv_PlanTobe;           // the row's plan texts as last fetched
+    QString mv_OutPlanAsis, mv_OutPlanTobe;
+    void txtPlanOC1_Click();
+    void txtPlanNC1_Click();
+    void s_PlanApplyFilter(const QString& side);
+    QString f_GetCompPlan(const QString& planText) const;
+    QString f_GetHashMD5(const QString& text) const;
+    void cmdUltraCmp_Click();
+    // Row script and view options
+    void chkGetRowSQL_Click();
+    void chkUsePlan_Click();
+    void chkOriPlanTxt_Click();
+    void wireDetail();
 
     // Tuning panel: load, save, boxes and marks
 

@@ -188,8 +188,8 @@ void frmCompare::layoutFilter()
 
 void frmCompare::chkNoFt_Click()
 {
-    // Without the plan filter the panel takes no input.
-    const bool on = !chkNoFt->isChecked();
+    // The panel takes input only while making analysis data with the plan filter.
+    const bool on = !chkNoFt->isChecked() && mode() == 0;
     for (QWidget* w : frOptFilter->findChildren<QWidget*>()) w->setEnabled(on);
 }
 

@@ -556,7 +556,6 @@ void frmCompare::mnuCmpTop_Click()
 
 // ---- filled by later work on this window
 
-void frmCompare::chkHidePrj_Click() {}
 void frmCompare::s_TuneUpd() {}
 void frmCompare::s_ClearTuneInfo() {}
 void frmCompare::cbTStatus_Click() {}

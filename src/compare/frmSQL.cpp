@@ -117,7 +117,7 @@ frmSQL::frmSQL(QWidget* owner)
     resize(tw(9765), tw(5700));
 }
 
-frmSQL* frmSQL::s_Open(const repo::PopupEditorRequest& r, const compare::EditorRowKey& row)
+frmSQL* frmSQL::s_Open(const repo::PopupEditorRequest& r, const compare::EditorRowKey& row, const QTextEdit* source)
 {
     frmSQL* w = instance(r.owner);
     QWidget* box = app::gv().gv_PopTextBox;
@@ -136,13 +136,19 @@ frmSQL* frmSQL::s_Open(const repo::PopupEditorRequest& r, const compare::EditorR
     }
     if (r.plain) {
         w->txtSQL->setPlainText(r.plainText);
-        // Bold for the rest of the editor's life, as the tuned-SQL route leaves it
+        // Bold as the text's own look, so Apply carries it back with the marks
         if (r.bold) {
-            QFont f = w->txtSQL->font();
-            f.setBold(true);
-            w->txtSQL->setFont(f);
-            w->txtSQL->document()->setDefaultFont(f);
+            QTextCursor all(w->txtSQL->document());
+            all.select(QTextCursor::Document);
+            QTextCharFormat f;
+            f.setFontWeight(QFont::Bold);
+            all.mergeCharFormat(f);
+            QTextCharFormat typing = w->txtSQL->currentCharFormat();
+            typing.setFontWeight(QFont::Bold);
+            w->txtSQL->setCurrentCharFormat(typing);
         }
+    } else if (source) {
+        sqltext::copyColorDocument(source->document(), w->txtSQL->document());
     } else {
         w->txtSQL->setHtml(r.richText);
     }
@@ -283,7 +289,7 @@ void frmSQL::cmdOK_Click()
     g->setTextMatrix(row, col, gv.gv_TuneSQLColor);
     gv.gv_CmpRow.TEMP1 = gv.gv_TuneSQLColor;
     g->setLeftCol(col);
-    c->txtTuneSQL->setHtml(sqltext::coloredHtml(txtSQL->document()));
+    sqltext::copyColorDocument(txtSQL->document(), c->txtTuneSQL->document());
     c->activateWindow();
     activateWindow();
     mdProc::s_Msg(compare::syncDoneText());
@@ -338,7 +344,13 @@ void installEditor()
 {
     repo::Services& s = repo::services();
     s.showEditor = [](const repo::PopupEditorRequest& r) {
-        frmSQL::s_Open(r, r.editButtons ? currentEditorRow() : EditorRowKey{});
+        if (!r.editButtons) {
+            frmSQL::s_Open(r);
+            return;
+        }
+        // The tuned-SQL box is at hand: its text and looks are copied as they are.
+        const QTextEdit* box = !r.plain && frmCompare::exists() ? frmCompare::instance()->txtTuneSQL : nullptr;
+        frmSQL::s_Open(r, currentEditorRow(), box);
     };
     s.compareTemp1 = [] {
         if (!frmCompare::exists()) return QString();

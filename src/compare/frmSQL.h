@@ -24,7 +24,10 @@ public:
     static frmSQL* loaded();
     // The opener's steps: buttons hidden, the box 5360 twips high and laid out, then the request's
     // text (and buttons), shown modeless. row: the compare row a tuned-SQL editor writes back to.
-    static frmSQL* s_Open(const repo::PopupEditorRequest& r, const compare::EditorRowKey& row = {});
+    // source: the box itself when the caller has it; its text and looks are copied instead of the
+    // request's formatted text (the same picture, without a round trip through HTML).
+    static frmSQL* s_Open(const repo::PopupEditorRequest& r, const compare::EditorRowKey& row = {},
+                          const QTextEdit* source = nullptr);
 
     QTextEdit* txtSQL{};
     QPushButton* cmdOK{};

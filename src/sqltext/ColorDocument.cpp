@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <optional>
 
 namespace sqltext {
 namespace {
@@ -154,6 +155,19 @@ public:
         }
         m_runs = std::move(runs);
         for (const auto& c : cuts) apply(c.first, c.second);
+    }
+
+    // The runs of another layer over the same text
+    void copyFrom(const ColorLayer& o)
+    {
+        m_text = o.m_text;
+        m_runs = o.m_runs;
+        m_shown = o.m_shown;
+    }
+    void resetToDocument()
+    {
+        m_runs.clear();
+        m_text = docText(0, m_doc->characterCount() - 1);
     }
 
     int classAt(int pos) const
@@ -313,6 +327,26 @@ void liftColorLayer(QTextDocument* doc, std::vector<std::pair<int, int>> ranges)
         else merged.push_back(r);
     }
     layer->lift(merged);
+}
+
+void copyColorDocument(const QTextDocument* from, QTextDocument* to)
+{
+    if (!from || !to || from == to) return;
+    const ColorLayer* src = ColorLayer::of(from);
+    ColorLayer* layer = src ? ColorLayer::ensure(to) : ColorLayer::of(to);
+    std::optional<ColorLayer::Busy> busy;
+    if (layer) busy.emplace(layer);
+    to->clear();
+    QTextCursor cur(to);
+    cur.beginEditBlock();
+    cur.insertFragment(QTextDocumentFragment(from));
+    if (src) {
+        layer->copyFrom(*src);
+        layer->apply(0, INT_MAX, true);
+    } else if (layer) {
+        layer->resetToDocument();
+    }
+    cur.endEditBlock();
 }
 
 void liftColorLayer(QTextDocument* doc, int from, int to)

@@ -35,6 +35,10 @@ void liftColorLayer(QTextDocument* doc, int from, int to);
 // The same for many ranges at once (from, to pairs in any order; overlaps allowed).
 void liftColorLayer(QTextDocument* doc, std::vector<std::pair<int, int>> ranges);
 
+// Replaces to's content by from's: the text with its character formats and the keyword colours
+// (without turning them into formats, so a long coloured text copies quickly).
+void copyColorDocument(const QTextDocument* from, QTextDocument* to);
+
 // A stretch of one line with one look: the character format with the colours on top.
 struct ColorRun {
     QString text;

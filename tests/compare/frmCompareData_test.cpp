@@ -21,6 +21,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -453,4 +454,51 @@ TEST_F(DataTest, HighlightStaysOnTheClickedGrid)
     list(w, 9);
     EXPECT_EQ(s->hiliteRow(), 1);
     EXPECT_NE(s->cellBackColor(3, 2), grid::clYellow);
+}
+
+TEST_F(DataTest, ADoClickWhileTheBuildRunsIsRefused)
+{
+    frmCompare* w = load();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTest::mouseClick(w->optMkData[0], Qt::LeftButton, {}, w->optMkData[0]->rect().center());
+    ASSERT_EQ(w->mode(), 0);
+    w->chkNoFt->setChecked(true);
+    w->chkPurge->setChecked(false);
+    w->txtMkTab->setText(QStringLiteral("QXM$WORK"));
+    cn_->onPattern(QStringLiteral("^INSERT INTO SCOTT\\.QXM\\$WORK")).affected(7);
+    cn_->stayExecutingFor(20);
+
+    // While the insert runs, the user clicks Do again and tries to close the window.
+    bool clickedWhileRunning = false, closed = true;
+    QTimer poke;
+    poke.setInterval(0);
+    QObject::connect(&poke, &QTimer::timeout, [&] {
+        if (!cn_->isExecuting()) return;
+        poke.stop();
+        clickedWhileRunning = true;
+        QTest::mouseClick(w->cmdDo, Qt::LeftButton, {}, w->cmdDo->rect().center());
+        closed = w->close();
+    });
+    poke.start();
+    cn_->journal.clear();
+    trap_.texts.clear();
+    QTest::mouseClick(w->cmdDo, Qt::LeftButton, {}, w->cmdDo->rect().center());
+    poke.stop();
+
+    ASSERT_TRUE(clickedWhileRunning);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(w->isVisible());
+    // One question, one build, one result: the second click started nothing.
+    EXPECT_EQ(trap_.texts, (QStringList{u("분석데이터 생성(삽입)을 하시겠습니까?\r\n\r\n(대상 테이블 : SCOTT.QXM$WORK)"),
+                                        u("분석데이터 생성 완료. (7 건 ) ")}));
+    EXPECT_EQ(cn_->work(), (QStringList{QStringLiteral("BEGIN"), QStringLiteral("async INSERT INTO SCOTT.QXM$WORK"), QStringLiteral("COMMIT"),
+                                        QStringLiteral("BEGIN DBMS_STATS.GATHER_TABLE_STATS(?, ?, NO_INVALIDATE=>FALSE); END;")}));
+    EXPECT_EQ(cn_->transactionDepth(), 0);
+
+    // Once the build has ended, Do works again.
+    cn_->stayExecutingFor(0);
+    cn_->journal.clear();
+    QTest::mouseClick(w->cmdDo, Qt::LeftButton, {}, w->cmdDo->rect().center());
+    EXPECT_EQ(cn_->work().count(QStringLiteral("async INSERT INTO SCOTT.QXM$WORK")), 1);
 }

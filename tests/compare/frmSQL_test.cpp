@@ -217,6 +217,15 @@ TEST_F(EditorTest, TunedBoxOpensWithButtonsAndTheRowsList)
         QWidget* hit = e->childAt(b->geometry().center());
         EXPECT_EQ(hit, b) << b->objectName().toStdString();
     }
+    // A larger window gives the box the room above the buttons
+    e->resize(grid::twipsToPx(12000), grid::twipsToPx(8000));
+    const int frameH = e->frameGeometry().height(), frameW = e->frameGeometry().width();
+    EXPECT_EQ(e->txtSQL->height(), grid::twipsToPx(grid::pxToTwips(frameH) - 1405));
+    EXPECT_EQ(e->txtSQL->width(), grid::twipsToPx(grid::pxToTwips(frameW) - 500));
+    EXPECT_EQ(e->cmdOK->y(), grid::twipsToPx(grid::pxToTwips(frameH) - 1110));
+    EXPECT_EQ(e->cmdCancel->y(), e->cmdOK->y());
+    EXPECT_LT(e->txtSQL->geometry().bottom(), e->cmdOK->y());
+
     // The popup offers every item on this route
     const QStringList shown = pick(e->txtSQL, "");
     EXPECT_EQ(shown, (QStringList{"mnuSetBlue", "mnuSetGreen", "mnuSetRed", "mnuSetMagenta", "mnuSQLGB1", "mnuResetColor",
@@ -339,6 +348,30 @@ TEST_F(EditorTest, ApplyWritesTheListAndTextIntoTheRowItWasOpenedFor)
     w_->fgSQLGrid->setRow(1);
     pick(e->txtSQL, "mnuApply");
     EXPECT_EQ(temp1(1), QStringLiteral("0:6:R/7:1:B/"));
+}
+
+TEST_F(EditorTest, ApplyCarriesKeywordColoursAndMarksAsTheEditorShowsThem)
+{
+    g_.g().gv_KeywordColor = true;
+    w_->txtTuneSQL->setPlainText(QStringLiteral("SELECT A\nFROM T WHERE B = 'x'"));
+    mdSQL::s_SQLKeyColor(w_->txtTuneSQL, 0, 0, false);
+    w_->fgSQLGrid->setTextMatrix(1, 4, QStringLiteral("0:1:G/"));
+    compare::paintSpans(w_->txtTuneSQL, QStringLiteral("0:1:G/"));
+    frmSQL* e = openTuned();
+    const int n = int(e->txtSQL->toPlainText().size());
+    ASSERT_EQ(e->txtSQL->toPlainText(), w_->txtTuneSQL->toPlainText());
+    for (int i = 0; i < n; ++i) EXPECT_EQ(colourAt(e->txtSQL, i), colourAt(w_->txtTuneSQL, i)) << "opened, at " << i;
+    select(e->txtSQL, 9, 13);
+    pick(e->txtSQL, "mnuSetMagenta");
+    pick(e->txtSQL, "mnuApply");
+    EXPECT_EQ(temp1(1), QStringLiteral("0:1:G/10:4:W/"));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(colourAt(w_->txtTuneSQL, i), colourAt(e->txtSQL, i)) << "applied, at " << i;
+        EXPECT_EQ(boldAt(w_->txtTuneSQL, i), boldAt(e->txtSQL, i)) << "applied, at " << i;
+    }
+    EXPECT_EQ(colourAt(w_->txtTuneSQL, 0), QColor(0, 255, 0));
+    EXPECT_EQ(colourAt(w_->txtTuneSQL, 9), QColor(255, 0, 255));
+    EXPECT_TRUE(colourAt(w_->txtTuneSQL, 16).isValid());   // WHERE keeps its keyword colour
 }
 
 TEST_F(EditorTest, ResetThenApplyEmptiesTheRowsList)

@@ -1,0 +1,512 @@
+// Row detail of the compare window: bind and hint panes, the two plan panes and their comparison,
+// Advanced Compare, the row information script and the view options.
+#include "compare/frmCompare.h"
+
+#include "app/Globals.h"
+#include "app/Launcher.h"
+#include "app/Widgets.h"
+#include "app/mdFile.h"
+#include "app/mdProc.h"
+#include "app/mdRegistry.h"
+#include "compare/BindEditor.h"
+#include "compare/PlanCompare.h"
+#include "compare/RowDetail.h"
+#include "compare/frmBind.h"
+#include "db/Connections.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexView.h"
+#include "plan/PlanSql.h"
+#include "repository/frmMenu1.h"
+#include "sqltext/ColorDocument.h"
+#include "sqltext/mdSQL.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QString paneText(const QTextEdit* t) { return t->toPlainText().replace(QLatin1Char('\n'), CRLF); }
+void setPane(QTextEdit* t, const QString& text) { t->setPlainText(QString(text).replace(CRLF, QStringLiteral("\n"))); }
+
+void setBack(QLineEdit* e, quint32 bgr)
+{
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, app::bgr(bgr));
+    e->setPalette(p);
+}
+
+// A left click (button released over the text) and a right-button release on a text pane
+class PaneMouse : public QObject {
+public:
+    PaneMouse(QTextEdit* box, std::function<void()> click, std::function<void(const QPoint&)> right)
+        : QObject(box), click_(std::move(click)), right_(std::move(right))
+    {
+        box->setContextMenuPolicy(Qt::PreventContextMenu);
+        box->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonRelease) return false;
+        auto* m = static_cast<QMouseEvent*>(e);
+        if (m->button() == Qt::LeftButton) click_();
+        else if (m->button() == Qt::RightButton) right_(m->globalPosition().toPoint());
+        return false;
+    }
+
+private:
+    std::function<void()> click_;
+    std::function<void(const QPoint&)> right_;
+};
+
+// One statement on the repository connection; a failure leaves its number and text and is cleared.
+struct Outcome {
+    db::RecordsetPtr rs;
+    qint64 number = 0;
+    QString text;
+};
+Outcome runQuery(const compare::SqlText& q)
+{
+    Outcome o;
+    const db::ConnectionPtr cn = db::cns().rep;
+    if (!cn) {
+        o.text = db::missingConnectionText();
+        return o;
+    }
+    cn->errors().clear();
+    o.rs = cn->execute(q.run, q.params());
+    if (!o.rs || !cn->errors().isEmpty()) {
+        o.rs = nullptr;
+        o.number = cn->errNumber();
+        o.text = cn->errDescription();
+        if (o.text.isEmpty()) o.text = QStringLiteral("no result");
+        cn->errors().clear();
+    }
+    return o;
+}
+
+QString errorEntry(const QString& banner, const Outcome& o)
+{
+    return CRLF + CRLF + banner + CRLF + QString::number(o.number) + QStringLiteral(" : ") + o.text;
+}
+
+QString logEntry(const QString& banner, const QString& sql)
+{
+    return CRLF + CRLF + banner + CRLF + sql + CRLF + QStringLiteral(";");
+}
+
+compare::PlanViewOptions planOptions(const frmCompare* w)
+{
+    compare::PlanViewOptions o;
+    o.idPid = w->chkOptIdC1->isChecked();
+    o.cost = w->chkOptCostC1->isChecked();
+    o.trim = w->chkOptTrimC1->isChecked();
+    o.owner = w->chkOptOwnerC1->isChecked();
+    o.partition = w->chkOptPartC1->isChecked();
+    return o;
+}
+
+// The original plan of a capture: identifier, parent and plan line of every row; the kind of the first row.
+struct OriginalPlan {
+    QString text, kind, shownSql;
+};
+OriginalPlan originalPlan(const QString& planTemplate, const QString& captureId)
+{
+    OriginalPlan p;
+    const compare::SqlText q = compare::originalPlanQuery(planTemplate, captureId);
+    p.shownSql = q.shown;
+    const Outcome o = runQuery(q);
+    if (!o.rs || o.rs->recordCount() == 0) return p;
+    o.rs->moveFirst();
+    p.kind = o.rs->fieldCount() > 3 ? o.rs->value(3) : QString();
+    for (; !o.rs->eof(); o.rs->moveNext()) p.text += o.rs->value(0) + o.rs->value(1) + o.rs->value(2) + CRLF;
+    return p;
+}
+
+QString planTemplate()
+{
+    const auto& g = app::gv();
+    return mdSQL::f_GetRunPlanSQL(QStringLiteral("REAL_LAST"), true, true, g.gv_RepOwner, g.gv_SQLPlanTab);
+}
+
+} // namespace
+
+// ---- wiring
+
+void frmCompare::wireDetail()
+{
+    new PaneMouse(txtBindR1, [this] { txtBindR1_Click(); }, [this](const QPoint& pos) {
+        txtBindR1_Click();
+        frmMenu1::popTxtOut(this, txtOut, pos);
+    });
+    new PaneMouse(txtHintProfR1, [this] { txtHintProfR1_Click(); }, [this](const QPoint& pos) {
+        txtHintProfR1_Click();
+        frmMenu1::popTxtOut(this, txtOut, pos);
+    });
+    new PaneMouse(txtPlanOC1, [this] { txtPlanOC1_Click(); },
+                  [this](const QPoint& pos) { frmMenu1::popTxtOut(this, txtPlanOC1, pos); });
+    new PaneMouse(txtPlanNC1, [this] { txtPlanNC1_Click(); },
+                  [this](const QPoint& pos) { frmMenu1::popTxtOut(this, txtPlanNC1, pos); });
+
+    for (QCheckBox* b : {chkOptIdC1, chkOptCostC1, chkOptTrimC1, chkOptOwnerC1, chkOptPartC1})
+        connect(b, &QCheckBox::clicked, this, [this] { s_PlanApplyFilter(QString()); });
+    connect(chkUsePlan, &QCheckBox::clicked, this, [this] { chkUsePlan_Click(); });
+    connect(chkOriPlanTxt, &QCheckBox::clicked, this, [this] { chkOriPlanTxt_Click(); });
+    connect(chkGetRowSQL, &QCheckBox::clicked, this, [this] { chkGetRowSQL_Click(); });
+    connect(chkEditBindR1, &QCheckBox::clicked, this, [this] { chkEditBindR1_Click(); });
+    connect(cmdUltraCmp, &QPushButton::clicked, this, [this] { cmdUltraCmp_Click(); });
+
+    // Captions and looks of the detail controls
+    const auto caption = [](QAbstractButton* b, const QString& text) {
+        b->setText(text);
+        b->resize(std::max(b->width(), b->sizeHint().width() + 4), b->height());
+    };
+    caption(chkUseBind, QStringLiteral("Use Bind"));
+    caption(chkUseSP, QStringLiteral("Use SQL Profile"));
+    chkUseSP->setChecked(true);
+    for (QCheckBox* b : {chkUseBind, chkUseSP}) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::WindowText, Qt::blue);
+        b->setPalette(p);
+    }
+    caption(chkUsePlan, QStringLiteral("Use Plan"));
+    caption(chkOriPlanTxt, QStringLiteral("Get Ori.Plan"));
+    chkOriPlanTxt->setToolTip(QStringLiteral("Get Original Plan Text"));
+    caption(chkOptIdC1, QStringLiteral("id, pid(x)"));
+    caption(chkOptCostC1, QStringLiteral("Cost(x)"));
+    caption(chkOptTrimC1, QStringLiteral("Trim"));
+    caption(chkOptOwnerC1, QStringLiteral("Owner(x)"));
+    caption(chkOptPartC1, QStringLiteral("Partition(x)"));
+    for (QCheckBox* b : {chkOptIdC1, chkOptCostC1, chkOptTrimC1, chkOptOwnerC1, chkOptPartC1}) b->setEnabled(false);
+    cmdUltraCmp->setToolTip(QStringLiteral("Compare by AcroDiff Tool."));
+    QFont f = cmdUltraCmp->font();
+    f.setBold(true);
+    cmdUltraCmp->setFont(f);
+    for (QLineEdit* e : {txtPlanGBO, txtPlanGBN}) {
+        e->setAlignment(Qt::AlignCenter);
+        setBack(e, 0xFFFFFF);
+    }
+}
+
+// ---- binds and outline hints
+
+void frmCompare::f_GetBindProf(const QString& mode)
+{
+    const bool click = mode == QLatin1String("CLICK");
+    const auto& g = app::gv();
+    const QString capture = g.gv_CmpRow.BF_CAPTURE_ID;
+    mv_OutProf.clear();
+
+    // ---- "OUT_STRING": the outputs are emptied here, before the statements run (profile maker's part).
+    if (!click) {
+        mv_OutBind.clear();
+        mv_OutHint.clear();
+    }
+
+    const compare::SqlText bindQ = compare::bindQuery(g.gv_RepOwner, capture);
+    const Outcome binds = runQuery(bindQ);
+    QStringList bindLines;
+    if (binds.rs)
+        for (binds.rs->moveFirst(); !binds.rs->eof(); binds.rs->moveNext()) bindLines << binds.rs->value(0);
+    if (click) {
+        if (!binds.rs) {
+            sbDebugPanel2->setText(QStringLiteral("Get SQL_BIND : ") + QString::number(binds.number) + QStringLiteral(" : ")
+                                   + binds.text);
+            mv_RowErrLog += errorEntry(QStringLiteral("------------ Get Bind Value -----------------"), binds);
+        } else if (chkUseBind->isChecked()) {
+            setPane(txtBindR1, compare::bindPaneText(bindLines));
+            mdSQL::s_SQLKeyColor(txtBindR1, 0, 0, false);
+        } else {
+            txtBindR1->clear();
+        }
+    }
+    // ---- "OUT_STRING": the bind output from bindLines (empty when binds.rs is null) goes here.
+
+    const compare::SqlText outlineQ = compare::outlineQuery(g.gv_RepOwner, g.gv_SQLPlanTab, capture);
+    const Outcome outline = runQuery(outlineQ);
+    const bool hasOutline = outline.rs && outline.rs->recordCount() > 0;
+    QString hints, xml;
+    if (hasOutline) {
+        outline.rs->moveFirst();
+        hints = outline.rs->value(0);
+        xml = outline.rs->value(1);
+    }
+    if (click) {
+        if (!outline.rs) {
+            sbDebugPanel2->setText(QStringLiteral("Get SQL_PROFILE : ") + QString::number(outline.number) + QStringLiteral(" : ")
+                                   + outline.text);
+            mv_RowErrLog += errorEntry(QStringLiteral("------------ Get SQL Profile -----------------"), outline);
+        } else if (hasOutline) {
+            if (chkUseSP->isChecked()) {
+                setPane(txtHintProfR1, hints);
+                setPane(txtHintProfR2, xml);
+                mdSQL::s_SQLKeyColor(txtHintProfR1, 0, 0, false);
+            } else {
+                txtHintProfR1->clear();
+                txtHintProfR2->clear();
+            }
+        }
+    }
+    // ---- "OUT_STRING": the hint output and the profile script from hints / xml (when hasOutline) go here.
+
+    if (!click) return;
+    if (paneText(txtBindR1).isEmpty() && !g.gv_CmpRow.BIND_DATA2.isEmpty() && chkUseBind->isChecked())
+        setPane(txtBindR1, g.gv_CmpRow.BIND_DATA2);
+    mv_RowSQLLog += CRLF + CRLF + QStringLiteral("------------ Get Bind Vaule / Profile -----------------") + CRLF + bindQ.shown
+                    + CRLF + QStringLiteral(";") + CRLF + CRLF + outlineQ.shown + CRLF + QStringLiteral(";");
+}
+
+void frmCompare::txtBindR1_Click()
+{
+    setPane(txtOut, compare::bindPaneCopy(paneText(txtBindR1)));
+    mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
+    app::gv().gv_ApplyTextBox = txtBindR1;
+}
+
+void frmCompare::txtHintProfR1_Click()
+{
+    if (!paneText(txtHintProfR2).isEmpty()) {
+        setPane(txtOut, compare::hintPaneCopy(paneText(txtHintProfR1), paneText(txtHintProfR2)));
+        mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
+    }
+    app::gv().gv_ApplyTextBox = txtHintProfR1;
+}
+
+void frmCompare::s_SetBindForm()
+{
+    if (frmBind* b = frmBind::loaded()) b->s_SetBindForm();
+}
+
+void frmCompare::chkEditBindR1_Click()
+{
+    if (paneText(txtBindR1).trimmed().isEmpty()) {
+        if (!isVisible()) return;
+        mdProc::s_Msg(QStringLiteral("대상 Bind 값이 없습니다."));
+        txtBindR1->setFocus();
+        return;
+    }
+    if (!chkEditBindR1->isChecked()) {
+        frmBind::unload();
+        return;
+    }
+    app::gv().gv_BindSrc = compare::bindSrcFromPane(paneText(txtBindR1));
+    const bool fresh = frmBind::loaded() == nullptr;
+    frmBind* b = frmBind::instance(this);
+    if (fresh) connect(b, &frmBind::unloaded, this, [this] { chkEditBindR1_Click(); });
+    b->setCompareBoxes(txtBindR1, txtOut, chkEditBindR1);
+    b->s_BindFormLoad();
+    b->show();
+}
+
+// ---- plans of the row
+
+void frmCompare::f_GetPlan(const QString& mode, const QString& side)
+{
+    const bool click = mode == QLatin1String("CLICK");
+    const auto& g = app::gv();
+    const QString tpl = planTemplate();
+    if (!chkOriPlanTxt->isChecked()) {
+        frCmpOpt->setEnabled(false);
+        const compare::TableName table = compare::resolveTableName(txtMkTab->text(), g.gv_RepOwner);
+        const compare::SqlText q = compare::storedPlanQuery(table, g.gv_CmpRow.BF_CAPTURE_ID, g.gv_CmpRow.AF_CAPTURE_ID);
+        Outcome o;
+        if (const QString bad = compare::checkTableName(table); !bad.isEmpty()) o.text = bad;
+        else o = runQuery(q);
+        if (!click) {
+            mv_OutPlanAsis.clear();
+            mv_OutPlanTobe.clear();
+        }
+        if (!o.rs) {
+            setOutText(QStringLiteral("--[GETPLAN] 에러발생 : ") + o.text + CRLF + CRLF + q.shown);
+            mv_RowErrLog += errorEntry(QStringLiteral("------------ Get Plan Text -----------------"), o);
+        } else if (o.rs->recordCount() > 0) {
+            o.rs->moveFirst();
+            const db::Recordset& r = *o.rs;
+            mv_PlanAsis = r.value(QStringLiteral("bf_plan"));
+            mv_PlanTobe = r.value(QStringLiteral("af_plan"));
+            txtPlanGBO->setText(r.value(QStringLiteral("bf_src")).toLower());
+            txtPlanGBN->setText(r.value(QStringLiteral("af_src")).toLower());
+            s_PlanApplyFilter(QString());
+            const int bh = r.fieldIndex(QStringLiteral("bf_plan_hash")), ah = r.fieldIndex(QStringLiteral("af_plan_hash"));
+            const bool same = bh >= 0 && ah >= 0 && !r.isNull(bh) && !r.isNull(ah) && r.value(bh) == r.value(ah);
+            for (QLineEdit* e : {txtPlanGBO, txtPlanGBN}) setBack(e, same ? compare::kPlanSame : compare::kPlanDiff);
+            if (!click) {
+                mv_OutPlanAsis = mv_PlanAsis;
+                mv_OutPlanTobe = mv_PlanTobe;
+            }
+        }
+        if (click) mv_RowSQLLog += logEntry(QStringLiteral("------------ Get Plan Text -----------------"), q.shown);
+        return;
+    }
+
+    frCmpOpt->setEnabled(true);
+    const bool asis = side.isEmpty() || side == QLatin1String("ASIS");
+    const bool tobe = side.isEmpty() || side == QLatin1String("TOBE");
+    if (asis) {
+        const OriginalPlan p = originalPlan(tpl, g.gv_CmpRow.BF_CAPTURE_ID);
+        mv_PlanAsis = p.text;
+        if (click) {
+            txtPlanGBO->setText(p.kind.toLower());
+            s_PlanApplyFilter(QStringLiteral("ASIS"));
+            mv_RowSQLLog += logEntry(QStringLiteral("------------ Get AS-IS Plan -----------------"), p.shownSql);
+        } else {
+            mv_OutPlanAsis = p.text;
+        }
+    }
+    if (tobe) {
+        const OriginalPlan p = originalPlan(tpl, g.gv_CmpRow.AF_CAPTURE_ID);
+        mv_PlanTobe = p.text;
+        if (click) {
+            txtPlanGBN->setText(p.kind.toLower());
+            s_PlanApplyFilter(QStringLiteral("TOBE"));
+            mv_RowSQLLog += logEntry(QStringLiteral("------------ Get TO-BE Plan -----------------"), p.shownSql);
+        } else {
+            mv_OutPlanTobe = p.text;
+        }
+    }
+}
+
+QString frmCompare::f_GetPlanRpt(const QString& side)
+{
+    const auto& g = app::gv();
+    QString capture;
+    if (side == QLatin1String("ASIS")) capture = g.gv_CmpRow.BF_CAPTURE_ID;
+    else if (side == QLatin1String("TOBE")) capture = g.gv_CmpRow.AF_CAPTURE_ID;
+    else return {};
+    return originalPlan(planTemplate(), capture).text;
+}
+
+void frmCompare::txtPlanOC1_Click()
+{
+    txtOut->setHtml(sqltext::coloredHtml(txtPlanOC1->document()));
+    app::gv().gv_ApplyTextBox = txtPlanOC1;
+}
+
+void frmCompare::txtPlanNC1_Click()
+{
+    txtOut->setHtml(sqltext::coloredHtml(txtPlanNC1->document()));
+    app::gv().gv_ApplyTextBox = txtPlanNC1;
+}
+
+// ---- plan view and comparison
+
+void frmCompare::s_PlanApplyFilter(const QString& side)
+{
+    const compare::PlanView v =
+        compare::planApplyFilter(side, chkOriPlanTxt->isChecked(), planOptions(this), mv_PlanAsis, mv_PlanTobe);
+    if (v.setAsis) setPane(txtPlanOC1, v.asis);
+    if (v.setTobe) setPane(txtPlanNC1, v.tobe);
+    if (v.setAsis) mdSQL::s_SQLKeyColor(txtPlanOC1, 0, 0, false);
+    if (v.setTobe) mdSQL::s_SQLKeyColor(txtPlanNC1, 0, 0, false);
+    if (v.paintKinds)
+        for (QLineEdit* e : {txtPlanGBO, txtPlanGBN}) setBack(e, v.kindColour);
+}
+
+QString frmCompare::f_GetCompPlan(const QString& planText) const { return compare::f_GetCompPlan(planText, planOptions(this)); }
+
+QString frmCompare::f_GetHashMD5(const QString& text) const { return compare::f_GetHashMD5(text); }
+
+void frmCompare::cmdUltraCmp_Click()
+{
+    if (paneText(txtPlanOC1).trimmed().isEmpty()) {
+        mdProc::s_Msg(QStringLiteral("AS-IS Plan Text가 없습니다."));
+        txtPlanOC1->setFocus();
+        return;
+    }
+    if (paneText(txtPlanNC1).trimmed().isEmpty()) {
+        mdProc::s_Msg(QStringLiteral("TO-BE Plan Text가 없습니다."));
+        txtPlanNC1->setFocus();
+        return;
+    }
+    const QDir base(app::gv().gv_BaseDir);
+    const QString src = QDir::toNativeSeparators(base.filePath(QStringLiteral("_src.sql")));
+    const QString target = QDir::toNativeSeparators(base.filePath(QStringLiteral("_target.sql")));
+    // The tool never starts on the files of an earlier compare.
+    for (const auto& [path, box] : {std::pair{src, txtPlanOC1}, std::pair{target, txtPlanNC1}}) {
+        if (mdFile::f_WriteFile(path, compare::diffInputText(paneText(box)))) continue;
+        mdProc::s_Msg(QStringLiteral("비교할 Plan 파일을 저장하지 못했습니다.") + CRLF + path);
+        return;
+    }
+    const QString title = QStringLiteral("AcroDiff.exe");
+    mdProc::s_CloseApp(title, true);
+    QString tool = app::regGet(QStringLiteral("Option"), QStringLiteral("DIFF_TOOL"), title).trimmed();
+    if (tool.isEmpty()) tool = title;
+    if (QDir::isRelativePath(tool)) tool = base.filePath(tool);
+    QString why;
+    if (!app::launch(tool, {src, target}, title, &why))
+        sbDebugPanel2->setText(QStringLiteral("Advanced Compare : ") + why);
+}
+
+// ---- row information script and view options
+
+void frmCompare::chkGetRowSQL_Click()
+{
+    const auto& g = app::gv();
+    if (chkGetRowSQL->isChecked()) {
+        setOutText(compare::sqlListsText(mv_ListSQL, mv_RowSQLLog));
+    } else if (fgSQLGrid->row() >= 1) {
+        // Without a data row (no list, an empty list, or the list just filled) there is no row to describe.
+        const grid::FlexGrid& grid = *fgSQLGrid;
+        compare::RowScriptInput in;
+        in.row = grid.row();
+        for (int c = 1; c < grid.cols(); ++c) {
+            in.headers << grid.textMatrix(0, c);
+            in.cells << (in.row >= 0 && in.row < grid.rows() ? grid.textMatrix(in.row, c) : QString());
+        }
+        in.startColumn = chkHidePrj->isChecked() ? g.gv_CmpRow.column(QStringLiteral("TYPE_GB")) : 1;
+        in.value = [&g](const QString& name) { return g.gv_CmpRow.value(name); };
+        in.repOwner = g.gv_RepOwner;
+        in.rowSqlLog = mv_RowSQLLog;
+        in.rowErrLog = mv_RowErrLog;
+        setOutText(compare::rowInfoScript(in));
+    }
+    mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
+    txtOut->setFocus();
+}
+
+void frmCompare::chkHidePrj_Click()
+{
+    grid::FlexGrid* grid = fgSQLGrid;
+    if (grid->cols() < 6) return;
+    static const char* const hidden[] = {"PRJ_NM",  "BF_TASK", "BF_TASK_GB", "BF_EXEC",   "BF_SRC",   "BF_BDT",     "BF_SDT",
+                                         "BF_UDT",  "AF_TASK", "AF_TASK_GB", "AF_EXEC",   "AF_SRC",   "AF_BDT",     "AF_SDT",
+                                         "AF_UDT",  "BF_DBID", "BF_DBNAME",  "BF_INSTNAME", "AF_DBID", "AF_DBNAME", "AF_INSTNAME"};
+    const int width = chkHidePrj->isChecked() ? 0 : 1000;
+    grid->setRedraw(false);
+    for (const char* name : hidden) {
+        const int c = app::gv().gv_CmpRow.column(QLatin1String(name));
+        if (c > 0 && c < grid->cols()) grid->setColWidth(c, width);
+    }
+    grid->setRedraw(true);
+    fgSQL->setFocus();
+    chkGetRowSQL_Click();
+}
+
+void frmCompare::chkUsePlan_Click() { chkOriPlanTxt->setEnabled(chkUsePlan->isChecked()); }
+
+void frmCompare::chkOriPlanTxt_Click()
+{
+    if (!chkOriPlanTxt->isChecked() && txtMkTab->text().trimmed().isEmpty()) {
+        mdProc::s_Msg(QStringLiteral("Plan Text 조회를 위한 테이블명을 입력해야 합니다."));
+        mdProc::s_BlinkCtl(txtMkTab, 100, 0);
+        txtMkTab->setFocus();
+        return;
+    }
+    const qsizetype errors = mv_RowErrLog.size();
+    f_GetPlan(QStringLiteral("CLICK"));
+    if (mv_RowErrLog.size() == errors)
+        for (QCheckBox* b : {chkOptIdC1, chkOptCostC1, chkOptTrimC1, chkOptOwnerC1, chkOptPartC1})
+            b->setEnabled(chkOriPlanTxt->isChecked());
+    txtOut->setFocus();
+}
