@@ -103,6 +103,15 @@ frmCompare::MakerTexts frmCompare::readMakerRow(bool withPlans)
     MakerTexts t;
     f_GetSQL(QStringLiteral("OUT_STRING"));
     t.sql = mv_OutSQL;
+    if (withPlans) {
+        f_GetPlan(QStringLiteral("OUT_STRING"));
+        t.planAsis = mv_OutPlanAsis;
+        t.planTobe = mv_OutPlanTobe;
+    }
+    f_GetBindProf(QStringLiteral("OUT_STRING"));
+    t.bind = mv_OutBind;
+    t.hint = mv_OutHint;
+    t.prof = mv_OutProf;
     return t;
 }
 

@@ -22,7 +22,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
@@ -34,7 +36,8 @@
 namespace {
 const QStringList kHeaders{QString(), QStringLiteral("PRJ_NM"), QStringLiteral("BASE_SQL_ID"), QStringLiteral("BF_SQL_ID"),
                            QStringLiteral("BF_PHV"), QStringLiteral("AF_SQL_ID"), QStringLiteral("AF_PHV"),
-                           QStringLiteral("AF_DBUSER"), QStringLiteral("BF_CAPTURE_ID")};
+                           QStringLiteral("AF_DBUSER"), QStringLiteral("BF_CAPTURE_ID"),
+                           QStringLiteral("AF_CAPTURE_ID")};
 
 QByteArray readBytes(const QString& path)
 {
@@ -124,7 +127,7 @@ protected:
         const QString k = QString::number(n);
         const QStringList v{QString::number(gridRow), QStringLiteral("P1"), QStringLiteral("b") + k, QStringLiteral("s") + k,
                             QStringLiteral("p") + k, QStringLiteral("t") + k, QStringLiteral("q") + k, QStringLiteral("APP"),
-                            QStringLiteral("c") + k};
+                            QStringLiteral("c") + k, QStringLiteral("a") + k};
         for (int c = 0; c < v.size(); ++c) g->setTextMatrix(gridRow, c, v[c]);
     }
     QString profDir() const { return g_.path(QStringLiteral("Log/P1/T1/E1/SQL_PROFILES")); }
@@ -305,7 +308,7 @@ TEST_F(ProfTest, SinglePtdFileOfTheExample)
     grid::FlexGrid* g = w->fgSQLGrid;
     const QStringList v{QStringLiteral("1"), QStringLiteral("P1"), QStringLiteral("b"), QStringLiteral("1abc"),
                         QStringLiteral("11"), QStringLiteral("2def"), QStringLiteral("22"), QStringLiteral("APP"),
-                        QStringLiteral("c")};
+                        QStringLiteral("c"), QStringLiteral("a")};
     for (int c = 0; c < v.size(); ++c) g->setTextMatrix(1, c, v[c]);
     now_ = QDateTime(QDate(2025, 1, 14), QTime(14, 5, 9));
     // The texts of the example file
@@ -378,4 +381,92 @@ TEST_F(ProfTest, MakerButtonsPopTheirMenuOnAListedRow)
     QTest::mouseRelease(w->cmdMakeProf, Qt::LeftButton, {}, w->cmdMakeProf->rect().center());
     QCoreApplication::processEvents();
     EXPECT_EQ(popped, nullptr);
+}
+
+namespace {
+const QString kSqlRe = QStringLiteral("^SELECT /\\*\\+ INDEX_RS_ASC\\(T \\(SQL_ID\\)\\) \\*/ SQL_FULLTEXT, SQL_ID");
+const QString kBindRe = QStringLiteral("QXM\\$SQL_BIND");
+const QString kOutlineRe = QStringLiteral("XMLVAL P2");
+const QString kStoredRe = QStringLiteral("^select \\r\\n    replace");
+const QString kOrangeRow = QStringLiteral("\r----------- Bind Values for Orange ------------------------");
+
+class ProfRepoTest : public ProfTest {
+protected:
+    void SetUp() override
+    {
+        ProfTest::SetUp();
+        w->makerReader = nullptr;   // the row reads of the window itself
+        w->txtMkTab->setText(QStringLiteral("QXM$WORK"));
+        w->mv_TabOwner = QStringLiteral("QXMREP");
+        w->mv_TabNm = QStringLiteral("QXM$WORK");
+        // Row 1 has an outline, row 2 none
+        cn_->onPattern(kSqlRe).once().rows({QStringLiteral("SQL_FULLTEXT"), QStringLiteral("SQL_ID"), QStringLiteral("A"), QStringLiteral("B")},
+                                           {{QStringLiteral("SELECT 'A' FROM DUAL"), QStringLiteral("s1"), QString(), QString()}});
+        cn_->onPattern(kSqlRe).once().rows({QStringLiteral("SQL_FULLTEXT"), QStringLiteral("SQL_ID"), QStringLiteral("A"), QStringLiteral("B")},
+                                           {{QStringLiteral("SELECT '@XML@' FROM T2"), QStringLiteral("s2"), QString(), QString()}});
+        cn_->onPattern(kBindRe).rows({QStringLiteral("B1"), QStringLiteral("TCNT")},
+                                     {{QStringLiteral("1/!/:B1/!/NUMBER/!/10"), QStringLiteral("3")},
+                                      {kOrangeRow, QStringLiteral("3")},
+                                      {QStringLiteral("1/!/:B1/!/NUMBER/!/10"), QStringLiteral("3")}});
+        cn_->onPattern(kOutlineRe).once().rows({QStringLiteral("P1"), QStringLiteral("P2")},
+                                               {{QStringLiteral("FULL(@\"SEL$1\" \"T\"@\"SEL$1\")\r\n"),
+                                                 QStringLiteral("<outline_data><hint><![CDATA[FULL(@\"SEL$1\" \"T\"@\"SEL$1\")]]></hint></outline_data>")}});
+        cn_->onPattern(kOutlineRe).rows({QStringLiteral("P1"), QStringLiteral("P2")}, {});
+        cn_->onPattern(kStoredRe).rows({QStringLiteral("bf_plan"), QStringLiteral("af_plan"), QStringLiteral("bf_plan_hash"),
+                                        QStringLiteral("af_plan_hash"), QStringLiteral("bf_src"), QStringLiteral("af_src")},
+                                       {{QStringLiteral("0   0   SELECT STATEMENT\r\n1   0     TABLE ACCESS FULL T (Cost=2)"),
+                                         QStringLiteral("0   0   SELECT STATEMENT"), QStringLiteral("1"), QStringLiteral("2"),
+                                         QStringLiteral("AWR"), QStringLiteral("AWR")}});
+    }
+    // The values the statements of one kind were sent with, in order
+    QStringList sentValues(const QString& re) const
+    {
+        QStringList v;
+        const QRegularExpression rx(re);
+        for (const test::Sent& s : cn_->statements())
+            if (rx.match(s.sql).hasMatch())
+                for (const db::Param& p : s.params) v << p.value.toString();
+        return v;
+    }
+};
+} // namespace
+
+TEST_F(ProfRepoTest, ScriptBatchReadsEachRowsOwnTextsAndOutline)
+{
+    list(2);
+    w->s_AllMkProf();
+    ASSERT_EQ(trap_.texts.size(), 2);
+    EXPECT_EQ(filesIn(profDir()), QStringList{QStringLiteral("1.250114-104000_s1 (p1) - t1.SQL")});
+    const QByteArray f = readBytes(profDir() + QStringLiteral("/1.250114-104000_s1 (p1) - t1.SQL"));
+    EXPECT_TRUE(f.contains("    V_NAME := 'QXM_250114_b1'; \r\n"));
+    EXPECT_TRUE(f.contains("    V_SQL_FULLTEXT := 'SELECT ''A'' FROM DUAL'; \r\n"));
+    EXPECT_TRUE(f.contains("    V_XML := '<outline_data><hint><![CDATA[FULL(@\"SEL$1\" \"T\"@\"SEL$1\")]]></hint></outline_data>';  \r\n"));
+    EXPECT_TRUE(f.contains("    V_DESC := 'P1_APP_b1Applied by PC1 AT '||TO_CHAR(SYSDATE,'YYMMDD-HH24MISS'); \r\n"));
+    // Each row is read by its own keys; no plan is read for a script
+    EXPECT_EQ(sentValues(kSqlRe), (QStringList{QStringLiteral("b1"), QStringLiteral("b2")}));
+    EXPECT_EQ(sentValues(kOutlineRe), (QStringList{QStringLiteral("c1"), QStringLiteral("c2")}));
+    EXPECT_TRUE(sentValues(kStoredRe).isEmpty());
+}
+
+TEST_F(ProfRepoTest, PtdBatchPutsTheRowsTextsInTheirTabs)
+{
+    list(2);
+    w->s_AllMkPTD();
+    ASSERT_EQ(filesIn(ptdDir()), (QStringList{QStringLiteral("1.250114-104000_s1 (p1) - t1 (q1).PTD"),
+                                              QStringLiteral("2.250114-104000_s2 (p2) - t2 (q2).PTD")}));
+    const QString one = QString::fromUtf8(readBytes(ptdDir() + QStringLiteral("/1.250114-104000_s1 (p1) - t1 (q1).PTD")));
+    EXPECT_TRUE(one.contains(QStringLiteral("NAME=Original\r\nSTMT=2\r\n\r\nSELECT 'A' FROM DUAL\r\nVAR=0\r\n")));
+    EXPECT_TRUE(one.contains(QStringLiteral("NAME=OLD Plan\r\nSTMT=7\r\n\r\n0   0   SELECT STATEMENT\r\n1   0     TABLE ACCESS FULL T (Cost=2)\r\n\r\n")
+                             + QString(77, u'-') + QStringLiteral("\r\n0   0   SELECT STATEMENT\r\n1   0     TABLE ACCESS FULL T\r\nVAR=0\r\n")));
+    EXPECT_TRUE(one.contains(QStringLiteral("NAME=NEW Plan\r\nSTMT=3\r\n\r\n0   0   SELECT STATEMENT\r\n\r\nVAR=0\r\n")));
+    EXPECT_TRUE(one.contains(QStringLiteral("NAME=binds\r\nSTMT=14\r\n\r\n1\t:B1\tNUMBER\t10\r\n\r\n----------- Bind Values for Orange ------------------------\r\n"
+                                            "1\t:B1\tNUMBER\t10\r\n\r\n------------------------------\r\n10\r\n\r\n"
+                                            "--------- Bind Values for Orange ------------------------\r\n10\r\n\r\n\r\n\r\nVAR=0\r\n")));
+    EXPECT_TRUE(one.contains(QStringLiteral("NAME=OLD Profile\r\n")));
+    EXPECT_TRUE(one.contains(QStringLiteral("\r\nFULL(@\"SEL$1\" \"T\"@\"SEL$1\")\r\n\r\n") + QString(37, u'-') + QStringLiteral("\r\nDECLARE \r\n")));
+    // Row 2 has no outline: its profile tab holds the rule alone; "@XML@" of its SQL stays
+    const QString two = QString::fromUtf8(readBytes(ptdDir() + QStringLiteral("/2.250114-104000_s2 (p2) - t2 (q2).PTD")));
+    EXPECT_TRUE(two.contains(QStringLiteral("NAME=OLD Profile\r\nSTMT=4\r\n\r\n\r\n") + QString(37, u'-') + QStringLiteral("\r\n\r\nVAR=0\r\n")));
+    EXPECT_TRUE(two.contains(QStringLiteral("\r\nSELECT '@XML@' FROM T2\r\n")));
+    EXPECT_EQ(sentValues(kStoredRe), (QStringList{QStringLiteral("c1"), QStringLiteral("a1"), QStringLiteral("c2"), QStringLiteral("a2")}));
 }
