@@ -77,8 +77,9 @@ QString composeTuneDesc(const QString& description, const QString& temp1, const 
 {
     const QString suffix = temp1.trimmed().isEmpty() ? QString() : setColorMarker() + temp1;
     if (note.isEmpty()) return description + suffix;
+    // The note line with its line break: repeated saves keep one note and no blank lines in front.
     QString rest = description;
-    rest.remove(note);
+    rest.remove(note + QStringLiteral("\r\n"));
     return note + QStringLiteral("\r\n") + rest + suffix;
 }
 

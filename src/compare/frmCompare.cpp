@@ -192,6 +192,7 @@ frmCompare::frmCompare()
     wireData();
     wireRow();
     wireDetail();
+    wireTune();
     installHooks();
     wireEditor();
     resize(px(17595), px(12315));
@@ -221,6 +222,7 @@ void frmCompare::build()
     buildActions();
     buildDetail();
     buildMenus();
+    layoutTune();
     fitCaptions();
     // The two checks over the grid take just their captions' room: they are right-aligned to the grid.
     for (QCheckBox* c : {chkHidePrj, chkGetRowSQL}) c->resize(c->sizeHint().width() + 4, c->height());

@@ -330,6 +330,34 @@ public:
     void wireDetail();
 
     // Tuning panel: load, save, boxes and marks
+    QLabel* lblTStatus{};  QLabel* lblTunerNm{};  QLabel* lblApplier{};  QLabel* lblTType{};  QLabel* lblTmStop{};
+    QLabel* lblWebURL{};  QLabel* lblReportPath{};
+    // Reads the row's tuning result into the panel and the grid row ("CLICK"; the mode changes nothing).
+    QString f_GetTuneInfo(const QString& mode);
+    // The row click's run display of freshly loaded TO-BE boxes ("PART").
+    void s_ToggleStat(const QString& mode);
+    void cmdToggleVal_Click();
+    void chkUpdSameSQL_Click();
+    void chkUpdSQL_Click();
+    void cmdGetOStats_Click();
+    void cmdGetTStats_Click();
+    void frTune_DblClick();
+    void frSQLStats_DblClick();
+    void txtTunerNm_DblClick();
+    void txtWebURL_DblClick();
+    // Clicks on the panel's boxes: the box's text (or its guide) in txtOut.
+    void tuneBox_Click(QWidget* box);
+    // Right click: the shared text popup over the box.
+    void tuneBox_MouseUp(QWidget* box, Qt::MouseButton button, const QPoint& globalPos);
+    // Entry checks and the save itself; the save's parts are in compare/TuneSave.
+    bool mv_SameSqlLock = false;      // the status 5/6 lock of "for alll same SQL"
+    bool mv_SameSqlSaved = false;     // its value when the lock was set
+    bool mv_TuneSaving = false;
+private:
+    void layoutTune();
+    void wireTune();
+    QObject* tuneEvents_ = nullptr;
+public:
 
     // Tuned-SQL editor and bulk revised-SQL update
     // A click on the tuned-SQL box: marked-up text (span or br elements) is shown again as coloured

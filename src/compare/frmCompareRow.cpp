@@ -409,7 +409,8 @@ void frmCompare::fgSQL_Click()
         } else {
             txtSQLR1->clear();
         }
-        // TODO(detail): f_GetBindProf("CLICK") under chkUseBind / chkUseSP; f_GetPlan("CLICK") under chkUsePlan
+        if (chkUseBind->isChecked() || chkUseSP->isChecked()) f_GetBindProf(QStringLiteral("CLICK"));
+        if (chkUsePlan->isChecked()) f_GetPlan(QStringLiteral("CLICK"), QString());
         // TODO(tune): f_GetTuneInfo("CLICK")
         s_fgVar(QStringLiteral("TUNE"));
 
@@ -417,9 +418,12 @@ void frmCompare::fgSQL_Click()
         if (txtTunerNm->text().trimmed().isEmpty())
             txtTunerNm->setText(!g.gv_DefTuner.isEmpty() ? g.gv_DefTuner : g.gv_ComputerName);
 
-        // TODO(detail): without "script only" chkGetRowSQL_Click() writes the output pane instead
-        setOutText(mv_RowSQLLog);
-        mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
+        if (!chkSO->isChecked()) {
+            chkGetRowSQL_Click();
+        } else {
+            setOutText(mv_RowSQLLog);
+            mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
+        }
         sbDebug->showMessage(QStringLiteral(" Base SQL_ID = ") + g.gv_CmpRow.BASE_SQL_ID);
         return true;
     };

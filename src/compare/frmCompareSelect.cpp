@@ -557,9 +557,6 @@ void frmCompare::mnuCmpTop_Click()
 // ---- filled by later work on this window
 
 void frmCompare::s_TuneUpd() {}
-void frmCompare::s_ClearTuneInfo() {}
-void frmCompare::cbTStatus_Click() {}
-void frmCompare::chkShowTInfo_Click() {}
 void frmCompare::mnuSetFNReport_Click() {}
 
 // ---- the compare group of the hooks

@@ -159,7 +159,10 @@ TEST(ColorSpans, ComposeAndSplit)
         {QStringLiteral("x"), QStringLiteral(" 1:2:R/ "), {}, QStringLiteral("x\r\n[SET_COLOR] 1:2:R/ ")},
         // a copy: the note once in front, also when the description already held it
         {note + QStringLiteral("\r\nindex added"), QStringLiteral("1:2:G/"), note,
-         note + QStringLiteral("\r\n\r\nindex added\r\n[SET_COLOR]1:2:G/")},
+         note + QStringLiteral("\r\nindex added\r\n[SET_COLOR]1:2:G/")},
+        // a note made for another row stays as text
+        {QStringLiteral("-- [ASIS] SQL_ID = 'x', PHV=1, DBUSER = 'A'와 동일.\r\nidx"), {}, note,
+         note + QStringLiteral("\r\n-- [ASIS] SQL_ID = 'x', PHV=1, DBUSER = 'A'와 동일.\r\nidx")},
         {QStringLiteral("index added"), {}, note, note + QStringLiteral("\r\nindex added")},
     };
     for (const Case& c : cases) EXPECT_EQ(compare::composeTuneDesc(c.desc, c.temp1, c.note), c.want) << c.want.toStdString();

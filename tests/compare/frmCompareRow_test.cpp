@@ -471,7 +471,8 @@ TEST_F(RowClickTest, ClickFillsTheBoxesPanesAndOutput)
         EXPECT_EQ(g_.g().gv_CmpRow.BASE_SQL_ID, QStringLiteral("b") + n);
         // "script only" (ticked at start) shows the row query log
         EXPECT_EQ(w->outText(), w->mv_RowSQLLog);
-        EXPECT_TRUE(w->mv_RowSQLLog.endsWith(QStringLiteral("  -- Bind Value : 'b") + n + QStringLiteral("'\r\n;")));
+        EXPECT_TRUE(w->mv_RowSQLLog.startsWith(QStringLiteral("\r\n------------ Get SQLText -----------------\r\n")));
+        EXPECT_TRUE(w->mv_RowSQLLog.contains(QStringLiteral("  -- Bind Value : 'b") + n + QStringLiteral("'\r\n;")));
         EXPECT_TRUE(w->fgSQL->isEnabled());
         EXPECT_EQ(w->fgSQLGrid->row(), k.row);
     }
@@ -654,4 +655,55 @@ TEST_F(RowClickTest, ViewerOpensOnTheRowAndGetsItsTextHere)
     EXPECT_TRUE(v->outputText().contains(QStringLiteral("---- [ Revise SQL ] --------\r\nselect 2 from dual x\r\n")));
     EXPECT_TRUE(v->outputText().contains(QStringLiteral("---- [ Tune SQL ] --------\r\n-- [ N/A ] \r\n")));
     delete v;
+}
+
+namespace {
+// The kinds of the statements a row click sent, in order, repeats joined
+QStringList kinds(const QList<test::Sent>& sent)
+{
+    QStringList k;
+    for (const test::Sent& s : sent) {
+        QString kind;
+        if (s.sql.contains(QLatin1String("INDEX_RS_ASC"))) kind = QStringLiteral("SQL");
+        else if (s.sql.contains(QLatin1String("QXM$SQL_BIND"))) kind = QStringLiteral("BIND");
+        else if (s.sql.contains(QLatin1String("outline_data"))) kind = QStringLiteral("HINT");
+        else if (s.sql.contains(QLatin1String("executions_t2"))) kind = QStringLiteral("TUNE");
+        else if (s.sql.contains(QLatin1String("bf_plan")) || s.sql.contains(QLatin1String("qxm$sql_plan"))) kind = QStringLiteral("PLAN");
+        else continue;
+        if (k.isEmpty() || k.last() != kind) k << kind;
+    }
+    return k;
+}
+} // namespace
+
+TEST_F(RowClickTest, LoadersRunInOrderUnderTheirBoxes)
+{
+    frmCompare* w = listed({ListRow(), ListRow()});
+    struct Case { bool sql, bind, sp, plan; const char* kinds; };
+    const Case cases[] = {
+        {true, true, true, true, "SQL BIND HINT PLAN"},
+        {false, true, true, true, "BIND HINT PLAN"},
+        {true, false, false, true, "SQL PLAN"},
+        {true, true, true, false, "SQL BIND HINT"},
+        {false, false, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kinds);
+        w->chkUseSQL->setChecked(c.sql);
+        w->chkUseBind->setChecked(c.bind);
+        w->chkUseSP->setChecked(c.sp);
+        w->chkUsePlan->setChecked(c.plan);
+        cn_->clearStatements();
+        clickCell(w, 2, 1);
+        EXPECT_EQ(kinds(cn_->statements()).join(QLatin1Char(' ')), QString::fromUtf8(c.kinds));
+    }
+}
+
+TEST_F(RowClickTest, RowReportWithoutScriptOnly)
+{
+    frmCompare* w = listed({ListRow(), ListRow()});
+    // Without "script only" the row report takes the output pane
+    w->chkSO->setChecked(false);
+    clickCell(w, 2, 1);
+    EXPECT_TRUE(w->outText().contains(QStringLiteral("[[ ROW INFO. ]]")));
 }

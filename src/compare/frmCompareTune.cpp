@@ -1,0 +1,679 @@
+// The tuning panel of the compare window: its layout, the status list and the statistics switch, the
+// load of a row's tuning result, the boxes' clicks and the save.
+#include "compare/frmCompare.h"
+
+#include "compare/ColorSpans.h"
+#include "compare/TuneSave.h"
+#include "compare/mdHTML.h"
+
+#include "app/Globals.h"
+#include "app/Widgets.h"
+#include "app/mdProc.h"
+#include "db/Command.h"
+#include "db/Connections.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexView.h"
+#include "repository/frmMenu1.h"
+#include "sqlinfo/frmTStats.h"
+#include "sqltext/mdSQL.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextEdit>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+const QString TO_SQL_STATS = QStringLiteral("Toggle to SQL Stats");
+const QString TO_PLAN_STATS = QStringLiteral("Toggle to Plan Stats");
+constexpr int EXPANDED = 4315;
+constexpr int COLLAPSED = 3070;
+
+int px(int twips) { return grid::twipsToPx(twips); }
+
+void setBack(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void setFore(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+}
+
+QColor menuBarColor() { return QApplication::palette().color(QPalette::Window); }
+QColor windowColor() { return QApplication::palette().color(QPalette::Base); }
+
+// A rich text box's text with CR LF line ends, and back.
+QString boxText(const QTextEdit* t) { return t->toPlainText().replace(QLatin1Char('\n'), CRLF); }
+void setBoxText(QTextEdit* t, const QString& s) { t->setPlainText(QString(s).replace(CRLF, QStringLiteral("\n"))); }
+
+QString computerName()
+{
+    const QString g = app::gv().gv_ComputerName;
+    return g.isEmpty() ? QProcessEnvironment::systemEnvironment().value(QStringLiteral("COMPUTERNAME")) : g;
+}
+
+int textWidth(const QWidget* w, const QString& t) { return w->fontMetrics().horizontalAdvance(t); }
+
+// The events of the panel's boxes and frames, handed to the window's handlers.
+class TuneEvents : public QObject {
+public:
+    explicit TuneEvents(QObject* parent) : QObject(parent) {}
+    std::map<QObject*, std::function<bool(QEvent*)>> handlers;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto it = handlers.find(watched);
+        return it != handlers.end() && it->second(event);
+    }
+};
+
+struct BoxGuide {
+    QTextEdit* tested;   // the box whose blankness shows the guide (nullptr: never)
+    QString guide;
+};
+
+} // namespace
+
+// ---- layout
+
+void frmCompare::layoutTune()
+{
+    QWidget* f = frTune;
+    QWidget* s = frSQLStats;
+    auto make = [&](QWidget* parent, const char* name, const QString& text) {
+        auto* l = app::make<QLabel>(parent, name, text);
+        return l;
+    };
+    lblTStatus = make(f, "lblTStatus", QStringLiteral("Tuning Status :"));
+    lblTunerNm = make(f, "lblTunerNm", QStringLiteral("Tuner Name :"));
+    lblApplier = make(f, "lblApplier", QStringLiteral("Applier / Dept :"));
+    lblTType = make(f, "lblTType", QStringLiteral("[Tuning Type]"));
+    lblTmStop = make(f, "lblTmStop", QStringLiteral("Time Stop :"));
+    lblWebURL = make(f, "lblWebURL", QStringLiteral("* WEB(IIS) URL :"));
+    lblReportPath = make(f, "lblReportPath", QStringLiteral("* Report File :"));
+    // The status caption moves to the Tuned row; the executions caption to the AS-IS row.
+    lblTuneStat->setParent(s);
+    lblTuneStat->setText(QStringLiteral("[ Tuned ]"));
+    lblASISStat->setText(QStringLiteral("[ AS-IS ]"));
+    lblTobeStat->setText(QStringLiteral("[ TO-BE ]"));
+    lblExecsA->setText(QStringLiteral("Executions :"));
+    lblTSQL_PLAN->setText(QStringLiteral("Tuned Sql_id / PHV / Execs :"));
+    lblTSQL_PLAN->setToolTip(QStringLiteral("Tuned SQL_ID / Plan_hash_value / Executions"));
+    lblEditTrace->setText(QStringLiteral("Edit Trace :"));
+    lblExecType->setText(QStringLiteral("EXEC_TYPE : "));
+    lblExec_id->setText(QStringLiteral("EXEC_ID : "));
+    cmdToggleVal->setParent(f);
+    cmdToggleVal->setText(TO_SQL_STATS);
+    cmdToggleVal->setVisible(true);
+
+    const char* types[][3] = {{"Hint", "HINT", nullptr}, {"Index / Segment", "INDEX", nullptr}, {"SQL Profile", "SQL_PROFILE", nullptr},
+                              {"SQL/Source Modification", "SQL 수정", nullptr}, {"Object Statistics", "통계 수집 및 변경", nullptr},
+                              {"Etc", "기타", nullptr}};
+    QCheckBox* typeBoxes[] = {chkTTHint, chkTTIndex, chkTTSP, chkTTSQL, chkTTStats, chkTTEtc};
+    for (int i = 0; i < 6; ++i) {
+        typeBoxes[i]->setText(QString::fromUtf8(types[i][0]));
+        typeBoxes[i]->setToolTip(QString::fromUtf8(types[i][1]));
+        setFore(typeBoxes[i], app::bgr(0xFF0000));
+    }
+    chkTuneSO->setText(QStringLiteral("Script Only"));
+    chkTuneSO->setVisible(false);
+
+    QFont blueBold = txtTunerNm->font();
+    blueBold.setBold(true);
+    for (QLineEdit* e : {txtTunerNm, txtApplier, txtApplyDept}) {
+        e->setFont(blueBold);
+        setFore(e, app::bgr(0xFF0000));
+    }
+    for (QLineEdit* e : {txtTuneSQL_ID, txtTunePHV, txtTuneExecs}) setBack(e, app::bgr(0xE0FFE0));
+    txtEditTrace->setReadOnly(true);
+    setBack(txtEditTrace, app::bgr(0xFFFFE0));
+    txtTmStop->setReadOnly(true);
+    for (QLineEdit* e : {txtWebURL, txtReportPath}) setBack(e, app::bgr(0xFFE0FF));
+    txtReportPath->setToolTip(QStringLiteral("Tuning Report File Path"));
+    for (QWidget* w : {static_cast<QWidget*>(txtWebURL), static_cast<QWidget*>(txtReportPath),
+                       static_cast<QWidget*>(lblWebURL), static_cast<QWidget*>(lblReportPath)})
+        w->setVisible(false);
+    const std::pair<QTextEdit*, const char*> tips[] = {{txtReviseSQL, "Revise SQL"}, {txtReviseBind, "Revise Bind"},
+                                                       {txtTuneSQL, "Tuning SQL"},   {txtTunePlan, "Tuning Plan"},
+                                                       {txtTuneBind, "Tuning Bind"}, {txtTuneDesc, "Tuning Summary"},
+                                                       {txtApplyDesc, "Apply Comment"}};
+    for (const auto& t : tips) {
+        t.first->setToolTip(QString::fromLatin1(t.second));
+        t.first->setContextMenuPolicy(Qt::NoContextMenu);
+    }
+
+    // Rows of captions and boxes from the left, each caption as wide as its text.
+    const int gap = 6;
+    int x = 0;
+    auto row = [&](int top, std::initializer_list<std::pair<QWidget*, int>> items) {
+        x = px(120);
+        for (const auto& [w, width] : items) {
+            int wd = width;
+            if (auto* l = qobject_cast<QLabel*>(w)) wd = textWidth(l, l->text()) + 4;
+            else if (auto* b = qobject_cast<QPushButton*>(w)) wd = qMax(width, textWidth(b, b->text()) + 16);
+            else if (auto* c = qobject_cast<QCheckBox*>(w)) wd = textWidth(c, c->text()) + 26;
+            const int h = qobject_cast<QLabel*>(w) ? 20 : 21;
+            w->setGeometry(x, px(top) + (qobject_cast<QLabel*>(w) ? 2 : 0), wd, h);
+            x += wd + (qobject_cast<QLabel*>(w) ? 2 : gap);
+        }
+    };
+    row(240, {{lblTStatus, 0}, {cbTStatus, 170}, {lblTunerNm, 0}, {txtTunerNm, 90}, {lblApplier, 0}, {txtApplier, 80},
+              {txtApplyDept, 80}, {cmdToggleVal, 0}});
+    row(555, {{lblTSQL_PLAN, 0}, {txtTuneSQL_ID, 92}, {txtTunePHV, 72}, {txtTuneExecs, 44}, {lblEditTrace, 0}, {txtEditTrace, 64},
+              {lblTmStop, 0}, {txtTmStop, 40}, {lblExecType, 0}, {txtExecType, 52}, {lblExec_id, 0}, {txtExec_id, 62}});
+    row(870, {{lblTType, 0}, {chkTTHint, 0}, {chkTTIndex, 0}, {chkTTSP, 0}, {chkTTSQL, 0}, {chkTTStats, 0}, {chkTTEtc, 0},
+              {cmdSQLFormat, 60}});
+    chkTuneSO->setGeometry(cmdSQLFormat->geometry().translated(cmdSQLFormat->width() + gap, 0));
+
+    // Statistics: one caption label of three lines; the boxes lie in its blanks.
+    const QString stat1 = QStringLiteral("  Elapsed Time =                   ms      CPU Time =                  ms      Buffer Gets =                           Disk Reads =");
+    const QString stat2 = QStringLiteral("   Elapsed Time =                   ms      CPU Time =                  ms      Buffer Gets =                           Disk Reads =");
+    lblSQLStatAll->setText(stat1 + QStringLiteral("\n\n") + stat2 + QStringLiteral("\n\n") + stat2);
+    const QFontMetrics fm(lblSQLStatAll->font());
+    const int line = fm.lineSpacing();
+    const int rowLabel = qMax(textWidth(lblASISStat, lblASISStat->text()), qMax(textWidth(lblTobeStat, lblTobeStat->text()),
+                                                                               textWidth(lblTuneStat, lblTuneStat->text()))) + 6;
+    const int labelLeft = 4 + rowLabel;
+    const int labelWidth = fm.horizontalAdvance(stat2) + 4;
+    lblSQLStatAll->setGeometry(labelLeft, 2, labelWidth, 5 * line);
+    lblSQLStatAll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QLabel* rowLabels[] = {lblASISStat, lblTobeStat, lblTuneStat};
+    QLineEdit* boxes[3][4] = {{txtElapTmA, txtCPUTmA, txtBuffGetsA, txtDiskReadsA},
+                              {txtElapTmB, txtCPUTmB, txtBuffGetsB, txtDiskReadsB},
+                              {txtElapTmE, txtCPUTmE, txtBuffGetsE, txtDiskReadsE}};
+    const int boxH = qMin(2 * line - 2, fm.height() + 6);
+    int extraLeft = 0;
+    for (int r = 0; r < 3; ++r) {
+        const QString t = r == 0 ? stat1 : stat2;
+        const int y = 2 + 2 * r * line + (line - boxH) / 2;
+        rowLabels[r]->setGeometry(4, 2 + 2 * r * line, rowLabel, line);
+        const QStringList heads = {QStringLiteral("Elapsed Time ="), QStringLiteral("CPU Time ="), QStringLiteral("Buffer Gets ="),
+                                   QStringLiteral("Disk Reads =")};
+        for (int c = 0; c < 4; ++c) {
+            const qsizetype at = t.indexOf(heads[c]) + heads[c].size();
+            const int from = labelLeft + fm.horizontalAdvance(t.left(at)) + 3;
+            int to = 0;
+            if (c < 2) to = labelLeft + fm.horizontalAdvance(t.left(t.indexOf(QStringLiteral("ms"), at))) - 3;
+            else if (c == 2) to = labelLeft + fm.horizontalAdvance(t.left(t.indexOf(heads[3]))) - 6;
+            else to = from + 62;
+            boxes[r][c]->setGeometry(from, y, to - from, boxH);
+            boxes[r][c]->raise();
+            extraLeft = qMax(extraLeft, to + gap);
+        }
+    }
+    const int y0 = 2 + (line - boxH) / 2;
+    lblExecsA->setGeometry(extraLeft, 2, textWidth(lblExecsA, lblExecsA->text()) + 4, line);
+    txtExecsA->setGeometry(lblExecsA->geometry().right() + 3, y0, 52, boxH);
+    txtExecsA->setVisible(true);
+    const int getW = textWidth(cmdGetOStats, QStringLiteral("get")) + 16;
+    cmdGetOStats->setGeometry(extraLeft, y0 + 2 * line, getW, boxH);
+    cmdGetTStats->setGeometry(extraLeft, y0 + 4 * line, getW, boxH);
+    const int statsWidth = frTune->width() - px(120);
+    txtXML->setGeometry(extraLeft + getW + 3, y0 + 2 * line, statsWidth - (extraLeft + getW + 3) - 4, boxH);
+    txtXML_T->setGeometry(extraLeft + getW + 3, y0 + 4 * line, statsWidth - (extraLeft + getW + 3) - 4, boxH);
+    for (QTextEdit* t : {txtXML, txtXML_T}) {
+        t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        t->setLineWrapMode(QTextEdit::NoWrap);
+    }
+    frSQLStats->setTitle(QString());
+    frSQLStats->setFlat(true);
+    frSQLStats->setStyleSheet(QStringLiteral("QGroupBox#frSQLStats { border: 0px; margin: 0px; padding: 0px; }"));
+    frSQLStats->setGeometry(px(60), px(1170), statsWidth, 5 * line + 4);
+
+    // AS-IS row: locked figures; TO-BE row: plan figures to start with; Tuned row: dark red.
+    const char* asisTips[] = {"Round(BF_ELAP_TM / 1000, 3)", "Round(BF_CPU_TM / 1000, 3)", "BF_BUFF_GET", "BF_DISK_RD"};
+    const char* tobeTips[] = {"Round(AF_ELAP_TM / 1000, 3) 또는 Round(AF_ELAP_TM_PLAN / 1000, 3) ", "Round(AF_CPU_TM / 1000, 3)",
+                              "AF_BUFF_GET 또는 AF_BUFF_GET_PLAN", "AF_DISK_RD 또 AF_DISK_RD_PLAN"};
+    for (int c = 0; c < 4; ++c) {
+        boxes[0][c]->setReadOnly(true);
+        setBack(boxes[0][c], app::bgr(0xE7F3F3));
+        boxes[0][c]->setText(QStringLiteral("0"));
+        boxes[0][c]->setToolTip(QString::fromUtf8(asisTips[c]));
+        setBack(boxes[1][c], app::bgr(0xC0FFFF));
+        boxes[1][c]->setText(QStringLiteral("0"));
+        boxes[1][c]->setToolTip(QString::fromUtf8(tobeTips[c]));
+        setFore(boxes[2][c], QColor(128, 0, 0));
+    }
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) boxes[r][c]->setAlignment(Qt::AlignRight);
+
+    // Text bands: revised SQL and binds, tuned SQL / plan / binds, description and apply comment.
+    const int left = px(120);
+    lblRevise->setGeometry(left, px(2400), textWidth(lblRevise, QStringLiteral("SQL/Plan/Bind")) + 8, px(EXPANDED - 2400 - 90));
+    const int bandLeft = lblRevise->geometry().right() + 6;
+    const int bandWidth = frTune->width() - bandLeft - px(120);
+    auto band = [&](int top, int height, std::initializer_list<std::pair<QTextEdit*, int>> parts) {
+        int bx = bandLeft;
+        for (const auto& [t, pct] : parts) {
+            const int w = bandWidth * pct / 100;
+            t->setGeometry(bx, px(top), w - 3, px(height));
+            t->setProperty("normalHeight", px(height));
+            bx += w;
+        }
+    };
+    band(2400, 480, {{txtReviseSQL, 60}, {txtReviseBind, 40}});
+    band(2910, 600, {{txtTuneSQL, 46}, {txtTunePlan, 34}, {txtTuneBind, 20}});
+    band(3540, 660, {{txtTuneDesc, 50}, {txtApplyDesc, 50}});
+    lblWebURL->setGeometry(left, px(3930), 100, 20);
+    txtWebURL->setGeometry(bandLeft, px(3930), 200, 21);
+    lblReportPath->setGeometry(bandLeft + 210, px(3930), 100, 20);
+    txtReportPath->setGeometry(bandLeft + 320, px(3930), 200, 21);
+    frTune->resize(frTune->width(), px(COLLAPSED));
+
+    // Options beside the grid
+    chkUpdSameSQL->setToolTip(QStringLiteral("모든 동일한 AS-IS SQL_ID를 가진 Row 및 테이블 원본 데이터에 대한 Update를 수행합니다."));
+    chkUpdSQL->setToolTip(chkUpdSameSQL->toolTip());
+    chkUpdSameSQL->setChecked(true);
+    chkUpdSQL->setChecked(true);
+    chkShowTInfo->setChecked(true);
+    setFore(chkUpdSameSQL, app::bgr(0x0000FF));
+    setFore(chkUpdSQL, app::bgr(0xFF0000));
+    setFore(chkShowTInfo, app::bgr(0xFF0000));
+}
+
+// ---- wiring
+
+void frmCompare::wireTune()
+{
+    auto* ev = new TuneEvents(this);
+    tuneEvents_ = ev;
+    connect(cmdToggleVal, &QPushButton::clicked, this, [this] { cmdToggleVal_Click(); });
+    connect(chkUpdSameSQL, &QCheckBox::clicked, this, [this] { chkUpdSameSQL_Click(); });
+    connect(chkUpdSQL, &QCheckBox::clicked, this, [this] { chkUpdSQL_Click(); });
+    connect(cmdGetOStats, &QPushButton::clicked, this, [this] { cmdGetOStats_Click(); });
+    connect(cmdGetTStats, &QPushButton::clicked, this, [this] { cmdGetTStats_Click(); });
+
+    auto on = [ev](QObject* o, std::function<bool(QEvent*)> h) {
+        ev->handlers[o] = std::move(h);
+        o->installEventFilter(ev);
+    };
+    auto dbl = [](std::function<void()> f) {
+        return [f](QEvent* e) {
+            if (e->type() == QEvent::MouseButtonDblClick) f();
+            return false;
+        };
+    };
+    on(frTune, dbl([this] { frTune_DblClick(); }));
+    on(frSQLStats, dbl([this] { frSQLStats_DblClick(); }));
+    on(lblSQLStatAll, dbl([this] { frSQLStats_DblClick(); }));
+    on(txtTunerNm, dbl([this] { txtTunerNm_DblClick(); }));
+    on(txtWebURL, dbl([this] { txtWebURL_DblClick(); }));
+
+    // Rich boxes: click (left release on the viewport), right click, focus size, Esc.
+    struct Rich {
+        QTextEdit* box;
+        int bigHeight;    // twips; 0: fixed
+        bool popup;
+    };
+    const Rich rich[] = {{txtTuneSQL, 1430, true},   {txtTunePlan, 1430, true},  {txtTuneBind, 1430, false},
+                         {txtReviseSQL, 1980, false}, {txtReviseBind, 1980, false}, {txtTuneDesc, 0, true},
+                         {txtApplyDesc, 0, true},     {txtXML, 0, false},          {txtXML_T, 0, false}};
+    for (const Rich& r : rich) {
+        QTextEdit* box = r.box;
+        on(box->viewport(), [this, box, r](QEvent* e) {
+            if (e->type() != QEvent::MouseButtonRelease) return false;
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (me->button() == Qt::LeftButton) {
+                if (box != txtTuneSQL) tuneBox_Click(box);   // the tuned SQL's own click is the editor's
+            } else if (r.popup) {
+                tuneBox_MouseUp(box, me->button(), me->globalPosition().toPoint());
+            }
+            return false;
+        });
+        if (r.bigHeight > 0) {
+            const int big = r.bigHeight;
+            on(box, [this, box, big](QEvent* e) {
+                if (e->type() == QEvent::FocusIn) {
+                    box->resize(box->width(), px(big));
+                    box->raise();
+                } else if (e->type() == QEvent::FocusOut) {
+                    box->resize(box->width(), box->property("normalHeight").toInt());
+                } else if (e->type() == QEvent::KeyPress) {
+                    auto* k = static_cast<QKeyEvent*>(e);
+                    if (k->key() == Qt::Key_Escape && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+                        cmdDo->setFocus();
+                        return true;
+                    }
+                }
+                return false;
+            });
+        }
+    }
+    for (QLineEdit* e : {txtExec_id, txtExecType, txtTmStop}) {
+        on(e, [this, e](QEvent* ev2) {
+            if (ev2->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(ev2)->button() == Qt::LeftButton) tuneBox_Click(e);
+            return false;
+        });
+    }
+}
+
+// ---- status, options, statistics switch
+
+void frmCompare::cbTStatus_Click()
+{
+    cmdDo->setEnabled(true);
+    chkUpdSameSQL->setEnabled(true);
+    auto setSameSql = [this](bool on) {
+        if (chkUpdSameSQL->isChecked() == on) return;
+        chkUpdSameSQL->setChecked(on);
+        chkUpdSameSQL_Click();   // a change by code runs the box's handler
+    };
+    if (mv_SameSqlLock) {
+        mv_SameSqlLock = false;
+        setSameSql(mv_SameSqlSaved);
+    }
+    const int i = cbTStatus->currentIndex();
+    static const quint32 colours[] = {0, 0, 0xC0FFFF, 0xE0E0FF, 0xE0E0FF, 0xE0E0FF, 0xE0E0FF, 0xE0FFE0, 0xFFFFE0, 0xE0E0FF, 0xFFE0E0};
+    if (i == 0) setBack(cbTStatus, menuBarColor());
+    else if (i == 1) setBack(cbTStatus, windowColor());
+    else if (i >= 2 && i <= 10) setBack(cbTStatus, app::bgr(colours[i]));
+    if (i == 5 || i == 6) {
+        chkUpdSameSQL->setEnabled(false);
+        if (!mv_SameSqlLock) {
+            mv_SameSqlSaved = chkUpdSameSQL->isChecked();
+            setSameSql(false);
+            mv_SameSqlLock = true;
+        }
+    }
+    if (i >= 2 && txtWebURL->text().trimmed().isEmpty()) {
+        const QString def = app::gv().gv_DefWebURL;
+        txtWebURL->setText(!def.isEmpty() ? def : QStringLiteral("http://") + computerName() + QStringLiteral("/"));
+    }
+}
+
+void frmCompare::chkShowTInfo_Click()
+{
+    if (chkShowTInfo->isChecked()) {
+        frTune->resize(frTune->width(), px(EXPANDED));
+        txtElapTmB->setFocus();
+    } else {
+        frTune->resize(frTune->width(), px(COLLAPSED));
+        fgSQL->setFocus();
+    }
+}
+
+void frmCompare::frTune_DblClick()
+{
+    chkShowTInfo->setChecked(frTune->height() == px(COLLAPSED));
+    chkShowTInfo_Click();
+}
+
+void frmCompare::frSQLStats_DblClick() { frTune_DblClick(); }
+
+void frmCompare::txtTunerNm_DblClick()
+{
+    const QString def = app::gv().gv_DefTuner;
+    txtTunerNm->setText(!def.isEmpty() ? def : computerName());
+}
+
+void frmCompare::txtWebURL_DblClick() { txtWebURL->setText(app::gv().gv_DefWebURL); }
+
+namespace {
+void optionNote(frmCompare* w, QCheckBox* box, quint32 colour, const QString& note)
+{
+    if (box->isChecked()) {
+        setFore(box, app::bgr(colour));
+        w->setOutText(CRLF + note);
+        mdSQL::s_SQLKeyColor(w->txtOut, 0, 0, false);
+    } else {
+        setFore(box, Qt::black);
+        w->txtOut->clear();
+    }
+    w->cmdDo->setFocus();
+}
+} // namespace
+
+void frmCompare::chkUpdSameSQL_Click()
+{
+    optionNote(this, chkUpdSameSQL, 0x0000FF, QStringLiteral("모든 동일한 AS-IS SQL_ID를 가진 Row 및 테이블 원본 데이터에 대한 Update를 수행합니다."));
+}
+
+void frmCompare::chkUpdSQL_Click()
+{
+    optionNote(this, chkUpdSQL, 0xFF0000, QStringLiteral("UPDATE 수행시 QXM$WORK뿐아니라 QXM$SQL의 튜닝관련 컬럼도 Update를 수행합니다."));
+}
+
+namespace {
+// Each TO-BE box takes the figure its tooltip keeps (the text before the first "=").
+void figuresFromTips(QLineEdit* const (&b)[4], bool cpuNoExists)
+{
+    for (int i = 0; i < 4; ++i) {
+        const QString tip = b[i]->toolTip();
+        if (i == 1 && cpuNoExists && tip.contains(QLatin1String("no exists"))) {
+            b[i]->clear();
+            continue;
+        }
+        const qsizetype eq = tip.indexOf(QLatin1Char('='));
+        if (eq >= 0) b[i]->setText(tip.left(eq).trimmed());
+    }
+}
+} // namespace
+
+void frmCompare::cmdToggleVal_Click()
+{
+    QLineEdit* const b[4] = {txtElapTmB, txtCPUTmB, txtBuffGetsB, txtDiskReadsB};
+    QString was[4];
+    for (int i = 0; i < 4; ++i) was[i] = b[i]->text();
+    figuresFromTips(b, true);
+    if (cmdToggleVal->text() == TO_SQL_STATS) {
+        b[0]->setToolTip(was[0] + QStringLiteral(" = Round(AF_ELAP_TM_PLAN / 1000, 3)"));
+        b[1]->setToolTip(QStringLiteral("no exists (plan cpu time)"));
+        b[2]->setToolTip(was[2] + QStringLiteral(" = AF_BUFF_GET_PLAN"));
+        b[3]->setToolTip(was[3] + QStringLiteral(" = AF_DISK_RD_PLAN"));
+        cmdToggleVal->setText(TO_PLAN_STATS);
+        for (QLineEdit* e : b) setBack(e, windowColor());
+    } else {
+        b[0]->setToolTip(was[0] + QStringLiteral(" = Round(AF_ELAP_TM / 1000, 3)"));
+        b[1]->setToolTip(was[1] + QStringLiteral(" = Round(AF_CPU_TM / 1000, 3)"));
+        b[2]->setToolTip(was[2] + QStringLiteral(" = AF_BUFF_GET"));
+        b[3]->setToolTip(was[3] + QStringLiteral(" = AF_DISK_RD"));
+        cmdToggleVal->setText(TO_SQL_STATS);
+        for (QLineEdit* e : b) setBack(e, app::bgr(0xC0FFFF));
+    }
+    txtElapTmB->setFocus();
+}
+
+void frmCompare::s_ToggleStat(const QString& mode)
+{
+    if (mode != QLatin1String("PART")) return;
+    QLineEdit* const b[4] = {txtElapTmB, txtCPUTmB, txtBuffGetsB, txtDiskReadsB};
+    QString was[4];
+    for (int i = 0; i < 4; ++i) was[i] = b[i]->text();
+    figuresFromTips(b, false);
+    b[0]->setToolTip(was[0] + QStringLiteral(" = Round(AF_ELAP_TM_PLAN / 1000, 3)"));
+    b[1]->setToolTip(QStringLiteral("no exists"));
+    b[2]->setToolTip(was[2] + QStringLiteral(" = AF_BUFF_GET_PLAN"));
+    b[3]->setToolTip(was[3] + QStringLiteral(" = AF_DISK_RD_PLAN"));
+    for (QLineEdit* e : b) setBack(e, windowColor());
+    txtElapTmB->setFocus();
+}
+
+void frmCompare::cmdGetOStats_Click() { frmTStats::openFor(QStringLiteral("O")); }
+void frmCompare::cmdGetTStats_Click() { frmTStats::openFor(QStringLiteral("T")); }
+
+// ---- clear and load
+
+void frmCompare::s_ClearTuneInfo()
+{
+    for (QWidget* container : {static_cast<QWidget*>(frTune), static_cast<QWidget*>(frSQLStats)}) {
+        for (QObject* o : container->children()) {
+            const QString n = o->objectName();
+            if (n.startsWith(QLatin1String("txt"))) {
+                if (auto* e = qobject_cast<QLineEdit*>(o)) e->clear();
+                else if (auto* t = qobject_cast<QTextEdit*>(o)) t->clear();
+            } else if (n.startsWith(QLatin1String("chk"))) {
+                if (auto* c = qobject_cast<QCheckBox*>(o)) c->setChecked(false);
+            }
+        }
+    }
+}
+
+QString frmCompare::f_GetTuneInfo(const QString& mode)
+{
+    Q_UNUSED(mode);
+    auto& g = app::gv();
+    app::CmpRow& row = g.gv_CmpRow;
+    grid::FlexGrid* grid = fgSQLGrid;
+    const compare::TuneTarget t = compare::tuneTarget(txtMkTab->text(), g.gv_RepOwner);
+    const QString sql = compare::tuneInfoQuery(t.owner, t.table);
+    auto fail = [&](qint64 number, const QString& description) {
+        setOutText(QStringLiteral("--[GET_TUNE_INFO] 에러발생 : ") + description + CRLF + CRLF + sql);
+        mv_RowErrLog += CRLF + CRLF + QStringLiteral("------------ Get Tune Info. -----------------") + CRLF
+                        + QString::number(number) + QStringLiteral(" : ") + description;
+        return QString();
+    };
+    if (!t.error.isEmpty()) return fail(0, t.error);
+    const db::ConnectionPtr cn = db::cns().rep;
+    if (!cn) return fail(0, db::missingConnectionText());
+    const db::Params params = {db::Param{QStringLiteral("bf_capture_id"), db::ParamType::Text, row.BF_CAPTURE_ID, 0},
+                               db::Param{QStringLiteral("af_capture_id"), db::ParamType::Text, row.AF_CAPTURE_ID, 0}};
+    cn->errors().clear();
+    const db::RecordsetPtr rs = cn->execute(sql, params);
+    if (!rs) return fail(cn->errNumber(), cn->errDescription());
+    if (rs->eof() || rs->fieldCount() < 28) return {};
+
+    const int r = grid->row();
+    auto v = [&](int c) { return rs->isNull(c) ? QString() : rs->value(c); };
+    auto cell = [&](int col, const QString& text) {
+        if (col > 0 && col < grid->cols() && r >= 1 && r < grid->rows()) grid->setTextMatrix(r, col, text);
+    };
+    const auto& col = row.col;
+    cell(col.ELAP_TIME_T2, v(1));
+    cell(col.CPU_TIME_T2, v(2));
+    cell(col.BUFF_GETS_T2, v(3));
+    cell(col.DISK_READS_T2, v(4));
+    cell(col.OTHER_XML_T2, v(5).left(20));
+    cell(col.TUNER, v(6));
+    cell(col.TUNE_DT, v(7));
+    txtElapTmE->setText(compare::microsToMs(v(1)));
+    txtCPUTmE->setText(compare::microsToMs(v(2)));
+    txtBuffGetsE->setText(v(3));
+    txtDiskReadsE->setText(v(4));
+    setBoxText(txtXML_T, v(5));
+    txtTunerNm->setText(v(6));
+    // types
+    cell(col.TUNE_TYPE, v(8));
+    const compare::TuneTypes types = compare::tuneTypesOf(v(8));
+    chkTTHint->setChecked(types.hint);
+    chkTTIndex->setChecked(types.index);
+    chkTTSP->setChecked(types.profile);
+    chkTTSQL->setChecked(types.sql);
+    chkTTStats->setChecked(types.stats);
+    chkTTEtc->setChecked(types.etc);
+    // status: entry 0, then the stored one; each change runs the list's handler
+    cell(col.TUNE_STATUS, v(9));
+    QStringList entries;
+    for (int i = 0; i < cbTStatus->count(); ++i) entries << cbTStatus->itemText(i);
+    for (int target : {0, compare::tuneStatusIndex(entries, v(9))}) {
+        if (cbTStatus->currentIndex() == target || target >= cbTStatus->count()) continue;
+        cbTStatus->setCurrentIndex(target);
+        cbTStatus_Click();
+    }
+    const compare::SplitDesc desc = compare::splitTuneDesc(v(12));
+    cell(col.TUNE_SQL, v(10).left(30));
+    cell(col.TUNE_PLAN, v(11).left(30));
+    cell(col.TUNE_DESC, desc.description.left(30));
+    cell(col.TEMP1, desc.spans);
+    cell(col.TUNE_FILE, v(13).left(30));
+    cell(col.WEB_URL, v(14).left(30));
+    setBoxText(txtTuneSQL, v(10));
+    setBoxText(txtTunePlan, v(11));
+    setBoxText(txtTuneDesc, desc.description);
+    txtReportPath->setText(v(13));
+    if (!rs->isNull(14)) txtWebURL->setText(v(14));
+    if (!desc.spans.isEmpty()) compare::paintSpans(txtTuneSQL, desc.spans);
+    cell(col.APPLIER, v(15));
+    cell(col.APPLY_DEPT, v(16));
+    cell(col.APPLY_DT, v(17));
+    cell(col.APPLY_DESC, v(18));
+    txtApplier->setText(v(15));
+    txtApplyDept->setText(v(16));
+    setBoxText(txtApplyDesc, v(18));
+    // flags from the grid cells, without their handlers' work
+    auto flag = [&](int c) { return !(c > 0 && r >= 1 && r < grid->rows() && grid->textMatrix(r, c).startsWith(QLatin1Char('N'))); };
+    const bool wasLoading = mv_RowLoading;
+    mv_RowLoading = true;
+    chkPlanCheck->setChecked(flag(col.PLAN_CHECK));
+    chkSamePlan->setChecked(flag(col.SAME_PLAN));
+    chkTuneChk->setChecked(flag(col.TUNE_CHECK));
+    mv_RowLoading = wasLoading;
+    cell(col.TUNE_SQLID, v(22));
+    cell(col.TUNE_PHV, v(23));
+    cell(col.TUNE_EXECS, v(24));
+    txtTuneSQL_ID->setText(v(22));
+    txtTunePHV->setText(v(23));
+    txtTuneExecs->setText(v(24));
+    cell(col.TUNE_BIND, v(25).left(30));
+    cell(col.REVISE_SQL, v(26).left(30));
+    cell(col.REVISE_BIND, v(27).left(30));
+    setBoxText(txtTuneBind, v(25));
+    setBoxText(txtReviseSQL, v(26));
+    setBoxText(txtReviseBind, v(27));
+    return {};
+}
+
+// ---- boxes
+
+void frmCompare::tuneBox_Click(QWidget* box)
+{
+    auto& g = app::gv();
+    const std::map<QWidget*, BoxGuide> guides = {
+        {txtTunePlan, {txtTuneDesc, QStringLiteral(" -- 튜닝된 SQL Plan.")}},
+        {txtTuneBind, {txtTuneDesc, QStringLiteral(" -- 튜닝된 SQL용 Bind Values. (구분 : 줄바꿈) ") + CRLF
+                                        + QStringLiteral("-- N차 수행에서 AS-IS 대신 Tuning된 SQL이 수행될때 사용됨.")}},
+        {txtReviseSQL, {txtTuneDesc, QStringLiteral(" -- 정상수행을 위해 수정된 SQL")}},
+        {txtReviseBind, {txtTuneDesc, QStringLiteral(" -- 정상수행을 위해 수정된 Bind Values. (구분 : 줄바꿈)")}},
+        {txtTuneDesc, {txtTuneDesc, QStringLiteral(" -- 튜닝 Summary by 튜너")}},
+        {txtApplyDesc, {txtApplyDesc, QStringLiteral(" -- 튜닝 적용 Comment by 개발팀")}}};
+    if (auto it = guides.find(box); it != guides.end()) {
+        auto* t = static_cast<QTextEdit*>(box);
+        if (it->second.tested->toPlainText().trimmed().isEmpty()) setOutText(box->toolTip() + CRLF + it->second.guide);
+        else txtOut->setHtml(t->toHtml());
+        mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
+        g.gv_ApplyTextBox = box;
+        return;
+    }
+    if (box == txtXML || box == txtXML_T) {
+        txtOut->setHtml(static_cast<QTextEdit*>(box)->toHtml());
+        g.gv_ApplyTextBox = box;
+    } else if (box == txtExec_id || box == txtExecType) {
+        setOutText(static_cast<QLineEdit*>(box)->text());
+        g.gv_ApplyTextBox = box;
+    } else if (box == txtTmStop) {
+        setOutText(txtTmStop->text());
+    }
+}
+
+void frmCompare::tuneBox_MouseUp(QWidget* box, Qt::MouseButton button, const QPoint& globalPos)
+{
+    if (button != Qt::RightButton) return;
+    frmMenu1::popTxtOut(this, box, globalPos);
+}

@@ -1,0 +1,470 @@
+// The tuning panel of the compare window driven as a user does: the status list, the statistics switch,
+// the boxes, the load of a row's tuning result from a real database (SQLite through ODBC, owner MAIN)
+// and the save.
+#include "compare/frmCompare.h"
+
+#include "compare/AnalysisTable.h"
+#include "compare/AnalysisData.h"
+#include "compare/ColorSpans.h"
+
+#include "app/Globals.h"
+#include "app/Hooks.h"
+#include "app/Widgets.h"
+#include "db/Connections.h"
+#include "db/OdbcConnection.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexView.h"
+#include "sqltext/ColorDocument.h"
+#include "MessageTrap.h"
+#include "QtPrint.h"
+#include "ScriptedConnection.h"
+#include "TestEnv.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+const QString CRLF = QStringLiteral("\r\n");
+
+QString workDdl()
+{
+    QStringList cols;
+    for (const auto& c : compare::analysisColumns())
+        cols << QLatin1String(c.name) + (QLatin1String(c.type) == QLatin1String("NUMBER") ? QStringLiteral(" NUMERIC") : QStringLiteral(" TEXT"));
+    return QStringLiteral("CREATE TABLE QXM$WORK (") + cols.join(QStringLiteral(", ")) + QStringLiteral(")");
+}
+
+QString one(db::Connection& cn, const QString& sql, const db::Params& params = {})
+{
+    db::RecordsetPtr rs = cn.execute(sql, params);
+    return rs && !rs->eof() ? (rs->isNull(0) ? QStringLiteral("<null>") : rs->value(0)) : QStringLiteral("?");
+}
+
+db::Param p(const QString& v) { return db::Param{QStringLiteral("p"), db::ParamType::LongText, v, 0}; }
+
+// The window with its grid holding every row-record column and the rows given (field -> value).
+struct Window {
+    test::ScopedGlobals sg;
+    test::MessageTrap msgs;
+    app::Hooks saved = app::hooks();
+    frmCompare* w = nullptr;
+    Window()
+    {
+        app::hooks().openLogin = [](const QString&, QWidget*) {};
+        sg.g().gv_RepOwner = QStringLiteral("MAIN");
+        sg.g().gv_KeywordColor = false;
+        sg.g().gv_ConfigDir = sg.path(QStringLiteral("Config"));
+        sg.g().gv_DefWebURL = QStringLiteral("http://web1/");
+        w = frmCompare::instance();
+    }
+    ~Window()
+    {
+        delete w;
+        app::hooks() = saved;
+    }
+    grid::FlexGrid* g() { return w->fgSQLGrid; }
+    int col(const QString& name) const { return app::gv().gv_CmpRow.column(name); }
+    void fillGrid(const QList<QMap<QString, QString>>& rows)
+    {
+        const QStringList& names = app::CmpRow::fieldNames();
+        g()->setRows(rows.size() + 1);
+        g()->setCols(names.size() + 1);
+        for (int c = 0; c < names.size(); ++c) g()->setTextMatrix(0, c + 1, names[c]);
+        for (int r = 0; r < rows.size(); ++r) {
+            g()->setTextMatrix(r + 1, 0, QString::number(r + 1));
+            for (auto it = rows[r].begin(); it != rows[r].end(); ++it) g()->setTextMatrix(r + 1, int(names.indexOf(it.key())) + 1, it.value());
+        }
+        g()->setRow(1);
+        w->s_fgVar(QString());
+    }
+    QString cell(int r, const QString& name) { return g()->textMatrix(r, col(name)); }
+};
+
+QMap<QString, QString> rowValues(const QString& n, const QString& sqlId = QStringLiteral("s1"))
+{
+    return {{QStringLiteral("PRJ_NM"), QStringLiteral("P1")},           {QStringLiteral("BF_SQL_ID"), sqlId},
+            {QStringLiteral("AF_SQL_ID"), QStringLiteral("a") + n},    {QStringLiteral("BF_PHV"), QStringLiteral("111")},
+            {QStringLiteral("BF_DBUSER"), QStringLiteral("SCOTT")},     {QStringLiteral("BF_DBNAME"), QStringLiteral("ORA")},
+            {QStringLiteral("AF_DBNAME"), QStringLiteral("ORB")},       {QStringLiteral("EXEC_ID"), QStringLiteral("E") + n},
+            {QStringLiteral("BF_CAPTURE_ID"), QStringLiteral("B") + n}, {QStringLiteral("AF_CAPTURE_ID"), QStringLiteral("A") + n},
+            {QStringLiteral("BF_CPU_TM"), QStringLiteral("2000")},      {QStringLiteral("BF_ELAP_TM"), QStringLiteral("4000")},
+            {QStringLiteral("AF_CPU_TM"), QStringLiteral("777")},       {QStringLiteral("PLAN_CHECK"), QString()},
+            {QStringLiteral("SAME_PLAN"), QStringLiteral("N")},         {QStringLiteral("TUNE_CHECK"), QStringLiteral("Y")}};
+}
+
+std::shared_ptr<db::OdbcConnection> sqlite(test::ScopedGlobals& sg)
+{
+    auto cn = std::make_shared<db::OdbcConnection>();
+    EXPECT_TRUE(cn->open(QStringLiteral("Driver=SQLite3;Database=%1;").arg(sg.path(QStringLiteral("rep.db")))))
+        << qPrintable(cn->errDescription());
+    const QStringList ddl = {workDdl(),
+                             QStringLiteral("CREATE TABLE QXM$SQL (PRJ_NM TEXT, CAPTURE_ID TEXT, TASK_GB TEXT, SQL_ID TEXT, TUNE_SQL TEXT, "
+                                            "TUNE_BIND TEXT, TUNE_TYPE TEXT, TUNE_EXEC_ID TEXT, REVISE_SQL TEXT, REVISE_BIND TEXT)"),
+                             QStringLiteral("CREATE VIEW DBA_TABLES AS SELECT 'MAIN' OWNER, name TABLE_NAME FROM sqlite_master WHERE type = 'table'"),
+                             QStringLiteral("CREATE VIEW DBA_VIEWS AS SELECT 'MAIN' OWNER, name VIEW_NAME FROM sqlite_master WHERE type = 'view'")};
+    for (const QString& s : ddl) EXPECT_TRUE(cn->execute(s)) << qPrintable(cn->errDescription());
+    return cn;
+}
+
+// One analysis row for the capture pair B<n>/A<n>; the tuning columns as given (NULL when missing).
+void insertWork(db::Connection& cn, const QString& n, const QMap<QString, QString>& tuning, const QString& sqlId = QStringLiteral("s1"))
+{
+    QStringList names = {QStringLiteral("PRJ_NM"), QStringLiteral("BF_TASK_GB"), QStringLiteral("BF_SQL_ID"), QStringLiteral("EXEC_ID"),
+                         QStringLiteral("BF_CAPTURE_ID"), QStringLiteral("AF_CAPTURE_ID")};
+    db::Params values = {p(QStringLiteral("P1")), p(QStringLiteral("ASIS")), p(sqlId), p(QStringLiteral("E") + n),
+                         p(QStringLiteral("B") + n), p(QStringLiteral("A") + n)};
+    for (auto it = tuning.begin(); it != tuning.end(); ++it) {
+        names << it.key();
+        values << p(it.value());
+    }
+    QStringList marks;
+    for (int i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+    EXPECT_TRUE(cn.execute(QStringLiteral("INSERT INTO QXM$WORK (") + names.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                           + marks.join(QStringLiteral(", ")) + QStringLiteral(")"),
+                           values))
+        << qPrintable(cn.errDescription());
+}
+
+QColor colourAt(const QTextEdit* box, int pos)
+{
+    const QTextCharFormat f = sqltext::charFormatAt(box->document(), pos);
+    return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor();
+}
+bool boldAt(const QTextEdit* box, int pos) { return sqltext::charFormatAt(box->document(), pos).fontWeight() >= QFont::Bold; }
+
+QString crlf(const QTextEdit* t) { return t->toPlainText().replace(QLatin1Char('\n'), CRLF); }
+
+void clickBox(QTextEdit* t, Qt::MouseButton b = Qt::LeftButton)
+{
+    QTest::mouseClick(t->viewport(), b, {}, t->viewport()->rect().center());
+}
+
+} // namespace
+
+// ---- load
+
+TEST(frmCompareTune, LoadFillsThePanelAndTheGridRow)
+{
+    Window x;
+    auto cn = sqlite(x.sg);
+    x.sg.cn().rep = cn;
+    const QString tuned = u("SELECT /*+ INDEX(E) */ 한글 컬럼\r\n  FROM EMP E\r\n WHERE E.ID = :1") + QString(60, QLatin1Char('x'));
+    insertWork(*cn, QStringLiteral("1"),
+               {{QStringLiteral("ELAP_TIME_T2"), QStringLiteral("12345")},
+                {QStringLiteral("BUFF_GETS_T2"), QStringLiteral("88")},
+                {QStringLiteral("OTHER_XML_T2"), QStringLiteral("<other_xml><info>abcdefghij</info></other_xml>")},
+                {QStringLiteral("TUNER"), QStringLiteral("KIM")},
+                {QStringLiteral("TUNE_TYPE"), QStringLiteral("HINT | INDEX | ")},
+                {QStringLiteral("TUNE_STATUS"), QStringLiteral("Sent")},
+                {QStringLiteral("TUNE_SQL"), tuned},
+                {QStringLiteral("TUNE_DESC"), u("인덱스 추가\r\n[SET_COLOR]0:6:R/")},
+                {QStringLiteral("TUNE_FILE"), QStringLiteral("C:\\r\\a.sql")},
+                {QStringLiteral("APPLIER"), QStringLiteral("LEE")},
+                {QStringLiteral("TUNE_SQLID"), QStringLiteral("t1")},
+                {QStringLiteral("REVISE_SQL"), QStringLiteral("SELECT 2 FROM DUAL")}});
+    x.fillGrid({rowValues(QStringLiteral("1"))});
+    x.w->s_ClearTuneInfo();
+    x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
+
+    EXPECT_EQ(x.w->txtElapTmE->text(), QStringLiteral("12.345"));
+    EXPECT_EQ(x.cell(1, QStringLiteral("ELAP_TIME_T2")), QStringLiteral("12345"));
+    EXPECT_EQ(x.w->txtCPUTmE->text(), QString());
+    EXPECT_EQ(x.cell(1, QStringLiteral("CPU_TIME_T2")), QString());
+    EXPECT_EQ(x.w->txtBuffGetsE->text(), QStringLiteral("88"));
+    EXPECT_EQ(x.cell(1, QStringLiteral("OTHER_XML_T2")), QStringLiteral("<other_xml><info>abc"));
+    EXPECT_EQ(crlf(x.w->txtTuneSQL), tuned);
+    EXPECT_EQ(x.cell(1, QStringLiteral("TUNE_SQL")), tuned.left(30));
+    EXPECT_EQ(crlf(x.w->txtTuneDesc), u("인덱스 추가"));
+    EXPECT_EQ(x.cell(1, QStringLiteral("TEMP1")), QStringLiteral("0:6:R/"));
+    EXPECT_EQ(colourAt(x.w->txtTuneSQL, 0), QColor(255, 0, 0));
+    EXPECT_TRUE(boldAt(x.w->txtTuneSQL, 5));
+    EXPECT_FALSE(boldAt(x.w->txtTuneSQL, 6));
+    EXPECT_EQ(x.w->txtTuneSQL->textCursor().position(), 0);
+    EXPECT_TRUE(x.w->chkTTHint->isChecked());
+    EXPECT_TRUE(x.w->chkTTIndex->isChecked());
+    EXPECT_FALSE(x.w->chkTTSP->isChecked());
+    EXPECT_EQ(x.w->cbTStatus->currentIndex(), 8);
+    EXPECT_EQ(x.w->cbTStatus->palette().color(QPalette::Button), app::bgr(0xFFFFE0));
+    // a NULL web URL leaves the box to the status list, which puts the default into the emptied box
+    EXPECT_EQ(x.w->txtWebURL->text(), QStringLiteral("http://web1/"));
+    EXPECT_EQ(x.w->txtReportPath->text(), QStringLiteral("C:\\r\\a.sql"));
+    EXPECT_EQ(x.w->txtTunerNm->text(), QStringLiteral("KIM"));
+    EXPECT_EQ(x.w->txtApplier->text(), QStringLiteral("LEE"));
+    EXPECT_EQ(x.w->txtTuneSQL_ID->text(), QStringLiteral("t1"));
+    EXPECT_EQ(crlf(x.w->txtReviseSQL), QStringLiteral("SELECT 2 FROM DUAL"));
+    // flags: an empty PLAN_CHECK ticks, "N" unticks; the grid cells stay as they were
+    EXPECT_TRUE(x.w->chkPlanCheck->isChecked());
+    EXPECT_FALSE(x.w->chkSamePlan->isChecked());
+    EXPECT_TRUE(x.w->chkTuneChk->isChecked());
+    EXPECT_EQ(x.cell(1, QStringLiteral("PLAN_CHECK")), QString());
+    EXPECT_FALSE(x.w->mv_RowLoading);
+}
+
+TEST(frmCompareTune, LoadMatchesTypesAndStatusExactly)
+{
+    struct Case {
+        const char* type;
+        const char* status;
+        bool hint, index, etc;
+        int statusIndex;
+    };
+    const Case cases[] = {
+        {"HINT | INDEX | ", "Sent", true, true, false, 8},
+        {"hint | index | ", "sent", false, false, false, 0},
+        {"ETC | ", "Completed (tuned)", false, false, true, 7},
+        {"", "", false, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        Window x;
+        auto cn = sqlite(x.sg);
+        x.sg.cn().rep = cn;
+        insertWork(*cn, QStringLiteral("1"), {{QStringLiteral("TUNE_TYPE"), QString::fromUtf8(c.type)}, {QStringLiteral("TUNE_STATUS"), QString::fromUtf8(c.status)}});
+        x.fillGrid({rowValues(QStringLiteral("1"))});
+        x.w->cbTStatus->setCurrentIndex(3);
+        x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
+        EXPECT_EQ(x.w->chkTTHint->isChecked(), c.hint) << c.type;
+        EXPECT_EQ(x.w->chkTTIndex->isChecked(), c.index) << c.type;
+        EXPECT_EQ(x.w->chkTTEtc->isChecked(), c.etc) << c.type;
+        EXPECT_EQ(x.w->cbTStatus->currentIndex(), c.statusIndex) << c.status;
+        EXPECT_EQ(x.cell(1, QStringLiteral("TUNE_STATUS")), QString::fromUtf8(c.status));
+    }
+}
+
+TEST(frmCompareTune, LoadOfAMissingRowOrAFailingQuery)
+{
+    Window x;
+    auto cn = sqlite(x.sg);
+    x.sg.cn().rep = cn;
+    x.fillGrid({rowValues(QStringLiteral("1"))});
+    x.w->s_ClearTuneInfo();
+    x.w->txtTunerNm->setText(QStringLiteral("kept"));
+    // no analysis row for the pair: the panel stays as the caller left it
+    x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
+    EXPECT_EQ(x.w->txtTunerNm->text(), QStringLiteral("kept"));
+    EXPECT_EQ(x.w->outText(), QString());
+    // the table does not exist: the error and the query in txtOut, the row error log extended
+    x.w->txtMkTab->setText(QStringLiteral("NO_SUCH_TAB"));
+    x.w->mv_RowErrLog.clear();
+    x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
+    EXPECT_TRUE(x.w->outText().startsWith(u("--[GET_TUNE_INFO] 에러발생 : "))) << x.w->outText().toStdString();
+    EXPECT_TRUE(x.w->outText().contains(QStringLiteral("\r\n\r\nselect \r\n"))) << x.w->outText().toStdString();
+    EXPECT_TRUE(x.w->outText().contains(QStringLiteral("from MAIN.NO_SUCH_TAB\r\n")));
+    EXPECT_TRUE(x.w->mv_RowErrLog.startsWith(QStringLiteral("\r\n\r\n------------ Get Tune Info. -----------------\r\n")))
+        << x.w->mv_RowErrLog.toStdString();
+    EXPECT_EQ(x.w->txtTunerNm->text(), QStringLiteral("kept"));
+    // a name that is no identifier is never put into the statement
+    x.w->txtMkTab->setText(QStringLiteral("QXM$WORK; DROP TABLE X"));
+    x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
+    EXPECT_TRUE(x.w->outText().startsWith(u("--[GET_TUNE_INFO] 에러발생 : "))) << x.w->outText().toStdString();
+    EXPECT_EQ(one(*cn, QStringLiteral("SELECT COUNT(*) FROM QXM$WORK")), QStringLiteral("0"));
+}
+
+// ---- panel
+
+TEST(frmCompareTune, StatusListColoursLocksAndWebUrl)
+{
+    Window x;
+    QCheckBox* same = x.w->chkUpdSameSQL;
+    auto pick = [&](int i) {
+        x.w->cbTStatus->setCurrentIndex(i);
+        x.w->cbTStatus_Click();
+    };
+    ASSERT_TRUE(same->isChecked());
+    x.w->txtWebURL->clear();
+    pick(1);
+    EXPECT_EQ(x.w->txtWebURL->text(), QString());   // "Not Started" never fills it
+    pick(5);
+    EXPECT_FALSE(same->isChecked());
+    EXPECT_FALSE(same->isEnabled());
+    EXPECT_EQ(x.w->cbTStatus->palette().color(QPalette::Button), app::bgr(0xE0E0FF));
+    pick(6);   // the lock goes on: still unticked
+    EXPECT_FALSE(same->isChecked());
+    pick(8);   // back to the user's choice
+    EXPECT_TRUE(same->isChecked());
+    EXPECT_TRUE(same->isEnabled());
+    EXPECT_EQ(x.w->txtWebURL->text(), QStringLiteral("http://web1/"));
+    // an unticked choice is given back unticked
+    same->setChecked(false);
+    pick(5);
+    pick(2);
+    EXPECT_FALSE(same->isChecked());
+    EXPECT_EQ(x.w->cbTStatus->palette().color(QPalette::Button), app::bgr(0xC0FFFF));
+    // a URL already there stays; no default gives the computer's address
+    x.w->txtWebURL->setText(QStringLiteral("keep"));
+    pick(3);
+    EXPECT_EQ(x.w->txtWebURL->text(), QStringLiteral("keep"));
+    x.sg.g().gv_DefWebURL.clear();
+    x.sg.g().gv_ComputerName = QStringLiteral("PC7");
+    x.w->txtWebURL->setText(QStringLiteral("  "));
+    pick(4);
+    EXPECT_EQ(x.w->txtWebURL->text(), QStringLiteral("http://PC7/"));
+}
+
+TEST(frmCompareTune, StatisticsSwitchTwiceAndTheRowClicksRunDisplay)
+{
+    Window x;
+    QLineEdit* b[4] = {x.w->txtElapTmB, x.w->txtCPUTmB, x.w->txtBuffGetsB, x.w->txtDiskReadsB};
+    // a row loaded with plan figures, run figures in the tooltips
+    const char* shown[] = {"1.5", "", "30", "4"};
+    const char* tips[] = {"2.5 = Round(AF_ELAP_TM / 1000, 3)", "0.7 = Round(AF_CPU_TM / 1000, 3)", "50 = AF_BUFF_GET", "6 = AF_DISK_RD"};
+    for (int i = 0; i < 4; ++i) {
+        b[i]->setText(QString::fromLatin1(shown[i]));
+        b[i]->setToolTip(QString::fromLatin1(tips[i]));
+    }
+    x.w->show();
+    x.w->optMkData_Click(2);
+    QTest::mouseClick(x.w->cmdToggleVal, Qt::LeftButton);
+    EXPECT_EQ(x.w->cmdToggleVal->text(), QStringLiteral("Toggle to Plan Stats"));
+    EXPECT_EQ(b[0]->text(), QStringLiteral("2.5"));
+    EXPECT_EQ(b[1]->text(), QStringLiteral("0.7"));
+    EXPECT_EQ(b[0]->toolTip(), QStringLiteral("1.5 = Round(AF_ELAP_TM_PLAN / 1000, 3)"));
+    EXPECT_EQ(b[1]->toolTip(), QStringLiteral("no exists (plan cpu time)"));
+    EXPECT_EQ(b[3]->toolTip(), QStringLiteral("4 = AF_DISK_RD_PLAN"));
+    EXPECT_EQ(b[2]->palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+    x.w->cmdToggleVal_Click();
+    EXPECT_EQ(x.w->cmdToggleVal->text(), QStringLiteral("Toggle to SQL Stats"));
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(b[i]->text(), QString::fromLatin1(shown[i])) << i;
+        EXPECT_EQ(b[i]->palette().color(QPalette::Base), app::bgr(0xC0FFFF));
+    }
+    EXPECT_EQ(b[0]->toolTip(), QString::fromLatin1(tips[0]));
+    // the CPU box emptied on the way to the plan display keeps its run figure in the tooltip
+    EXPECT_EQ(b[1]->toolTip(), QStringLiteral("0.7 = Round(AF_CPU_TM / 1000, 3)"));
+    // the row click's run display: run figures shown, plan labels kept, caption unchanged
+    for (int i = 0; i < 4; ++i) {
+        b[i]->setText(QString::fromLatin1(shown[i]));
+        b[i]->setToolTip(QString::fromLatin1(tips[i]));
+    }
+    x.w->cmdToggleVal->setText(QStringLiteral("Toggle to Plan Stats"));
+    x.w->s_ToggleStat(QStringLiteral("PART"));
+    EXPECT_EQ(b[1]->text(), QStringLiteral("0.7"));
+    EXPECT_EQ(b[1]->toolTip(), QStringLiteral("no exists"));
+    EXPECT_EQ(b[2]->toolTip(), QStringLiteral("30 = AF_BUFF_GET_PLAN"));
+    EXPECT_EQ(x.w->cmdToggleVal->text(), QStringLiteral("Toggle to Plan Stats"));
+    // a tooltip without "=" leaves its box
+    b[0]->setText(QStringLiteral("9"));
+    b[0]->setToolTip(QStringLiteral("no figure"));
+    x.w->s_ToggleStat(QStringLiteral("PART"));
+    EXPECT_EQ(b[0]->text(), QStringLiteral("9"));
+}
+
+TEST(frmCompareTune, ClearEmptiesThePanelsBoxesOnly)
+{
+    Window x;
+    x.w->txtTuneSQL->setPlainText(QStringLiteral("x"));
+    x.w->txtElapTmE->setText(QStringLiteral("1"));
+    x.w->txtXML_T->setPlainText(QStringLiteral("<x/>"));
+    x.w->chkTTEtc->setChecked(true);
+    x.w->txtMkTab->setText(QStringLiteral("QXM$WORK"));
+    x.w->cbTStatus->setCurrentIndex(4);
+    x.w->chkUpdSQL->setChecked(true);
+    x.w->s_ClearTuneInfo();
+    EXPECT_EQ(x.w->txtTuneSQL->toPlainText(), QString());
+    EXPECT_EQ(x.w->txtElapTmE->text(), QString());
+    EXPECT_EQ(x.w->txtXML_T->toPlainText(), QString());
+    EXPECT_FALSE(x.w->chkTTEtc->isChecked());
+    EXPECT_EQ(x.w->txtMkTab->text(), QStringLiteral("QXM$WORK"));
+    EXPECT_EQ(x.w->cbTStatus->currentIndex(), 4);
+    EXPECT_TRUE(x.w->chkUpdSQL->isChecked());
+}
+
+TEST(frmCompareTune, ExpandCollapseAndDoubleClicks)
+{
+    Window x;
+    x.w->show();
+    x.w->optMkData_Click(2);
+    QCoreApplication::processEvents();
+    const int expanded = grid::twipsToPx(4315), collapsed = grid::twipsToPx(3070);
+    EXPECT_EQ(x.w->frTune->height(), expanded);
+    QTest::mouseDClick(x.w->frTune, Qt::LeftButton, {}, QPoint(x.w->frTune->width() - 4, 4));
+    EXPECT_EQ(x.w->frTune->height(), collapsed);
+    EXPECT_FALSE(x.w->chkShowTInfo->isChecked());
+    QTest::mouseDClick(x.w->frTune, Qt::LeftButton, {}, QPoint(x.w->frTune->width() - 4, 4));
+    EXPECT_EQ(x.w->frTune->height(), expanded);
+    QTest::mouseClick(x.w->chkShowTInfo, Qt::LeftButton);
+    EXPECT_EQ(x.w->frTune->height(), collapsed);
+    // tuner default
+    x.sg.g().gv_DefTuner = QStringLiteral("PARK");
+    QTest::mouseDClick(x.w->txtTunerNm, Qt::LeftButton);
+    EXPECT_EQ(x.w->txtTunerNm->text(), QStringLiteral("PARK"));
+    x.sg.g().gv_DefTuner.clear();
+    x.sg.g().gv_ComputerName = QStringLiteral("PC9");
+    QTest::mouseDClick(x.w->txtTunerNm, Qt::LeftButton);
+    EXPECT_EQ(x.w->txtTunerNm->text(), QStringLiteral("PC9"));
+}
+
+TEST(frmCompareTune, BoxClicksShowTheBoxOrItsGuide)
+{
+    Window x;
+    x.w->show();
+    x.w->optMkData_Click(2);
+    QCoreApplication::processEvents();
+    struct Case {
+        QTextEdit* box;
+        QString desc;
+        QString want;
+    };
+    x.w->txtReviseSQL->setPlainText(QStringLiteral("SELECT 1 FROM DUAL"));
+    x.w->txtTunePlan->setPlainText(QStringLiteral("TABLE ACCESS FULL"));
+    const Case cases[] = {
+        {x.w->txtReviseSQL, QString(), u("Revise SQL\r\n -- 정상수행을 위해 수정된 SQL")},
+        {x.w->txtReviseSQL, QStringLiteral("done"), QStringLiteral("SELECT 1 FROM DUAL")},
+        {x.w->txtTunePlan, QStringLiteral("done"), QStringLiteral("TABLE ACCESS FULL")},
+        {x.w->txtTuneBind, QStringLiteral("   "), u("Tuning Bind\r\n -- 튜닝된 SQL용 Bind Values. (구분 : 줄바꿈) \r\n-- N차 수행에서 AS-IS 대신 Tuning된 SQL이 수행될때 사용됨.")},
+        {x.w->txtTuneDesc, QString(), u("Tuning Summary\r\n -- 튜닝 Summary by 튜너")},
+        {x.w->txtTuneDesc, QStringLiteral("idx"), QStringLiteral("idx")},
+        {x.w->txtApplyDesc, QStringLiteral("idx"), u("Apply Comment\r\n -- 튜닝 적용 Comment by 개발팀")},
+    };
+    for (const Case& c : cases) {
+        x.w->txtTuneDesc->setPlainText(c.desc);
+        clickBox(c.box);
+        EXPECT_EQ(x.w->outText(), c.want) << c.box->objectName().toStdString() << " / " << c.desc.toStdString();
+        EXPECT_EQ(app::gv().gv_ApplyTextBox.data(), c.box);
+    }
+    // focus grows the box, Esc moves the focus to the run button and the box shrinks; Shift+Esc does nothing
+    const int small = x.w->txtTuneSQL->height();
+    x.w->txtTuneSQL->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(x.w->txtTuneSQL->height(), grid::twipsToPx(1430));
+    QTest::keyClick(x.w->txtTuneSQL, Qt::Key_Escape, Qt::ShiftModifier);
+    EXPECT_TRUE(x.w->txtTuneSQL->hasFocus());
+    QTest::keyClick(x.w->txtTuneSQL, Qt::Key_Escape);
+    EXPECT_TRUE(x.w->cmdDo->hasFocus());
+    EXPECT_EQ(x.w->txtTuneSQL->height(), small);
+}
+
+TEST(frmCompareTune, TunedSqlClickKeepsPlainSqlAndRendersMarkup)
+{
+    Window x;
+    x.w->show();
+    x.w->optMkData_Click(2);
+    QCoreApplication::processEvents();
+    // a plain SQL with "<" and "&" keeps its text and marks
+    const QString sql = QStringLiteral("SELECT A FROM T WHERE B < 3 AND C = '&x'");
+    x.w->txtTuneSQL->setPlainText(sql);
+    compare::paintSpans(x.w->txtTuneSQL, QStringLiteral("0:6:B/"));
+    clickBox(x.w->txtTuneSQL);
+    EXPECT_EQ(x.w->txtTuneSQL->toPlainText(), sql);
+    EXPECT_EQ(colourAt(x.w->txtTuneSQL, 0), QColor(0, 0, 255));
+    EXPECT_EQ(x.w->txtOut->toPlainText(), sql);
+    EXPECT_EQ(QApplication::clipboard()->mimeData()->text(), sql);
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasHtml());
+    // markup of a web colourer is rebuilt as coloured text (the body's own text after its elements)
+    x.w->txtTuneSQL->setPlainText(QStringLiteral("<span style=\"color: #0000FF\">SELECT</span><br><span>1</span>"));
+    clickBox(x.w->txtTuneSQL);
+    EXPECT_EQ(x.w->txtTuneSQL->toPlainText(), QStringLiteral("SELECT\n1"));
+    EXPECT_EQ(colourAt(x.w->txtTuneSQL, 1), QColor(0, 0, 255));
+}
