@@ -391,7 +391,7 @@ void frmCompare::fgSQL_Click()
         txtTmStop->setText(row.TM_STOP);
         txtEditTrace->setText(row.EDIT_TRACE);
 
-        // TODO(tune): s_ToggleStat("PART") when cmdToggleVal reads "Toggle to Plan Stats"
+        if (cmdToggleVal->text() == QLatin1String("Toggle to Plan Stats")) s_ToggleStat(QStringLiteral("PART"));
 
         mv_RowLoading = true;
         chkSamePlan->setChecked(!row.SAME_PLAN.startsWith(QLatin1Char('N')));
@@ -411,7 +411,7 @@ void frmCompare::fgSQL_Click()
         }
         if (chkUseBind->isChecked() || chkUseSP->isChecked()) f_GetBindProf(QStringLiteral("CLICK"));
         if (chkUsePlan->isChecked()) f_GetPlan(QStringLiteral("CLICK"), QString());
-        // TODO(tune): f_GetTuneInfo("CLICK")
+        f_GetTuneInfo(QStringLiteral("CLICK"));
         s_fgVar(QStringLiteral("TUNE"));
 
         frTune->setTitle(QStringLiteral(" [ 튜닝 결과 적용 ] @ ") + g.gv_CmpRow.BASE_SQL_ID);

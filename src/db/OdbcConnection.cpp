@@ -30,6 +30,7 @@ namespace db {
 
 QString busyText() { return QStringLiteral("Operation is not allowed while the connection is executing a statement."); }
 QString closedText() { return QStringLiteral("Operation is not allowed when the object is closed."); }
+QString lostText() { return QStringLiteral("The connection to the database was lost."); }
 QString noTransText() { return QStringLiteral("No transaction is active."); }
 
 namespace {
@@ -323,6 +324,7 @@ struct OdbcConnection::Worker {
             e = failure(SQL_HANDLE_DBC, dbc, wide, commit ? "Commit" : "Rollback");
         if (autocommitAfter)
             SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        noteLost(e);
         return e;
     }
 
@@ -331,7 +333,24 @@ struct OdbcConnection::Worker {
         if (!dbc) return {closedError()};
         const SQLRETURN rc = SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT,
                                                reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF), 0);
-        return ok(rc) ? QList<Error>() : failure(SQL_HANDLE_DBC, dbc, wide, "SQLSetConnectAttr");
+        QList<Error> e = ok(rc) ? QList<Error>() : failure(SQL_HANDLE_DBC, dbc, wide, "SQLSetConnectAttr");
+        noteLost(e);
+        return e;
+    }
+
+    // A driver may give a session the server ended as a plain failure (psqlODBC: the server's "FATAL:
+    // terminating connection ..." under HY000, "Error while preparing parameters", or no diagnostic at
+    // all): after a failure the connection's own state is asked, and a dead one adds a lost-connection
+    // error (08S01) after the driver's, so the caller reconnects instead of taking the failure as the
+    // statement's own.
+    void noteLost(QList<Error>& e) const
+    {
+        if (e.isEmpty() || !dbc) return;
+        for (const Error& x : e)
+            if (isConnectionLost(x)) return;
+        SQLUINTEGER dead = SQL_CD_FALSE;
+        if (ok(SQLGetConnectAttr(dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) && dead == SQL_CD_TRUE)
+            e.append({-1, lostText(), QStringLiteral("08S01")});
     }
 
     Outcome run(const QString& sql, const Params& params);
@@ -784,6 +803,7 @@ OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Pa
     }
     SQLFreeHandle(SQL_HANDLE_STMT, st);
     if (!o.rs && o.errors.isEmpty()) o.errors = {{-1, QStringLiteral("The statement failed."), {}}};
+    if (!o.rs) noteLost(o.errors);
     return o;
 }
 
@@ -1179,7 +1199,8 @@ bool runArray(OdbcConnection::Worker& w, const QString& sql, const QList<Params>
         w.running = st;
     }
     const SQLRETURN rc = w.cancelled ? SQL_ERROR : SQLExecute(st);
-    const QList<Error> errs = ok(rc) || rc == SQL_NO_DATA ? QList<Error>() : failure(SQL_HANDLE_STMT, st, w.wide, "Execute");
+    QList<Error> errs = ok(rc) || rc == SQL_NO_DATA ? QList<Error>() : failure(SQL_HANDLE_STMT, st, w.wide, "Execute");
+    w.noteLost(errs);
     {
         std::lock_guard<std::mutex> lock(w.stmtMutex);
         w.running = SQL_NULL_HSTMT;

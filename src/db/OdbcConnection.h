@@ -98,6 +98,7 @@ ConnectionPtr createConnection();
 QString busyText();        // a statement while another runs
 QString closedText();      // a statement on a closed connection
 QString noTransText();     // commit or rollback without a transaction
+QString lostText();        // a session the server ended, when the driver says so only through its state
 // The same refusals as errors, with the numbers ADO gave them (3711, 3704, 3707)
 Error busyError();
 Error closedError();         // state 08003, so isConnectionLost() holds

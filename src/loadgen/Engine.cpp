@@ -686,8 +686,29 @@ void Engine::runOne(const db::Recordset& list, qsizetype row)
     bool rerun = false;
     QString error;
     double firstUs = 0;
+    // The session was lost under the statement (a server restart): the same run once more on a new
+    // session, so the loss is never taken as the statement's outcome; false when the run must end.
+    auto onNewSession = [&] {
+        if (dml && tgt_->inTransaction()) tgt_->rollbackTrans();
+        if (rerun || !reconnectTarget()) {
+            log(QStringLiteral("UNLOAD"), QStringLiteral("ERROR : target connection lost and not regained : ") + tgt_->errDescription());
+            return false;
+        }
+        rerun = true;
+        tgt_->setFetchLimits(lim);
+        return true;
+    };
     for (int i = 0; i < runCnt; ++i) {
-        if (dml) tgt_->beginTrans();
+        // DML runs in a transaction that is rolled back after it, never in autocommit.
+        if (dml && !tgt_->beginTrans()) {
+            if (isLost(*tgt_)) {
+                if (!onNewSession()) return;
+                --i;
+                continue;
+            }
+            error = tgt_->errDescription();
+            break;
+        }
         QElapsedTimer t;
         t.start();
         bool timedOut = false;
@@ -716,15 +737,8 @@ void Engine::runOne(const db::Recordset& list, qsizetype row)
         }
         if (!rs) {
             if (isLost(*tgt_)) {
-                if (dml) tgt_->rollbackTrans();
-                if (rerun || !reconnectTarget()) {
-                    log(QStringLiteral("UNLOAD"), QStringLiteral("ERROR : target connection lost and not regained : ")
-                                                      + tgt_->errDescription());
-                    return;
-                }
-                rerun = true;
-                --i;   // the same run once more on the new session
-                tgt_->setFetchLimits(lim);
+                if (!onNewSession()) return;
+                --i;
                 continue;
             }
             error = tgt_->errDescription();

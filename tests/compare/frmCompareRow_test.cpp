@@ -681,11 +681,11 @@ TEST_F(RowClickTest, LoadersRunInOrderUnderTheirBoxes)
     frmCompare* w = listed({ListRow(), ListRow()});
     struct Case { bool sql, bind, sp, plan; const char* kinds; };
     const Case cases[] = {
-        {true, true, true, true, "SQL BIND HINT PLAN"},
-        {false, true, true, true, "BIND HINT PLAN"},
-        {true, false, false, true, "SQL PLAN"},
-        {true, true, true, false, "SQL BIND HINT"},
-        {false, false, false, false, ""},
+        {true, true, true, true, "SQL BIND HINT PLAN TUNE"},
+        {false, true, true, true, "BIND HINT PLAN TUNE"},
+        {true, false, false, true, "SQL PLAN TUNE"},
+        {true, true, true, false, "SQL BIND HINT TUNE"},
+        {false, false, false, false, "TUNE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kinds);
@@ -706,4 +706,23 @@ TEST_F(RowClickTest, RowReportWithoutScriptOnly)
     w->chkSO->setChecked(false);
     clickCell(w, 2, 1);
     EXPECT_TRUE(w->outText().contains(QStringLiteral("[[ ROW INFO. ]]")));
+}
+
+TEST_F(RowClickTest, RunStatisticsDisplayAndTunerDefault)
+{
+    frmCompare* w = listed({ListRow(), ListRow()});
+    // The TO-BE boxes show the run figures while the toggle offers the plan figures
+    w->cmdToggleVal->setText(QStringLiteral("Toggle to Plan Stats"));
+    g_.g().gv_DefTuner = QStringLiteral("KIM");
+    clickCell(w, 2, 1);
+    EXPECT_EQ(w->txtElapTmB->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(w->txtElapTmB->toolTip(), QStringLiteral("1.234 = Round(AF_ELAP_TM_PLAN / 1000, 3)"));
+    EXPECT_EQ(w->txtTunerNm->text(), QStringLiteral("KIM"));
+    // Without a default tuner: the computer's name
+    w->cmdToggleVal->setText(QStringLiteral("Toggle to SQL Stats"));
+    g_.g().gv_DefTuner.clear();
+    g_.g().gv_ComputerName = QStringLiteral("PC01");
+    clickCell(w, 1, 1);
+    EXPECT_EQ(w->txtElapTmB->text(), QStringLiteral("1.234"));
+    EXPECT_EQ(w->txtTunerNm->text(), QStringLiteral("PC01"));
 }

@@ -219,6 +219,55 @@ TEST_F(PgLive, AnEndedSessionIsLost)
     EXPECT_EQ(db::errorKind(cn.errors()), ErrorKind::Lost);
 }
 
+// What a writer meets first on a session the server ended: the driver reports some of these only as
+// plain failures (the server's FATAL text under HY000, a failed savepoint, a failed parameter set-up),
+// yet each must read as lost, or the writer would take it as the statement's own refusal.
+TEST_F(PgLive, EveryFirstCallOnAnEndedSessionIsLost)
+{
+    enum Step { Plain, WithParams, LongText, InTransaction, BeginThenParams, Commit };
+    const struct {
+        Step step;
+        const char* name;
+    } cases[] = {{Plain, "statement"}, {WithParams, "statement with parameters"}, {LongText, "insert of a long text"},
+                 {InTransaction, "statement with parameters in a transaction"},
+                 {BeginThenParams, "transaction begun after the end, then a statement"},
+                 {Commit, "commit of a transaction"}};
+    const db::Params byId{{"ID", db::ParamType::Number, 1, 0}};
+    const QString select = "SELECT v FROM zvuser.k WHERE id = ?";
+    for (const auto& c : cases) {
+        db::OdbcConnection admin, cn;
+        ASSERT_TRUE(admin.open(cluster->adminOdbcText()));
+        ASSERT_TRUE(login(cn)) << qPrintable(cn.errDescription());
+        auto pid = cn.execute("SELECT pg_backend_pid()");
+        ASSERT_TRUE(pid && !pid->eof());
+        if (c.step == InTransaction || c.step == Commit) {
+            ASSERT_TRUE(cn.beginTrans());
+            ASSERT_TRUE(cn.execute(select, byId)) << qPrintable(cn.errDescription());
+        }
+        ASSERT_TRUE(admin.execute("SELECT pg_terminate_backend(" + QString::number(pid->value(0).toLongLong()) + ")"));
+        QThread::msleep(100);
+        bool ran = false;
+        switch (c.step) {
+        case Plain: ran = bool(cn.execute("SELECT 1")); break;
+        case WithParams: case InTransaction: ran = bool(cn.execute(select, byId)); break;
+        case LongText:
+            ran = bool(cn.execute("INSERT INTO zvuser.k (id, v) VALUES (?, LEFT(?, 5))",
+                                  {{"ID", db::ParamType::Number, 9, 0}, {"V", db::ParamType::LongText, QString(9000, u'x'), 0}}));
+            break;
+        case BeginThenParams:
+            cn.beginTrans();
+            ran = bool(cn.execute(select, byId));
+            break;
+        case Commit: ran = cn.commitTrans(); break;
+        }
+        EXPECT_FALSE(ran) << c.name;
+        EXPECT_STREQ(kindName(db::errorKind(cn.errors())), "lost") << c.name << ": " << qPrintable(cn.errDescription());
+        // and the driver's own text stays first, for the message the user reads
+        EXPECT_FALSE(cn.errDescription().isEmpty()) << c.name;
+        if (cn.inTransaction()) cn.rollbackTrans();
+    }
+}
+
 // A second cluster of its own: restarted, stopped and removed, while the suite's cluster goes on.
 TEST_F(PgLive, ARestartEndsSessionsAStoppedServerRefusesLoginsAndOnlyItsOwnServerIsTouched)
 {

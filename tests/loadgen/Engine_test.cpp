@@ -320,6 +320,59 @@ TEST(Engine, ARefusedResultIsCountedWithItsMessageAndTheRunGoesOn)
     EXPECT_EQ(r.messageOf("FINISHED"), "ERROR : 0 of 2 statements failed, 2 not run, stopped or not recorded");
 }
 
+// The repository's server restarts while results are written: a write that met the lost session is
+// written again on a new one, and a commit whose answer was lost is checked before writing again, so
+// every result is recorded once and none counts as not recorded.
+TEST(Engine, ALostRepositoryIsReconnectedAndEachResultRecordedOnce)
+{
+    Rig r;
+    r.rep->onPattern("^INSERT INTO QXM\\.QXM\\$SQL_RUN").lost().error(1, "FATAL:  terminating connection due to administrator command", "57P01").once();
+    auto second = std::make_shared<ScriptedConnection>(), third = std::make_shared<ScriptedConnection>();
+    second->commitThenLose = true;   // C1's result is in, but its commit's answer never arrives
+    third->onPattern("^UPDATE QXM\\.QXM\\$SQL SET").affected(0).once();   // ... as the new session finds
+    QList<db::ConnectionPtr> made{r.rep, r.targets[0], second, third};
+    int next = 0;
+    Engine e(r.cfg, [&]() -> db::ConnectionPtr { return made.value(next++, third); });
+    Watchdog dog(e, 5000);
+    EXPECT_EQ(e.connectAndRun(), ExitDone);
+    EXPECT_EQ(e.counts().exeErr, 0);
+    EXPECT_EQ(e.counts().ok, 2);
+    EXPECT_EQ(r.rep->commits(), 0);
+    EXPECT_EQ(second->commits(), 1);
+    auto runRows = [](const ScriptedConnection& cn) {
+        QStringList ids;
+        for (const auto& s : cn.statements())
+            if (s.sql.startsWith("INSERT INTO QXM.QXM$SQL_RUN"))
+                for (const auto& x : s.params)
+                    if (x.name == "BF_SQL_ID") ids << x.value.toString();
+        return ids;
+    };
+    EXPECT_EQ(runRows(*second), QStringList{"s1"});
+    EXPECT_EQ(runRows(*third), QStringList{"s2"}) << "s1 is not written a second time";
+    EXPECT_EQ(third->commits(), 1);
+    EXPECT_EQ(e.notes().filter("Already recorded by this run: C1").size(), 1);
+}
+
+// A DML statement whose transaction the target will not begin is not run in autocommit (its change
+// would stay): it fails with the reason. A session lost at that point is regained and the statement run.
+TEST(Engine, DmlRunsOnlyInsideATransaction)
+{
+    for (const bool lost : {false, true}) {
+        Rig r;
+        r.targets[0]->beginRefusal = lost ? db::Error{-1, "The connection to the database was lost.", "08S01"}
+                                          : db::Error{1, "ERROR: cannot begin a transaction here", "25000"};
+        r.targets << std::make_shared<ScriptedConnection>();
+        Engine e(r.cfg, r.factory());
+        Watchdog dog(e, 5000);
+        EXPECT_EQ(e.connectAndRun(), ExitDone) << lost;
+        EXPECT_FALSE(r.targets[0]->sqlTexts().contains("UPDATE T SET A = 1")) << lost;
+        EXPECT_EQ(r.targets[1]->sqlTexts().count("UPDATE T SET A = 1"), lost ? 2 : 0);
+        EXPECT_EQ(e.counts().err, lost ? 0 : 1);
+        EXPECT_EQ(r.targets[lost ? 1 : 0]->commits(), 0);
+        EXPECT_EQ(r.repSql("INSERT INTO QXM.QXM$SQL_RUN").size(), 2) << lost;
+    }
+}
+
 // Bind lines longer than the run row's TMP_VC1 (4000 bytes) are cut to it and say so.
 TEST(Engine, BindLinesAreCutToTheirColumnWithAMarker)
 {

@@ -208,9 +208,7 @@ protected:
     db::OdbcConnection rep;
 };
 
-// Disabled until a result interrupted by a repository restart is retried rather than taken as refused:
-// today about 3 of 400 results are lost around the restart. Run it with --gtest_also_run_disabled_tests.
-TEST_F(PgEndToEnd, DISABLED_TwoHostsKillAndServerRestartRecordEveryStatementOnce)
+TEST_F(PgEndToEnd, TwoHostsKillAndServerRestartRecordEveryStatementOnce)
 {
     for (int n = 1; n <= kParts; ++n) ASSERT_TRUE(start(n));
 
@@ -282,9 +280,10 @@ TEST_F(PgEndToEnd, DISABLED_TwoHostsKillAndServerRestartRecordEveryStatementOnce
                                        + " UNION ALL SELECT 'progress ' || SDT FROM QXM$RP_LOG WHERE SDT" + inRun);
     EXPECT_EQ(outside, QStringList{}) << "run from " << qPrintable(startId) << " to " << qPrintable(endStamp);
 
-    // Every process ends whole: FINISHED after an END that counts its share and no error.
+    // Every process ends whole: one FINISHED row (its newest, as allFinished() saw) that counts its share
+    // and no error.
     const QStringList ends = column("SELECT LG_CNO || ' ' || CNT || '/' || TOTAL || ' ' || ERR || ' ' || EXEERR FROM QXM$RP_LOG "
-                                    "WHERE START_ID = '" + startId + "' AND STATUS = 'END' ORDER BY LG_CNO, SDT");
+                                    "WHERE START_ID = '" + startId + "' AND STATUS = 'FINISHED' ORDER BY LG_CNO, SDT");
     QStringList whole;
     for (int n = 1; n <= kParts; ++n) whole << QStringLiteral("%1 %2/%2 0 0").arg(n).arg(kStatements / kParts);
     EXPECT_EQ(ends, whole);

@@ -178,6 +178,12 @@ bool ScriptedConnection::beginTrans()
 {
     if (refused()) return false;
     errors_.clear();
+    if (!beginRefusal.description.isEmpty()) {
+        errors_ = {beginRefusal};
+        if (db::isConnectionLost(beginRefusal)) lost_ = true;
+        beginRefusal = {};
+        return false;
+    }
     ++trans_;
     return true;
 }
@@ -192,6 +198,12 @@ bool ScriptedConnection::commitTrans()
     errors_.clear();
     --trans_;
     ++commits_;
+    if (commitThenLose) {
+        commitThenLose = false;
+        lost_ = true;
+        errors_ = {{35, QStringLiteral("The connection has been lost"), QStringLiteral("08S01")}};
+        return false;
+    }
     return true;
 }
 

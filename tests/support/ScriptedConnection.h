@@ -84,6 +84,13 @@ public:
     bool rollbackTrans() override;
     bool inTransaction() const override { return trans_ > 0; }
 
+    // The next beginTrans() is refused with this error (then begins again as usual); a lost connection's
+    // error (isConnectionLost) also loses the connection.
+    db::Error beginRefusal;
+    // The next commit goes through but is reported as a lost connection, as when the server goes down
+    // before its answer arrives; later statements fail as lost.
+    bool commitThenLose = false;
+
     bool openFails = false;
     qint64 openErrNumber = 12154;
     QString openErrText = QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified");
