@@ -327,6 +327,8 @@ public:
     void chkGetRowSQL_Click();
     void chkUsePlan_Click();
     void chkOriPlanTxt_Click();
+    void chkSQLFormat_Click();
+    void cmdEditTemplate_Click();
     void wireDetail();
 
     // Tuning panel: load, save, boxes and marks

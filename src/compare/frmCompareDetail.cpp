@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -166,6 +167,8 @@ void frmCompare::wireDetail()
     connect(chkGetRowSQL, &QCheckBox::clicked, this, [this] { chkGetRowSQL_Click(); });
     connect(chkEditBindR1, &QCheckBox::clicked, this, [this] { chkEditBindR1_Click(); });
     connect(cmdUltraCmp, &QPushButton::clicked, this, [this] { cmdUltraCmp_Click(); });
+    connect(chkSQLFormat, &QCheckBox::clicked, this, [this] { chkSQLFormat_Click(); });
+    connect(cmdEditTemplate, &QPushButton::clicked, this, [this] { cmdEditTemplate_Click(); });
 
     // Captions and looks of the detail controls
     const auto caption = [](QAbstractButton* b, const QString& text) {
@@ -514,4 +517,20 @@ void frmCompare::chkOriPlanTxt_Click()
         for (QCheckBox* b : {chkOptIdC1, chkOptCostC1, chkOptTrimC1, chkOptOwnerC1, chkOptPartC1})
             b->setEnabled(chkOriPlanTxt->isChecked());
     txtOut->setFocus();
+}
+
+void frmCompare::chkSQLFormat_Click()
+{
+    if (!chkSQLFormat->isChecked()) return;
+    app::gv().gv_PopTextBox = txtSQLR1;
+    cmdSQLFormat_Click();
+}
+
+void frmCompare::cmdEditTemplate_Click()
+{
+    mv_TplReload = true;
+    const QString path = sqlTemplatePath();
+    if (!QFileInfo(path).isFile()) s_SetRptTemplate(path);
+    app::editTextFile(QDir::toNativeSeparators(path));
+    txtSQLR1->setFocus();
 }

@@ -502,7 +502,7 @@ TEST_F(DetailTest, PlanPaneClickKeepsTheKeywordColours)
 namespace {
 
 // Stand-in diff tool: records its arguments and copies of both files, then runs until it is closed.
-QString writeDiffTool(const QString& path)
+QString writeDiffTool(const QString& path, bool stay = true)
 {
     const QByteArray script = "#!/bin/sh\n"
                               "out=\"$(dirname \"$0\")/diff-args.txt\"\n"
@@ -512,7 +512,7 @@ QString writeDiffTool(const QString& path)
                               "cat \"$1\" > \"$d/s.tmp\"; mv \"$d/s.tmp\" \"$d/seen-src.txt\"\n"
                               "cat \"$2\" > \"$d/t.tmp\"; mv \"$d/t.tmp\" \"$d/seen-target.txt\"\n"
                               "while :; do sleep 0.05; done\n";
-    test::writeFile(path, script);
+    test::writeFile(path, stay ? script : QByteArray("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$(dirname \"$0\")/diff-args.txt\"\n"));
     QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser);
     return path;
 }
@@ -695,4 +695,88 @@ TEST_F(DetailTest, ManageBindsOpensTheEditorWithTheLinesBeforeTheDashes)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w->chkEditBindR1->isChecked());
     EXPECT_EQ(frmBind::loaded(), nullptr);
+}
+
+TEST_F(DetailTest, TemplateButtonWritesTheDefaultOnceAndOpensTheEditor)
+{
+    frmCompare* w = open();
+    const QString editor = writeDiffTool(g_.path(QStringLiteral("editor/edit")), false);
+    app::regSet(QStringLiteral("Option"), QStringLiteral("TEXT_EDITOR"), editor);
+    const QString file = g_.path(QStringLiteral("Config/4.Tuning/SQLText.Template.SQL"));
+    QFile::remove(file);
+    w->mv_TplReload = false;
+    click(w->cmdEditTemplate);
+    EXPECT_TRUE(w->mv_TplReload);
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_FALSE(readAll(file).isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(g_.path(QStringLiteral("editor/diff-args.txt"))).endsWith(QLatin1Char('\n')); }, 5000));
+    EXPECT_EQ(readAll(g_.path(QStringLiteral("editor/diff-args.txt"))), QDir::toNativeSeparators(file) + QStringLiteral("\n"));
+    // An existing template is only opened.
+    test::writeFile(file, "-- mine\r\n");
+    click(w->cmdEditTemplate);
+    EXPECT_EQ(readAll(file), QStringLiteral("-- mine\r\n"));
+    EXPECT_TRUE(trap_.texts.isEmpty());
+}
+
+TEST_F(DetailTest, SqlFormattingFormatsThePaneWhenTicked)
+{
+    frmCompare* w = open();
+    w->txtSQLR1->setPlainText(QStringLiteral("select a, b from t where a = 1"));
+    click(w->chkSQLFormat);
+    ASSERT_TRUE(w->chkSQLFormat->isChecked());
+    EXPECT_EQ(app::gv().gv_PopTextBox.data(), w->txtSQLR1);
+    const QString formatted = w->txtSQLR1->toPlainText();
+    EXPECT_NE(formatted, QStringLiteral("select a, b from t where a = 1"));
+    EXPECT_TRUE(formatted.contains(QLatin1Char('\n')));
+    // Unticking leaves the pane as it is.
+    w->txtSQLR1->setPlainText(QStringLiteral("select 1 from dual"));
+    click(w->chkSQLFormat);
+    EXPECT_EQ(w->txtSQLR1->toPlainText(), QStringLiteral("select 1 from dual"));
+}
+
+TEST_F(DetailTest, RowClickFillsTheDetailPanes)
+{
+    frmCompare* w = open();
+    QStringList cols = listColumns();
+    cols << QStringLiteral("BF_CAPTURE_ID") << QStringLiteral("AF_CAPTURE_ID");
+    QList<QStringList> rows;
+    for (int i = 1; i <= 2; ++i) {
+        QStringList r;
+        for (const QString& c : cols) {
+            if (c == QLatin1String("BF_CAPTURE_ID")) r << QStringLiteral("B%1").arg(i);
+            else if (c == QLatin1String("AF_CAPTURE_ID")) r << QStringLiteral("A%1").arg(i);
+            else if (c == QLatin1String("BF_ELAP_TM")) r << QStringLiteral("2500");
+            else r << c.toLower() + QString::number(i);
+        }
+        rows << r;
+    }
+    cn_->onPattern(QStringLiteral("^SELECT \\* FROM \\(\\r\\nSELECT \\r\\n")).rows(cols, rows).once();
+    cn_->onPattern(kBindRe).rows({QStringLiteral("B1"), QStringLiteral("TCNT")}, bindRows());
+    cn_->onPattern(kOutlineRe).rows({QStringLiteral("P1"), QStringLiteral("P2")}, {{kHints, kXml}});
+    cn_->onPattern(kStoredRe).rows({QStringLiteral("BF_PLAN"), QStringLiteral("AF_PLAN"), QStringLiteral("BF_PLAN_HASH"),
+                                    QStringLiteral("AF_PLAN_HASH"), QStringLiteral("BF_SRC"), QStringLiteral("AF_SRC")},
+                                   {{QStringLiteral("0 SELECT STATEMENT\r\n"), QStringLiteral("0 SELECT STATEMENT\r\n1  SORT\r\n"),
+                                     QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("REAL"), QStringLiteral("REAL")}});
+    w->txtMkTab->setText(QStringLiteral("QXM$WORK"));
+    w->cmdDo_Click();
+    ASSERT_GT(w->fgSQLGrid->rows(), 2);
+    const int col = app::gv().gv_CmpRow.column(QStringLiteral("TYPE_GB"));
+    const QModelIndex idx = w->fgSQL->model()->index(w->fgSQL->viewRow(2), col);
+    w->fgSQL->scrollTo(idx);
+    QTest::mouseClick(w->fgSQL->viewport(), Qt::LeftButton, {}, w->fgSQL->visualRect(idx).center());
+    EXPECT_EQ(app::gv().gv_CmpRow.BF_CAPTURE_ID, QStringLiteral("B2"));
+    EXPECT_TRUE(pane(w->txtBindR1).startsWith(QStringLiteral("1/!/:B1/!/NUMBER/!/10\r\n")));
+    EXPECT_EQ(pane(w->txtHintProfR1), kHints);
+    EXPECT_EQ(pane(w->txtPlanOC1), QStringLiteral("0 SELECT STATEMENT\r\n"));
+    EXPECT_EQ(pane(w->txtPlanNC1), QStringLiteral("0 SELECT STATEMENT\r\n1  SORT\r\n"));
+    EXPECT_EQ(back(w->txtPlanGBO), compare::kPlanDiff);
+    // The row script of the clicked row closes the click.
+    EXPECT_TRUE(w->outText().contains(QStringLiteral("RowNo : 2\r\n")));
+    EXPECT_TRUE(w->outText().contains(QStringLiteral("      [  AS-IS  ] ElapTm(ms) : 2.5  ")));
+    EXPECT_TRUE(w->mv_RowSQLLog.contains(QStringLiteral("    AND CAPTURE_ID = 'B2'\r\n")));
+    EXPECT_TRUE(w->mv_RowSQLLog.contains(QStringLiteral("  and af_capture_id = 'A2'\r\n")));
+    bool bindParam = false;
+    for (const test::Sent& s : cn_->statements())
+        if (s.sql.contains(QLatin1String("QXM$SQL_BIND"))) bindParam = s.params.size() == 2 && s.params[0].value.toString() == QLatin1String("B2");
+    EXPECT_TRUE(bindParam);
 }
