@@ -378,6 +378,7 @@ QString tuneDoneText(int status, const QString& workCount, const QString& sqlCou
 
 QString tunePhaseErrorText(int phase, bool finalRun, const QString& description)
 {
+    if (phase == 0) return QStringLiteral("Update Commit 수행중 에러 발생.") + CRLF + description;
     return QStringLiteral("Update Phase #%1 수행중 에러 발생. (Final_Run : ").arg(phase)
            + (finalRun ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(")") + CRLF + description;
 }

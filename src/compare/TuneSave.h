@@ -101,6 +101,7 @@ QString dbUserMark(const TuneSaveInput& in);
 // Texts of the save's dialogs.
 QString tuneConfirmText(const TuneSaveInput& in);
 QString tuneDoneText(int status, const QString& workCount, const QString& sqlCount);
+// Phase 0: the commit.
 QString tunePhaseErrorText(int phase, bool finalRun, const QString& description);
 
 // The result of phases 2 and 3 run on a connection inside an open transaction.

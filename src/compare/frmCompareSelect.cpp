@@ -556,7 +556,6 @@ void frmCompare::mnuCmpTop_Click()
 
 // ---- filled by later work on this window
 
-void frmCompare::s_TuneUpd() {}
 void frmCompare::mnuSetFNReport_Click() {}
 
 // ---- the compare group of the hooks

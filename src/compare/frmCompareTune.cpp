@@ -2,6 +2,7 @@
 // load of a row's tuning result, the boxes' clicks and the save.
 #include "compare/frmCompare.h"
 
+#include "compare/AnalysisData.h"
 #include "compare/ColorSpans.h"
 #include "compare/TuneSave.h"
 #include "compare/mdHTML.h"
@@ -13,6 +14,7 @@
 #include "db/Connections.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
+#include "repository/RepSchema.h"
 #include "repository/frmMenu1.h"
 #include "sqlinfo/frmTStats.h"
 #include "sqltext/mdSQL.h"
@@ -676,4 +678,268 @@ void frmCompare::tuneBox_MouseUp(QWidget* box, Qt::MouseButton button, const QPo
 {
     if (button != Qt::RightButton) return;
     frmMenu1::popTxtOut(this, box, globalPos);
+}
+
+// ---- save
+
+namespace {
+QString upperTrim(const QLineEdit* e) { return e->text().trimmed().toUpper(); }
+} // namespace
+
+void frmCompare::s_TuneUpd()
+{
+    auto& g = app::gv();
+    app::CmpRow& row = g.gv_CmpRow;
+    grid::FlexGrid* grid = fgSQLGrid;
+    const db::ConnectionPtr cn = db::cns().rep;
+    QString log;
+    bool began = false;
+    // The common exit: the save ends here once it is past the first checks.
+    auto finish = [&] {
+        if (began && cn && cn->inTransaction()) cn->rollbackTrans();
+        if (!log.isEmpty()) {
+            setOutText(CRLF + log + CRLF);
+            mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
+        }
+        s_MousePoint(0);
+        mv_TuneSaving = false;
+    };
+    auto refuse = [&](const QString& message, QWidget* flash, bool focus) {
+        mdProc::s_Msg(message);
+        if (flash) mdProc::s_BlinkCtl(flash, 100, 0);
+        if (focus && flash) flash->setFocus();
+        finish();
+    };
+
+    if (mv_TuneSaving) return;
+    if (grid->row() < 1 || grid->cols() < 5 || row.PRJ_NM.isEmpty()) {
+        mdProc::s_Msg(QStringLiteral("선택된 Row가 없습니다."));
+        return;
+    }
+    const int status = cbTStatus->currentIndex();
+    if (status <= 0) {
+        mdProc::s_Msg(QStringLiteral("튜닝 진행 상태를 변경하여주십시오."));
+        mdProc::s_BlinkCtl(cbTStatus, 100, 0);
+        return;
+    }
+    mv_TuneSaving = true;
+    const compare::TuneTypes types{chkTTHint->isChecked(), chkTTIndex->isChecked(), chkTTSP->isChecked(),
+                                   chkTTSQL->isChecked(),  chkTTStats->isChecked(), chkTTEtc->isChecked()};
+    if (status >= 7 && compare::tuneTypeText(types).isEmpty()) {
+        mdProc::s_BlinkCtl(chkTTHint, 100, 0);
+        mdProc::s_Msg(QStringLiteral("최소 1개이상의 Tuning Type을 선택해야합니다."));
+        return finish();
+    }
+    if (status >= 7) {
+        QString bare = txtTuneDesc->toPlainText();
+        bare.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QLatin1Char('\t')).remove(QLatin1Char(' '));
+        if (bare.isEmpty()) {
+            mdProc::s_Msg(QStringLiteral("\"Tuning Description\" 내용이 없습니다."));
+            mdProc::s_BlinkCtl2(txtTuneDesc, 100, 0);
+            return finish();
+        }
+    }
+    if (txtMkTab->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("튜닝 결과 Update 대상 테이블명을 입력해야 합니다."), txtMkTab, true);
+    const compare::TuneTarget target = compare::tuneTarget(txtMkTab->text(), g.gv_RepOwner);
+    if (!target.error.isEmpty()) return refuse(target.error, txtMkTab, true);
+    const QString repOwnerError = repo::checkIdentifier(QStringLiteral("Repository Owner"), g.gv_RepOwner.trimmed().toUpper());
+    if (!repOwnerError.isEmpty()) return refuse(repOwnerError, nullptr, false);
+    if (!cn || !cn->isOpen()) {
+        mv_TuneSaving = false;
+        cmdCnR1_Click();
+        return;
+    }
+    mv_TabOwner = target.owner;
+    mv_TabNm = target.table;
+    if (!f_ChkTab(target.owner + QLatin1Char('.') + target.table)) {
+        s_MousePoint(0);
+        return refuse(QStringLiteral("분석 대상 테이블( ") + target.owner + QLatin1Char('.') + target.table
+                          + QStringLiteral(" )을 먼저 생성해야 합니다.") + CRLF + CRLF
+                          + QStringLiteral("\"Get a script to create a SQL List Tab\" 버튼을 통해 분석 테이블 생성을 위한 스크립트를 얻을 수 있습니다."),
+                      nullptr, false);
+    }
+    if (status >= 2 && txtTunerNm->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("Tuner 명을 지정해야 합니다. (더블클릭시 기본값 호출)"), txtTunerNm, true);
+    // Figures the statements bind must be numbers.
+    compare::TuneSaveInput in;
+    {
+        struct Figure {
+            QLineEdit* box;
+            QString* out;
+            bool time;
+        };
+        const Figure figures[] = {{txtElapTmE, &in.elapT2, true},   {txtCPUTmE, &in.cpuT2, true},  {txtBuffGetsE, &in.buffT2, false},
+                                  {txtDiskReadsE, &in.diskT2, false}, {txtElapTmB, &in.afElap, true}, {txtCPUTmB, &in.afCpu, true},
+                                  {txtBuffGetsB, &in.afBuff, false}, {txtDiskReadsB, &in.afDisk, false}};
+        for (const Figure& f : figures) {
+            bool ok = true;
+            *f.out = f.time ? compare::msToMicros(f.box->text(), &ok) : compare::plainNumber(f.box->text(), &ok);
+            if (!ok)
+                return refuse(QStringLiteral("숫자 값을 입력해야 합니다. ( ") + f.box->text().trimmed() + QStringLiteral(" )"), f.box, true);
+        }
+    }
+    // The save rolls back only what it begins: a busy connection or another open transaction refuses it.
+    if (cn->isExecuting() || cn->inTransaction())
+        return refuse(QStringLiteral("Repository 연결에서 다른 작업이 진행중입니다. 작업이 끝난 후 다시 수행하십시오."), nullptr, false);
+
+    in.owner = target.owner;
+    in.table = target.table;
+    in.repOwner = g.gv_RepOwner.trimmed().toUpper();
+    in.prjNm = row.PRJ_NM;
+    in.bfSqlId = row.BF_SQL_ID;
+    in.afSqlId = row.AF_SQL_ID;
+    in.bfPhv = row.BF_PHV;
+    in.bfDbUser = row.BF_DBUSER;
+    in.bfDbName = row.BF_DBNAME;
+    in.afDbName = row.AF_DBNAME;
+    in.execId = row.EXEC_ID;
+    in.bfCaptureId = row.BF_CAPTURE_ID;
+    in.status = status;
+    in.statusText = status >= 2 ? cbTStatus->currentText() : QString();
+    in.sameSql = chkUpdSameSQL->isChecked();
+    in.updSql = chkUpdSQL->isChecked();
+    in.planStats = cmdToggleVal->text() == TO_SQL_STATS;
+    in.tuneSqlId = txtTuneSQL_ID->text().trimmed().toLower();
+    in.tunePhv = upperTrim(txtTunePHV);
+    in.tuneExecs = upperTrim(txtTuneExecs);
+    in.tuner = upperTrim(txtTunerNm);
+    in.tuneType = compare::tuneTypeText(types);
+    const QDateTime now = QDateTime::currentDateTime();
+    in.tuneDt = mdProc::f_DateToStamp(now);
+    in.tuneFile = upperTrim(txtReportPath);
+    in.webUrl = upperTrim(txtWebURL);
+    if (status >= 2) {
+        in.applier = upperTrim(txtApplier);
+        in.applyDept = upperTrim(txtApplyDept);
+        in.applyDt = QStringLiteral("20") + mdProc::f_DateToStamp(now);
+    }
+    const int savedRow = grid->row();
+    auto gridCell = [&](int r, int c) { return c > 0 && c < grid->cols() && r >= 1 && r < grid->rows() ? grid->textMatrix(r, c) : QString(); };
+    if (in.afCpu.isEmpty()) in.afCpu = gridCell(savedRow, row.col.AF_CPU_TM);
+    in.tuneSql = compare::storedLongText(boxText(txtTuneSQL));
+    in.tuneBind = compare::storedLongText(boxText(txtTuneBind));
+    in.reviseSql = compare::storedLongText(boxText(txtReviseSQL));
+    in.reviseBind = compare::storedLongText(boxText(txtReviseBind));
+    in.tunePlan = boxText(txtTunePlan);
+    in.xmlT = boxText(txtXML_T);
+    in.tuneDesc = boxText(txtTuneDesc);
+    in.applyDesc = boxText(txtApplyDesc);
+    in.temp1 = gridCell(savedRow, row.col.TEMP1);
+
+    if (mdProc::s_Msg(compare::tuneConfirmText(in), app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return finish();
+
+    s_MousePoint(11);
+    cn->errors().clear();
+    if (!cn->beginTrans()) {
+        const QString d = cn->errDescription();
+        s_MousePoint(0);
+        mdProc::s_Msg(compare::tunePhaseErrorText(1, false, d));
+        return finish();
+    }
+    began = true;
+    auto failPhase = [&](int phase, bool finalRun, const QString& description) {
+        cn->rollbackTrans();
+        cn->errors().clear();
+        s_MousePoint(0);
+        mdProc::s_Msg(compare::tunePhaseErrorText(phase, finalRun, description));
+        finish();
+    };
+
+    // Phase 1: the short columns, for every row of the AS-IS SQL_ID and then for this row.
+    bool finalRun = !in.sameSql || status == 5 || status == 6;
+    for (;;) {
+        if (finalRun && status >= 2) {
+            for (QCheckBox* c : {chkPlanCheck, chkTuneChk}) {
+                if (c->isChecked()) continue;
+                c->setChecked(true);   // as the user's tick: its handler marks the row
+                if (c == chkPlanCheck) chkPlanCheck_Click();
+                else chkTuneChk_Click();
+            }
+        }
+        in.planCheck = chkPlanCheck->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+        in.tuneCheck = chkTuneChk->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+        const compare::TuneStatement st = compare::phase1Statement(in, finalRun);
+        db::Command cmd(cn, st.sql);
+        for (const db::Param& prm : st.params) cmd.createParameter(prm.name, prm.type, prm.size, prm.value);
+        log += st.shown + QStringLiteral(";") + CRLF + CRLF;
+        if (finalRun) log += compare::phase1Comment(in);
+        cn->errors().clear();
+        if (!cmd.execute() || !cn->errors().isEmpty()) {
+            const QString d = cn->errDescription();
+            return failPhase(1, finalRun, d.isEmpty() ? QStringLiteral("Unknown error") : d);
+        }
+        if (finalRun) break;
+        finalRun = true;
+    }
+    const compare::PhaseResult p2 = compare::runPhase2(*cn, in, &log);
+    if (!p2.ok) return failPhase(2, p2.finalRun, p2.error);
+    const compare::PhaseResult p3 = compare::runPhase3(*cn, in, &log);
+    if (!p3.ok) return failPhase(3, p3.finalRun, p3.error);
+    cn->errors().clear();
+    if (!cn->commitTrans()) {
+        const QString d = cn->errDescription();
+        return failPhase(0, true, d.isEmpty() ? QStringLiteral("Unknown error") : d);
+    }
+    began = false;
+
+    // Grid refresh: the tuning cells of the rows the save wrote, then the saved row's own cells.
+    const QString savedSqlId = row.BF_SQL_ID;
+    const int first = in.sameSql ? 1 : savedRow, last = in.sameSql ? grid->rows() - 1 : savedRow;
+    for (int r = first; r <= last; ++r) {
+        grid->setRow(r);
+        s_fgVar(QString());
+        if (row.BF_SQL_ID != savedSqlId) continue;
+        const auto& c = row.col;
+        auto set = [&](int col, const QString& v) {
+            if (col > 0 && col < grid->cols()) grid->setTextMatrix(r, col, v);
+        };
+        if (r == savedRow) {
+            set(in.planStats ? c.AF_ELAP_TM_PLAN : c.AF_ELAP_TM, in.afElap);
+            set(c.AF_CPU_TM, in.afCpu);
+            set(in.planStats ? c.AF_BUFF_GET_PLAN : c.AF_BUFF_GET, in.afBuff);
+            set(in.planStats ? c.AF_DISK_RD_PLAN : c.AF_DISK_RD, in.afDisk);
+        }
+        set(c.ELAP_TIME_T2, in.elapT2);
+        set(c.CPU_TIME_T2, in.cpuT2);
+        set(c.BUFF_GETS_T2, in.buffT2);
+        set(c.DISK_READS_T2, in.diskT2);
+        set(c.OTHER_XML_T2, boxText(txtXML_T).left(20));
+        set(c.TUNE_SQLID, in.tuneSqlId);
+        set(c.TUNE_PHV, in.tunePhv);
+        set(c.TUNE_EXECS, in.tuneExecs);
+        set(c.TUNER, in.tuner);
+        set(c.TUNE_TYPE, in.tuneType);
+        set(c.TUNE_DT, in.tuneDt);
+        set(c.TUNE_FILE, in.tuneFile);
+        set(c.WEB_URL, in.webUrl);
+        set(c.TUNE_SQL, boxText(txtTuneSQL).left(30));
+        set(c.TUNE_PLAN, boxText(txtTunePlan).left(30));
+        set(c.TUNE_DESC, boxText(txtTuneDesc).left(30));
+        set(c.APPLIER, in.applier);
+        set(c.APPLY_DEPT, in.applyDept);
+        set(c.APPLY_DT, in.applyDt);
+        set(c.APPLY_DESC, boxText(txtApplyDesc).left(30));
+        set(c.EDIT_TRACE, QStringLiteral("ALL"));
+    }
+    grid->setRow(savedRow);
+    s_fgVar(QString());
+    {
+        const auto& c = row.col;
+        auto set = [&](int col, const QString& v) {
+            if (col > 0 && col < grid->cols()) grid->setTextMatrix(savedRow, col, v);
+        };
+        set(c.TUNE_STATUS, in.statusText);
+        if (!in.planStats) set(c.ELAP_TM_RATIO, compare::ratioText(in.afElap, row.BF_ELAP_TM));
+        set(c.CPU_TM_RATIO, compare::ratioText(in.afCpu, row.BF_CPU_TM));
+        set(c.PLAN_CHECK, in.planCheck);
+        set(c.TUNE_CHECK, in.tuneCheck);
+        set(c.EDIT_TRACE, QStringLiteral("CURRENT"));
+        grid->setCol(0);
+        grid->setCellBackColor(savedRow, 0,
+                               compare::flagRuleA(in.tuneCheck, gridCell(savedRow, c.TUNE_STATUS), in.planCheck, grid::clButtonFace));
+    }
+    s_MousePoint(0);
+    mdProc::s_Msg(compare::tuneDoneText(status, p2.count, p3.count));
+    finish();
 }

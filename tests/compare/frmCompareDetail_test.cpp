@@ -18,6 +18,7 @@
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -779,4 +781,44 @@ TEST_F(DetailTest, RowClickFillsTheDetailPanes)
     for (const test::Sent& s : cn_->statements())
         if (s.sql.contains(QLatin1String("QXM$SQL_BIND"))) bindParam = s.params.size() == 2 && s.params[0].value.toString() == QLatin1String("B2");
     EXPECT_TRUE(bindParam);
+}
+
+TEST_F(DetailTest, RightButtonOnAPaneOpensTheTextMenuForTheRightBox)
+{
+    frmCompare* w = open();
+    const QString orange = QStringLiteral("1/!/:B1/!/NUMBER/!/10\n\r") + kSep + QStringLiteral("\n1/!/:B1/!/NUMBER/!/10\n");
+    struct Case { QTextEdit* box; QWidget* popBox; QWidget* apply; bool copies; };
+    const Case cases[] = {{w->txtBindR1, w->txtOut, w->txtBindR1, true},
+                          {w->txtPlanOC1, w->txtPlanOC1, nullptr, false},
+                          {w->txtPlanNC1, w->txtPlanNC1, nullptr, false}};
+    for (const Case& c : cases) {
+        c.box->setPlainText(orange);
+        w->setOutText(QStringLiteral("before"));
+        app::gv().gv_ApplyTextBox = nullptr;
+        app::gv().gv_PopTextBox = nullptr;
+        bool popped = false;
+        QTimer::singleShot(50, [&] {
+            if (QWidget* m = QApplication::activePopupWidget()) {
+                popped = true;
+                m->close();
+            }
+        });
+        QTest::mouseClick(c.box->viewport(), Qt::RightButton, {}, c.box->viewport()->rect().center());
+        EXPECT_TRUE(popped) << c.box->objectName().toStdString();
+        EXPECT_EQ(app::gv().gv_PopTextBox.data(), c.popBox) << c.box->objectName().toStdString();
+        EXPECT_EQ(app::gv().gv_PopForm.data(), w);
+        EXPECT_EQ(app::gv().gv_ApplyTextBox.data(), c.apply) << c.box->objectName().toStdString();
+        EXPECT_EQ(w->outText() != QStringLiteral("before"), c.copies) << c.box->objectName().toStdString();
+    }
+    // The middle button opens nothing.
+    bool popped = false;
+    QTimer::singleShot(50, [&] {
+        if (QWidget* m = QApplication::activePopupWidget()) {
+            popped = true;
+            m->close();
+        }
+    });
+    QTest::mouseClick(w->txtBindR1->viewport(), Qt::MiddleButton, {}, w->txtBindR1->viewport()->rect().center());
+    QTest::qWait(100);
+    EXPECT_FALSE(popped);
 }

@@ -6,6 +6,7 @@
 #include "compare/AnalysisTable.h"
 #include "compare/AnalysisData.h"
 #include "compare/ColorSpans.h"
+#include "compare/TuneSave.h"
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
@@ -467,4 +468,305 @@ TEST(frmCompareTune, TunedSqlClickKeepsPlainSqlAndRendersMarkup)
     clickBox(x.w->txtTuneSQL);
     EXPECT_EQ(x.w->txtTuneSQL->toPlainText(), QStringLiteral("SELECT\n1"));
     EXPECT_EQ(colourAt(x.w->txtTuneSQL, 1), QColor(0, 0, 255));
+}
+
+// ---- save
+
+namespace {
+
+// A scripted repository that also records the transaction steps, statements by their first line.
+class Journal : public test::ScriptedConnection {
+public:
+    QStringList journal;
+    db::RecordsetPtr execute(const QString& sql, const db::Params& params = {}, qint64* affected = nullptr) override
+    {
+        journal << sql.left(sql.indexOf(QLatin1Char('\r')) < 0 ? sql.size() : sql.indexOf(QLatin1Char('\r')));
+        return ScriptedConnection::execute(sql, params, affected);
+    }
+    bool beginTrans() override
+    {
+        journal << QStringLiteral("BEGIN");
+        return ScriptedConnection::beginTrans();
+    }
+    bool commitTrans() override
+    {
+        journal << QStringLiteral("COMMIT");
+        return ScriptedConnection::commitTrans();
+    }
+    bool rollbackTrans() override
+    {
+        journal << QStringLiteral("ROLLBACK");
+        return ScriptedConnection::rollbackTrans();
+    }
+    // The journal from the transaction's begin on
+    QStringList work() const
+    {
+        const qsizetype i = journal.indexOf(QStringLiteral("BEGIN"));
+        return i < 0 ? QStringList() : journal.mid(i);
+    }
+    const test::Sent* find(const QString& part) const
+    {
+        for (const test::Sent& s : statements())
+            if (s.sql.contains(part)) return &s;
+        return nullptr;
+    }
+};
+
+QStringList values(const db::Params& ps)
+{
+    QStringList l;
+    for (const db::Param& p : ps) l << p.value.toString();
+    return l;
+}
+
+// Messages and flashes in the order the user sees them
+class OrderTrap : public test::MessageTrap {
+public:
+    QStringList* events = nullptr;
+    app::MsgAnswer message(const QString& text, app::MsgButtons buttons, app::MsgIcon icon, const QString& title) override
+    {
+        if (events) *events << QStringLiteral("message ") + text.left(12);
+        return MessageTrap::message(text, buttons, icon, title);
+    }
+};
+
+class FlashSpy : public QObject {
+public:
+    FlashSpy(QWidget* w, QStringList* events) : events_(events) { w->installEventFilter(this); name_ = w->objectName(); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::PaletteChange && (events_->isEmpty() || events_->last() != QStringLiteral("flash ") + name_))
+            *events_ << QStringLiteral("flash ") + name_;
+        return false;
+    }
+
+private:
+    QStringList* events_;
+    QString name_;
+};
+
+// The window on a scripted repository: two rows of AS-IS SQL_ID s1 and one of s9, row 1 current,
+// status "Completed (tuned)" with "for alll same SQL" and "Update QXM$SQL" ticked.
+struct Save : Window {
+    std::shared_ptr<Journal> cn = std::make_shared<Journal>();
+    explicit Save(const std::function<void(Journal&)>& arm = {})
+    {
+        sg.cn().rep = cn;
+        if (arm) arm(*cn);   // before the default answers: the first matching rule wins
+        cn->onPattern(QStringLiteral("FROM DBA_TABLES")).rows({QStringLiteral("CNT")}, {{QStringLiteral("1")}});
+        cn->onPattern(QStringLiteral("(?s)SET REVISE_SQL.*BF_SQL_ID = :bf_sql_id")).affected(3);
+        cn->onPattern(QStringLiteral("(?s)QXM\\$SQL .*  AND SQL_ID = :sql_id")).affected(2);
+        fillGrid({rowValues(QStringLiteral("1")), rowValues(QStringLiteral("2")), rowValues(QStringLiteral("3"), QStringLiteral("s9"))});
+        w->txtMkTab->setText(QStringLiteral("QXM$WORK"));
+        w->chkUpdSameSQL->setChecked(true);
+        w->chkUpdSQL->setChecked(true);
+        w->cbTStatus->setCurrentIndex(7);
+        w->cbTStatus_Click();
+        w->chkTTHint->setChecked(true);
+        w->chkTTSP->setChecked(true);
+        w->txtTuneDesc->setPlainText(QStringLiteral("index added"));
+        w->txtTunerNm->setText(QStringLiteral("kim"));
+        w->txtTuneSQL_ID->setText(QStringLiteral(" ABC12 "));
+        w->txtElapTmE->setText(QStringLiteral("1,234.5"));
+        w->txtElapTmB->setText(QStringLiteral("2.5"));
+        w->txtCPUTmB->clear();
+        w->txtBuffGetsB->setText(QStringLiteral("1,000"));
+        w->txtTuneSQL->setPlainText(QStringLiteral("   SELECT 1\n  FROM DUAL"));
+        w->txtTunePlan->setPlainText(QStringLiteral("  plan as it is  "));
+        g()->setTextMatrix(1, col(QStringLiteral("TEMP1")), QStringLiteral("0:6:B/"));
+        w->setOutText(QStringLiteral("before"));
+        cn->journal.clear();
+        cn->clearStatements();
+    }
+};
+
+} // namespace
+
+TEST(frmCompareTune, SaveWritesThreePhasesInOneTransaction)
+{
+    Save x;
+    x.w->s_TuneUpd();
+    EXPECT_TRUE(x.msgs.texts.contains(compare::tuneConfirmText([&] {
+                  compare::TuneSaveInput in;
+                  in.prjNm = QStringLiteral("P1");
+                  in.bfSqlId = QStringLiteral("s1");
+                  in.sameSql = true;
+                  in.statusText = QStringLiteral("Completed (tuned)");
+                  return in;
+              }())));
+    EXPECT_EQ(x.msgs.last(), u("Update 수행이 완료되었습니다. (QXM$WORK= 3건, QXM$SQL= 2건) "));
+    EXPECT_EQ(x.cn->work(), (QStringList{"BEGIN", "UPDATE MAIN.QXM$WORK", "UPDATE MAIN.QXM$WORK", "UPDATE MAIN.QXM$WORK",
+                                         "UPDATE MAIN.QXM$WORK", "UPDATE MAIN.QXM$SQL ", "UPDATE MAIN.QXM$SQL ", "COMMIT"}));
+    EXPECT_EQ(x.cn->transactionDepth(), 0);
+    EXPECT_EQ(x.cn->commits(), 1);
+    // phase 1, final pass: plan figures, the blank CPU box takes the grid's AF_CPU_TM, 1,234.5 ms in microseconds
+    const test::Sent* final1 = x.cn->find(QStringLiteral("EDIT_TRACE = :edit_trace, "));
+    ASSERT_TRUE(final1);
+    EXPECT_TRUE(final1->sql.contains(QStringLiteral("   CPU_TM_RATIO = ROUND(:af_cpu_tm/DECODE(BF_CPU_TM,0,1,BF_CPU_TM),0), \r\n")));
+    const QStringList v = values(final1->params);
+    ASSERT_EQ(v.size(), 25);
+    EXPECT_EQ(v[0], QStringLiteral("abc12"));
+    EXPECT_EQ(v[3], QStringLiteral("KIM"));
+    EXPECT_EQ(v[4], QStringLiteral("HINT | SQL_PROFILE | "));
+    EXPECT_EQ(v[8], QStringLiteral("1234500"));
+    EXPECT_EQ(v.mid(15), (QStringList{"CURRENT", "2500", "777", "777", "1000", "", "Completed (tuned)", "Y", "Y", "E1"}));
+    EXPECT_TRUE(x.w->chkPlanCheck->isChecked());
+    // phase 2: the stored forms of the texts, the marks behind the description
+    const test::Sent* final2 = x.cn->find(QStringLiteral("WHERE 1 = 1 \r\nAND EXEC_ID = :exec_id"));
+    ASSERT_TRUE(final2);
+    ASSERT_TRUE(x.cn->find(QStringLiteral("SET REVISE_SQL")));
+    const test::Sent* longs = nullptr;
+    for (const test::Sent& s : x.cn->statements())
+        if (s.sql.contains(QStringLiteral("SET REVISE_SQL")) && s.sql.contains(QStringLiteral(":exec_id"))) longs = &s;
+    ASSERT_TRUE(longs);
+    EXPECT_EQ(values(longs->params),
+              (QStringList{"", "", "SELECT 1\r\n  FROM DUAL", "  plan as it is  ", "", "", "index added\r\n[SET_COLOR]0:6:B/", "", "E1"}));
+    // grid: the rows of s1 carry the tuning cells, the saved row its own; s9 is untouched
+    EXPECT_EQ(x.cell(1, QStringLiteral("EDIT_TRACE")), QStringLiteral("CURRENT"));
+    EXPECT_EQ(x.cell(2, QStringLiteral("EDIT_TRACE")), QStringLiteral("ALL"));
+    EXPECT_EQ(x.cell(3, QStringLiteral("EDIT_TRACE")), QString());
+    EXPECT_EQ(x.cell(2, QStringLiteral("TUNER")), QStringLiteral("KIM"));
+    EXPECT_EQ(x.cell(1, QStringLiteral("TUNE_STATUS")), QStringLiteral("Completed (tuned)"));
+    EXPECT_EQ(x.cell(2, QStringLiteral("TUNE_STATUS")), QString());
+    EXPECT_EQ(x.cell(1, QStringLiteral("AF_ELAP_TM_PLAN")), QStringLiteral("2500"));
+    EXPECT_EQ(x.cell(1, QStringLiteral("CPU_TM_RATIO")), QStringLiteral("0"));
+    EXPECT_EQ(x.cell(1, QStringLiteral("PLAN_CHECK")), QStringLiteral("Y"));
+    EXPECT_EQ(x.cell(1, QStringLiteral("TUNE_SQL")), QStringLiteral("   SELECT 1\r\n  FROM DUAL"));
+    EXPECT_EQ(x.g()->cellBackColor(1, 0), 0xE0FFE0u);
+    EXPECT_EQ(x.g()->row(), 1);
+    // the statement log in the output pane, the project line as a comment with its literal
+    EXPECT_TRUE(x.w->outText().startsWith(QStringLiteral("\r\nUPDATE MAIN.QXM$WORK\r\nSET  \r\n   TUNE_SQLID = :tune_sqlid, \r\n")));
+    EXPECT_TRUE(x.w->outText().contains(QStringLiteral("--  AND PRJ_NM = 'P1' \r\n")));
+    EXPECT_TRUE(x.w->outText().contains(QStringLiteral("--** Tune_Status : Completed (tuned)\r\n")));
+}
+
+TEST(frmCompareTune, SaveFailuresRollBackEverything)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Journal&)> arm;
+        QString message;
+        QString lastWrite;   // first line of the statement that failed
+    };
+    const Case cases[] = {
+        {"phase 1 same-SQL pass",
+         [](Journal& c) { c.onPattern(QStringLiteral("EDIT_TRACE = :edit_trace \r\n")).error(1, QStringLiteral("ORA-00001: unique")); },
+         u("Update Phase #1 수행중 에러 발생. (Final_Run : False)\r\nORA-00001: unique"), QStringLiteral("UPDATE MAIN.QXM$WORK")},
+        {"phase 1 final pass",
+         [](Journal& c) { c.onPattern(QStringLiteral("EDIT_TRACE = :edit_trace, ")).error(1722, QStringLiteral("ORA-01722: invalid number")); },
+         u("Update Phase #1 수행중 에러 발생. (Final_Run : True)\r\nORA-01722: invalid number"), QStringLiteral("UPDATE MAIN.QXM$WORK")},
+        {"phase 2 final pass",
+         [](Journal& c) { c.onPattern(QStringLiteral("(?s)SET REVISE_SQL.*:exec_id")).error(4031, QStringLiteral("ORA-04031: memory")); },
+         u("Update Phase #2 수행중 에러 발생. (Final_Run : True)\r\nORA-04031: memory"), QStringLiteral("UPDATE MAIN.QXM$WORK")},
+        {"phase 3 same-SQL pass",
+         [](Journal& c) { c.onPattern(QStringLiteral("(?s)QXM\\$SQL .*:sql_id")).error(54, QStringLiteral("ORA-00054: busy")); },
+         u("Update Phase #3 수행중 에러 발생. (Final_Run : False)\r\nORA-00054: busy"), QStringLiteral("UPDATE MAIN.QXM$SQL ")},
+        {"commit",
+         [](Journal& c) { c.failNextCommit(2091, QStringLiteral("ORA-02091: transaction rolled back")); },
+         u("Update Commit 수행중 에러 발생.\r\nORA-02091: transaction rolled back"), QStringLiteral("COMMIT")},
+    };
+    for (const Case& c : cases) {
+        Save x(c.arm);
+        x.w->s_TuneUpd();
+        EXPECT_EQ(x.msgs.last(), c.message) << c.name;
+        const QStringList work = x.cn->work();
+        ASSERT_GE(work.size(), 2) << c.name;
+        EXPECT_EQ(work.last(), QStringLiteral("ROLLBACK")) << c.name;
+        EXPECT_EQ(work[work.size() - 2], c.lastWrite) << c.name;
+        EXPECT_EQ(x.cn->commits(), 0) << c.name;
+        EXPECT_EQ(x.cn->transactionDepth(), 0) << c.name;
+        // the grid is not refreshed; the log up to the failed statement is shown; the window is ready
+        EXPECT_EQ(x.cell(1, QStringLiteral("EDIT_TRACE")), QString()) << c.name;
+        EXPECT_TRUE(x.w->outText().startsWith(QStringLiteral("\r\nUPDATE MAIN.QXM$WORK"))) << c.name;
+        EXPECT_FALSE(QApplication::overrideCursor()) << c.name;
+    }
+}
+
+TEST(frmCompareTune, SaveEntryChecks)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Save&)> set;
+        QString message;   // empty: no message
+        QStringList order; // flashes and messages in order, when it matters
+        std::function<void(Journal&)> arm = {};
+    };
+    const Case cases[] = {
+        {"no current row", [](Save& x) { x.g()->setRow(0); }, u("선택된 Row가 없습니다."), {}},
+        {"no project", [](Save& x) { x.sg.g().gv_CmpRow.PRJ_NM.clear(); }, u("선택된 Row가 없습니다."), {}},
+        {"status N/A", [](Save& x) { x.w->cbTStatus->setCurrentIndex(0); }, u("튜닝 진행 상태를 변경하여주십시오."),
+         {u("message 튜닝 진행 상태를 변경"), QStringLiteral("flash cbTStatus")}},
+        {"no tuning type",
+         [](Save& x) {
+             for (QCheckBox* c : {x.w->chkTTHint, x.w->chkTTSP}) c->setChecked(false);
+         },
+         u("최소 1개이상의 Tuning Type을 선택해야합니다."), {QStringLiteral("flash chkTTHint"), u("message 최소 1개이상의 Tun")}},
+        {"blank description", [](Save& x) { x.w->txtTuneDesc->setPlainText(QStringLiteral("\r\n\t  \n ")); },
+         u("\"Tuning Description\" 내용이 없습니다."), {u("message \"Tuning Desc"), QStringLiteral("flash txtTuneDesc")}},
+        {"no table", [](Save& x) { x.w->txtMkTab->setText(QStringLiteral("  ")); }, u("튜닝 결과 Update 대상 테이블명을 입력해야 합니다."), {}},
+        {"missing table", [](Save&) {},
+         u("분석 대상 테이블( MAIN.QXM$WORK )을 먼저 생성해야 합니다.\r\n\r\n\"Get a script to create a SQL List Tab\" 버튼을 통해 분석 테이블 생성을 위한 스크립트를 얻을 수 있습니다."), {},
+         [](Journal& c) { c.onPattern(QStringLiteral("FROM DBA_")).rows({QStringLiteral("CNT")}, {{QStringLiteral("0")}}); }},
+        {"no tuner", [](Save& x) { x.w->txtTunerNm->setText(QStringLiteral(" ")); }, u("Tuner 명을 지정해야 합니다. (더블클릭시 기본값 호출)"), {}},
+        {"time that is no number", [](Save& x) { x.w->txtElapTmE->setText(QStringLiteral("12ms")); }, u("숫자 값을 입력해야 합니다. ( 12ms )"), {}},
+        {"another open transaction", [](Save& x) { x.cn->ScriptedConnection::beginTrans(); },
+         u("Repository 연결에서 다른 작업이 진행중입니다. 작업이 끝난 후 다시 수행하십시오."), {}},
+        {"No at the question", [](Save& x) { x.msgs.answers << app::MsgAnswer::No; }, QString(), {}},
+    };
+    for (const Case& c : cases) {
+        Save x(c.arm);
+        OrderTrap trap;
+        QStringList events;
+        trap.events = &events;
+        FlashSpy s1(x.w->chkTTHint, &events), s2(x.w->cbTStatus, &events), s3(x.w->txtTuneDesc, &events);
+        c.set(x);
+        if (QString(QLatin1String(c.name)) == QLatin1String("No at the question")) trap.answers << app::MsgAnswer::No;
+        const int depth = x.cn->transactionDepth();
+        x.w->s_TuneUpd();
+        if (!c.message.isEmpty()) EXPECT_EQ(trap.last(), c.message) << c.name;
+        if (!c.order.isEmpty()) EXPECT_EQ(events, c.order) << c.name;
+        EXPECT_FALSE(x.cn->journal.contains(QStringLiteral("BEGIN"))) << c.name;
+        EXPECT_FALSE(x.cn->journal.contains(QStringLiteral("ROLLBACK"))) << c.name;
+        EXPECT_EQ(x.cn->transactionDepth(), depth) << c.name;
+        EXPECT_EQ(x.w->outText(), QStringLiteral("before")) << c.name;
+        EXPECT_FALSE(QApplication::overrideCursor()) << c.name;
+    }
+}
+
+TEST(frmCompareTune, SaveByStatus)
+{
+    struct Case {
+        int status;
+        bool same;
+        QStringList work;
+        QString message;
+    };
+    const Case cases[] = {
+        // "Completed (tuned skip)": the lock unticks the same-SQL option; one pass, no QXM$SQL
+        {6, true, {"BEGIN", "UPDATE MAIN.QXM$WORK", "UPDATE MAIN.QXM$WORK", "COMMIT"}, u("Update 수행이 완료되었습니다. (QXM$WORK= 1건) ")},
+        {2, false, {"BEGIN", "UPDATE MAIN.QXM$WORK", "UPDATE MAIN.QXM$WORK", "COMMIT"}, u("Update 수행이 완료되었습니다. (QXM$WORK= 1건, QXM$SQL= 건) ")},
+        {1, false, {"BEGIN", "UPDATE MAIN.QXM$WORK", "UPDATE MAIN.QXM$WORK", "UPDATE MAIN.QXM$SQL ", "COMMIT"},
+         u("Update 수행이 완료되었습니다. (QXM$WORK= 1건, QXM$SQL= 1건) ")},
+    };
+    for (const Case& c : cases) {
+        Save x;
+        x.w->chkUpdSameSQL->setChecked(c.same);
+        x.w->chkPlanCheck->setChecked(false);
+        x.w->cbTStatus->setCurrentIndex(c.status);
+        x.w->cbTStatus_Click();
+        x.w->txtTunerNm->clear();
+        if (c.status >= 2) x.w->txtTunerNm->setText(QStringLiteral("kim"));
+        x.w->txtApplier->setText(QStringLiteral("lee"));
+        x.cn->journal.clear();
+        x.w->s_TuneUpd();
+        EXPECT_EQ(x.msgs.last(), c.message) << c.status;
+        EXPECT_EQ(x.cn->work(), c.work) << c.status;
+        const test::Sent* final1 = x.cn->find(QStringLiteral("EDIT_TRACE = :edit_trace, "));
+        ASSERT_TRUE(final1) << c.status;
+        const QStringList v = values(final1->params);
+        // below "In Progress" the applier, apply date and status are empty and the flags as the user left them
+        EXPECT_EQ(v[12], c.status >= 2 ? QStringLiteral("LEE") : QString()) << c.status;
+        EXPECT_EQ(v[21], c.status >= 2 ? x.w->cbTStatus->itemText(c.status) : QString()) << c.status;
+        EXPECT_EQ(v[22], c.status >= 2 ? QStringLiteral("Y") : QStringLiteral("N")) << c.status;
+    }
 }

@@ -329,7 +329,11 @@ TEST_F(EditorTest, ApplyWritesTheListAndTextIntoTheRowItWasOpenedFor)
     EXPECT_EQ(w_->txtTuneSQL->toPlainText(), QStringLiteral("SELECT A FROM T"));
     EXPECT_EQ(colourAt(w_->txtTuneSQL, 0), QColor(255, 0, 0));
     EXPECT_TRUE(boldAt(w_->txtTuneSQL, 8));   // the bold of the unmarked text comes along
-    EXPECT_EQ(trap_.last(), u("Contents Sync.가 완료되었습니다.\r\n\r\nSync. 적용을위한 튜닝결과 Update를 바로 진행합니다."));
+    // the message, then the save runs (and stops at its first check: this row has no project)
+    ASSERT_GE(trap_.texts.size(), 2);
+    EXPECT_EQ(trap_.texts.mid(trap_.texts.size() - 2),
+              (QStringList{u("Contents Sync.가 완료되었습니다.\r\n\r\nSync. 적용을위한 튜닝결과 Update를 바로 진행합니다."),
+                           u("선택된 Row가 없습니다.")}));
     EXPECT_TRUE(e->isVisible());   // the editor stays open
 
     // Another row became current: Apply is refused and nothing is written

@@ -15,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -220,6 +221,21 @@ TEST_F(BulkUpdateTest, ConnectionStatesAndOwner)
     press();
     EXPECT_EQ(logins_, QStringList{QStringLiteral("R3")});
     EXPECT_EQ(d_->txtWhere->toPlainText(), QStringLiteral("WHERE 1 = 1 \nand T.SQL_ID = 'a'"));
+}
+
+TEST_F(BulkUpdateTest, ControlsTakeTheMouseAndCaptionsFit)
+{
+    for (QWidget* c : d_->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(d_) || c->parentWidget() != d_ || c->objectName().isEmpty()) continue;
+        QWidget* hit = d_->childAt(c->geometry().center());
+        EXPECT_TRUE(hit == c || c->isAncestorOf(hit)) << c->objectName().toStdString();
+        EXPECT_LE(c->geometry().right(), d_->width()) << c->objectName().toStdString();
+        EXPECT_LE(c->geometry().bottom(), d_->height()) << c->objectName().toStdString();
+        if (auto* b = qobject_cast<QPushButton*>(c))
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 8) << b->objectName().toStdString();
+        if (auto* l = qobject_cast<QLabel*>(c))
+            EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->objectName().toStdString();
+    }
 }
 
 TEST_F(BulkUpdateTest, OtherButtonsDoNothingAndTheBoxesRaiseTheTextPopupWithoutApply)

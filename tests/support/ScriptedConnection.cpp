@@ -195,6 +195,11 @@ bool ScriptedConnection::commitTrans()
         errors_ = {db::noTransError()};
         return false;
     }
+    if (commitFails_) {
+        commitFails_ = false;
+        errors_ = {commitErr_};
+        return false;
+    }
     errors_.clear();
     --trans_;
     ++commits_;

@@ -84,6 +84,9 @@ public:
     bool rollbackTrans() override;
     bool inTransaction() const override { return trans_ > 0; }
 
+    // The next commit fails with this error and leaves the transaction open (as a commit refused by
+    // the database: the caller rolls back).
+    void failNextCommit(qint64 number, const QString& text) { commitErr_ = db::Error{number, text, {}}; commitFails_ = true; }
     // The next beginTrans() is refused with this error (then begins again as usual); a lost connection's
     // error (isConnectionLost) also loses the connection.
     db::Error beginRefusal;
@@ -106,6 +109,8 @@ private:
     bool lost_ = false;
     bool cancelled_ = false;
     int trans_ = 0, commits_ = 0, rollbacks_ = 0;
+    bool commitFails_ = false;
+    db::Error commitErr_;
     int executingPolls_ = 0;
     mutable int pollsLeft_ = 0;
     bool executing_ = false;
