@@ -269,7 +269,15 @@ void frmCompare::layoutTune()
 
     // Text bands: revised SQL and binds, tuned SQL / plan / binds, description and apply comment.
     const int left = px(120);
-    lblRevise->setGeometry(left, px(2400), textWidth(lblRevise, QStringLiteral("SQL/Plan/Bind")) + 8, px(EXPANDED - 2400 - 90));
+    // Its ten lines stand beside the three bands: a line spacing of about 200 twips puts each pair of
+    // captions at its band.
+    QFont reviseFont = lblRevise->font();
+    while (QFontMetrics(reviseFont).lineSpacing() > px(200) && reviseFont.pointSizeF() > 6) reviseFont.setPointSizeF(reviseFont.pointSizeF() - 0.5);
+    lblRevise->setFont(reviseFont);
+    int reviseWidth = 0;
+    for (const char* l : {"Revised", "SQL/Bind", "Tuned", "SQL/Plan/Bind", "Tuning Desc /", "Apply Comment"})
+        reviseWidth = qMax(reviseWidth, textWidth(lblRevise, QString::fromLatin1(l)));
+    lblRevise->setGeometry(left, px(2400), reviseWidth + 8, qMax(px(EXPANDED - 2400 - 90), 10 * QFontMetrics(reviseFont).lineSpacing()));
     const int bandLeft = lblRevise->geometry().right() + 6;
     const int bandWidth = frTune->width() - bandLeft - px(120);
     auto band = [&](int top, int height, std::initializer_list<std::pair<QTextEdit*, int>> parts) {

@@ -15,6 +15,8 @@
 #include "db/OdbcConnection.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
+#include "repository/frmMenu1.h"
+#include "sqlinfo/frmTStats.h"
 #include "sqltext/ColorDocument.h"
 #include "MessageTrap.h"
 #include "QtPrint.h"
@@ -32,6 +34,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QAction>
 
 #include <gtest/gtest.h>
 
@@ -769,4 +773,136 @@ TEST(frmCompareTune, SaveByStatus)
         EXPECT_EQ(v[21], c.status >= 2 ? x.w->cbTStatus->itemText(c.status) : QString()) << c.status;
         EXPECT_EQ(v[22], c.status >= 2 ? QStringLiteral("Y") : QStringLiteral("N")) << c.status;
     }
+}
+
+TEST(frmCompareTune, RightClickOpensTheTextPopupAndGetOpensTheStatisticsDialog)
+{
+    Window x;
+    x.fillGrid({rowValues(QStringLiteral("1"))});
+    x.w->show();
+    x.w->optMkData_Click(2);
+    QCoreApplication::processEvents();
+    struct Case {
+        QTextEdit* box;
+        QString caption;   // of "View as PopUp Window" while the popup is open
+    };
+    const Case cases[] = {{x.w->txtTuneSQL, QStringLiteral("View as PopUp Window for Coloring (&S)")},
+                          {x.w->txtTunePlan, QStringLiteral("View as PopUp Window (&S)")},
+                          {x.w->txtApplyDesc, QStringLiteral("View as PopUp Window (&S)")}};
+    for (const Case& c : cases) {
+        QString shown;
+        QPointer<QWidget> popBox;
+        QTimer::singleShot(50, [&] {
+            shown = frmMenu1::instance()->mnuPopWin1->text();
+            popBox = app::gv().gv_PopTextBox;
+            if (QWidget* m = QApplication::activePopupWidget()) m->close();
+        });
+        clickBox(c.box, Qt::RightButton);
+        EXPECT_EQ(shown, c.caption) << c.box->objectName().toStdString();
+        EXPECT_EQ(popBox.data(), c.box);
+        EXPECT_EQ(app::gv().gv_PopForm.data(), x.w);
+        EXPECT_EQ(frmMenu1::instance()->mnuPopWin1->text(), QStringLiteral("View as PopUp Window (&S)"));
+    }
+    // "get": the TO-BE statement of the row, or the tuned SQL_ID in lower case
+    QTest::mouseClick(x.w->cmdGetOStats, Qt::LeftButton);
+    ASSERT_TRUE(frmTStats::existing());
+    EXPECT_EQ(frmTStats::existing()->txtType->text(), QStringLiteral("O"));
+    EXPECT_EQ(frmTStats::existing()->txtSQL_ID->text(), QStringLiteral("a1"));
+    x.w->txtTuneSQL_ID->setText(QStringLiteral(" ABC9 "));
+    QTest::mouseClick(x.w->cmdGetTStats, Qt::LeftButton);
+    EXPECT_EQ(frmTStats::existing()->txtType->text(), QStringLiteral("T"));
+    EXPECT_EQ(frmTStats::existing()->txtSQL_ID->text(), QStringLiteral("abc9"));
+    delete frmTStats::existing();
+}
+
+TEST(frmCompareTune, GetFillsTheToBeRowThroughTheStatisticsDialog)
+{
+    Window x;
+    auto tobe = std::make_shared<test::ScriptedConnection>();
+    x.sg.cn().tobe = tobe;
+    tobe->onPattern(QStringLiteral("^select dbid, instance_number")).rows({"DBID", "INST_ID"}, {{"42", "1"}});
+    tobe->onPattern(QStringLiteral("^SELECT DECODE\\(B_ID")).rows({"BEGIN_SNAP_ID", "END_SNAP_ID"}, {{"100", "130"}});
+    tobe->onPattern(QStringLiteral("from v\\$sql sp"))
+        .rows({"sql_id", "plan_hash_value", "sqlstr", "elap_time_per_exec", "cpu_time_per_exec", "buffer_gets_per_exec",
+               "disk_reads_per_exec", "executions", "other_xml"},
+              {{"a1", "222", "select 1", "12.50", ".013", "1024", "7", "4", "<xml/>"}});
+    x.fillGrid({rowValues(QStringLiteral("1"))});
+    x.w->show();
+    x.w->optMkData_Click(2);
+    QCoreApplication::processEvents();
+    QTest::mouseClick(x.w->cmdGetOStats, Qt::LeftButton);
+    frmTStats* d = frmTStats::existing();
+    ASSERT_TRUE(d);
+    d->cmdGetTStats->click();
+    EXPECT_EQ(x.w->txtElapTmB->text(), QStringLiteral("12.5"));
+    EXPECT_EQ(x.w->txtCPUTmB->text(), QStringLiteral("0.013"));
+    EXPECT_EQ(x.w->txtBuffGetsB->text(), QStringLiteral("1024"));
+    EXPECT_EQ(x.w->txtDiskReadsB->text(), QStringLiteral("7"));
+    EXPECT_EQ(x.w->txtXML->toPlainText(), QStringLiteral("<xml/>"));
+    delete frmTStats::existing();
+}
+
+// What phase 2 stores, the load shows again: Korean CR LF texts, the description and its marks.
+TEST(frmCompareTune, StoredResultLoadsBackWithItsMarks)
+{
+    Window x;
+    auto cn = sqlite(x.sg);
+    x.sg.cn().rep = cn;
+    insertWork(*cn, QStringLiteral("1"), {});
+    x.fillGrid({rowValues(QStringLiteral("1"))});
+    compare::TuneSaveInput in;
+    in.owner = QStringLiteral("MAIN");
+    in.table = QStringLiteral("QXM$WORK");
+    in.repOwner = QStringLiteral("MAIN");
+    in.execId = QStringLiteral("E1");
+    in.tuneSql = u("SELECT 한글\r\n  FROM DUAL");
+    in.tuneDesc = u("조인 순서\r\n변경");
+    in.temp1 = QStringLiteral("0:6:B/13:4:G/");
+    QString log;
+    ASSERT_TRUE(cn->beginTrans());
+    ASSERT_TRUE(compare::runPhase2(*cn, in, &log).ok);
+    ASSERT_TRUE(cn->commitTrans());
+    x.w->s_ClearTuneInfo();
+    x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
+    EXPECT_EQ(crlf(x.w->txtTuneSQL), in.tuneSql);
+    EXPECT_EQ(crlf(x.w->txtTuneDesc), in.tuneDesc);
+    EXPECT_EQ(x.cell(1, QStringLiteral("TEMP1")), in.temp1);
+    EXPECT_EQ(colourAt(x.w->txtTuneSQL, 0), QColor(0, 0, 255));
+    // "13:4" counts the line break as two: "FROM" on the second line
+    const int from = int(x.w->txtTuneSQL->toPlainText().indexOf(QStringLiteral("FROM")));
+    EXPECT_EQ(colourAt(x.w->txtTuneSQL, from), QColor(0, 255, 0));
+    EXPECT_EQ(colourAt(x.w->txtTuneSQL, from + 3), QColor(0, 255, 0));
+    EXPECT_FALSE(boldAt(x.w->txtTuneSQL, from + 4));
+}
+
+TEST(frmCompareTune, PlainCopiesAndCollapseFromADescription)
+{
+    Window x;
+    x.w->show();
+    x.w->optMkData_Click(2);
+    QCoreApplication::processEvents();
+    x.w->txtXML_T->setPlainText(QStringLiteral("<other_xml/>"));
+    clickBox(x.w->txtXML_T);
+    EXPECT_EQ(x.w->outText(), QStringLiteral("<other_xml/>"));
+    EXPECT_EQ(app::gv().gv_ApplyTextBox.data(), x.w->txtXML_T);
+    x.w->txtExec_id->setText(QStringLiteral("E77"));
+    QTest::mouseClick(x.w->txtExec_id, Qt::LeftButton);
+    EXPECT_EQ(x.w->outText(), QStringLiteral("E77"));
+    EXPECT_EQ(app::gv().gv_ApplyTextBox.data(), x.w->txtExec_id);
+    // the time-stop box copies its text but is not remembered as the box to write back to
+    x.w->txtTmStop->setText(QStringLiteral("30"));
+    QTest::mouseClick(x.w->txtTmStop, Qt::LeftButton);
+    EXPECT_EQ(x.w->outText(), QStringLiteral("30"));
+    EXPECT_EQ(app::gv().gv_ApplyTextBox.data(), x.w->txtExec_id);
+    // collapsing while a description box has the focus gives the focus to the grid
+    x.w->activateWindow();
+    x.w->txtTuneDesc->setFocus();
+    x.w->chkShowTInfo->setChecked(false);
+    x.w->chkShowTInfo_Click();
+    EXPECT_EQ(x.w->frTune->height(), grid::twipsToPx(3070));
+    EXPECT_TRUE(x.w->fgSQL->hasFocus() || QApplication::focusWidget() == x.w->fgSQL || x.w->fgSQL->isAncestorOf(QApplication::focusWidget()));
+    // the web URL box takes the default on a double click
+    x.w->txtWebURL->setText(QStringLiteral("x"));
+    x.w->txtWebURL_DblClick();
+    EXPECT_EQ(x.w->txtWebURL->text(), QStringLiteral("http://web1/"));
 }

@@ -202,6 +202,7 @@ const std::vector<Opening>& openings()
          }},
         {"frmCompare", "MakeData", [](Env& e) { return compareMode(e, 0); }},
         {"frmCompare", "List", [](Env& e) { return compareMode(e, 1); }},
+        {"frmCompare", "Tuning", [](Env& e) { return compareMode(e, 2); }},
         {"frmFnFmt", "", [](Env& e) -> QWidget* { return e.keep(frmFnFmt::instance()); }},
         {"frmShow", "NodePopup", [](Env& e) -> QWidget* {
              plan::installPlanMenu();
