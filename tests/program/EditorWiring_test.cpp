@@ -15,9 +15,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -143,4 +146,40 @@ TEST_F(EditorWiring, BulkUpdateOpensFromTheActionMenuAndItsTunedBoxTakesThePlain
     EXPECT_FALSE(e->tunedRoute());
     EXPECT_EQ(g_.g().gv_TuneSQLColor, QString());
     EXPECT_EQ(e->txtSQL->toPlainText(), "SELECT 2 FROM DUAL");
+}
+
+// The editor's Apply runs the compare window's real save: the marks made in the editor reach the
+// stored tuning description behind its marker, in one committed transaction.
+TEST_F(EditorWiring, ApplySavesTheTuningResultWithTheEditorsMarks)
+{
+    cn_->onPattern("FROM DBA_TABLES").rows({"CNT"}, {{"1"}});
+    g_.g().gv_CmpRow.PRJ_NM = "P1";
+    g_.g().gv_CmpRow.EXEC_ID = "E1";
+    w_->txtMkTab->setText("QXM$WORK");
+    w_->cbTStatus->setCurrentIndex(1);
+    w_->txtTuneDesc->setPlainText("index added");
+    w_->txtTuneSQL->setPlainText("SELECT A FROM T");
+    view(w_->txtTuneSQL);
+    frmSQL* e = frmSQL::loaded();
+    ASSERT_TRUE(e);
+    QTextCursor c = e->txtSQL->textCursor();
+    c.setPosition(0);
+    c.setPosition(6, QTextCursor::KeepAnchor);
+    e->txtSQL->setTextCursor(c);
+    e->s_SetColor("RED");
+    cn_->clearStatements();
+    msgs_.texts.clear();
+    QTest::mouseClick(e->cmdOK, Qt::LeftButton, Qt::NoModifier, e->cmdOK->rect().center());
+
+    EXPECT_EQ(w_->fgSQLGrid->textMatrix(1, 4), "0:6:R/");
+    ASSERT_FALSE(msgs_.texts.isEmpty());
+    EXPECT_EQ(msgs_.texts.first(), QString::fromUtf8("Contents Sync.가 완료되었습니다.\r\n\r\nSync. 적용을위한 튜닝결과 Update를 바로 진행합니다."));
+    EXPECT_TRUE(msgs_.last().startsWith(QString::fromUtf8("Update 수행이 완료되었습니다."))) << msgs_.last().toStdString();
+    EXPECT_EQ(cn_->commits(), 1);
+    EXPECT_EQ(cn_->transactionDepth(), 0);
+    bool stored = false;
+    for (const test::Sent& s : cn_->statements())
+        for (const db::Param& p : s.params)
+            if (p.value.toString() == "index added\r\n[SET_COLOR]0:6:R/") stored = true;
+    EXPECT_TRUE(stored) << cn_->sqlTexts().join("\n;\n").toStdString();
 }
