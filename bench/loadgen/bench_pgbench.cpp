@@ -297,7 +297,11 @@ int main(int argc, char** argv)
 
     Setup s;
     QString why;
-    if (!s.cluster.start(&why, {"shared_preload_libraries = 'pg_stat_statements'", "max_connections = 200"})) die("cluster", why);
+    // ZV_BENCH_PG_SETTINGS: more postgresql.conf lines, separated by ';', for experiments on where the
+    // time goes (e.g. "synchronous_commit = off" shows what the WAL flush of each result's commit costs).
+    QStringList settings{"shared_preload_libraries = 'pg_stat_statements'", "max_connections = 200"};
+    for (const QString& l : qEnvironmentVariable("ZV_BENCH_PG_SETTINGS").split(u';', Qt::SkipEmptyParts)) settings << l.trimmed();
+    if (!s.cluster.start(&why, settings)) die("cluster", why);
     s.repPw = s.cluster.addLogin("zvrep", &why);
     s.appPw = s.cluster.addLogin("app", &why);
     if (s.repPw.isEmpty() || s.appPw.isEmpty() || !s.cluster.exec({"CREATE EXTENSION pg_stat_statements"}, &why)) die("setup", why);
@@ -305,7 +309,8 @@ int main(int argc, char** argv)
     buildTarget(s, rows);
     buildRepository(s, work);
     QTemporaryDir dir;
-    std::printf("cluster on 127.0.0.1:%d, %d statements, %d rows, best of %d\n", s.cluster.port(), statements, rows, runs);
+    std::printf("cluster on 127.0.0.1:%d, %d statements, %d rows, best of %d%s\n", s.cluster.port(), statements, rows, runs,
+                qPrintable(settings.size() > 2 ? ", settings: " + settings.mid(2).join("; ") : QString()));
     std::fflush(stdout);
 
     QMap<int, double> kBest, pBest;
