@@ -215,6 +215,12 @@ struct Globals {
     QString gv_BlueTextCols, gv_RedTextCols, gv_YellowBackCols, gv_BoldCols;
     // Bind lines handed to the bind editor: the bind pane's text before its first "-----"
     QString gv_BindSrc;
+
+    // Tuning reports: the run flag the report items set and the run clears, the three templates each
+    // run reads, and the folder the last single report went to
+    bool gv_RptRun = false;
+    QString gv_RptTplSQL, gv_RptTplHTML, gv_RptTplMD;
+    QString gv_RptFolder;
 };
 
 Globals& gv();

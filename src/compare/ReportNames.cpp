@@ -145,7 +145,18 @@ ReportFileStep::Outcome ReportFileStep::run(const Kind& kind, const ReportRow& r
     if (o.path.size() > kReportPathLimit) {
         o.tooLong = true;
         o.text = QStringLiteral("파일명 : ") + name.section(u'/', -1) + QStringLiteral("\r\n") + kind.text;
-        if (!place.batch && message) message(longPathMessage());
+        if (!place.batch) {
+            if (message) message(longPathMessage());
+            return o;
+        }
+        // A batch counts it as a failure: told when it is the run's first, with the path to copy.
+        o.failed = true;
+        if (errCnt_ > 0) return o;
+        ++errCnt_;
+        o.reported = true;
+        if (clipboard) clipboard(o.path);
+        if (output) output(longPathMessage() + QStringLiteral("\r\n파일명 : ") + o.path);
+        if (message) message(longPathMessage());
         return o;
     }
     QString error;

@@ -45,7 +45,8 @@ constexpr int kReportPathLimit = 250;
 QString longPathMessage();
 
 // The file step of one report kind: name, folder, length check, write, and what is told of a
-// failure. One object serves a whole report run, so a batch reports only its first failure.
+// failure. One object serves a whole report run, so a batch reports only its first failure; in a
+// batch an over-long path is such a failure, while a single report only shows the long-path message.
 class ReportFileStep {
 public:
     struct Kind {
@@ -75,6 +76,7 @@ public:
     Outcome run(const Kind& kind, const ReportRow& row, const Place& place);
     int errorCount() const { return errCnt_; }
     void reset() { errCnt_ = 0; }
+    void setErrorCount(int n) { errCnt_ = n; }
 
 private:
     int errCnt_ = 0;

@@ -395,6 +395,27 @@ public:
     void showMakerProgress(int count);
 
     // Tuning reports, report file names and the compare-grid popup
+    // Reports of the listed rows: mode 0 asks (batch of the complete rows, the current row, nothing),
+    // any other mode makes the current row's report. gv_RptRun is set by the caller.
+    void s_MakeReportTop(int mode);
+    // The report of one grid row ("SINGLE" or "BATCH"): the SQL kind's filled text, empty for a row a
+    // batch skips, "에러" when a write failure was told.
+    QString f_MakeTuneRpt(const QString& runType, int row);
+    int mv_RptCnt = 0;      // reports made by the current run
+    int mv_RptErrCnt = 0;   // write failures the current run told
+    // Items of the compare grid's popup and of the two maker buttons' popups
+    void mnuTogVal_Click();
+    void mnuSort_Click(bool descending);
+    void mnuViewAllColVal_Click();
+    void mnuViewBindVal_Click();
+    void mnuViewRunTmSQL_Click();
+    void mnuMkProfile_Click();
+    void mnuMkPTD_Click();
+    void mnuMkTRptRow_Click();
+    void mnuMkTRptAll_Click();
+    void mnuLogFO_Click();
+    // Connects the items of mnufgSQL, mnuCmdMkProf and mnuCmdMkPTD to the compare window, once.
+    static void installGridPopup();
 
 public:
     bool mv_FtCopying = false;

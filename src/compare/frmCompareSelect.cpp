@@ -556,7 +556,6 @@ void frmCompare::mnuCmpTop_Click()
 
 // ---- filled by later work on this window
 
-void frmCompare::mnuSetFNReport_Click() {}
 
 // ---- the compare group of the hooks
 
@@ -586,6 +585,7 @@ namespace compare {
 void installCompare()
 {
     installEditor();
+    frmCompare::installGridPopup();
     sqltext::services().compareRepLogin = [] { frmCompare::instance()->cmdCnR1_Click(); };
     app::hooks().compare.reconnect = [](const QString& role) {
         frmCompare* w = frmCompare::instance();

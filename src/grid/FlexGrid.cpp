@@ -326,6 +326,11 @@ void FlexGrid::setSort(int mode)
     const bool numeric = mode == SortNumericAscending || mode == SortNumericDescending;
     const bool descending = mode == SortNumericDescending || mode == SortStringDescending;
     if (!numeric && mode != SortStringAscending && mode != SortStringDescending) return;
+    // The highlighted row moves with the sort: no row counts as highlighted afterwards.
+    if (hiliteRow_ != 0) {
+        hiliteRow_ = 0;
+        changed(2);
+    }
     int r1 = row_ == rowSel_ ? fixedRows_ : qMin(row_, rowSel_);
     const int r2 = row_ == rowSel_ ? rows_ - 1 : qMax(row_, rowSel_);
     r1 = qMax(r1, fixedRows_);

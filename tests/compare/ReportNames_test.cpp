@@ -183,11 +183,23 @@ TEST(ReportNames, WritingAndLengthLimit)
     EXPECT_FALSE(QFileInfo::exists(o.path));
     EXPECT_EQ(o.text, QStringLiteral("파일명 : ") + QString(251 - fixed, u'n') + QStringLiteral(".SQL\r\nx"));
     EXPECT_EQ(messages, QStringList({QStringLiteral("파일명 경로가 250자를 초과했습니다.\r\n화면상의 파일명을 참조하여 수동으로 작성해주세요.")}));
+    EXPECT_FALSE(o.reported);
+    // In a batch the over-long path is the run's first failure: told once, its path on the clipboard
     place.batch = true;
     messages.clear();
+    outputs.clear();
+    clips.clear();
     o = step.run({"SQL", QStringLiteral("x")}, row, place);
     EXPECT_TRUE(o.tooLong);
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(o.reported);
+    EXPECT_EQ(messages, QStringList({QStringLiteral("파일명 경로가 250자를 초과했습니다.\r\n화면상의 파일명을 참조하여 수동으로 작성해주세요.")}));
+    EXPECT_EQ(outputs, QStringList({QStringLiteral("파일명 경로가 250자를 초과했습니다.\r\n화면상의 파일명을 참조하여 수동으로 작성해주세요.\r\n파일명 : ") + o.path}));
+    EXPECT_EQ(clips, QStringList({o.path}));
+    o = step.run({"HTML", QStringLiteral("x")}, row, place);
+    EXPECT_TRUE(o.tooLong);
+    EXPECT_FALSE(o.reported);
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(o.path));
 }
 
 TEST(ReportNames, FailuresOfABatchAreToldOnce)

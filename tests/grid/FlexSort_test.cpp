@@ -223,6 +223,31 @@ TEST(FlexSort, PopupSortNumbersAndClearsTheHighlight)
     }
 }
 
+TEST(FlexSort, TheHighlightedRowDoesNotStayOnAMovedRow)
+{
+    // The row highlight is an overlay of the grid; after a sort its row holds another data row.
+    struct Case {
+        const char* name;
+        bool popup;           // through the popup's sort, else the grid's own
+    };
+    for (const Case c : {Case{"grid sort", false}, Case{"popup sort", true}}) {
+        FlexGrid g;
+        fill(g, {{"", "K", "C"}, {"1", "30", "x"}, {"2", "10", "y"}, {"3", "20", "z"}});
+        mdGrid::hiliteGridRow(g, 2);
+        ASSERT_EQ(g.cellBackColor(2, 1), grid::clYellow) << c.name;
+        g.setRow(1);
+        g.setCol(1);
+        g.setMouseCell(1, 1);
+        if (c.popup) mdGrid::sortGrid(g, false);
+        else g.setSort(FlexGrid::SortNumericAscending);
+        EXPECT_EQ(column(g, 1), QStringList({"10", "20", "30"})) << c.name;
+        EXPECT_EQ(g.hiliteRow(), 0) << c.name;
+        for (int r = 1; r < g.rows(); ++r)
+            for (int col = 1; col < g.cols(); ++col)
+                EXPECT_NE(g.cellBackColor(r, col), grid::clYellow) << c.name << " " << r << "," << col;
+    }
+}
+
 TEST(FlexSort, ViewRecordsTheMouseColumn)
 {
     grid::FlexView v;

@@ -1,0 +1,504 @@
+// Tuning reports of the compare window (the run over the listed rows, the report of one row, its
+// files), the report file-name format item, and the items of the compare grid's popup menus.
+#include "compare/frmCompare.h"
+
+#include "app/Dialogs.h"
+#include "app/Globals.h"
+#include "app/Launcher.h"
+#include "app/mdFile.h"
+#include "app/mdProc.h"
+#include "compare/ReportFill.h"
+#include "compare/ReportNames.h"
+#include "compare/frmFnFmt.h"
+#include "db/Connections.h"
+#include "grid/FlexGrid.h"
+#include "grid/FlexView.h"
+#include "grid/mdGrid.h"
+#include "plan/PlanRequests.h"
+#include "repository/frmMenu1.h"
+#include "sqlinfo/mdSQLStat.h"
+#include "sqltext/frmLOG.h"
+#include "sqltext/mdSQL.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextEdit>
+
+#include <functional>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+constexpr int kTwipsPerPixel = 15;
+
+// The statuses whose tuning is complete: counted for the question, the only rows a batch reports
+bool completeStatus(const QString& s)
+{
+    return s == QLatin1String("Completed (tuned)") || s == QLatin1String("Sent") || s == QLatin1String("Rejected")
+        || s == QLatin1String("Applied");
+}
+
+// A box's text with CR LF line ends, as the program's texts are held
+QString boxText(const QTextEdit* box)
+{
+    QString t = box->toPlainText();
+    t.replace(CRLF, QStringLiteral("\n"));
+    t.replace(u'\n', CRLF);
+    return t;
+}
+
+QString flatText(QString t)
+{
+    t.remove(u'\r');
+    t.remove(u'\n');
+    t.remove(u'\t');
+    return t.trimmed();
+}
+
+QString stampNow() { return mdProc::f_DateToStamp(QDateTime::currentDateTime()); }
+
+QString templatePath(const QString& ext)
+{
+    return QDir(app::gv().gv_BaseDir)
+        .filePath(QStringLiteral("Config/4.Tuning/Tuning Guide(Env-DBName-Module-sql_id)v0.x.YYMMDD.Tuner.") + ext);
+}
+
+compare::ReportRow reportRow(const app::CmpRow& r)
+{
+    compare::ReportRow row;
+    row.prjNm = r.PRJ_NM;
+    row.bfDbName = r.BF_DBNAME;
+    row.module = r.MODULE;
+    row.bfSqlId = r.BF_SQL_ID;
+    row.afSqlId = r.AF_SQL_ID;
+    row.afPhv = r.AF_PHV;
+    row.doId = r.DO_ID;
+    row.bfDbUser = r.BF_DBUSER;
+    row.afDbUser = r.AF_DBUSER;
+    row.tuner = r.TUNER;
+    return row;
+}
+
+// The cell of a grid row through the record's column of that name (0: the grid has none)
+QString cellOf(const grid::FlexGrid& g, int row, int col) { return col > 0 ? g.textMatrix(row, col) : QString(); }
+
+} // namespace
+
+// ---- the reads a report makes of its row
+
+namespace {
+
+// The SQL pane, the bind and hint panes and the tuning panel of the row the record holds
+void readReportRow(frmCompare& w)
+{
+    w.f_GetSQL(QStringLiteral("CLICK"));
+    w.f_GetBindProf(QStringLiteral("CLICK"));
+    w.f_GetTuneInfo(QStringLiteral("CLICK"));
+    // The tuning cells as the read left them in the grid
+    w.s_fgVar(QStringLiteral("TUNE"));
+}
+
+// The SQL pane again, when the first read left it empty
+void readReportSql(frmCompare& w)
+{
+    w.f_GetSQL(QStringLiteral("CLICK"));
+}
+
+// The TO-BE plan text of the row
+QString reportPlanText(frmCompare& w)
+{
+    return w.f_GetPlanRpt(QStringLiteral("TOBE"));
+}
+
+// The tuning panel of the row the record holds, read again after a batch
+void readTuneInfo(frmCompare& w)
+{
+    w.f_GetTuneInfo(QStringLiteral("CLICK"));
+}
+
+} // namespace
+
+// ---- report run
+
+void frmCompare::s_MakeReportTop(int mode)
+{
+    auto& g = app::gv();
+    grid::FlexGrid& fg = *fgSQLGrid;
+    if (fg.cols() < 5 || (fg.rows() == 2 && fg.textMatrix(1, 1).isEmpty())) {
+        mdProc::s_Msg(QStringLiteral("대상 항목이 먼저 조회되어야 합니다."));
+        fgSQL->setFocus();
+        return;
+    }
+    if (txtMkTab->text().trimmed().isEmpty()) {
+        mdProc::s_Msg(QStringLiteral("분석대상 테이블명을 입력해야 합니다."));
+        mdProc::s_BlinkCtl(txtMkTab, 100, 2);
+        txtMkTab->setFocus();
+        return;
+    }
+    if (g.gv_CmpRow.col.TUNE_STATUS == 0) s_fgVar(QString());
+    const int statusCol = g.gv_CmpRow.col.TUNE_STATUS;
+    int complete = 0;
+    if (statusCol > 0)
+        for (int r = 1; r < fg.rows(); ++r)
+            if (completeStatus(fg.textMatrix(r, statusCol))) ++complete;
+
+    bool batch = false;
+    if (mode == 0) {
+        const QString ask = QStringLiteral("튜닝 보고서 파일(총 ") + QString::number(complete)
+            + QStringLiteral("개)을 배치로 생성하시겠습니까?") + CRLF + QString(40, u'-') + CRLF
+            + QStringLiteral("* 배치로 생성(Completed (tuned)) : 예 (YES)") + CRLF
+            + QStringLiteral("* 현재선택된 Row만 생성 : 아니오 (NO)") + CRLF + QStringLiteral("* 취소 : 취소 (Cancel)") + CRLF;
+        const app::MsgAnswer a = mdProc::s_Msg(ask, app::MsgButtons::YesNoCancel);
+        if (a == app::MsgAnswer::Cancel) {
+            g.gv_RptRun = false;
+            pbDebug->setVisible(false);
+            s_MousePoint(0);
+            return;
+        }
+        batch = a == app::MsgAnswer::Yes;
+    }
+
+    s_MousePoint(11);
+    const QString runType = batch ? QStringLiteral("BATCH") : QStringLiteral("SINGLE");
+    const int first = batch ? 1 : fg.row();
+    const int last = batch ? fg.rows() - 1 : fg.row();
+    pbDebug->setRange(0, qMax(0, last));
+    pbDebug->setValue(0);
+    if (batch) {
+        // Over the status bar, 30 twips below its top
+        if (pbDebug->parentWidget() != sbDebug) pbDebug->setParent(sbDebug);
+        pbDebug->setGeometry(5530 / kTwipsPerPixel, 2, 7000 / kTwipsPerPixel, qMax(8, sbDebug->height() - 4));
+        pbDebug->raise();
+        pbDebug->setVisible(true);
+    }
+
+    mv_RptCnt = 0;
+    mv_RptErrCnt = 0;
+    chkShowTInfo->setChecked(false);
+    chkShowTInfo_Click();
+    fg.refresh();
+    fg.setRedraw(false);
+    const int saved = fg.row();
+
+    g.gv_RptTplSQL.clear();
+    g.gv_RptTplHTML.clear();
+    g.gv_RptTplMD.clear();
+    g.gv_RptTplSQL = mdFile::f_ReadFile(templatePath(QStringLiteral("SQL")));
+    g.gv_RptTplHTML = mdFile::f_ReadUTF8(templatePath(QStringLiteral("HTML")));
+    txtReportPath->setText(QFileInfo(templatePath(QStringLiteral("HTML"))).fileName());
+    g.gv_RptTplMD = mdFile::f_ReadUTF8(templatePath(QStringLiteral("MD")));
+
+    QString result;
+    for (int r = first; r <= last; ++r) {
+        if (!g.gv_RptRun) {
+            mdProc::s_Msg(QStringLiteral("튜닝 리포트 생성을 중지합니다."));
+            break;
+        }
+        if (!fg.textMatrix(r, 1).isEmpty()) result = f_MakeTuneRpt(runType, r);
+        pbDebug->setValue(r);
+        pbDebug->repaint();
+    }
+
+    if (batch) {
+        fg.setRow(saved);
+        s_fgVar(QString());
+        readTuneInfo(*this);
+    }
+    fg.setRedraw(true);
+    fg.refresh();
+    if (result != QStringLiteral("에러")) {
+        // The folder the files went to: the sub-folder the Options items choose, when it is there
+        const QString root = compare::reportRoot(g.gv_BaseDir);
+        const QString sub = compare::reportSubFolder(mnuTRptPrjNm->isChecked(), mnuTRptDBUser->isChecked(),
+                                                     g.gv_CmpRow.PRJ_NM, g.gv_CmpRow.AF_DBUSER);
+        const QString folder = !sub.isEmpty() && QFileInfo(root + u'/' + sub).isDir() ? root + u'/' + sub : root;
+        g.gv_RptFolder = QDir::toNativeSeparators(folder);
+        if (batch) {
+            pbDebug->setVisible(false);
+            mdProc::s_Msg(QStringLiteral("총 ") + QString::number(mv_RptCnt)
+                          + QStringLiteral(" 개의 튜닝된 SQL에 대한 보고서 생성이 완료되었습니다."));
+            mnuLogFO_Click();
+        } else {
+            frmLOG* log = frmLOG::instance();
+            log->txtLog->setFont(QFont(QStringLiteral("굴림"), 9));
+            log->setLogText(result);
+            mdSQL::s_SQLKeyColor(log->txtLog, 0, 0, false);
+            log->showFor(this);
+            const QString m = QStringLiteral("현재 Row에 대한 튜닝리포트 생성을 완료하였습니다.") + CRLF + CRLF
+                + QStringLiteral("경로 : ") + g.gv_RptFolder;
+            setOutText(m);
+            mdProc::s_Msg(m);
+        }
+    }
+
+    fg.setRow(saved);
+    g.gv_RptRun = false;
+    pbDebug->setVisible(false);
+    s_MousePoint(0);
+}
+
+// ---- report of one row
+
+QString frmCompare::f_MakeTuneRpt(const QString& runType, int row)
+{
+    auto& g = app::gv();
+    grid::FlexGrid& fg = *fgSQLGrid;
+    const bool batch = runType == QLatin1String("BATCH");
+    fg.setRow(row);
+    s_fgVar(QString());
+    if (batch && !completeStatus(g.gv_CmpRow.TUNE_STATUS)) return {};
+
+    readReportRow(*this);
+    ++mv_RptCnt;
+    sbDebug->showMessage(QStringLiteral(" ") + QString::number(mv_RptCnt) + QStringLiteral(" 번째 파일 생성중..."));
+    sbDebug->repaint();
+
+    const app::CmpRow& r = g.gv_CmpRow;
+    compare::ReportValues v;
+    v.env = r.PRJ_NM;
+    v.dbName = r.BF_DBNAME + QStringLiteral(" / ") + r.AF_DBNAME;
+    v.module = r.MODULE;
+    v.sqlId = QStringLiteral("ASIS: ") + r.BF_SQL_ID + QStringLiteral(" / TOBE: ") + r.AF_SQL_ID + QStringLiteral(" (TUNED: ")
+        + txtTuneSQL_ID->text() + u')';
+    v.execId = r.EXEC_ID;
+    v.tobeCaptureId = r.AF_CAPTURE_ID;
+    v.doId = r.DO_ID;
+    v.execs = r.BF_EXECS + QStringLiteral(" / ") + r.AF_EXECS;
+    v.gettime = r.BF_SDT + QStringLiteral(" / ") + r.AF_SDT;
+    v.tuner = txtTunerNm->text().trimmed();
+    v.tuneDt = r.TUNE_DT;
+    v.applier = txtApplier->text();
+    v.tuneDesc = boxText(txtTuneDesc);
+    v.applyDesc = boxText(txtApplyDesc);
+    v.tunePlan = boxText(txtTunePlan);
+    v.stats = {r.AF_ELAP_TM, r.AF_CPU_TM, r.AF_BUFF_GET, r.AF_DISK_RD,
+               r.ELAP_TIME_T2, r.CPU_TIME_T2, r.BUFF_GETS_T2, r.DISK_READS_T2};
+    v.applySql = compare::reportApplyScript(txtMkTab->text(), g.gv_RepOwner, txtApplier->text(), txtApplyDept->text(),
+                                            r.EXEC_ID, r.CREATED);
+    const QString bindData = cellOf(fg, row, r.col.BIND_DATA);
+    v.tuneSpans = cellOf(fg, row, r.col.TEMP1);
+    const compare::ReportRow names = reportRow(r);
+
+    compare::ReportFileStep step;
+    step.message = [](const QString& m) { mdProc::s_Msg(m); };
+    step.output = [this](const QString& m) { setOutText(m); };
+    step.clipboard = [](const QString& m) { mdProc::s_SetClipboard(m); };
+
+    bool bindsRead = false;
+    QString captured, result;
+    const std::pair<compare::ReportKind, QString> kinds[] = {{compare::ReportKind::Sql, QStringLiteral("SQL")},
+                                                            {compare::ReportKind::Html, QStringLiteral("HTML")}};
+    for (const auto& [kind, ext] : kinds) {
+        const QString dt1 = stampNow();
+        const QString revisedBind = boxText(txtReviseBind);
+        if (flatText(revisedBind).isEmpty() && !bindsRead) {
+            captured = mdSQL::f_GetBindVal(bindData, 0);
+            bindsRead = true;
+        }
+        v.bind = compare::reportBindText(revisedBind, captured);
+        if (txtSQLR1->toPlainText().trimmed().isEmpty()) readReportSql(*this);
+        v.oriSql = compare::reportOriginalSql(boxText(txtReviseSQL), boxText(txtSQLR1));
+        v.tuneSql = compare::prepareReportSql(boxText(txtTuneSQL));
+        v.oriPlan = reportPlanText(*this);
+        const QString ctime = stampNow();
+        const QString& tpl = kind == compare::ReportKind::Sql ? g.gv_RptTplSQL : g.gv_RptTplHTML;
+        const QString text = compare::fillReport(tpl, kind, v, dt1, ctime);
+
+        if (g.gv_FnFmt.isEmpty()) frmFnFmt::getFnFmt();
+        compare::ReportFileStep::Place place;
+        place.fnFmt = g.gv_FnFmt;
+        place.baseDir = g.gv_BaseDir;
+        place.byProject = mnuTRptPrjNm->isChecked();
+        place.byDbUser = mnuTRptDBUser->isChecked();
+        place.batch = batch;
+        place.gridRow = row;
+        place.stamp = ctime;
+        step.setErrorCount(mv_RptErrCnt);
+        const compare::ReportFileStep::Outcome o = step.run({ext, text}, names, place);
+        mv_RptErrCnt = step.errorCount();
+        if (kind == compare::ReportKind::Sql) result = o.text;
+        if (o.reported) result = QStringLiteral("에러");
+    }
+
+    sbDebug->showMessage(QStringLiteral(" ") + QString::number(mv_RptCnt) + QStringLiteral(" 번째 파일 생성 완료."));
+    return result;
+}
+
+// ---- Options menu: the file-name format dialog
+
+void frmCompare::mnuSetFNReport_Click()
+{
+    setCursor(Qt::WaitCursor);
+    app::setBusy(true);
+    frmFnFmt::showFrom(this);
+}
+
+// ---- compare grid popup
+
+void frmCompare::mnuTogVal_Click()
+{
+    const app::CmpRow& rec = app::gv().gv_CmpRow;
+    grid::FlexGrid& fg = *fgSQLGrid;
+    const int r0 = fg.row(), c = fg.col();
+    if (c <= 0 || (c != rec.col.PLAN_CHECK && c != rec.col.SAME_PLAN && c != rec.col.TUNE_CHECK)) return;
+    const int from = qMax(1, qMin(fg.row(), fg.rowSel())), to = qMax(fg.row(), fg.rowSel());
+    for (int r = from; r <= to && r < fg.rows(); ++r) {
+        fg.setRow(r);
+        fg.setTextMatrix(r, c, fg.textMatrix(r, c).startsWith(u'N') ? QStringLiteral("Y*") : QStringLiteral("N*"));
+        fg.setCellForeColor(r, c, grid::clRed);
+        const int plan = rec.col.PLAN_CHECK;
+        if (c != plan && plan > 0) {
+            const bool none = cellOf(fg, r, rec.col.SAME_PLAN).startsWith(u'N') && cellOf(fg, r, rec.col.TUNE_CHECK).startsWith(u'N');
+            fg.setTextMatrix(r, plan, none ? QStringLiteral("N*") : QStringLiteral("Y*"));
+            fg.setCellForeColor(r, plan, grid::clRed);
+        }
+    }
+    fg.setRow(r0);
+}
+
+void frmCompare::mnuSort_Click(bool descending) { mdGrid::s_SortGrid(descending); }
+
+void frmCompare::mnuViewAllColVal_Click()
+{
+    const grid::FlexGrid* g = app::gv().gv_CurGrid.data();
+    if (!g) return;
+    QString lines;
+    const int row = g->row();
+    for (int c = 0; c < g->cols(); ++c) {
+        QString v = g->textMatrix(row, c);
+        if (v.size() > 100) v = v.left(100) + QStringLiteral(" ...");
+        const QString h = g->textMatrix(0, c);
+        if (c == 0) lines += v;
+        else if (h == QLatin1String("SQL_TEXT")) lines += QStringLiteral("[ ") + h + QStringLiteral(" ] \"") + v + u'"';
+        else lines += QStringLiteral("[ ") + h + QStringLiteral(" ] ") + v;
+        lines += CRLF;
+    }
+    frmLOG* log = frmLOG::instance();
+    log->setLogText(lines);
+    mdSQL::s_SQLKeyColor(log->txtLog, 0, 0, false);
+    log->showFor(this);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int width = 7000 / kTwipsPerPixel;
+    log->setGeometry(screen.x() + screen.width() - width, screen.y() + 200 / kTwipsPerPixel, width,
+                     screen.height() - 700 / kTwipsPerPixel);
+}
+
+void frmCompare::mnuViewBindVal_Click()
+{
+    if (!db::cns().rep) {
+        cmdCnR1_Click();
+        return;
+    }
+    const QString binds = mdSQL::f_GetBindVal(app::gv().gv_CmpRow.BIND_DATA, 0);
+    frmLOG* log = frmLOG::instance();
+    log->setLogText(CRLF + binds);
+    log->showFor(this);
+    log->move(x() + 1500 / kTwipsPerPixel, log->y());
+    mdSQL::s_SQLKeyColor(log->txtLog, 0, 0, false);
+}
+
+void frmCompare::mnuViewRunTmSQL_Click()
+{
+    if (!db::cns().rep) {
+        cmdCnR1_Click();
+        return;
+    }
+    s_GetRunTmSQL();
+}
+
+void frmCompare::mnuMkProfile_Click()
+{
+    if (!db::cns().rep) {
+        cmdCnR1_Click();
+        return;
+    }
+    const grid::FlexGrid& fg = *fgSQLGrid;
+    if (fg.row() == 0 || fg.textMatrix(fg.row(), 0).isEmpty()) {
+        mdProc::s_Msg(QStringLiteral("선택된 ROW가 없습니다."));
+        return;
+    }
+    setCursor(Qt::WaitCursor);
+    app::setBusy(true);
+    unsetCursor();
+    app::setBusy(false);
+}
+
+void frmCompare::mnuMkPTD_Click()
+{
+    if (!db::cns().rep) {
+        cmdCnR1_Click();
+        return;
+    }
+    const grid::FlexGrid& fg = *fgSQLGrid;
+    if (fg.row() == 0 || fg.textMatrix(fg.row(), 0).isEmpty()) {
+        mdProc::s_Msg(QStringLiteral("선택된 ROW가 없습니다."));
+        return;
+    }
+    setCursor(Qt::WaitCursor);
+    app::setBusy(true);
+    unsetCursor();
+    app::setBusy(false);
+}
+
+void frmCompare::mnuMkTRptRow_Click()
+{
+    app::gv().gv_RptRun = true;
+    s_MakeReportTop(-1);
+}
+
+void frmCompare::mnuMkTRptAll_Click()
+{
+    app::gv().gv_RptRun = true;
+    s_MakeReportTop(0);
+}
+
+void frmCompare::mnuLogFO_Click()
+{
+    const auto& g = app::gv();
+    app::openPath(QDir::toNativeSeparators(compare::reportFolderToOpen(
+        g.gv_BaseDir, mnuTRptPrjNm->isChecked(), mnuTRptDBUser->isChecked(), g.gv_CmpRow.PRJ_NM, g.gv_CmpRow.AF_DBUSER)));
+}
+
+void frmCompare::installGridPopup()
+{
+    frmMenu1* m = frmMenu1::instance();
+    const char* kWired = "compareItemsWired";
+    if (m->property(kWired).toBool()) return;
+    m->setProperty(kWired, true);
+    auto on = [m](const char* name, std::function<void()> f) {
+        if (QAction* a = m->item(QLatin1String(name))) QObject::connect(a, &QAction::triggered, a, [f] { f(); });
+    };
+    auto window = [](void (frmCompare::*handler)()) { return [handler] { (frmCompare::instance()->*handler)(); }; };
+    on("mnuTogVal", window(&frmCompare::mnuTogVal_Click));
+    on("mnuSortAsc", [] { frmCompare::instance()->mnuSort_Click(false); });
+    on("mnuSortDesc", [] { frmCompare::instance()->mnuSort_Click(true); });
+    on("mnuViewAllColVal", window(&frmCompare::mnuViewAllColVal_Click));
+    on("mnuViewRunTmSQL", window(&frmCompare::mnuViewRunTmSQL_Click));
+    on("mnuMkProfile", window(&frmCompare::mnuMkProfile_Click));
+    on("mnuMkPTD", window(&frmCompare::mnuMkPTD_Click));
+    on("mnuSQLStats", [] { sqlinfo::repStatsPair(); });
+    on("mnuSQLStatsR", [] { sqlinfo::runTimeStatsPair(); });
+    on("mnuViewBindVal", window(&frmCompare::mnuViewBindVal_Click));
+    on("mnuQXMPlan", [] { plan::mnuQXMPlan_Click(); });
+    on("mnuRunPlan", [] { plan::mnuRunPlan_Click(); });
+    on("mnuQXMPlanR", [] { plan::mnuQXMPlanR_Click(); });
+    on("mnuQXMPlanT", [] { plan::mnuQXMPlanT_Click(); });
+    on("mnuRunPlanR", [] { plan::mnuRunPlanR_Click(); });
+    on("mnuRunPlanT", [] { plan::mnuRunPlanT_Click(); });
+    on("mnuExplainPlanR", [] { plan::mnuExplainPlanR_Click(); });
+    on("mnuMkTRptRow", window(&frmCompare::mnuMkTRptRow_Click));
+    on("mnuMkTRptAll", window(&frmCompare::mnuMkTRptAll_Click));
+    on("mnuLogFO", window(&frmCompare::mnuLogFO_Click));
+    on("mnuSelMkProf", window(&frmCompare::mnuMkProfile_Click));
+    on("mnuSelMkPTD", window(&frmCompare::mnuMkPTD_Click));
+}
