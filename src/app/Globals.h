@@ -208,6 +208,7 @@ struct Globals {
     QString gv_CurExecId;
     bool gv_PopupTobeRun = false;    // the statement was found only as a TO-BE run
     bool gv_OnePlan = false;         // plan trees show one plan of an adaptive plan
+    bool gv_UseSQLPatch = false;     // the compare window makes SQL patch scripts instead of profiles
     CmpRow gv_CmpRow;
 
     // Compare grid column styles: column names, each followed by ":" (mdGrid::s_ColorGridCols)

@@ -568,6 +568,8 @@ void frmCompare::buildDetail()
     txtHintProfR2->setVisible(false);
     cmdMakeProf = button(c, "cmdMakeProf", QStringLiteral("Make Profile"), 14190, 10680, 1400, 330);
     cmdMakePtd = button(c, "cmdMakePtd", QStringLiteral("Make PTD"), 15665, 10680, 1525, 330);
+    cmdMakeProf->setToolTip(QStringLiteral("Make ASIS SQL Profile File to apply outline hint"));
+    cmdMakePtd->setToolTip(QStringLiteral("Make Orange .PTD 파일 to tunning work."));
 
     txtOut = rich(c, "txtOut", 60, 11100, 17190, 600);
     txtOut->setAcceptRichText(true);
@@ -599,7 +601,7 @@ void frmCompare::buildMenus()
     mnuGBA0 = separator(mnuAction, "mnuGBA0");
     mnuViewSQLAll = item(mnuAction, "mnuViewSQLAll", QStringLiteral("View ( SQL Text / Stats / Plan / Profile / Bind ) (&V)"));
     mnuUpdSQLBind = item(mnuAction, "mnuUpdSQLBind", QStringLiteral("Update SQL / Bind @QXM$SQL (&D)"));
-    mnuUseSQLPatch = item(mnuAction, "mnuUseSQLPatch", QStringLiteral("Use SQL Patch instead of SQL Profile (&P)"), true, false);
+    mnuUseSQLPatch = item(mnuAction, "mnuUseSQLPatch", QStringLiteral("* Use \"SQL Patch\" instead of \"SQL Profile\""), true, false);
     mnuGBA1 = separator(mnuAction, "mnuGBA1");
     mnuCmpManual = item(mnuAction, "mnuCmpManual", QStringLiteral("Get a script to compare between ASIS and TOBE by manual (&C)"));
     mnuCompPlan = item(mnuAction, "mnuCompPlan", QStringLiteral("Get a script to compare SQL Plan/Performance, apply SQL Profile/Patch (&A)"));
@@ -614,7 +616,7 @@ void frmCompare::buildMenus()
     mnuTRptPrjNm = item(mnuOptions, "mnuTRptPrjNm", QStringLiteral("Save \"Tuning Report\" by Project Name Folder"), true, true);
     mnuTRptDBUser = item(mnuOptions, "mnuTRptDBUser", QStringLiteral("Save \"Tuning Report\" by TO-BE DBUser Name Folder"), true, false);
     mnuTRptGB1 = separator(mnuOptions, "mnuTRptGB1");
-    mnuProfCatAFUser = item(mnuOptions, "mnuProfCatAFUser", QStringLiteral("SQL Profile Category by TO-BE DBUser (&C)"), true, false);
+    mnuProfCatAFUser = item(mnuOptions, "mnuProfCatAFUser", QStringLiteral("Set Profile Category = TOBE DBUser"), true, false);
 }
 
 // Captions of check boxes, options, labels and buttons fit their controls at the program's font.

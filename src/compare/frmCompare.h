@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "compare/AnalysisData.h"
+#include "compare/ProfileMaker.h"
 #include "compare/frmCompareLogic.h"
 #include "repository/RepServices.h"
 
@@ -368,6 +369,30 @@ public:
     void wireEditor();
 
     // Profile and patch scripts, .PTD files
+    QString mv_ProfTpl;   // the profile or patch template, built by the first OUT_STRING use
+    // Script of one grid row: SINGLE shows it in the Log Monitor, any other mode writes its file.
+    void s_MakeSQLProf(int row, const QString& mode);
+    void s_AllMkProf();
+    // .PTD file of one grid row: SINGLE writes "0.<stamp>...", any other mode "<row>.<stamp>...".
+    void s_MakePtd(int row, const QString& mode);
+    void s_AllMkPTD();
+    QString f_GetPtdBody(const QString& tabName, const QString& text);
+    // The restored mark of mnuUseSQLPatch drives gv_UseSQLPatch, mv_ProfRunType and the button.
+    void s_ApplyPatchMark();
+    // The texts a maker takes from the row record: f_GetSQL, f_GetPlan (withPlans) and f_GetBindProf
+    // in their OUT_STRING mode. Tests and the benchmark may replace it.
+    struct MakerTexts {
+        QString sql, planAsis, planTobe, bind, hint, prof;
+    };
+    std::function<MakerTexts(bool withPlans)> makerReader;
+    // The OUT_STRING outputs of f_GetBindProf from its two results (bindLines nullptr: the bind
+    // statement failed); builds the template of the current kind when there is none.
+    compare::BindProfOut f_BindProfOut(const QString& sqlText, const QStringList* bindLines,
+                                       const compare::OutlineRow& outline);
+    compare::RowResult makeProfRow(int row, bool single, QString* failed);
+    compare::RowResult makePtdRow(int row, bool single, QString* failed);
+    MakerTexts readMakerRow(bool withPlans);
+    void showMakerProgress(int count);
 
     // Tuning reports, report file names and the compare-grid popup
     // Reports of the listed rows: mode 0 asks (batch of the complete rows, the current row, nothing),

@@ -234,7 +234,6 @@ void frmCompare::f_GetBindProf(const QString& mode)
             txtBindR1->clear();
         }
     }
-    // ---- "OUT_STRING": the bind output from bindLines (empty when binds.rs is null) goes here.
 
     const compare::SqlText outlineQ = compare::outlineQuery(g.gv_RepOwner, g.gv_SQLPlanTab, capture);
     const Outcome outline = runQuery(outlineQ);
@@ -261,9 +260,15 @@ void frmCompare::f_GetBindProf(const QString& mode)
             }
         }
     }
-    // ---- "OUT_STRING": the hint output and the profile script from hints / xml (when hasOutline) go here.
-
-    if (!click) return;
+    if (!click) {
+        // The profile maker's outputs: binds, hints and the script over the cached template
+        const compare::BindProfOut out =
+            f_BindProfOut(mv_OutSQL, binds.rs ? &bindLines : nullptr, compare::OutlineRow{hasOutline, hints, xml});
+        mv_OutBind = out.bind;
+        mv_OutHint = out.hint;
+        mv_OutProf = out.prof;
+        return;
+    }
     if (paneText(txtBindR1).isEmpty() && !g.gv_CmpRow.BIND_DATA2.isEmpty() && chkUseBind->isChecked())
         setPane(txtBindR1, g.gv_CmpRow.BIND_DATA2);
     mv_RowSQLLog += CRLF + CRLF + QStringLiteral("------------ Get Bind Vaule / Profile -----------------") + CRLF + bindQ.shown

@@ -556,10 +556,6 @@ void frmCompare::mnuCmpTop_Click()
 
 // ---- filled by later work on this window
 
-void frmCompare::mnuUseSQLPatch_Click() {}
-void frmCompare::mnuProfCatAFUser_Click() {}
-void frmCompare::cmdMakeProf_MouseDown() {}
-void frmCompare::cmdMakePtd_MouseDown() {}
 
 // ---- the compare group of the hooks
 

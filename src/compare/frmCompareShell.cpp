@@ -191,6 +191,7 @@ void frmCompare::Form_Load()
         cbPrjNmR_Click();
     }
     mdProc::s_FormCtlReg(QStringLiteral("GET"), this, QStringLiteral("DG"));
+    s_ApplyPatchMark();   // one patch state: the restored mark decides
 
     for (QTextEdit* t : {txtPlanOC1, txtPlanNC1, txtSQLR1, txtBindR1, txtHintProfR1, txtHintProfR2}) t->clear();
     txtPlanGBO->clear();
