@@ -429,6 +429,7 @@ void frmCompare::mnuMkProfile_Click()
     }
     setCursor(Qt::WaitCursor);
     app::setBusy(true);
+    s_MakeSQLProf(fg.row(), QStringLiteral("SINGLE"));
     unsetCursor();
     app::setBusy(false);
 }
@@ -446,6 +447,7 @@ void frmCompare::mnuMkPTD_Click()
     }
     setCursor(Qt::WaitCursor);
     app::setBusy(true);
+    s_MakePtd(fg.row(), QStringLiteral("SINGLE"));
     unsetCursor();
     app::setBusy(false);
 }
@@ -501,4 +503,6 @@ void frmCompare::installGridPopup()
     on("mnuLogFO", window(&frmCompare::mnuLogFO_Click));
     on("mnuSelMkProf", window(&frmCompare::mnuMkProfile_Click));
     on("mnuSelMkPTD", window(&frmCompare::mnuMkPTD_Click));
+    on("mnuAllMkPorf", window(&frmCompare::s_AllMkProf));
+    on("mnuAllMkPTD", window(&frmCompare::s_AllMkPTD));
 }

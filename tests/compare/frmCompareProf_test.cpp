@@ -470,3 +470,19 @@ TEST_F(ProfRepoTest, PtdBatchPutsTheRowsTextsInTheirTabs)
     EXPECT_TRUE(two.contains(QStringLiteral("\r\nSELECT '@XML@' FROM T2\r\n")));
     EXPECT_EQ(sentValues(kStoredRe), (QStringList{QStringLiteral("c1"), QStringLiteral("a1"), QStringLiteral("c2"), QStringLiteral("a2")}));
 }
+
+TEST_F(ProfTest, GridPopupItemsRunTheMakers)
+{
+    list(2);
+    compare::installCompare();
+    w->fgSQLGrid->setRow(2);
+    frmMenu1::instance()->item(QStringLiteral("mnuSelMkPTD"))->trigger();
+    // One row's file carries no row number; it is made from the current row
+    EXPECT_EQ(filesIn(ptdDir()), QStringList{QStringLiteral("0.250114-104000_s2 (p2) - t2 (q2).PTD")});
+    frmMenu1::instance()->item(QStringLiteral("mnuAllMkPTD"))->trigger();
+    EXPECT_EQ(filesIn(ptdDir()), (QStringList{QStringLiteral("0.250114-104000_s2 (p2) - t2 (q2).PTD"),
+                                              QStringLiteral("1.250114-104000_s1 (p1) - t1 (q1).PTD"),
+                                              QStringLiteral("2.250114-104000_s2 (p2) - t2 (q2).PTD")}));
+    ASSERT_FALSE(trap_.texts.isEmpty());
+    EXPECT_EQ(trap_.texts.last(), QStringLiteral("Orange용 .PTD 파일 일괄 생성 작업이 완료되었습니다."));
+}
