@@ -11,6 +11,7 @@
 #include "db/Recordset.h"
 #include "grid/FlexGrid.h"
 
+#include <QLineEdit>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
