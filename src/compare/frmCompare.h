@@ -391,6 +391,9 @@ public:
                                        const compare::OutlineRow& outline);
     compare::RowResult makeProfRow(int row, bool single, QString* failed);
     compare::RowResult makePtdRow(int row, bool single, QString* failed);
+    void makeAllRows(const QString& question, bool profiles,
+                     const std::function<compare::RowResult(int, QString*)>& makeRow, const QString& done,
+                     bool tellWhileBusy);
     MakerTexts readMakerRow(bool withPlans);
     void showMakerProgress(int count);
 
@@ -411,6 +414,7 @@ public:
     void mnuViewRunTmSQL_Click();
     void mnuMkProfile_Click();
     void mnuMkPTD_Click();
+    void makeForCurrentRow(void (frmCompare::*maker)(int, const QString&));
     void mnuMkTRptRow_Click();
     void mnuMkTRptAll_Click();
     void mnuLogFO_Click();

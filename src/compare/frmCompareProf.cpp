@@ -193,6 +193,16 @@ bool listed(const grid::FlexGrid* g)
 
 void frmCompare::s_AllMkProf()
 {
+    makeAllRows(QStringLiteral("AS-IS SQL의 Profile 생성 작업을 시작하시겠습니까?"), true,
+                [this](int i, QString* failed) { return makeProfRow(i, false, failed); },
+                QStringLiteral("SQL Profile 일괄 생성 작업이 완료되었습니다."), false);
+}
+
+// Every listed row through one maker: checks, question, folder, progress, the first failure and the end
+void frmCompare::makeAllRows(const QString& question, bool profiles,
+                             const std::function<compare::RowResult(int, QString*)>& makeRow, const QString& done,
+                             bool tellWhileBusy)
+{
     if (!repOpen()) return cmdCnR1_Click();
     const auto& g = app::gv();
     grid::FlexGrid* grid = fgSQLGrid;
@@ -202,26 +212,28 @@ void frmCompare::s_AllMkProf()
     }
     if (!f_PrjValidate(QStringLiteral("PRJ_INFO"))) return txtOut->setFocus();
     const int count = grid->rows() - 1;
-    if (mdProc::s_Msg(QStringLiteral(" 총 ") + QString::number(count) + QStringLiteral("건의 대상에 대해 ") + kCrLf
-                          + QStringLiteral("AS-IS SQL의 Profile 생성 작업을 시작하시겠습니까?"),
+    if (mdProc::s_Msg(QStringLiteral(" 총 ") + QString::number(count) + QStringLiteral("건의 대상에 대해 ") + kCrLf + question,
                       app::MsgButtons::YesNo)
         != app::MsgAnswer::Yes)
         return txtOut->setFocus();
 
     compare::BatchResult result;
-    const QString folder = compare::makerFolder(g.gv_LogDir, mv_PrjNmR, mv_TaskNmT, mv_ExecNmT, true);
+    const QString folder = compare::makerFolder(g.gv_LogDir, mv_PrjNmR, mv_TaskNmT, mv_ExecNmT, profiles);
+    auto tell = [&] {
+        if (!result.firstFailure.isEmpty()) mdProc::s_Msg(result.firstFailure);
+        mdProc::s_Msg(done);
+    };
     {
         BusyPointer busy;
         const QString failedLevel = compare::makeMakerFolder(g.gv_LogDir, folder);
         showMakerProgress(count);
-        result = runBatch(this, count, failedLevel.isEmpty() ? QString() : compare::folderFailureText(failedLevel),
-                          [this](int i, QString* failed) { return makeProfRow(i, false, failed); });
+        result = runBatch(this, count, failedLevel.isEmpty() ? QString() : compare::folderFailureText(failedLevel), makeRow);
         s_fgVar(QString());
         pbDebug->setVisible(false);
         if (QFileInfo(folder).isDir()) app::openPath(folder);
+        if (tellWhileBusy) tell();
     }
-    if (!result.firstFailure.isEmpty()) mdProc::s_Msg(result.firstFailure);
-    mdProc::s_Msg(QStringLiteral("SQL Profile 일괄 생성 작업이 완료되었습니다."));
+    if (!tellWhileBusy) tell();
     txtOut->setFocus();
 }
 
@@ -273,34 +285,7 @@ void frmCompare::s_MakePtd(int row, const QString& mode)
 
 void frmCompare::s_AllMkPTD()
 {
-    if (!repOpen()) return cmdCnR1_Click();
-    const auto& g = app::gv();
-    grid::FlexGrid* grid = fgSQLGrid;
-    if (!listed(grid)) {
-        mdProc::s_Msg(QStringLiteral("대상 목록이 없습니다."));
-        return txtOut->setFocus();
-    }
-    if (!f_PrjValidate(QStringLiteral("PRJ_INFO"))) return txtOut->setFocus();
-    const int count = grid->rows() - 1;
-    if (mdProc::s_Msg(QStringLiteral(" 총 ") + QString::number(count) + QStringLiteral("건의 대상에 대해 ") + kCrLf
-                          + QStringLiteral("Orange PTD 파일 생성 작업을 시작하시겠습니까?"),
-                      app::MsgButtons::YesNo)
-        != app::MsgAnswer::Yes)
-        return txtOut->setFocus();
-
-    compare::BatchResult result;
-    const QString folder = compare::makerFolder(g.gv_LogDir, mv_PrjNmR, mv_TaskNmT, mv_ExecNmT, false);
-    {
-        BusyPointer busy;
-        const QString failedLevel = compare::makeMakerFolder(g.gv_LogDir, folder);
-        showMakerProgress(count);
-        result = runBatch(this, count, failedLevel.isEmpty() ? QString() : compare::folderFailureText(failedLevel),
-                          [this](int i, QString* failed) { return makePtdRow(i, false, failed); });
-        s_fgVar(QString());
-        pbDebug->setVisible(false);
-        if (QFileInfo(folder).isDir()) app::openPath(folder);
-        if (!result.firstFailure.isEmpty()) mdProc::s_Msg(result.firstFailure);
-        mdProc::s_Msg(QStringLiteral("Orange용 .PTD 파일 일괄 생성 작업이 완료되었습니다."));
-    }
-    txtOut->setFocus();
+    makeAllRows(QStringLiteral("Orange PTD 파일 생성 작업을 시작하시겠습니까?"), false,
+                [this](int i, QString* failed) { return makePtdRow(i, false, failed); },
+                QStringLiteral("Orange용 .PTD 파일 일괄 생성 작업이 완료되었습니다."), true);
 }

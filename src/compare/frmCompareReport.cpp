@@ -416,7 +416,8 @@ void frmCompare::mnuViewRunTmSQL_Click()
     s_GetRunTmSQL();
 }
 
-void frmCompare::mnuMkProfile_Click()
+// One row's profile or .PTD file: the current data row, with the repository connection
+void frmCompare::makeForCurrentRow(void (frmCompare::*maker)(int, const QString&))
 {
     if (!db::cns().rep) {
         cmdCnR1_Click();
@@ -429,28 +430,14 @@ void frmCompare::mnuMkProfile_Click()
     }
     setCursor(Qt::WaitCursor);
     app::setBusy(true);
-    s_MakeSQLProf(fg.row(), QStringLiteral("SINGLE"));
+    (this->*maker)(fg.row(), QStringLiteral("SINGLE"));
     unsetCursor();
     app::setBusy(false);
 }
 
-void frmCompare::mnuMkPTD_Click()
-{
-    if (!db::cns().rep) {
-        cmdCnR1_Click();
-        return;
-    }
-    const grid::FlexGrid& fg = *fgSQLGrid;
-    if (fg.row() == 0 || fg.textMatrix(fg.row(), 0).isEmpty()) {
-        mdProc::s_Msg(QStringLiteral("선택된 ROW가 없습니다."));
-        return;
-    }
-    setCursor(Qt::WaitCursor);
-    app::setBusy(true);
-    s_MakePtd(fg.row(), QStringLiteral("SINGLE"));
-    unsetCursor();
-    app::setBusy(false);
-}
+void frmCompare::mnuMkProfile_Click() { makeForCurrentRow(&frmCompare::s_MakeSQLProf); }
+
+void frmCompare::mnuMkPTD_Click() { makeForCurrentRow(&frmCompare::s_MakePtd); }
 
 void frmCompare::mnuMkTRptRow_Click()
 {
