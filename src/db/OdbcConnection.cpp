@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QMetaObject>
 #include <QStringEncoder>
+#include <QTimer>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -43,6 +44,7 @@ constexpr qsizetype kPieceBytes = 32768;
 constexpr SQLLEN kBindBytes = 512;          // bound buffer of a long or unbounded value
 constexpr SQLLEN kFirstPieceBytes = 4096;   // first piece of a value read with SQLGetData
 constexpr SQLLEN kMaxPieceBytes = 4 << 20;
+constexpr std::chrono::milliseconds kCancelAgain{20};   // a cancel that may have been lost goes again
 constexpr size_t kBlockBytes = 8u << 20;    // bound buffers of one block fetch
 constexpr SQLULEN kMaxBlockRows = 1024;
 
@@ -233,6 +235,14 @@ struct OdbcConnection::Worker {
             jobs.push_back(std::move(job));
         }
         cv.notify_one();
+    }
+
+    // Cancels the running statement, and one that starts after this
+    void cancelRunning()
+    {
+        std::lock_guard<std::mutex> lock(stmtMutex);
+        cancelled = true;
+        if (running) SQLCancel(running);
     }
 
     template <class F>
@@ -813,7 +823,7 @@ OdbcConnection::~OdbcConnection()
 {
     // The last reference may go while a statement runs: stop it rather than wait for it.
     while (w_->busy) {
-        cancel();
+        w_->cancelRunning();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     w_.reset();   // disconnects and joins the worker
@@ -858,9 +868,15 @@ bool OdbcConnection::open(const QString& connectionString)
 void OdbcConnection::close()
 {
     const bool wasExecuting = executing_;
-    if (wasExecuting) cancel();
     Worker* w = w_.get();
-    w->call([w] { w->disconnect(); });   // after the cancelled statement has stopped
+    if (wasExecuting) w->cancelRunning();
+    // Disconnects after the cancelled statement has stopped. A cancel that reaches the driver while it is
+    // still starting the statement is lost there, so it goes again until the statement has stopped.
+    std::packaged_task<void()> task([w] { w->disconnect(); });
+    std::future<void> disconnected = task.get_future();
+    w->post([&task] { task(); });
+    while (wasExecuting && disconnected.wait_for(kCancelAgain) == std::future_status::timeout) w->cancelRunning();
+    disconnected.get();
     open_ = false;
     inTrans_ = false;
     if (wasExecuting) {
@@ -952,9 +968,19 @@ void OdbcConnection::finishAsync(quint64 run)
 
 void OdbcConnection::cancel()
 {
-    std::lock_guard<std::mutex> lock(w_->stmtMutex);
-    w_->cancelled = true;
-    if (w_->running) SQLCancel(w_->running);
+    w_->cancelRunning();
+    if (executing_) cancelAgain(run_);
+}
+
+// A cancel that reaches the driver while it is still starting the statement is lost there: it goes again
+// until the statement has ended.
+void OdbcConnection::cancelAgain(quint64 run)
+{
+    QTimer::singleShot(kCancelAgain, this, [this, run] {
+        if (!executing_ || run != run_ || !w_->cancelled) return;
+        w_->cancelRunning();
+        cancelAgain(run);
+    });
 }
 
 bool OdbcConnection::beginTrans()

@@ -76,6 +76,7 @@ public:
 private:
     bool refuseWhenBusy();
     void finishAsync(quint64 run);
+    void cancelAgain(quint64 run);
     void finishBlock(quint64 run, std::shared_ptr<RowOutcomes> out);
 
     std::unique_ptr<Worker> w_;

@@ -367,6 +367,36 @@ TEST_P(SqliteOdbc, CloseWhileExecutingEndsTheStatementAndFreesTheConnection)
     EXPECT_EQ(completions, 2);
 }
 
+// A cancel may come at any moment of a statement's start, also while the driver is still setting the
+// statement up, where a single cancel is lost: the statement stops at once all the same.
+TEST_P(SqliteOdbc, AStatementStopsWhenCancelledAtAnyMomentOfItsStart)
+{
+    const struct {
+        const char* how;
+        bool close;
+    } ways[] = {{"close", true}, {"cancel", false}};
+    for (const auto& way : ways) {
+        for (int us = 0; us <= 800; us += 4) {
+            ASSERT_TRUE(cn.executeAsync(countTo(300000000))) << qPrintable(cn.errDescription());
+            QElapsedTimer t;
+            t.start();
+            while (t.nsecsElapsed() < us * 1000LL) {
+            }
+            if (way.close) {
+                cn.close();
+            } else {
+                cn.cancel();
+                pumpWhileExecuting();
+            }
+            ASSERT_LT(t.elapsed(), 5000) << way.how << " " << us << " microseconds after the start";
+            EXPECT_FALSE(cn.result()) << way.how << " " << us;
+            if (way.close) {
+                ASSERT_TRUE(cn.open(text_)) << qPrintable(cn.errDescription());
+            }
+        }
+    }
+}
+
 TEST_P(SqliteOdbc, RefusalsCarryTheirNumbers)
 {
     EXPECT_FALSE(cn.commitTrans());
