@@ -611,12 +611,12 @@ void frmCompare::buildMenus()
 
     mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
-    mnuSetFNReport = item(mnuOptions, "mnuSetFNReport", QStringLiteral("Set File Name Format for Tuning Report (&S)"));
+    mnuProfCatAFUser = item(mnuOptions, "mnuProfCatAFUser", QStringLiteral("Set Profile Category = TOBE DBUser"), true, false);
     mnuTRptGB0 = separator(mnuOptions, "mnuTRptGB0");
+    mnuSetFNReport = item(mnuOptions, "mnuSetFNReport", QStringLiteral("Set File Name Format for Tuning Report (&S)"));
+    mnuTRptGB1 = separator(mnuOptions, "mnuTRptGB1");
     mnuTRptPrjNm = item(mnuOptions, "mnuTRptPrjNm", QStringLiteral("Save \"Tuning Report\" by Project Name Folder"), true, true);
     mnuTRptDBUser = item(mnuOptions, "mnuTRptDBUser", QStringLiteral("Save \"Tuning Report\" by TO-BE DBUser Name Folder"), true, false);
-    mnuTRptGB1 = separator(mnuOptions, "mnuTRptGB1");
-    mnuProfCatAFUser = item(mnuOptions, "mnuProfCatAFUser", QStringLiteral("Set Profile Category = TOBE DBUser"), true, false);
 }
 
 // Captions of check boxes, options, labels and buttons fit their controls at the program's font.
