@@ -7,6 +7,7 @@
 
 #include "app/Dialogs.h"
 #include "app/Globals.h"
+#include "app/Heap.h"
 #include "app/Launcher.h"
 #include "db/Connection.h"
 #include "db/Connections.h"
@@ -18,6 +19,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
@@ -169,8 +171,25 @@ public:
 
     int tuneReads = 0;
 
+    // The tuner's colour marks of rows 1 to n, made before the run is timed
+    void prepare(int n)
+    {
+        spans_.resize(n + 1);
+        for (int i = 1; i <= n; ++i)
+            if (spans_[i].isEmpty()) spans_[i] = rowSpans(i, rowTuneSql(*d_, i).size());
+    }
+
 private:
     db::RecordsetPtr answer(const QString& sql, const db::Params& p);
+    // The tables that do not change from row to row, made on first use; every reader rewinds them.
+    db::RecordsetPtr kept(const QString& key, const std::function<db::RecordsetPtr()>& make)
+    {
+        db::RecordsetPtr& rs = kept_[key];
+        if (!rs) rs = make();
+        return rs;
+    }
+    QHash<QString, db::RecordsetPtr> kept_;
+    QList<QString> spans_;
 
     const RowData* d_;
     const int* listRows_;
@@ -238,7 +257,7 @@ db::RecordsetPtr MemoryConnection::answer(const QString& sql, const db::Params& 
         const QString desc = QStringLiteral("-- [ASIS] SQL_ID = s%1\r\nINDEX ORDERS_IX1 added; LINE_NO range now uses it.\r\n"
                                             "Buffer gets down by 90 %.")
                                  .arg(i)
-            + QStringLiteral("\r\n[SET_COLOR]") + rowSpans(i, tuned.size());
+            + QStringLiteral("\r\n[SET_COLOR]") + (i < spans_.size() ? spans_[i] : rowSpans(i, tuned.size()));
         const QString n = QString::number(100 + i * 3);
         return table(QStringLiteral("executions_t2 elap_time_t2 cpu_time_t2 buff_gets_t2 disk_reads_t2 other_xml_t2 tuner tune_dt "
                                     "tune_type tune_status tune_sql tune_plan tune_desc tune_file web_url applier apply_dept "
@@ -253,26 +272,32 @@ db::RecordsetPtr MemoryConnection::answer(const QString& sql, const db::Params& 
                        QStringLiteral("111\r\n222\r\n333"), QString(), QString()}});
     }
     // The TO-BE plan: 20 to 200 lines
-    if (sql.contains(QLatin1String("sql_plan c")))
-        return table({QStringLiteral("ID"), QStringLiteral("PID"), QStringLiteral("PLAN"), QStringLiteral("KIND")}, d.plans[planLinesOf(rowOf(p)) - 20]);
+    if (sql.contains(QLatin1String("sql_plan c"))) {
+        const int lines = planLinesOf(rowOf(p));
+        return kept(QStringLiteral("plan%1").arg(lines), [&] {
+            return table({QStringLiteral("ID"), QStringLiteral("PID"), QStringLiteral("PLAN"), QStringLiteral("KIND")}, d.plans[lines - 20]);
+        });
+    }
     // The bind pane and the outline hints of the row
-    if (sql.contains(QLatin1String("QXM$SQL_BIND"))) {
-        QList<QStringList> rows;
-        for (const QString& b : d.bindLines) rows << QStringList{b, QString::number(d.bindLines.size())};
-        return table({QStringLiteral("B1"), QStringLiteral("TCNT")}, rows);
-    }
+    if (sql.contains(QLatin1String("QXM$SQL_BIND")))
+        return kept(QStringLiteral("bind"), [&] {
+            QList<QStringList> rows;
+            for (const QString& b : d.bindLines) rows << QStringList{b, QString::number(d.bindLines.size())};
+            return table({QStringLiteral("B1"), QStringLiteral("TCNT")}, rows);
+        });
     if (sql.contains(QLatin1String("/other_xml/outline_data")))
-        return table({QStringLiteral("P1"), QStringLiteral("P2")}, {{d.hints, d.hintXml}});
+        return kept(QStringLiteral("outline"), [&] { return table({QStringLiteral("P1"), QStringLiteral("P2")}, {{d.hints, d.hintXml}}); });
     // Captured binds
-    if (sql.contains(QLatin1String("extract_binds"))) {
-        QList<QStringList> rows;
-        for (int k = 1; k <= 3; ++k)
-            rows << QStringList{QStringLiteral("%1").arg(k * 111), QString::number(k), QStringLiteral(":B%1").arg(k), QStringLiteral("NUMBER"),
-                                QStringLiteral("250114-104000"), QString()};
-        return table({QStringLiteral("VALUE_STRING"), QStringLiteral("POSITION"), QStringLiteral("NAME"), QStringLiteral("DATATYPE_STRING"),
-                      QStringLiteral("LAST_CAPTURED"), QStringLiteral("DUP_POSITION")},
-                     rows);
-    }
+    if (sql.contains(QLatin1String("extract_binds")))
+        return kept(QStringLiteral("captured"), [] {
+            QList<QStringList> rows;
+            for (int k = 1; k <= 3; ++k)
+                rows << QStringList{QStringLiteral("%1").arg(k * 111), QString::number(k), QStringLiteral(":B%1").arg(k), QStringLiteral("NUMBER"),
+                                    QStringLiteral("250114-104000"), QString()};
+            return table({QStringLiteral("VALUE_STRING"), QStringLiteral("POSITION"), QStringLiteral("NAME"), QStringLiteral("DATATYPE_STRING"),
+                          QStringLiteral("LAST_CAPTURED"), QStringLiteral("DUP_POSITION")},
+                         rows);
+        });
     if (qEnvironmentVariableIsSet("ZV_BENCH_DETAIL")) std::fprintf(stderr, "unanswered: %s\n", qPrintable(sql.left(120)));
     auto rs = std::make_shared<db::Recordset>(QStringList{QStringLiteral("X")});
     rs->close();
@@ -320,6 +345,7 @@ double runTar(const QStringList& args, const QString& cwd)
 int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    app::keepFreedHeap();   // as the program's main does
     QApplication qapp(argc, argv);
     QList<int> sizes;
     for (int i = 1; i < argc; ++i) sizes << QString::fromLocal8Bit(argv[i]).toInt();
@@ -367,6 +393,7 @@ int main(int argc, char** argv)
     std::printf("rows     report (ms)  per row (ms)  tar -xf (ms)  ratio   files  MB\n");
     for (const int n : sizes) {
         listRowsWanted = n;
+        cn->prepare(n);
         w->cmdDo_Click();
         const int listed = w->fgSQLGrid->rows() - 1;
         double best = 1e300, bestTar = 1e300;
