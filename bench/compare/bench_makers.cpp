@@ -10,6 +10,7 @@
 #include "db/Connections.h"
 #include "db/Recordset.h"
 #include "grid/FlexGrid.h"
+#include "sqltext/TextServices.h"
 
 #include <QLineEdit>
 #include <QApplication>
@@ -220,6 +221,7 @@ int main(int argc, char** argv)
     int maxN = 0;
     for (int n : sizes) maxN = qMax(maxN, n);
 
+    sqltext::initTextServices();   // the keyword colourer of the program, as the panes use it
     YesMessages messages;
     app::setMessageService(&messages);
     app::setPathOpener([](const QString&) { return true; });

@@ -40,6 +40,8 @@ const QString CRLF = QStringLiteral("\r\n");
 
 QString paneText(const QTextEdit* t) { return t->toPlainText().replace(QLatin1Char('\n'), CRLF); }
 void setPane(QTextEdit* t, const QString& text) { t->setPlainText(QString(text).replace(CRLF, QStringLiteral("\n"))); }
+// setPane and the keyword colours in one fill
+void setColorPane(QTextEdit* t, const QString& text) { mdSQL::s_SetKeyColorText(t, QString(text).replace(CRLF, QStringLiteral("\n"))); }
 
 void setBack(QLineEdit* e, quint32 bgr)
 {
@@ -413,10 +415,8 @@ void frmCompare::s_PlanApplyFilter(const QString& side)
 {
     const compare::PlanView v =
         compare::planApplyFilter(side, chkOriPlanTxt->isChecked(), planOptions(this), mv_PlanAsis, mv_PlanTobe);
-    if (v.setAsis) setPane(txtPlanOC1, v.asis);
-    if (v.setTobe) setPane(txtPlanNC1, v.tobe);
-    if (v.setAsis) mdSQL::s_SQLKeyColor(txtPlanOC1, 0, 0, false);
-    if (v.setTobe) mdSQL::s_SQLKeyColor(txtPlanNC1, 0, 0, false);
+    if (v.setAsis) setColorPane(txtPlanOC1, v.asis);
+    if (v.setTobe) setColorPane(txtPlanNC1, v.tobe);
     if (v.paintKinds)
         for (QLineEdit* e : {txtPlanGBO, txtPlanGBN}) setBack(e, v.kindColour);
 }
