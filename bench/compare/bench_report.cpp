@@ -12,6 +12,7 @@
 #include "db/Connection.h"
 #include "db/Connections.h"
 #include "grid/FlexGrid.h"
+#include "sqltext/TextServices.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -358,7 +359,7 @@ int main(int argc, char** argv)
     QTemporaryDir base;
     auto& g = app::gv();
     g.gv_RepOwner = QStringLiteral("SCOTT");
-    g.gv_KeywordColor = false;
+    sqltext::initTextServices();   // the program's keyword colourer; the panes colour as the program does
     g.gv_BaseDir = base.path();
     g.gv_BaseDir0 = base.path();
     g.gv_ConfigDir = base.filePath(QStringLiteral("Config"));

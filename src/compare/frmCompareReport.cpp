@@ -53,10 +53,19 @@ bool completeStatus(const QString& s)
 // A box's text with CR LF line ends, as the program's texts are held
 QString boxText(const QTextEdit* box)
 {
-    QString t = box->toPlainText();
-    t.replace(CRLF, QStringLiteral("\n"));
-    t.replace(u'\n', CRLF);
-    return t;
+    const QString t = box->toPlainText();
+    QString out;
+    out.reserve(t.size() + t.count(u'\n'));
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] != u'\n') continue;
+        const bool crlf = i > 0 && t[i - 1] == u'\r';
+        out.append(QStringView(t).mid(from, i - from));
+        out.append(crlf ? QStringLiteral("\n") : CRLF);
+        from = i + 1;
+    }
+    out.append(QStringView(t).mid(from));
+    return out;
 }
 
 QString flatText(QString t)
