@@ -163,8 +163,8 @@ QString f_WriteUTF8(const QString& path, const QString& text)
     if (path.isEmpty() || text.isEmpty()) return {};
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return readErrorText(f);
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.flush()) return readErrorText(f);
+    const QByteArray bytes = text.toUtf8();
+    if (f.write("\xEF\xBB\xBF", 3) != 3 || f.write(bytes) != bytes.size() || !f.flush()) return readErrorText(f);
     return {};
 }
 

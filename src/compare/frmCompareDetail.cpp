@@ -241,8 +241,7 @@ void frmCompare::f_GetBindProf(const QString& mode)
                                    + binds.text);
             mv_RowErrLog += errorEntry(QStringLiteral("------------ Get Bind Value -----------------"), binds);
         } else if (chkUseBind->isChecked()) {
-            setPane(txtBindR1, compare::bindPaneText(bindLines));
-            mdSQL::s_SQLKeyColor(txtBindR1, 0, 0, false);
+            setColorPane(txtBindR1, compare::bindPaneText(bindLines));
         } else {
             txtBindR1->clear();
         }
@@ -264,9 +263,8 @@ void frmCompare::f_GetBindProf(const QString& mode)
             mv_RowErrLog += errorEntry(QStringLiteral("------------ Get SQL Profile -----------------"), outline);
         } else if (hasOutline) {
             if (chkUseSP->isChecked()) {
-                setPane(txtHintProfR1, hints);
+                setColorPane(txtHintProfR1, hints);
                 setPane(txtHintProfR2, xml);
-                mdSQL::s_SQLKeyColor(txtHintProfR1, 0, 0, false);
             } else {
                 txtHintProfR1->clear();
                 txtHintProfR2->clear();

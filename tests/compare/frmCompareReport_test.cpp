@@ -18,6 +18,7 @@
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -623,4 +625,31 @@ TEST_F(ReportTest, EmptyApplierAndASpanListWithoutItsLastSlash)
     const QString dir = reportDir() + QStringLiteral("/PRJ_A/");
     EXPECT_EQ(readBytes(dir + QStringLiteral("R.SQL")), QByteArray("REQ=x||"));
     EXPECT_EQ(readBytes(dir + QStringLiteral("R.HTML")), QByteArray("\xEF\xBB\xBFT=SELECT<br>1|R=|"));
+}
+
+TEST_F(ReportTest, BatchLeavesItsBoxesShownAndLaidOut)
+{
+    frmCompare* w = load();
+    list(w, {{{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}});
+    for (int i = 1; i <= 3; ++i)
+        cn_->onPattern(kSqlLookup).rows(kSqlCols, {{QStringLiteral("select %1\r\n  from t").arg(i), QStringLiteral("s%1").arg(i), QString(), QString()}}).once();
+    tuneRow({{"tune_status", kCompleted}, {"tune_sql", "SELECT 1\r\n  FROM DUAL"}, {"tune_plan", "0 SELECT STATEMENT\r\n1  FAST DUAL"},
+             {"tune_desc", "index added\r\n[SET_COLOR]0:6:B/"}});
+    makeCurrent(w, 2);
+    w->show();
+    trap_.answers = {app::MsgAnswer::Yes};
+    item("mnuMkTRptAll")->trigger();
+
+    EXPECT_EQ(trap_.last(), u("총 3 개의 튜닝된 SQL에 대한 보고서 생성이 완료되었습니다."));
+    // The SQL pane keeps the last report's text; the tuning panel is the current row's again
+    EXPECT_EQ(w->txtSQLR1->toPlainText(), QStringLiteral("select 3\n  from t"));
+    EXPECT_EQ(w->txtTuneSQL->toPlainText(), QStringLiteral("SELECT 1\n  FROM DUAL"));
+    EXPECT_EQ(w->sbDebug->currentMessage(), u(" 3 번째 파일 생성 완료."));
+    EXPECT_EQ(w->pbDebug->value(), 3);
+    // Every box the rows passed through paints again; a shown one has its lines laid out for what it holds
+    for (QTextEdit* box : {w->txtSQLR1, w->txtBindR1, w->txtTuneSQL, w->txtTunePlan, w->txtTuneDesc})
+        EXPECT_TRUE(box->updatesEnabled()) << qPrintable(box->objectName());
+    ASSERT_TRUE(w->txtSQLR1->isVisible());
+    EXPECT_GT(w->txtSQLR1->document()->documentLayout()->documentSize().height(), 2 * w->txtSQLR1->fontMetrics().height());
+    EXPECT_TRUE(w->sbDebug->updatesEnabled());
 }
