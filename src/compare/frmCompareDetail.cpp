@@ -40,8 +40,8 @@ const QString CRLF = QStringLiteral("\r\n");
 
 QString paneText(const QTextEdit* t) { return t->toPlainText().replace(QLatin1Char('\n'), CRLF); }
 void setPane(QTextEdit* t, const QString& text) { t->setPlainText(QString(text).replace(CRLF, QStringLiteral("\n"))); }
-// setPane and the keyword colours in one fill
-void setColorPane(QTextEdit* t, const QString& text) { mdSQL::s_SetKeyColorText(t, QString(text).replace(CRLF, QStringLiteral("\n"))); }
+// setPane and the keyword colours in one fill (the box reads CR LF as one line end)
+void setColorPane(QTextEdit* t, const QString& text) { mdSQL::s_SetKeyColorText(t, text); }
 
 void setBack(QLineEdit* e, quint32 bgr)
 {

@@ -309,9 +309,18 @@ void s_SetKeyColorText(QTextEdit* box, const QString& text)
     }
     QString shown;
     if (plain) {
-        shown = text;
-        shown.replace(kCrLf, QStringLiteral("\n"));
-        shown.replace(u'\r', u'\n');
+        const qsizetype cr = text.indexOf(u'\r');
+        if (cr < 0) {
+            shown = text;
+        } else {   // CR LF and a lone CR become LF, in one pass
+            shown.reserve(text.size());
+            shown += QStringView(text).first(cr);
+            for (qsizetype i = cr; i < text.size(); ++i) {
+                if (text[i] != u'\r') shown += text[i];
+                else if (i + 1 < text.size() && text[i + 1] == u'\n') continue;
+                else shown += u'\n';
+            }
+        }
         plain = sqltext::vbLength(shown) <= 30000;
     }
     std::vector<sqltext::SqlParser::Token> tokens;
