@@ -5,6 +5,7 @@
 
 #include "app/Dialogs.h"
 #include "app/Globals.h"
+#include "app/Heap.h"
 #include "app/Launcher.h"
 #include "db/Connection.h"
 #include "db/Connections.h"
@@ -213,6 +214,7 @@ double tarExtract(const QString& folder, int runs, qint64* bytes)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    app::keepFreedHeap();   // as the program's main does
     QApplication app(argc, argv);
     QList<int> sizes;
     for (int i = 1; i < argc; ++i) sizes << QByteArray(argv[i]).toInt();

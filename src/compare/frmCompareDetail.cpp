@@ -137,6 +137,17 @@ OriginalPlan originalPlan(const QString& planTemplate, const QString& captureId)
     return p;
 }
 
+// The plan panes as the view options show the two plans; with kinds, the kind boxes coloured by them.
+void showPlans(frmCompare* w, const QString& side, bool kinds)
+{
+    const compare::PlanView v =
+        compare::planApplyFilter(side, w->chkOriPlanTxt->isChecked(), planOptions(w), w->mv_PlanAsis, w->mv_PlanTobe, kinds);
+    if (v.setAsis) setColorPane(w->txtPlanOC1, v.asis);
+    if (v.setTobe) setColorPane(w->txtPlanNC1, v.tobe);
+    if (v.paintKinds)
+        for (QLineEdit* e : {w->txtPlanGBO, w->txtPlanGBN}) setBack(e, v.kindColour);
+}
+
 QString planTemplate()
 {
     const auto& g = app::gv();
@@ -345,7 +356,7 @@ void frmCompare::f_GetPlan(const QString& mode, const QString& side)
             mv_PlanTobe = r.value(QStringLiteral("af_plan"));
             txtPlanGBO->setText(r.value(QStringLiteral("bf_src")).toLower());
             txtPlanGBN->setText(r.value(QStringLiteral("af_src")).toLower());
-            s_PlanApplyFilter(QString());
+            showPlans(this, QString(), false);   // the kind boxes take the colour of the two hashes below
             const int bh = r.fieldIndex(QStringLiteral("bf_plan_hash")), ah = r.fieldIndex(QStringLiteral("af_plan_hash"));
             const bool same = bh >= 0 && ah >= 0 && !r.isNull(bh) && !r.isNull(ah) && r.value(bh) == r.value(ah);
             for (QLineEdit* e : {txtPlanGBO, txtPlanGBN}) setBack(e, same ? compare::kPlanSame : compare::kPlanDiff);
@@ -409,15 +420,7 @@ void frmCompare::txtPlanNC1_Click()
 
 // ---- plan view and comparison
 
-void frmCompare::s_PlanApplyFilter(const QString& side)
-{
-    const compare::PlanView v =
-        compare::planApplyFilter(side, chkOriPlanTxt->isChecked(), planOptions(this), mv_PlanAsis, mv_PlanTobe);
-    if (v.setAsis) setColorPane(txtPlanOC1, v.asis);
-    if (v.setTobe) setColorPane(txtPlanNC1, v.tobe);
-    if (v.paintKinds)
-        for (QLineEdit* e : {txtPlanGBO, txtPlanGBN}) setBack(e, v.kindColour);
-}
+void frmCompare::s_PlanApplyFilter(const QString& side) { showPlans(this, side, true); }
 
 QString frmCompare::f_GetCompPlan(const QString& planText) const { return compare::f_GetCompPlan(planText, planOptions(this)); }
 

@@ -1,4 +1,5 @@
 #include "sqltext/LayoutHold.h"
+#include "sqltext/ColorDocument.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextDocument>
@@ -19,12 +20,14 @@ LayoutHold::LayoutHold(std::initializer_list<QTextEdit*> boxes)
         held_.push_back({box, doc, doc->pageSize(), box->updatesEnabled()});
         box->setUpdatesEnabled(false);
         doc->setPageSize(QSizeF(0, 0));
+        holdColorLayout(doc, true);
     }
 }
 
 LayoutHold::~LayoutHold()
 {
     for (auto h = held_.rbegin(); h != held_.rend(); ++h) {
+        if (h->doc) holdColorLayout(h->doc, false);
         if (h->doc && h->doc->pageSize().isNull()) {
             h->doc->setPageSize(h->page);
             h->doc->documentLayout()->documentSize();

@@ -80,6 +80,11 @@ TEST(LayoutHold, FillsReachTheDocumentAndOneLayoutFollows)
     EXPECT_TRUE(every);
     EXPECT_TRUE(box.updatesEnabled());
     EXPECT_EQ(colorAt(box, 14), QColor(0, 0, 255));
+    // ... and paints it in its colours: they lie over the line again.
+    bool painted = false;
+    for (const QTextLayout::FormatRange& r : box.document()->begin().layout()->formats())
+        painted = painted || (r.start <= 14 && 14 < r.start + r.length && r.format.foreground().color() == QColor(0, 0, 255));
+    EXPECT_TRUE(painted);
     EXPECT_GT(box.document()->documentLayout()->documentSize().height(), lineHeight);
 
     // Resized while held: laid out at the new width, which the end of the hold keeps.
