@@ -31,6 +31,7 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 
@@ -159,8 +160,8 @@ protected:
             + QStringLiteral(").") + ext;
     }
     QAction* item(const char* name) { return frmMenu1::instance()->item(QLatin1String(name)); }
-    // The answer of the tuning-result read: the given columns, the others empty
-    void tuneRow(const Row& values)
+    // The answer of the tuning-result read: the given columns, the others empty (for one read only, once)
+    void tuneRow(const Row& values, bool once = false)
     {
         const QStringList cols = QStringLiteral(
                                      "executions_t2 elap_time_t2 cpu_time_t2 buff_gets_t2 disk_reads_t2 other_xml_t2 tuner tune_dt "
@@ -170,7 +171,8 @@ protected:
                                      .split(u' ');
         QStringList r;
         for (const QString& c : cols) r << values.value(c);
-        cn_->onPattern(QStringLiteral("^select \r\n    executions_t2, ")).rows(cols, {r});
+        auto& rule = cn_->onPattern(QStringLiteral("^select \r\n    executions_t2, ")).rows(cols, {r});
+        if (once) rule.once();
     }
 
     test::ScopedGlobals g_;
@@ -652,4 +654,24 @@ TEST_F(ReportTest, BatchLeavesItsBoxesShownAndLaidOut)
     ASSERT_TRUE(w->txtSQLR1->isVisible());
     EXPECT_GT(w->txtSQLR1->document()->documentLayout()->documentSize().height(), 2 * w->txtSQLR1->fontMetrics().height());
     EXPECT_TRUE(w->sbDebug->updatesEnabled());
+}
+
+TEST_F(ReportTest, MarksOfOneRowsTunedSqlStayWithIt)
+{
+    frmCompare* w = load();
+    list(w, {{{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}});
+    const Row plain{{"tune_status", kCompleted}, {"tune_sql", "UPDATE T SET X = 1"}};
+    tuneRow(plain, true);
+    tuneRow({{"tune_status", kCompleted}, {"tune_sql", "SELECT 1 FROM DUAL"}, {"tune_desc", "d\r\n[SET_COLOR]0:6:B/"}}, true);
+    tuneRow(plain, true);   // the current row read again after the batch
+    makeCurrent(w, 1);
+    trap_.answers = {app::MsgAnswer::Yes};
+    item("mnuMkTRptAll")->trigger();
+
+    ASSERT_EQ(w->txtTuneSQL->toPlainText(), QStringLiteral("UPDATE T SET X = 1"));
+    for (int at : {1, 10}) {
+        QTextCursor c(w->txtTuneSQL->document());
+        c.setPosition(at);
+        EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold) << at;
+    }
 }
