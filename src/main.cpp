@@ -1,3 +1,4 @@
+#include "app/Heap.h"
 #include "app/ProgramFont.h"
 #include "db/ClientEnv.h"
 #include "program/Program.h"
@@ -8,6 +9,7 @@
 int main(int argc, char** argv)
 {
     db::setClientLanguage();   // before any thread starts
+    app::keepFreedHeap();
     QApplication a(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("HalcyteSystems"));
     QApplication::setApplicationName(QStringLiteral("QXM"));

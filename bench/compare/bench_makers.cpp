@@ -5,11 +5,13 @@
 
 #include "app/Dialogs.h"
 #include "app/Globals.h"
+#include "app/Heap.h"
 #include "app/Launcher.h"
 #include "db/Connection.h"
 #include "db/Connections.h"
 #include "db/Recordset.h"
 #include "grid/FlexGrid.h"
+#include "sqltext/TextServices.h"
 
 #include <QLineEdit>
 #include <QApplication>
@@ -37,7 +39,18 @@ public:
 struct Stmt {
     QString sql, planAsis, planTobe, xml, hints;
     QStringList binds;
+    // The same as a driver hands them over: UTF-8 bytes
+    QByteArray sql8, planAsis8, planTobe8, xml8, hints8;
+    QList<QByteArray> binds8;
 };
+
+// One row of values given as UTF-8 bytes, as a driver fills a result
+void addRow(db::Recordset& rs, std::initializer_list<QByteArrayView> values)
+{
+    rs.beginRow();
+    for (QByteArrayView v : values) rs.addValueUtf8(v.data(), v.size());
+    rs.endRow();
+}
 
 QString makeSql(QRandomGenerator& r, int n)
 {
@@ -87,12 +100,31 @@ std::vector<Stmt> makeData(int n)
         for (int b = 1; b <= binds; ++b) s.binds << QStringLiteral("%1/!/:B%1/!/NUMBER/!/%2").arg(b).arg(r.bounded(100000));
         s.binds << QStringLiteral("\r----------- Bind Values for Orange ------------------------");
         for (int b = 1; b <= binds; ++b) s.binds << s.binds[b - 1];
+        s.sql8 = s.sql.toUtf8();
+        s.planAsis8 = s.planAsis.toUtf8();
+        s.planTobe8 = s.planTobe.toUtf8();
+        s.xml8 = s.xml.toUtf8();
+        s.hints8 = s.hints.toUtf8();
+        for (const QString& b : s.binds) s.binds8 << b.toUtf8();
     }
     return d;
 }
 
+// n of "b<n>", "c<n>" or "t<n>"; 0 for anything else
+int rowKey(QStringView v)
+{
+    if (v.size() < 2 || (v[0] != u'b' && v[0] != u'c' && v[0] != u't')) return 0;
+    int n = 0;
+    for (qsizetype i = 1; i < v.size(); ++i) {
+        if (!v[i].isDigit()) return 0;
+        n = n * 10 + v[i].digitValue();
+    }
+    return n;
+}
+
 // Answers the row statements of the compare window from memory: the row is found by its BASE_SQL_ID
-// parameter ("b<n>") or its capture id ('c<n>' / 't<n>') in the text or the parameters.
+// parameter ("b<n>") or its capture id ('c<n>' / 't<n>') in the text or the parameters, without a
+// regular expression, so that the double costs little beside the window's own work.
 class MemoryConnection : public db::Connection {
 public:
     explicit MemoryConnection(const std::vector<Stmt>* d) : data_(d) {}
@@ -112,47 +144,37 @@ public:
     {
         if (affected) *affected = -1;
         ++statements;
-        static const QRegularExpression key(QStringLiteral("^([bct])(\\d+)$"));
-        static const QRegularExpression lit(QStringLiteral("'([bct])(\\d+)'"));
+        // The row's number from a parameter "b<n>" / "c<n>" / "t<n>", else from a quoted 'c<n>' in the text
         int n = 0;
-        bool tobe = false;
         for (const db::Param& p : params) {
-            const auto m = key.match(p.value.toString());
-            if (m.hasMatch()) {
-                n = m.captured(2).toInt();
-                tobe = m.captured(1) == u"t";
-                break;
-            }
+            if ((n = rowKey(p.value.toString())) > 0) break;
         }
-        if (n == 0) {
-            const auto m = lit.match(sql);
-            if (m.hasMatch()) {
-                n = m.captured(2).toInt();
-                tobe = m.captured(1) == u"t";
-            }
+        for (qsizetype q = sql.indexOf(u'\''); n == 0 && q >= 0; q = sql.indexOf(u'\'', q + 1)) {
+            const qsizetype end = sql.indexOf(u'\'', q + 1);
+            if (end < 0) break;
+            n = rowKey(QStringView(sql).mid(q + 1, end - q - 1));
         }
         auto rs = std::make_shared<db::Recordset>();
         const Stmt* s = n > 0 && n < int(data_->size()) ? &(*data_)[n] : nullptr;
         if (sql.contains(QStringLiteral("QXM$SQL_BIND"))) {
             rs->setFields({QStringLiteral("B1"), QStringLiteral("TCNT")});
-            if (s)
-                for (const QString& b : s->binds) rs->addRow({b, QString::number(s->binds.size())});
+            if (s) {
+                const QByteArray count = QByteArray::number(s->binds8.size());
+                for (const QByteArray& b : s->binds8) addRow(*rs, {b, count});
+            }
         } else if (sql.contains(QStringLiteral("OTHER_XML"))) {
             rs->setFields({QStringLiteral("P1"), QStringLiteral("P2")});
-            if (s) rs->addRow({s->hints, s->xml});
-        } else if (sql.contains(QStringLiteral("bf_plan"), Qt::CaseInsensitive)) {
+            if (s) addRow(*rs, {s->hints8, s->xml8});
+        } else if (sql.contains(QStringLiteral("bf_plan"))) {
             rs->setFields({QStringLiteral("bf_plan"), QStringLiteral("af_plan"), QStringLiteral("bf_plan_hash"),
                            QStringLiteral("af_plan_hash"), QStringLiteral("bf_src"), QStringLiteral("af_src")});
-            if (s) rs->addRow({s->planAsis, s->planTobe, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("MEM"),
-                               QStringLiteral("MEM")});
-        } else if (sql.contains(QStringLiteral("SQL_TEXT"), Qt::CaseInsensitive)
-                   || sql.contains(QStringLiteral("SQL_FULLTEXT"), Qt::CaseInsensitive)) {
+            if (s) addRow(*rs, {s->planAsis8, s->planTobe8, "1", "2", "MEM", "MEM"});
+        } else if (sql.contains(QStringLiteral("SQL_TEXT")) || sql.contains(QStringLiteral("SQL_FULLTEXT"))) {
             rs->setFields({QStringLiteral("SQL_TEXT"), QStringLiteral("ID"), QStringLiteral("A"), QStringLiteral("B")});
-            if (s) rs->addRow({s->sql, QStringLiteral("b%1").arg(n), QString(), QString()});
+            if (s) addRow(*rs, {s->sql8, "b" + QByteArray::number(n), "", ""});
         } else {
             rs->setFields({QStringLiteral("X")});
         }
-        Q_UNUSED(tobe);
         rs->moveFirst();
         return rs;
     }
@@ -212,6 +234,7 @@ double tarExtract(const QString& folder, int runs, qint64* bytes)
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    app::keepFreedHeap();   // as the program's main does
     QApplication app(argc, argv);
     QList<int> sizes;
     for (int i = 1; i < argc; ++i) sizes << QByteArray(argv[i]).toInt();
@@ -220,6 +243,7 @@ int main(int argc, char** argv)
     int maxN = 0;
     for (int n : sizes) maxN = qMax(maxN, n);
 
+    sqltext::initTextServices();   // the keyword colourer of the program, as the panes use it
     YesMessages messages;
     app::setMessageService(&messages);
     app::setPathOpener([](const QString&) { return true; });

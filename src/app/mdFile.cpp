@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
+
+#include <algorithm>
 
 #ifndef Q_OS_WIN
 #include <cerrno>
@@ -129,8 +132,20 @@ bool f_WriteFile(const QString& path, const QString& text)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const QByteArray bytes = text.toLocal8Bit();
-    return f.write(bytes) == bytes.size() && f.flush();
+    // Encoded a piece at a time through one small buffer, so a long text needs no second copy; a piece
+    // never ends between the two halves of a surrogate pair.
+    constexpr qsizetype kPiece = 4096;
+    char buffer[3 * kPiece + 16];
+    const QStringView all(text);
+    QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+    for (qsizetype at = 0; at < all.size();) {
+        qsizetype n = std::min(kPiece, all.size() - at);
+        if (at + n < all.size() && all[at + n - 1].isHighSurrogate()) --n;
+        const qint64 size = encoder.appendToBuffer(buffer, all.mid(at, n)) - buffer;
+        if (f.write(buffer, size) != size) return false;
+        at += n;
+    }
+    return f.flush();
 }
 
 QString f_ReadUTF8(const QString& path)
@@ -148,8 +163,8 @@ QString f_WriteUTF8(const QString& path, const QString& text)
     if (path.isEmpty() || text.isEmpty()) return {};
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return readErrorText(f);
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.flush()) return readErrorText(f);
+    const QByteArray bytes = text.toUtf8();
+    if (f.write("\xEF\xBB\xBF", 3) != 3 || f.write(bytes) != bytes.size() || !f.flush()) return readErrorText(f);
     return {};
 }
 

@@ -179,18 +179,39 @@ void paintSpans(QTextEdit* box, const QString& list)
     box->setTextCursor(home);
 }
 
+namespace {
+const char* htmlEntity(QChar ch)
+{
+    switch (ch.unicode()) {
+    case u'<': return "&lt;";
+    case u'>': return "&gt;";
+    case u'&': return "&amp;";
+    default: return nullptr;
+    }
+}
+
+// Appends the text with "<", ">" and "&" written as entities, in runs between them
+void appendEscaped(QString& out, QStringView text)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char* e = htmlEntity(text[i]);
+        if (!e) continue;
+        out.append(text.mid(from, i - from));
+        out.append(QLatin1String(e));
+        from = i + 1;
+    }
+    out.append(text.mid(from));
+}
+} // namespace
+
 QString htmlEscape(const QString& text)
 {
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar ch) { return htmlEntity(ch) != nullptr; }))
+        return text;   // nothing to escape: the text itself, shared
     QString out;
     out.reserve(text.size() + text.size() / 8);
-    for (QChar ch : text) {
-        switch (ch.unicode()) {
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'>': out += QLatin1String("&gt;"); break;
-        case u'&': out += QLatin1String("&amp;"); break;
-        default: out += ch;
-        }
-    }
+    appendEscaped(out, text);
     return out;
 }
 
@@ -210,17 +231,19 @@ QString spansToHtml(const QString& crlfText, const QString& list)
     QString out;
     out.reserve(crlfText.size() + crlfText.size() / 8);
     if (owner.empty()) {
-        out = htmlEscape(crlfText);
+        appendEscaped(out, crlfText);
     } else {
         for (int p = 0; p < n;) {
             int q = p;
             while (q < n && owner[size_t(q)] == owner[size_t(p)]) ++q;
-            const QString piece = htmlEscape(crlfText.mid(p, q - p));
+            const QStringView piece = QStringView(crlfText).mid(p, q - p);
             if (owner[size_t(p)] < 0) {
-                out += piece;
+                appendEscaped(out, piece);
             } else {
-                out += QStringLiteral("<font color=") + spanColorWord(spans[size_t(owner[size_t(p)])].letter)
-                    + QStringLiteral("><b>") + piece + QStringLiteral("</b></font>");
+                out += QLatin1String("<font color=") + spanColorWord(spans[size_t(owner[size_t(p)])].letter)
+                    + QLatin1String("><b>");
+                appendEscaped(out, piece);
+                out += QLatin1String("</b></font>");
             }
             p = q;
         }

@@ -197,7 +197,7 @@ QString f_GetCompPlan(const QString& planText, const PlanViewOptions& opt)
 }
 
 PlanView planApplyFilter(const QString& side, bool oriPlan, const PlanViewOptions& opt, const QString& asisPlan,
-                         const QString& tobePlan)
+                         const QString& tobePlan, bool kinds)
 {
     PlanView v;
     if (oriPlan) {
@@ -211,11 +211,12 @@ PlanView planApplyFilter(const QString& side, bool oriPlan, const PlanViewOption
     if (side.isEmpty() || side == QLatin1String("ASIS")) {
         v.setAsis = true;
         v.asis = asisPlan;
-        if (!asisPlan.isEmpty()) a = f_GetHashMD5(asisPlan);
+        if (kinds && !asisPlan.isEmpty()) a = f_GetHashMD5(asisPlan);
     }
     if (side.isEmpty() || side == QLatin1String("TOBE")) {
         v.setTobe = true;
         v.tobe = tobePlan;
+        if (!kinds) return v;
         if (!tobePlan.isEmpty()) b = f_GetHashMD5(tobePlan);
         v.paintKinds = true;
         v.kindColour = a == b ? kPlanSame : kPlanDiff;

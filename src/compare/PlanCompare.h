@@ -30,8 +30,9 @@ struct PlanView {
     bool paintKinds = false;
     quint32 kindColour = 0;
 };
+// kinds false: the caller colours the kind boxes itself, so no colour is worked out for them.
 PlanView planApplyFilter(const QString& side, bool oriPlan, const PlanViewOptions& opt, const QString& asisPlan,
-                         const QString& tobePlan);
+                         const QString& tobePlan, bool kinds = true);
 
 // Text of a diff-tool input file (_src.sql, _target.sql): every two blanks become four.
 QString diffInputText(const QString& paneText);

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <limits>
+
 namespace compare {
 
 namespace {
@@ -29,24 +31,49 @@ QString bindOutputText(const QStringList& bindLines)
 {
     qsizetype size = 0;
     for (const QString& l : bindLines) size += l.size() + 2;
-    QString text;
-    text.reserve(size);
-    for (const QString& l : bindLines) text += l + kCrLf;
-    // Every line end becomes CR LF: CR LF and lone LF to CR first, then each CR to CR LF.
-    text.replace(kCrLf, QStringLiteral("\r"));
-    text.replace(u'\n', u'\r');
-    text.replace(QStringLiteral("\r"), kCrLf);
-
-    QString values;
-    values.reserve(text.size() / 2);
-    for (const QStringView line : QStringView(text).split(kCrLf)) {
-        const qsizetype at = line.lastIndexOf(kSep);
-        if (at >= 0) values += line.mid(at + kSep.size());
-        else values += line.mid(qMin<qsizetype>(2, line.size()));
-        values += kCrLf;
+    QString joined;
+    joined.reserve(size);
+    for (const QString& l : bindLines) {
+        joined += l;
+        joined += kCrLf;
     }
-    text.replace(kSep, QStringLiteral("\t"));
-    return text + kCrLf + QString(30, u'-') + kCrLf + values + kCrLf;
+    // One pass over the lines: CR LF, a lone CR and a lone LF each end a line, written as CR LF with
+    // every "/!/" as TAB; the value list takes what follows a line's last "/!/" (else all but its first
+    // two characters). The empty piece after the last line end counts as a line of the value list.
+    QString text, values;
+    text.reserve(joined.size() + 64);
+    values.reserve(joined.size() / 2 + 64);
+    const QStringView all(joined);
+    auto piece = [&](QStringView line) {
+        for (qsizetype from = 0;;) {
+            const qsizetype at = line.indexOf(kSep, from);
+            if (at < 0) {
+                text += line.mid(from);
+                break;
+            }
+            text += line.mid(from, at - from);
+            text += u'\t';
+            from = at + kSep.size();
+        }
+        const qsizetype last = line.lastIndexOf(kSep);
+        values += last >= 0 ? line.mid(last + kSep.size()) : line.mid(qMin<qsizetype>(2, line.size()));
+        values += kCrLf;
+    };
+    qsizetype i = 0;
+    for (;;) {
+        qsizetype j = i;
+        while (j < all.size() && all[j] != u'\r' && all[j] != u'\n') ++j;
+        piece(all.mid(i, j - i));
+        if (j == all.size()) break;
+        text += kCrLf;
+        i = j + (all[j] == u'\r' && j + 1 < all.size() && all[j + 1] == u'\n' ? 2 : 1);
+    }
+    text += kCrLf;
+    text += QString(30, u'-');
+    text += kCrLf;
+    text += values;
+    text += kCrLf;
+    return text;
 }
 
 BindProfOut bindProfOutputs(const QString& tpl, const QStringList* bindLines, const OutlineRow& outline,
@@ -64,7 +91,17 @@ BindProfOut bindProfOutputs(const QString& tpl, const QStringList* bindLines, co
 
 QDateTime makerNow()
 {
-    return clockFn() ? clockFn()() : QDateTime::currentDateTime();
+    if (clockFn()) return clockFn()();
+    // A batch asks many times a second; the local time of a second is worked out once, as reading
+    // the local time asks the system for its time zone every time.
+    static qint64 second = std::numeric_limits<qint64>::min();
+    static QDateTime local;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        second = now;
+        local = QDateTime::fromSecsSinceEpoch(now);
+    }
+    return local;
 }
 
 std::function<QDateTime()> setMakerClock(std::function<QDateTime()> clock)

@@ -30,7 +30,7 @@ struct OutlineRow {
 BindProfOut bindProfOutputs(const QString& tpl, const QStringList* bindLines, const OutlineRow& outline,
                             ProfileValues values);
 
-// The moment a file is made (tests fix it); setMakerClock(nullptr) restores the system clock and
+// The moment a file is made, to the second (tests fix it); setMakerClock(nullptr) restores the system clock and
 // returns the previous function.
 QDateTime makerNow();
 std::function<QDateTime()> setMakerClock(std::function<QDateTime()> clock);

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace compare {
 
 namespace {
@@ -9,6 +11,13 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 QString crlfOnly(const QString& text)
 {
+    // Most texts already end every line with CR LF: they are taken as they are.
+    bool crlf = true;
+    for (qsizetype i = 0; crlf && i < text.size(); ++i) {
+        if (text[i] == u'\r') crlf = i + 1 < text.size() && text[i + 1] == u'\n';
+        else if (text[i] == u'\n') crlf = i > 0 && text[i - 1] == u'\r';
+    }
+    if (crlf) return text;
     QString t = text;
     t.replace(kCrLf, QStringLiteral("\n"));
     t.replace(u'\r', u'\n');
@@ -24,22 +33,34 @@ QString inName(QString v)
 }
 } // namespace
 
-int ptdLineCount(const QString& text)
+// CR LF and a lone LF each end a line; a lone CR does not.
+int ptdLineCount(const QString& text) { return int(text.count(u'\n')) + 1; }
+
+namespace {
+const QLatin1String kBodyEnd("VAR=0\r\nTREE=0\r\nTEXT=0\r\nGRID=0\r\nSCHEMA=0\r\nTRACE=1\r\n@trace2@\r\n");
+
+void appendPtdBody(QString& out, QLatin1String tabName, const QString& text)
 {
-    QString t = text;
-    t.replace(kCrLf, QStringLiteral("\n"));
-    return int(t.count(u'\n')) + 1;
+    out += QLatin1String("NAME=");
+    out += tabName;
+    out += kCrLf;
+    out += QLatin1String("STMT=");
+    out += QString::number(ptdLineCount(text));
+    out += kCrLf;
+    out += text;
+    out += kCrLf;
+    out += kBodyEnd;
 }
+} // namespace
 
 QString f_GetPtdBody(const QString& tabName, const QString& text)
 {
     QString b;
-    b.reserve(text.size() + 128);
+    b.reserve(text.size() + tabName.size() + kBodyEnd.size() + 32);
     b += QStringLiteral("NAME=") + tabName + kCrLf;
     b += QStringLiteral("STMT=") + QString::number(ptdLineCount(text)) + kCrLf;
     b += text + kCrLf;
-    for (const char* line : {"VAR=0", "TREE=0", "TEXT=0", "GRID=0", "SCHEMA=0", "TRACE=1", "@trace2@"})
-        b += QLatin1String(line) + kCrLf;
+    b += kBodyEnd;
     return b;
 }
 
@@ -48,10 +69,22 @@ QString ptdOriginalTab(const QString& sql) { return kCrLf + crlfOnly(sql); }
 QString ptdPlanTab(const QString& plan)
 {
     if (!plan.contains(u'(')) return kCrLf + plan + kCrLf;
-    QStringList lines = plan.split(kCrLf);
-    for (QString& l : lines)
-        if (const qsizetype p = l.indexOf(u'('); p >= 0) l = l.left(p).trimmed();
-    return kCrLf + plan + kCrLf + kCrLf + QString(77, u'-') + kCrLf + lines.join(kCrLf);
+    QString out;
+    out.reserve(2 * plan.size() + 90);
+    out += kCrLf;
+    out += plan;
+    out += kCrLf;
+    out += kCrLf;
+    out += QString(77, u'-');
+    out += kCrLf;
+    bool first = true;
+    for (const QStringView line : QStringView(plan).tokenize(kCrLf)) {
+        if (!first) out += kCrLf;
+        first = false;
+        const qsizetype p = line.indexOf(u'(');
+        out += p >= 0 ? line.left(p).trimmed() : line;
+    }
+    return out;
 }
 
 QString ptdProfileTab(const QString& hints, const QString& profile)
@@ -99,17 +132,23 @@ QString ptdHeader(const QString& repOwner, int tabCount, const QString& stamp)
 
 QString ptdFileText(const PtdTexts& t, const QString& repOwner, const QString& stamp)
 {
-    const QString tabs[] = {
-        f_GetPtdBody(QStringLiteral("Original"), ptdOriginalTab(t.sql)),
-        f_GetPtdBody(QStringLiteral("OLD Plan"), ptdPlanTab(t.oldPlan)),
-        f_GetPtdBody(QStringLiteral("NEW Plan"), ptdPlanTab(t.newPlan)),
-        f_GetPtdBody(QStringLiteral("OLD Profile"), ptdProfileTab(t.hints, t.profile)),
-        f_GetPtdBody(QStringLiteral("binds"), ptdBindsTab(t.binds)),
-        f_GetPtdBody(QStringLiteral("[ TuneDesc ]"), ptdTuneDescTab()),
-        f_GetPtdBody(QStringLiteral("-- Temp --"), ptdTempTab()),
+    static const QString tuneDesc = ptdTuneDescTab(), temp = ptdTempTab();
+    const std::pair<QLatin1String, QString> tabs[] = {
+        {QLatin1String("Original"), ptdOriginalTab(t.sql)},
+        {QLatin1String("OLD Plan"), ptdPlanTab(t.oldPlan)},
+        {QLatin1String("NEW Plan"), ptdPlanTab(t.newPlan)},
+        {QLatin1String("OLD Profile"), ptdProfileTab(t.hints, t.profile)},
+        {QLatin1String("binds"), ptdBindsTab(t.binds)},
+        {QLatin1String("[ TuneDesc ]"), tuneDesc},
+        {QLatin1String("-- Temp --"), temp},
     };
-    QString out = ptdHeader(repOwner, 7, stamp);
-    for (const QString& b : tabs) out += b;
+    const QString header = ptdHeader(repOwner, 7, stamp);
+    qsizetype size = header.size();
+    for (const auto& [name, text] : tabs) size += name.size() + text.size() + kBodyEnd.size() + 32;
+    QString out;
+    out.reserve(size);
+    out += header;
+    for (const auto& [name, text] : tabs) appendPtdBody(out, name, text);
     return out;
 }
 

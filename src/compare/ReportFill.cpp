@@ -212,7 +212,10 @@ QString fillReport(const QString& tpl, ReportKind kind, const ReportValues& v, c
     p.push_back({QStringLiteral("@apply_sql@"), val(v.applySql)});
 
     QString out;
-    out.reserve(tpl.size() + v.oriSql.size() + v.tuneSql.size() + v.oriPlan.size() + v.tunePlan.size() + 1024);
+    // Room for the template and every value once, the escapes and marks of the HTML kind besides
+    qsizetype room = tpl.size() + 4096;
+    for (const auto& kv : p) room += kv.second.size();
+    out.reserve(room + room / 8);
     const QStringView t(tpl);
     qsizetype i = 0;
     while (i < t.size()) {

@@ -112,8 +112,10 @@ QString reportRoot(const QString& baseDir)
 
 void makeReportFolders(const QString& baseDir, const QString& subFolder)
 {
-    QDir().mkpath(reportRoot(baseDir));
-    if (!subFolder.isEmpty()) QDir(reportRoot(baseDir)).mkpath(subFolder);
+    // Made when missing; a folder that is there is only looked at
+    const QString root = reportRoot(baseDir);
+    if (!QFileInfo(root).isDir()) QDir().mkpath(root);
+    if (!subFolder.isEmpty() && !QFileInfo(root + u'/' + subFolder).isDir()) QDir(root).mkpath(subFolder);
 }
 
 QString reportFolderToOpen(const QString& baseDir, bool byProject, bool byDbUser, const QString& prjNm,

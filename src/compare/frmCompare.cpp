@@ -8,6 +8,7 @@
 #include "db/Connections.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
+#include "grid/FormWidgets.h"
 #include "grid/MOD_WheelScroll.h"
 #include "objinfo/mdObjInfo.h"
 #include "repository/frmMenu1.h"
@@ -36,90 +37,13 @@
 #include <QTextEdit>
 #include <QTimer>
 
+using namespace grid::form;
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 const QString NOT_CONNECTED = QStringLiteral("not connected to DB..");
 
-int px(int twips) { return grid::twipsToPx(twips); }
-
-void at(QWidget* w, int left, int top, int width, int height = 315)
-{
-    w->setGeometry(px(left), px(top), px(width), px(height));
-}
-
-void setBack(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-void setFore(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::ButtonText, c);
-    w->setPalette(p);
-}
-QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
-
-QLabel* label(QWidget* p, const char* name, const QString& text, int l, int t, int w, int h = 255)
-{
-    auto* x = app::make<QLabel>(p, name, text);
-    at(x, l, t, w, h);
-    return x;
-}
-QCheckBox* check(QWidget* p, const char* name, const QString& text, int l, int t, int w, bool on = false)
-{
-    auto* x = app::make<QCheckBox>(p, name, text);
-    x->setChecked(on);
-    at(x, l, t, w, 285);
-    return x;
-}
-QLineEdit* edit(QWidget* p, const char* name, const QString& text, int l, int t, int w, int h = 315)
-{
-    auto* x = app::make<QLineEdit>(p, name, text);
-    at(x, l, t, w, h);
-    return x;
-}
-QComboBox* combo(QWidget* p, const char* name, int l, int t, int w, bool editable = false)
-{
-    auto* x = app::make<QComboBox>(p, name);
-    x->setEditable(editable);
-    if (editable) x->setInsertPolicy(QComboBox::NoInsert);
-    at(x, l, t, w, 315);
-    return x;
-}
-QPushButton* button(QWidget* p, const char* name, const QString& text, int l, int t, int w, int h = 345)
-{
-    auto* x = app::make<QPushButton>(p, name, text);
-    at(x, l, t, w, h);
-    return x;
-}
-QTextEdit* rich(QWidget* p, const char* name, int l, int t, int w, int h)
-{
-    auto* x = app::make<QTextEdit>(p, name);
-    x->setAcceptRichText(true);
-    at(x, l, t, w, h);
-    return x;
-}
-QDateTimeEdit* picker(QWidget* p, const char* name, int l, int t, int w)
-{
-    auto* x = app::make<QDateTimeEdit>(p, name);
-    x->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-    x->setCalendarPopup(true);
-    at(x, l, t, w, 315);
-    return x;
-}
-QGroupBox* frame(QWidget* p, const char* name, const QString& title, int l, int t, int w, int h)
-{
-    auto* x = app::make<QGroupBox>(p, name, title);
-    at(x, l, t, w, h);
-    return x;
-}
 QAction* item(QMenu* m, const char* name, const QString& caption, bool checkable = false, bool on = false)
 {
     QAction* a = m->addAction(caption);
@@ -245,18 +169,18 @@ void frmCompare::buildTop()
     };
     lblCnR1 = label(c, "lblCnR1", QStringLiteral("Repository :"), 120, 75, 1000);
     txtCnR1 = box("txtCnR1", 1140);
-    cmdCnR1 = button(c, "cmdCnR1", QStringLiteral("..."), 3760, 30, 400);
+    cmdCnR1 = button(c, "cmdCnR1", QStringLiteral("..."), 3760, 30, 400, 345);
     lblCnA1 = label(c, "lblCnA1", QStringLiteral("Source DB :"), 4260, 75, 1000);
     txtCnA1 = box("txtCnA1", 5280);
-    cmdCnA1 = button(c, "cmdCnA1", QStringLiteral("..."), 7900, 30, 400);
+    cmdCnA1 = button(c, "cmdCnA1", QStringLiteral("..."), 7900, 30, 400, 345);
     lblCnT1 = label(c, "lblCnT1", QStringLiteral("Target DB :"), 8400, 75, 1000);
     txtCnT1 = box("txtCnT1", 9420);
-    cmdCnT1 = button(c, "cmdCnT1", QStringLiteral("..."), 12040, 30, 400);
+    cmdCnT1 = button(c, "cmdCnT1", QStringLiteral("..."), 12040, 30, 400, 345);
     lblMkTab = label(c, "lblMkTab", QStringLiteral("분석테이블 :"), 12560, 75, 1000);
     txtMkTab = edit(c, "txtMkTab", QStringLiteral("QXM$WORK"), 13580, 45, 1500);
     txtMkTab->setAlignment(Qt::AlignCenter);
     setFore(txtMkTab, QColor(192, 0, 0));
-    cmdMkTab = button(c, "cmdMkTab", QStringLiteral("생성"), 15120, 30, 600);
+    cmdMkTab = button(c, "cmdMkTab", QStringLiteral("생성"), 15120, 30, 600, 345);
     chkSOTab = check(c, "chkSOTab", QStringLiteral("script only"), 15780, 60, 1350);
     lblTabTag = label(c, "lblTabTag", QStringLiteral("Tag :"), 12560, 400, 500);
     txtTabTag = edit(c, "txtTabTag", QString(), 13080, 380, 500);
@@ -271,7 +195,7 @@ void frmCompare::buildProject()
     QWidget* f = frPrjInfo;
     lblPrjNmR = label(f, "lblPrjNmR", QStringLiteral("[ Project 명 ]"), 150, 270, 1600);
     cbPrjNmR = combo(f, "cbPrjNmR", 120, 600, 1700);
-    cmdRePrjNmR = button(f, "cmdRePrjNmR", QStringLiteral("↻"), 1850, 585, 360);
+    cmdRePrjNmR = button(f, "cmdRePrjNmR", QStringLiteral("↻"), 1850, 585, 360, 345);
     cmdRePrjNmR->setToolTip(QStringLiteral("Reload Script"));
     setBack(cmdRePrjNmR, app::bgr(0xC0C0FF));
 
@@ -282,7 +206,7 @@ void frmCompare::buildProject()
     cbExecNmR = combo(f, "cbExecNmR", 6350, 330, 1400, true);
     lblSrcTypeR = label(f, "lblSrcTypeR", QStringLiteral("Source :"), 7800, 360, 700);
     cbSrcTypeR = combo(f, "cbSrcTypeR", 8500, 330, 850);
-    cmdCntBF = button(f, "cmdCntBF", QStringLiteral("cnt"), 9400, 315, 450);
+    cmdCntBF = button(f, "cmdCntBF", QStringLiteral("cnt"), 9400, 315, 450, 345);
     cmdCntBF->setToolTip(QStringLiteral("Rows Count Check"));
     chkSnapDTR = check(f, "chkSnapDTR", QStringLiteral("SnapTime :"), 9900, 345, 1150);
     cbSnapDTR = combo(f, "cbSnapDTR", 11050, 330, 560);
@@ -295,7 +219,7 @@ void frmCompare::buildProject()
     cbExecNmT = combo(f, "cbExecNmT", 6350, 840, 1400, true);
     lblSrcTypeT = label(f, "lblSrcTypeT", QStringLiteral("Source :"), 7800, 870, 700);
     cbSrcTypeT = combo(f, "cbSrcTypeT", 8500, 840, 850);
-    cmdCntAF = button(f, "cmdCntAF", QStringLiteral("cnt"), 9400, 825, 450);
+    cmdCntAF = button(f, "cmdCntAF", QStringLiteral("cnt"), 9400, 825, 450, 345);
     cmdCntAF->setToolTip(QStringLiteral("Rows Count Check"));
     chkSnapDTT = check(f, "chkSnapDTT", QStringLiteral("SnapTime :"), 9900, 855, 1150);
     cbSnapDTT = combo(f, "cbSnapDTT", 11050, 840, 560);
@@ -336,7 +260,7 @@ void frmCompare::buildActions()
     cmdDo = button(c, "cmdDo", QStringLiteral("데이터 조회"), 13550, 2280, 1800, 400);
     cmdDo->setDefault(true);
     cmdDo->setAutoDefault(true);
-    cmdTest = button(c, "cmdTest", QStringLiteral("&TEST"), 15450, 2330, 700);
+    cmdTest = button(c, "cmdTest", QStringLiteral("&TEST"), 15450, 2330, 700, 345);
     cmdTest->setVisible(false);
 
     frCompare = frame(c, "frCompare", QString(), 15450, 1830, 2000, 1550);
@@ -345,8 +269,8 @@ void frmCompare::buildActions()
     chkSamePlan = check(f, "chkSamePlan", QStringLiteral("동일 Plan"), 90, 420, 1800);
     chkTuneChk = check(f, "chkTuneChk", QStringLiteral("튜닝 필요"), 90, 720, 1800);
     chkCmpUpdBatch = check(f, "chkCmpUpdBatch", QStringLiteral("Batch"), 90, 1080, 850);
-    cmdCompUpd = button(f, "cmdCompUpd", QStringLiteral("Update"), 960, 1050, 950);
-    cmdToggleVal = button(f, "cmdToggleVal", QStringLiteral("Toggle"), 960, 1050, 950);
+    cmdCompUpd = button(f, "cmdCompUpd", QStringLiteral("Update"), 960, 1050, 950, 345);
+    cmdToggleVal = button(f, "cmdToggleVal", QStringLiteral("Toggle"), 960, 1050, 950, 345);
     cmdToggleVal->setVisible(false);
 
     // Panels and controls hidden at design; the first mode click arranges them
@@ -611,12 +535,12 @@ void frmCompare::buildMenus()
 
     mnuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
     mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
-    mnuSetFNReport = item(mnuOptions, "mnuSetFNReport", QStringLiteral("Set File Name Format for Tuning Report (&S)"));
+    mnuProfCatAFUser = item(mnuOptions, "mnuProfCatAFUser", QStringLiteral("Set Profile Category = TOBE DBUser"), true, false);
     mnuTRptGB0 = separator(mnuOptions, "mnuTRptGB0");
+    mnuSetFNReport = item(mnuOptions, "mnuSetFNReport", QStringLiteral("Set File Name Format for Tuning Report (&S)"));
+    mnuTRptGB1 = separator(mnuOptions, "mnuTRptGB1");
     mnuTRptPrjNm = item(mnuOptions, "mnuTRptPrjNm", QStringLiteral("Save \"Tuning Report\" by Project Name Folder"), true, true);
     mnuTRptDBUser = item(mnuOptions, "mnuTRptDBUser", QStringLiteral("Save \"Tuning Report\" by TO-BE DBUser Name Folder"), true, false);
-    mnuTRptGB1 = separator(mnuOptions, "mnuTRptGB1");
-    mnuProfCatAFUser = item(mnuOptions, "mnuProfCatAFUser", QStringLiteral("Set Profile Category = TOBE DBUser"), true, false);
 }
 
 // Captions of check boxes, options, labels and buttons fit their controls at the program's font.

@@ -40,6 +40,8 @@ const QString CRLF = QStringLiteral("\r\n");
 
 QString paneText(const QTextEdit* t) { return t->toPlainText().replace(QLatin1Char('\n'), CRLF); }
 void setPane(QTextEdit* t, const QString& text) { t->setPlainText(QString(text).replace(CRLF, QStringLiteral("\n"))); }
+// setPane and the keyword colours in one fill (the box reads CR LF as one line end)
+void setColorPane(QTextEdit* t, const QString& text) { mdSQL::s_SetKeyColorText(t, text); }
 
 void setBack(QLineEdit* e, quint32 bgr)
 {
@@ -135,6 +137,17 @@ OriginalPlan originalPlan(const QString& planTemplate, const QString& captureId)
     return p;
 }
 
+// The plan panes as the view options show the two plans; with kinds, the kind boxes coloured by them.
+void showPlans(frmCompare* w, const QString& side, bool kinds)
+{
+    const compare::PlanView v =
+        compare::planApplyFilter(side, w->chkOriPlanTxt->isChecked(), planOptions(w), w->mv_PlanAsis, w->mv_PlanTobe, kinds);
+    if (v.setAsis) setColorPane(w->txtPlanOC1, v.asis);
+    if (v.setTobe) setColorPane(w->txtPlanNC1, v.tobe);
+    if (v.paintKinds)
+        for (QLineEdit* e : {w->txtPlanGBO, w->txtPlanGBN}) setBack(e, v.kindColour);
+}
+
 QString planTemplate()
 {
     const auto& g = app::gv();
@@ -228,8 +241,7 @@ void frmCompare::f_GetBindProf(const QString& mode)
                                    + binds.text);
             mv_RowErrLog += errorEntry(QStringLiteral("------------ Get Bind Value -----------------"), binds);
         } else if (chkUseBind->isChecked()) {
-            setPane(txtBindR1, compare::bindPaneText(bindLines));
-            mdSQL::s_SQLKeyColor(txtBindR1, 0, 0, false);
+            setColorPane(txtBindR1, compare::bindPaneText(bindLines));
         } else {
             txtBindR1->clear();
         }
@@ -251,9 +263,8 @@ void frmCompare::f_GetBindProf(const QString& mode)
             mv_RowErrLog += errorEntry(QStringLiteral("------------ Get SQL Profile -----------------"), outline);
         } else if (hasOutline) {
             if (chkUseSP->isChecked()) {
-                setPane(txtHintProfR1, hints);
+                setColorPane(txtHintProfR1, hints);
                 setPane(txtHintProfR2, xml);
-                mdSQL::s_SQLKeyColor(txtHintProfR1, 0, 0, false);
             } else {
                 txtHintProfR1->clear();
                 txtHintProfR2->clear();
@@ -345,7 +356,7 @@ void frmCompare::f_GetPlan(const QString& mode, const QString& side)
             mv_PlanTobe = r.value(QStringLiteral("af_plan"));
             txtPlanGBO->setText(r.value(QStringLiteral("bf_src")).toLower());
             txtPlanGBN->setText(r.value(QStringLiteral("af_src")).toLower());
-            s_PlanApplyFilter(QString());
+            showPlans(this, QString(), false);   // the kind boxes take the colour of the two hashes below
             const int bh = r.fieldIndex(QStringLiteral("bf_plan_hash")), ah = r.fieldIndex(QStringLiteral("af_plan_hash"));
             const bool same = bh >= 0 && ah >= 0 && !r.isNull(bh) && !r.isNull(ah) && r.value(bh) == r.value(ah);
             for (QLineEdit* e : {txtPlanGBO, txtPlanGBN}) setBack(e, same ? compare::kPlanSame : compare::kPlanDiff);
@@ -409,17 +420,7 @@ void frmCompare::txtPlanNC1_Click()
 
 // ---- plan view and comparison
 
-void frmCompare::s_PlanApplyFilter(const QString& side)
-{
-    const compare::PlanView v =
-        compare::planApplyFilter(side, chkOriPlanTxt->isChecked(), planOptions(this), mv_PlanAsis, mv_PlanTobe);
-    if (v.setAsis) setPane(txtPlanOC1, v.asis);
-    if (v.setTobe) setPane(txtPlanNC1, v.tobe);
-    if (v.setAsis) mdSQL::s_SQLKeyColor(txtPlanOC1, 0, 0, false);
-    if (v.setTobe) mdSQL::s_SQLKeyColor(txtPlanNC1, 0, 0, false);
-    if (v.paintKinds)
-        for (QLineEdit* e : {txtPlanGBO, txtPlanGBN}) setBack(e, v.kindColour);
-}
+void frmCompare::s_PlanApplyFilter(const QString& side) { showPlans(this, side, true); }
 
 QString frmCompare::f_GetCompPlan(const QString& planText) const { return compare::f_GetCompPlan(planText, planOptions(this)); }
 

@@ -13,6 +13,7 @@
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
 #include "repository/frmMenu1.h"
+#include "sqltext/LayoutHold.h"
 #include "sqltext/frmLOG.h"
 
 #include <QAction>
@@ -181,6 +182,8 @@ compare::BatchResult runBatch(frmCompare* w, int count, const QString& folderFai
         bar->setValue(i);
         if (i % step == 0 || i == count) bar->repaint();
     };
+    // Each row passes through the plan panes; they are laid out once, for the row they hold at the end.
+    const sqltext::LayoutHold hold{w->txtPlanOC1, w->txtPlanNC1};
     return compare::walkBatch(count, walk, folderFailure);
 }
 

@@ -17,6 +17,7 @@
 #include "plan/PlanRequests.h"
 #include "repository/frmMenu1.h"
 #include "sqlinfo/mdSQLStat.h"
+#include "sqltext/LayoutHold.h"
 #include "sqltext/frmLOG.h"
 #include "sqltext/mdSQL.h"
 
@@ -24,6 +25,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
@@ -51,10 +53,19 @@ bool completeStatus(const QString& s)
 // A box's text with CR LF line ends, as the program's texts are held
 QString boxText(const QTextEdit* box)
 {
-    QString t = box->toPlainText();
-    t.replace(CRLF, QStringLiteral("\n"));
-    t.replace(u'\n', CRLF);
-    return t;
+    const QString t = box->toPlainText();
+    QString out;
+    out.reserve(t.size() + t.count(u'\n'));
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] != u'\n') continue;
+        const bool crlf = i > 0 && t[i - 1] == u'\r';
+        out.append(QStringView(t).mid(from, i - from));
+        out.append(crlf ? QStringLiteral("\n") : CRLF);
+        from = i + 1;
+    }
+    out.append(QStringView(t).mid(from));
+    return out;
 }
 
 QString flatText(QString t)
@@ -88,6 +99,34 @@ compare::ReportRow reportRow(const app::CmpRow& r)
     row.tuner = r.TUNER;
     return row;
 }
+
+// Paints a widget (with its children) at a steady pace while a long run keeps the event loop waiting:
+// in between, its changes are kept and not painted; the screen shows no more than that anyway.
+class PaintPace {
+public:
+    PaintPace(QWidget* w, int ms) : w_(w), ms_(ms), updates_(w->updatesEnabled())
+    {
+        clock_.start();
+        w_->setUpdatesEnabled(false);
+    }
+    ~PaintPace() { w_->setUpdatesEnabled(updates_); }
+    PaintPace(const PaintPace&) = delete;
+    PaintPace& operator=(const PaintPace&) = delete;
+    void tick(bool last) const
+    {
+        if (!last && clock_.elapsed() < ms_) return;
+        w_->setUpdatesEnabled(true);
+        w_->repaint();
+        w_->setUpdatesEnabled(false);
+        clock_.restart();
+    }
+
+private:
+    QWidget* w_;
+    int ms_;
+    bool updates_;
+    mutable QElapsedTimer clock_;
+};
 
 // The cell of a grid row through the record's column of that name (0: the grid has none)
 QString cellOf(const grid::FlexGrid& g, int row, int col) { return col > 0 ? g.textMatrix(row, col) : QString(); }
@@ -199,20 +238,29 @@ void frmCompare::s_MakeReportTop(int mode)
     g.gv_RptTplMD = mdFile::f_ReadUTF8(templatePath(QStringLiteral("MD")));
 
     QString result;
-    for (int r = first; r <= last; ++r) {
-        if (!g.gv_RptRun) {
-            mdProc::s_Msg(QStringLiteral("튜닝 리포트 생성을 중지합니다."));
-            break;
+    {
+        // The bar and the status bar show the run as it goes: painted every 40 ms and after the last row.
+        const PaintPace pace(sbDebug, 40);
+        // Every row passes through the SQL, bind and hint panes and the tuning panel; nothing is painted
+        // while the rows are made, so the boxes lay out their lines once, for what they hold at the end.
+        const sqltext::LayoutHold hold{txtSQLR1,     txtBindR1,     txtHintProfR1, txtHintProfR2, txtTuneSQL,
+                                       txtTunePlan,  txtTuneBind,   txtTuneDesc,   txtApplyDesc,  txtReviseSQL,
+                                       txtReviseBind, txtXML_T,     txtOut};
+        for (int r = first; r <= last; ++r) {
+            if (!g.gv_RptRun) {
+                mdProc::s_Msg(QStringLiteral("튜닝 리포트 생성을 중지합니다."));
+                break;
+            }
+            if (!fg.textMatrix(r, 1).isEmpty()) result = f_MakeTuneRpt(runType, r);
+            pbDebug->setValue(r);
+            pace.tick(r == last);
         }
-        if (!fg.textMatrix(r, 1).isEmpty()) result = f_MakeTuneRpt(runType, r);
-        pbDebug->setValue(r);
-        pbDebug->repaint();
-    }
 
-    if (batch) {
-        fg.setRow(saved);
-        s_fgVar(QString());
-        readTuneInfo(*this);
+        if (batch) {
+            fg.setRow(saved);
+            s_fgVar(QString());
+            readTuneInfo(*this);
+        }
     }
     fg.setRedraw(true);
     fg.refresh();
@@ -261,7 +309,6 @@ QString frmCompare::f_MakeTuneRpt(const QString& runType, int row)
     readReportRow(*this);
     ++mv_RptCnt;
     sbDebug->showMessage(QStringLiteral(" ") + QString::number(mv_RptCnt) + QStringLiteral(" 번째 파일 생성중..."));
-    sbDebug->repaint();
 
     const app::CmpRow& r = g.gv_CmpRow;
     compare::ReportValues v;

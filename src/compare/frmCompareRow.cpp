@@ -210,12 +210,15 @@ QString frmCompare::f_GetSQL(const QString& mode, const QString& side)
         }
         rs->moveFirst();
         if (click) {
-            setPaneText(txtSQLR1, rs->value(0));
             if (chkSQLFormat->isChecked()) {
+                setPaneText(txtSQLR1, rs->value(0));
                 g.gv_PopTextBox = txtSQLR1;
                 cmdSQLFormat_Click();
+                mdSQL::s_SQLKeyColor(txtSQLR1, 0, 0, false);
+            } else {
+                // The text and its keyword colours in one fill
+                mdSQL::s_SetKeyColorText(txtSQLR1, QString(rs->value(0)).replace(CRLF, QStringLiteral("\n")));
             }
-            mdSQL::s_SQLKeyColor(txtSQLR1, 0, 0, false);
         } else if (out) {
             mv_OutSQL = rs->isNull(0) ? QString() : rs->value(0);
         } else if (popup) {

@@ -33,6 +33,7 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextCharFormat>
 #include <QTextEdit>
 
 #include <functional>
@@ -72,7 +73,13 @@ QColor windowColor() { return QApplication::palette().color(QPalette::Base); }
 
 // A rich text box's text with CR LF line ends, and back.
 QString boxText(const QTextEdit* t) { return t->toPlainText().replace(QLatin1Char('\n'), CRLF); }
-void setBoxText(QTextEdit* t, const QString& s) { t->setPlainText(QString(s).replace(CRLF, QStringLiteral("\n"))); }
+// A new text starts from the box's plain look: marks of the text it held (a colour span from the first
+// character, say) do not carry over to it.
+void setBoxText(QTextEdit* t, const QString& s)
+{
+    t->setCurrentCharFormat(QTextCharFormat());
+    t->setPlainText(QString(s).replace(CRLF, QStringLiteral("\n")));
+}
 
 QString computerName()
 {

@@ -50,63 +50,6 @@ using namespace replay::form;
 
 // ---- building the window
 
-namespace {
-QLabel* label(QWidget* p, const char* name, const QString& text, int l, int t, int w, int h = 255)
-{
-    auto* x = app::make<QLabel>(p, name, text);
-    at(x, l, t, w, h);
-    return x;
-}
-QCheckBox* check(QWidget* p, const char* name, const QString& text, int l, int t, int w, bool on = false)
-{
-    auto* x = app::make<QCheckBox>(p, name, text);
-    x->setChecked(on);
-    at(x, l, t, w, 285);
-    return x;
-}
-QLineEdit* edit(QWidget* p, const char* name, const QString& text, int l, int t, int w, int h = 315)
-{
-    auto* x = app::make<QLineEdit>(p, name, text);
-    at(x, l, t, w, h);
-    return x;
-}
-QComboBox* combo(QWidget* p, const char* name, int l, int t, int w, bool editable = false)
-{
-    auto* x = app::make<QComboBox>(p, name);
-    x->setEditable(editable);
-    if (editable) x->setInsertPolicy(QComboBox::NoInsert);
-    at(x, l, t, w, 315);
-    return x;
-}
-QPushButton* button(QWidget* p, const char* name, const QString& text, int l, int t, int w, int h = 315)
-{
-    auto* x = app::make<QPushButton>(p, name, text);
-    at(x, l, t, w, h);
-    return x;
-}
-QTextEdit* rich(QWidget* p, const char* name, int l, int t, int w, int h)
-{
-    auto* x = app::make<QTextEdit>(p, name);
-    x->setAcceptRichText(true);
-    at(x, l, t, w, h);
-    return x;
-}
-QDateTimeEdit* picker(QWidget* p, const char* name, int l, int t, int w)
-{
-    auto* x = app::make<QDateTimeEdit>(p, name);
-    x->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-    x->setCalendarPopup(true);
-    at(x, l, t, w, 315);
-    return x;
-}
-QGroupBox* frame(QWidget* p, const char* name, const QString& title, int l, int t, int w, int h)
-{
-    auto* x = app::make<QGroupBox>(p, name, title);
-    at(x, l, t, w, h);
-    return x;
-}
-} // namespace
-
 void frmReplay::build()
 {
     auto* central = new QWidget(this);

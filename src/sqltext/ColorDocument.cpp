@@ -101,6 +101,11 @@ public:
     // box shows text in anyway needs no range: the line looks the same with fewer ranges.
     void apply(int from, int to, bool fresh = false)
     {
+        // Lines not laid out show nothing: the colours go over them all once they are laid out again.
+        if (held(m_doc)) {
+            m_pending = true;
+            return;
+        }
         Busy busy(this);
         QTextBlock b = m_doc->findBlock(from);
         int pos = b.position();
@@ -169,6 +174,17 @@ public:
         m_runs.clear();
         m_text = docText(0, m_doc->characterCount() - 1);
     }
+
+    static bool held(const QTextDocument* doc) { return doc->property(kHeldKey).toInt() > 0; }
+    void applyPending()
+    {
+        if (!m_pending || held(m_doc)) return;
+        m_pending = false;
+        apply(0, INT_MAX);
+        // New formats drop a line's layout; the document lays the lines out again.
+        m_doc->markContentsDirty(0, m_doc->characterCount());
+    }
+    static constexpr const char* kHeldKey = "zvColorsHeld";
 
     int classAt(int pos) const
     {
@@ -256,6 +272,7 @@ private:
     std::vector<Run> m_runs;
     std::array<bool, 11> m_shown{};   // classes the box shows in their colour without a range
     bool m_busy = false;
+    bool m_pending = false;   // colours not laid over the lines while they were held
 };
 
 // What lies over a line: the colours as the layer holds them, or whatever formats the line's
@@ -311,6 +328,15 @@ void fillColorDocument(QTextDocument* doc, const QString& text, const std::vecto
     layer->reset(std::move(lines), std::move(runs), shownAs);
     layer->apply(0, INT_MAX, true);
     cur.endEditBlock();
+}
+
+void holdColorLayout(QTextDocument* doc, bool hold)
+{
+    if (!doc) return;
+    const int n = std::max(0, doc->property(ColorLayer::kHeldKey).toInt() + (hold ? 1 : -1));
+    doc->setProperty(ColorLayer::kHeldKey, n);
+    if (n == 0)
+        if (ColorLayer* layer = ColorLayer::of(doc)) layer->applyPending();
 }
 
 void liftColorLayer(QTextDocument* doc, std::vector<std::pair<int, int>> ranges)

@@ -29,6 +29,10 @@ namespace sqltext {
 void fillColorDocument(QTextDocument* doc, const QString& text, const std::vector<SqlParser::Token>& tokens, int mode,
                        const QColor& shownAs = QColor());
 
+// While held, a document keeps its colours (every reader above sees them) but does not lay them over
+// its lines, which are not laid out then either (LayoutHold); the last release lays them over once.
+void holdColorLayout(QTextDocument* doc, bool hold);
+
 // Takes the keyword colours off document positions from..to, so that the character formats given
 // there (marks of a tuner) show; the colours elsewhere stay. A document without colours is left alone.
 void liftColorLayer(QTextDocument* doc, int from, int to);

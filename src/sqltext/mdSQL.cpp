@@ -296,6 +296,49 @@ void s_SQLKeyColor(QTextEdit* box, int selStart, int mode, bool force)
     box->setTextCursor(c);
 }
 
+void s_SetKeyColorText(QTextEdit* box, const QString& text)
+{
+    if (!box) return;
+    sqltext::SqlParser* ps = sqltext::parser();
+    // The text as the box would give it back: line ends become LF. Characters the box changes in
+    // other ways (paragraph and line separators, frame marks, no-break spaces) take the long way.
+    bool plain = ps && app::gv().gv_KeywordColor && !text.isEmpty();
+    for (qsizetype i = 0; plain && i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        plain = c != 0x2028 && c != 0x2029 && c != 0xFDD0 && c != 0xFDD1 && c != 0x00A0;
+    }
+    QString shown;
+    if (plain) {
+        const qsizetype cr = text.indexOf(u'\r');
+        if (cr < 0) {
+            shown = text;
+        } else {   // CR LF and a lone CR become LF, in one pass
+            shown.reserve(text.size());
+            shown += QStringView(text).first(cr);
+            for (qsizetype i = cr; i < text.size(); ++i) {
+                if (text[i] != u'\r') shown += text[i];
+                else if (i + 1 < text.size() && text[i + 1] == u'\n') continue;
+                else shown += u'\n';
+            }
+        }
+        plain = sqltext::vbLength(shown) <= 30000;
+    }
+    std::vector<sqltext::SqlParser::Token> tokens;
+    if (!plain || !ps->tokens(shown, 4, tokens)) {
+        box->setPlainText(text);
+        s_SQLKeyColor(box, 0, 0, false);
+        return;
+    }
+    UpdateLock lock(box);
+    QTextDocument* doc = box->document();
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    sqltext::fillColorDocument(doc, shown, tokens, 0, box->palette().color(QPalette::Text));
+    sqltext::keepColorsOnCopy(box);
+    doc->setUndoRedoEnabled(undo);
+    box->setTextCursor(QTextCursor(doc));
+}
+
 QString f_SQLFormat(const QString& text, int parenIndent, bool listPerLine, bool silent)
 {
     Q_UNUSED(silent);   // the control's error text is shown whatever the caller asks

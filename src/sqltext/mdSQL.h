@@ -12,6 +12,9 @@ namespace mdSQL {
 // selStart 0 keeps the box's caret; mode 0 colours functions and applies the DECODE/SUM rule; force
 // colours texts over 30,000 characters too. Does nothing while gv_KeywordColor is off.
 void s_SQLKeyColor(QTextEdit* box, int selStart = 0, int mode = 0, bool force = false);
+// The same as box->setPlainText(text) followed by s_SQLKeyColor(box, 0, 0, false), with the text put
+// into the box once: a box filled again and again (a row at a time) pays for one fill, not two.
+void s_SetKeyColorText(QTextEdit* box, const QString& text);
 // The ten colour-table entries, the last one closing the table.
 QString f_KeyColorTbl();
 // Creates the parser object again; no registration is needed here, so this is the only attempt.

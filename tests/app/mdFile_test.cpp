@@ -96,6 +96,26 @@ TEST(mdFile, WriteFileReplacesWithLocaleText)
     EXPECT_EQ(bytesOf(path), QStringLiteral("한글\r\n/").toLocal8Bit());
     EXPECT_EQ(mdFile::f_ReadFile(path), QStringLiteral("한글\r\n/"));
     EXPECT_FALSE(mdFile::f_WriteFile(g.path(QStringLiteral("no/such/folder/x.sql")), QStringLiteral("x")));
+
+    // Long texts come out byte for byte as the locale text, whatever falls where: characters of several
+    // bytes, a surrogate pair across any point, a lone half at the very end, an empty text.
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80");   // one character, two halves
+    struct Case {
+        const char* name;
+        QString text;
+    };
+    const Case cases[] = {
+        {"empty", QString()},
+        {"Korean over many pieces", QString(20000, QChar(0xD55C)) + QStringLiteral("\r\n/")},
+        {"pairs at every offset", QString(4095, u'a') + pair.repeated(5000)},
+        {"pair over an even split", QString(4094, u'a') + pair + QString(9000, u'b') + pair},
+        {"lone high half last", QString(5000, u'x') + QChar(0xD83D)},
+        {"lone low half first", QChar(0xDE00) + QString(10, u'y')},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(mdFile::f_WriteFile(path, c.text)) << c.name;
+        EXPECT_EQ(bytesOf(path), c.text.toLocal8Bit()) << c.name;
+    }
 }
 
 TEST(mdFile, Utf8ReadAndWrite)

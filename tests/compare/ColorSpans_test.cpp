@@ -222,6 +222,21 @@ TEST(ColorSpans, ReportHtml)
     for (const Case& c : cases) EXPECT_EQ(compare::spansToHtml(c.text, c.list), c.want) << c.list.toStdString();
 }
 
+TEST(ColorSpans, HtmlEscapeOfValues)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QString(), QString()},
+        {QStringLiteral("SELECT 1 FROM DUAL"), QStringLiteral("SELECT 1 FROM DUAL")},
+        {QStringLiteral("<"), QStringLiteral("&lt;")},
+        {QStringLiteral("a<b"), QStringLiteral("a&lt;b")},
+        {QStringLiteral("<b>"), QStringLiteral("&lt;b&gt;")},
+        {QStringLiteral("a&&b>"), QStringLiteral("a&amp;&amp;b&gt;")},
+        {QStringLiteral("&lt;"), QStringLiteral("&amp;lt;")},
+        {QString::fromUtf8("\xED\x95\x9C<\xEA\xB8\x80>"), QString::fromUtf8("\xED\x95\x9C&lt;\xEA\xB8\x80&gt;")},
+    };
+    for (const auto& [text, want] : cases) EXPECT_EQ(compare::htmlEscape(text), want) << text.toStdString();
+}
+
 } // namespace
 
 TEST(ColorSpans, TheListsOfTheExamples)

@@ -140,6 +140,15 @@ TEST(PlanCompare, ViewOfStoredAndOriginalPlans)
             EXPECT_EQ(v.kindColour, c.colour) << c.side << " | " << c.asis.toStdString() << " | " << c.tobe.toStdString();
         }
     }
+    // A caller that colours the kind boxes itself gets the same texts and no kind colour.
+    for (const auto& c : cases) {
+        const auto v = compare::planApplyFilter(QLatin1String(c.side), false, {}, c.asis, c.tobe, false);
+        EXPECT_EQ(v.setAsis, c.setA) << c.side;
+        EXPECT_EQ(v.setTobe, c.setB) << c.side;
+        EXPECT_EQ(v.asis, c.setA ? c.asis : QString()) << c.side;
+        EXPECT_EQ(v.tobe, c.setB ? c.tobe : QString()) << c.side;
+        EXPECT_FALSE(v.paintKinds) << c.side;
+    }
 
     // Original plans: both panes normalised whatever the side, the kind boxes left alone
     PlanViewOptions o;

@@ -4,7 +4,9 @@
 #include "TestEnv.h"
 
 #include <QDir>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -39,6 +41,11 @@ TEST(ProfileMaker, BindOutputText)
         // A line break inside a value ends a line of its own
         {"LF in a value", {QStringLiteral("1/!/:B/!/VARCHAR2/!/x\ny")},
          QStringLiteral("1\t:B\tVARCHAR2\tx\r\ny\r\n\r\n") + kRule + QStringLiteral("\r\nx\r\n\r\n\r\n\r\n")},
+        // CR LF, a lone CR and LF then CR LF each end lines as a line break does; a CR closing a line adds one
+        {"mixed line ends", {QStringLiteral("1/!/:A/!/C/!/p\r\nqq\rrrr"), QStringLiteral("2/!/:B/!/C/!/s\n\r\nt\r")},
+         QStringLiteral("1\t:A\tC\tp\r\nqq\r\nrrr\r\n2\t:B\tC\ts\r\n\r\nt\r\n\r\n\r\n") + kRule
+             + QStringLiteral("\r\np\r\n\r\nr\r\ns\r\n\r\n\r\n\r\n\r\n\r\n")},
+        {"no lines", {}, QStringLiteral("\r\n") + kRule + QStringLiteral("\r\n\r\n\r\n")},
     };
     for (const Case& c : cases) EXPECT_EQ(compare::bindOutputText(c.lines), c.want) << c.what;
 }
@@ -144,4 +151,23 @@ TEST(ProfileMaker, BatchWalk)
     // A folder that could not be made is the first failure
     r = compare::walkBatch(6, w, QStringLiteral("folder"));
     EXPECT_EQ(r.firstFailure, QStringLiteral("folder"));
+}
+
+// Without a clock of its own the maker takes the local time of the current second, every time it asks.
+TEST(ProfileMaker, MakerClockIsTheLocalSecond)
+{
+    auto prev = compare::setMakerClock(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        const QDateTime t = compare::makerNow();
+        const qint64 after = QDateTime::currentSecsSinceEpoch();
+        EXPECT_EQ(t.timeSpec(), Qt::LocalTime);
+        EXPECT_EQ(t.time().msec(), 0);
+        EXPECT_GE(t.toSecsSinceEpoch(), before);
+        EXPECT_LE(t.toSecsSinceEpoch(), after);
+        EXPECT_EQ(t.toString(QStringLiteral("yyMMdd-HHmmss")),
+                  QDateTime::fromSecsSinceEpoch(t.toSecsSinceEpoch()).toString(QStringLiteral("yyMMdd-HHmmss")));
+        QThread::msleep(400);
+    }
+    compare::setMakerClock(prev);
 }

@@ -51,3 +51,28 @@ TEST(PtdFile, LineCountsAndNames)
                                    QStringLiteral("1"), QStringLiteral("a/b"), QStringLiteral("2")),
               QStringLiteral("7.250114-140510_.._x (1) - a_b (2).PTD"));
 }
+
+TEST(PtdFile, PlanAndOriginalTabs)
+{
+    const QString rule = QString(77, u'-');
+    struct Case {
+        const char* name;
+        QString (*tab)(const QString&);
+        QString text, want;
+    };
+    const Case cases[] = {
+        {"plan without (", compare::ptdPlanTab, QStringLiteral("A\r\n  B"), QStringLiteral("\r\nA\r\n  B\r\n")},
+        {"plan lines cut before (", compare::ptdPlanTab, QStringLiteral("0 SELECT  (Cost=2)\r\n  1 TABLE T (a(b))\r\n  FILTER "),
+         QStringLiteral("\r\n0 SELECT  (Cost=2)\r\n  1 TABLE T (a(b))\r\n  FILTER \r\n\r\n") + rule
+             + QStringLiteral("\r\n0 SELECT\r\n1 TABLE T\r\n  FILTER ")},
+        {"plan ending with a line end", compare::ptdPlanTab, QStringLiteral("X (1)\r\n"),
+         QStringLiteral("\r\nX (1)\r\n\r\n\r\n") + rule + QStringLiteral("\r\nX\r\n")},
+        {"plan with a lone LF", compare::ptdPlanTab, QStringLiteral(" a (1)\n b (2)"),
+         QStringLiteral("\r\n a (1)\n b (2)\r\n\r\n") + rule + QStringLiteral("\r\na")},
+        {"SQL with CR LF", compare::ptdOriginalTab, QStringLiteral("A\r\nB\r\n"), QStringLiteral("\r\nA\r\nB\r\n")},
+        {"SQL with LF, lone CR and CR LF", compare::ptdOriginalTab, QStringLiteral("A\nB\rC\r\nD\n\r"),
+         QStringLiteral("\r\nA\r\nB\r\nC\r\nD\r\n\r\n")},
+        {"empty SQL", compare::ptdOriginalTab, QString(), QStringLiteral("\r\n")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.tab(c.text), c.want) << c.name;
+}

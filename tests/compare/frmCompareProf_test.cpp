@@ -12,6 +12,7 @@
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
 #include "repository/frmMenu1.h"
+#include "sqltext/ColorDocument.h"
 #include "sqltext/SqlLexer.h"
 #include "sqltext/TextServices.h"
 #include "sqltext/frmLOG.h"
@@ -24,11 +25,14 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -189,6 +193,30 @@ TEST_F(ProfTest, CategoryTakesEffectWhenTheTemplateIsBuiltAgain)
     EXPECT_TRUE(prof.contains(QStringLiteral("    V_CATEGORY := 'APP'; \r\n")));
     EXPECT_TRUE(prof.contains(QStringLiteral("    V_NAME := 'QXM_250114_b1'; \r\n")));
     EXPECT_TRUE(prof.contains(QStringLiteral("    V_DESC := 'P1_APP_b1Applied by PC1 AT '||TO_CHAR(SYSDATE,'YYMMDD-HH24MISS'); \r\n")));
+}
+
+// The category item heads the Options menu; a click on it there ticks it and clicks again untick it.
+TEST_F(ProfTest, CategoryItemIsTheFirstOptionsItem)
+{
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QMenuBar* bar = w->menuBar();
+    QMenu* options = w->mnuOptions;
+    for (bool ticked : {true, false}) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(options->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
+        QAction* first = nullptr;
+        for (QAction* a : options->actions())
+            if (!a->isSeparator()) {
+                first = a;
+                break;
+            }
+        ASSERT_EQ(first, w->mnuProfCatAFUser);
+        EXPECT_EQ(options->actions().indexOf(first), 0);
+        QTest::mouseClick(options, Qt::LeftButton, {}, options->actionGeometry(first).center());
+        EXPECT_EQ(w->mnuProfCatAFUser->isChecked(), ticked);
+        EXPECT_FALSE(options->isVisible());
+    }
 }
 
 TEST_F(ProfTest, RestoredPatchMarkIsThePatchState)
@@ -469,6 +497,46 @@ TEST_F(ProfRepoTest, PtdBatchPutsTheRowsTextsInTheirTabs)
     EXPECT_TRUE(two.contains(QStringLiteral("NAME=OLD Profile\r\nSTMT=4\r\n\r\n\r\n") + QString(37, u'-') + QStringLiteral("\r\n\r\nVAR=0\r\n")));
     EXPECT_TRUE(two.contains(QStringLiteral("\r\nSELECT '@XML@' FROM T2\r\n")));
     EXPECT_EQ(sentValues(kStoredRe), (QStringList{QStringLiteral("c1"), QStringLiteral("a1"), QStringLiteral("c2"), QStringLiteral("a2")}));
+}
+
+// Each row passes through the plan panes as the row click shows it; after the batch the panes show the
+// last row's plans, coloured and laid out, and the kind boxes its colours.
+TEST_F(ProfRepoTest, PtdBatchLeavesTheLastRowsPlansInThePanes)
+{
+    g_.g().gv_KeywordColor = true;
+    cn_ = std::make_shared<test::ScriptedConnection>();
+    g_.cn().rep = cn_;
+    const QStringList planCols{QStringLiteral("bf_plan"), QStringLiteral("af_plan"), QStringLiteral("bf_plan_hash"),
+                               QStringLiteral("af_plan_hash"), QStringLiteral("bf_src"), QStringLiteral("af_src")};
+    struct Plans {
+        QString asis, tobe, asisHash, tobeHash;
+    };
+    const Plans rows[] = {{QStringLiteral("0   0   SELECT STATEMENT\r\n1   0     TABLE ACCESS FULL T1"),
+                           QStringLiteral("0   0   SELECT STATEMENT\r\n1   0     TABLE ACCESS FULL T1"), QStringLiteral("1"),
+                           QStringLiteral("2")},
+                          {QStringLiteral("0   0   SELECT STATEMENT\r\n1   0     INDEX RANGE SCAN I2\r\n"),
+                           QStringLiteral("0   0   SELECT STATEMENT\r\n1   0     INDEX UNIQUE SCAN U2"), QStringLiteral("7"),
+                           QStringLiteral("7")}};
+    for (const Plans& p : rows)
+        cn_->onPattern(kStoredRe).once().rows(planCols, {{p.asis, p.tobe, p.asisHash, p.tobeHash, QStringLiteral("AWR"), QStringLiteral("AWR")}});
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    list(2);
+    w->s_AllMkPTD();
+
+    ASSERT_EQ(filesIn(ptdDir()).size(), 2);
+    EXPECT_TRUE(readBytes(ptdDir() + u'/' + filesIn(ptdDir())[0]).contains("TABLE ACCESS FULL T1"));
+    EXPECT_TRUE(readBytes(ptdDir() + u'/' + filesIn(ptdDir())[1]).contains("INDEX RANGE SCAN I2"));
+    for (const auto& [box, plan] : {std::pair{w->txtPlanOC1, rows[1].asis}, std::pair{w->txtPlanNC1, rows[1].tobe}}) {
+        EXPECT_EQ(box->toPlainText(), QString(plan).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+        const QTextCharFormat select = sqltext::charFormatAt(box->document(), 8);
+        EXPECT_EQ(select.foreground().color(), QColor(0, 0, 255)) << qPrintable(box->objectName());
+        EXPECT_TRUE(box->updatesEnabled());
+        for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
+            EXPECT_GT(b.layout()->lineCount(), 0) << qPrintable(box->objectName()) << " line " << b.blockNumber();
+    }
+    for (QLineEdit* kind : {w->txtPlanGBO, w->txtPlanGBN})
+        EXPECT_EQ(kind->palette().color(QPalette::Base), QColor(0xD0, 0xFF, 0xD0));
 }
 
 TEST_F(ProfTest, GridPopupItemsRunTheMakers)

@@ -18,6 +18,7 @@
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +31,8 @@
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -157,8 +160,8 @@ protected:
             + QStringLiteral(").") + ext;
     }
     QAction* item(const char* name) { return frmMenu1::instance()->item(QLatin1String(name)); }
-    // The answer of the tuning-result read: the given columns, the others empty
-    void tuneRow(const Row& values)
+    // The answer of the tuning-result read: the given columns, the others empty (for one read only, once)
+    void tuneRow(const Row& values, bool once = false)
     {
         const QStringList cols = QStringLiteral(
                                      "executions_t2 elap_time_t2 cpu_time_t2 buff_gets_t2 disk_reads_t2 other_xml_t2 tuner tune_dt "
@@ -168,7 +171,8 @@ protected:
                                      .split(u' ');
         QStringList r;
         for (const QString& c : cols) r << values.value(c);
-        cn_->onPattern(QStringLiteral("^select \r\n    executions_t2, ")).rows(cols, {r});
+        auto& rule = cn_->onPattern(QStringLiteral("^select \r\n    executions_t2, ")).rows(cols, {r});
+        if (once) rule.once();
     }
 
     test::ScopedGlobals g_;
@@ -623,4 +627,51 @@ TEST_F(ReportTest, EmptyApplierAndASpanListWithoutItsLastSlash)
     const QString dir = reportDir() + QStringLiteral("/PRJ_A/");
     EXPECT_EQ(readBytes(dir + QStringLiteral("R.SQL")), QByteArray("REQ=x||"));
     EXPECT_EQ(readBytes(dir + QStringLiteral("R.HTML")), QByteArray("\xEF\xBB\xBFT=SELECT<br>1|R=|"));
+}
+
+TEST_F(ReportTest, BatchLeavesItsBoxesShownAndLaidOut)
+{
+    frmCompare* w = load();
+    list(w, {{{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}});
+    for (int i = 1; i <= 3; ++i)
+        cn_->onPattern(kSqlLookup).rows(kSqlCols, {{QStringLiteral("select %1\r\n  from t").arg(i), QStringLiteral("s%1").arg(i), QString(), QString()}}).once();
+    tuneRow({{"tune_status", kCompleted}, {"tune_sql", "SELECT 1\r\n  FROM DUAL"}, {"tune_plan", "0 SELECT STATEMENT\r\n1  FAST DUAL"},
+             {"tune_desc", "index added\r\n[SET_COLOR]0:6:B/"}});
+    makeCurrent(w, 2);
+    w->show();
+    trap_.answers = {app::MsgAnswer::Yes};
+    item("mnuMkTRptAll")->trigger();
+
+    EXPECT_EQ(trap_.last(), u("총 3 개의 튜닝된 SQL에 대한 보고서 생성이 완료되었습니다."));
+    // The SQL pane keeps the last report's text; the tuning panel is the current row's again
+    EXPECT_EQ(w->txtSQLR1->toPlainText(), QStringLiteral("select 3\n  from t"));
+    EXPECT_EQ(w->txtTuneSQL->toPlainText(), QStringLiteral("SELECT 1\n  FROM DUAL"));
+    EXPECT_EQ(w->sbDebug->currentMessage(), u(" 3 번째 파일 생성 완료."));
+    EXPECT_EQ(w->pbDebug->value(), 3);
+    // Every box the rows passed through paints again; a shown one has its lines laid out for what it holds
+    for (QTextEdit* box : {w->txtSQLR1, w->txtBindR1, w->txtTuneSQL, w->txtTunePlan, w->txtTuneDesc})
+        EXPECT_TRUE(box->updatesEnabled()) << qPrintable(box->objectName());
+    ASSERT_TRUE(w->txtSQLR1->isVisible());
+    EXPECT_GT(w->txtSQLR1->document()->documentLayout()->documentSize().height(), 2 * w->txtSQLR1->fontMetrics().height());
+    EXPECT_TRUE(w->sbDebug->updatesEnabled());
+}
+
+TEST_F(ReportTest, MarksOfOneRowsTunedSqlStayWithIt)
+{
+    frmCompare* w = load();
+    list(w, {{{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}});
+    const Row plain{{"tune_status", kCompleted}, {"tune_sql", "UPDATE T SET X = 1"}};
+    tuneRow(plain, true);
+    tuneRow({{"tune_status", kCompleted}, {"tune_sql", "SELECT 1 FROM DUAL"}, {"tune_desc", "d\r\n[SET_COLOR]0:6:B/"}}, true);
+    tuneRow(plain, true);   // the current row read again after the batch
+    makeCurrent(w, 1);
+    trap_.answers = {app::MsgAnswer::Yes};
+    item("mnuMkTRptAll")->trigger();
+
+    ASSERT_EQ(w->txtTuneSQL->toPlainText(), QStringLiteral("UPDATE T SET X = 1"));
+    for (int at : {1, 10}) {
+        QTextCursor c(w->txtTuneSQL->document());
+        c.setPosition(at);
+        EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold) << at;
+    }
 }

@@ -297,3 +297,43 @@ TEST(KeyColor, ColouringAgainAddsNoLine)
         }
     }
 }
+
+// Putting a text in with its colours in one fill shows what filling the box and then colouring it shows:
+// the same characters, lines, colours and caret, whatever the text holds and whatever the switches say.
+TEST(KeyColor, OneFillEqualsFillThenColour)
+{
+    test::ScopedGlobals g;
+    sqltext::SqlLexer lexer;
+    struct Case {
+        const char* name;
+        QString text;
+        bool keywordColor = true;
+        bool parser = true;
+    };
+    const QString plan = QStringLiteral("0   0   SELECT STATEMENT\r\n1   0     TABLE ACCESS FULL OF 'APP.T' (Cost=2)\r\n");
+    const Case cases[] = {
+        {"plan lines", plan},
+        {"LF, lone CR and CR LF", QStringLiteral("select 1\rfrom dual\nwhere 1 = 1\r\n\r\n")},
+        {"no-break space", QStringLiteral("select\u00A01 from dual")},
+        {"paragraph and line separators", QStringLiteral("select 1\u2029from\u2028dual")},
+        {"quoted name and DECODE", QStringLiteral("select decode(a, 'x') \"T\" from t")},
+        {"empty", QString()},
+        {"switch off", plan, false},
+        {"no parser", plan, true, false},
+        {"over 30,000", QStringLiteral("select\n") + QString(29993, u'x')},
+    };
+    for (const Case& c : cases) {
+        g.g().gv_KeywordColor = c.keywordColor;
+        ParserScope ps(c.parser ? &lexer : nullptr);
+        QTextEdit twoSteps, oneFill;
+        for (QTextEdit* box : {&twoSteps, &oneFill}) box->setPlainText(QStringLiteral("before\nand more"));
+        twoSteps.setPlainText(c.text);
+        mdSQL::s_SQLKeyColor(&twoSteps, 0, 0, false);
+        mdSQL::s_SetKeyColorText(&oneFill, c.text);
+        EXPECT_EQ(oneFill.toPlainText(), twoSteps.toPlainText()) << c.name;
+        EXPECT_EQ(describe(*oneFill.document()), describe(*twoSteps.document())) << c.name;
+        EXPECT_EQ(oneFill.textCursor().position(), twoSteps.textCursor().position()) << c.name;
+        EXPECT_EQ(oneFill.document()->isUndoAvailable(), twoSteps.document()->isUndoAvailable()) << c.name;
+        EXPECT_TRUE(oneFill.updatesEnabled()) << c.name;
+    }
+}

@@ -1,0 +1,108 @@
+#include "grid/FormWidgets.h"
+
+#include "app/Widgets.h"
+#include "grid/FlexGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QTextEdit>
+
+namespace grid::form {
+
+int px(int twips) { return twipsToPx(twips); }
+int tw(int pixels) { return pxToTwips(pixels); }
+
+void at(QWidget* w, int left, int top, int width, int height)
+{
+    w->setGeometry(px(left), px(top), px(width), px(height));
+}
+void setLeft(QWidget* w, int left) { w->move(px(left), w->y()); }
+void setTop(QWidget* w, int top) { w->move(w->x(), px(top)); }
+void setWidth(QWidget* w, int width) { w->resize(px(width), w->height()); }
+void setHeight(QWidget* w, int height) { w->resize(w->width(), px(height)); }
+
+QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
+
+void setBack(QWidget* w, const QColor& c)
+{
+    if (!w) return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void setFore(QWidget* w, const QColor& c)
+{
+    if (!w) return;
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, c);
+    p.setColor(QPalette::WindowText, c);
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+}
+
+QLabel* label(QWidget* p, const char* name, const QString& text, int l, int t, int w, int h)
+{
+    auto* x = app::make<QLabel>(p, name, text);
+    at(x, l, t, w, h);
+    return x;
+}
+QCheckBox* check(QWidget* p, const char* name, const QString& text, int l, int t, int w, bool on)
+{
+    auto* x = app::make<QCheckBox>(p, name, text);
+    x->setChecked(on);
+    at(x, l, t, w, 285);
+    return x;
+}
+QLineEdit* edit(QWidget* p, const char* name, const QString& text, int l, int t, int w, int h)
+{
+    auto* x = app::make<QLineEdit>(p, name, text);
+    at(x, l, t, w, h);
+    return x;
+}
+QComboBox* combo(QWidget* p, const char* name, int l, int t, int w, bool editable)
+{
+    auto* x = app::make<QComboBox>(p, name);
+    x->setEditable(editable);
+    if (editable) x->setInsertPolicy(QComboBox::NoInsert);
+    at(x, l, t, w, 315);
+    return x;
+}
+QPushButton* button(QWidget* p, const char* name, const QString& text, int l, int t, int w, int h)
+{
+    auto* x = app::make<QPushButton>(p, name, text);
+    at(x, l, t, w, h);
+    return x;
+}
+QTextEdit* rich(QWidget* p, const char* name, int l, int t, int w, int h)
+{
+    auto* x = app::make<QTextEdit>(p, name);
+    x->setAcceptRichText(true);
+    at(x, l, t, w, h);
+    return x;
+}
+QDateTimeEdit* picker(QWidget* p, const char* name, int l, int t, int w)
+{
+    auto* x = app::make<QDateTimeEdit>(p, name);
+    x->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    x->setCalendarPopup(true);
+    at(x, l, t, w, 315);
+    return x;
+}
+QGroupBox* frame(QWidget* p, const char* name, const QString& title, int l, int t, int w, int h)
+{
+    auto* x = app::make<QGroupBox>(p, name, title);
+    at(x, l, t, w, h);
+    return x;
+}
+
+} // namespace grid::form

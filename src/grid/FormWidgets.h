@@ -1,0 +1,46 @@
+#pragma once
+
+// Building a window the way its layout is written down: positions and sizes in twips, controls named after
+// their members, colours set through the palette. Shared by the windows that lay out many controls by hand.
+
+#include <QColor>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+class QWidget;
+
+namespace grid::form {
+
+int px(int twips);
+int tw(int pixels);
+
+void at(QWidget* w, int left, int top, int width, int height = 315);
+void setLeft(QWidget* w, int left);
+void setTop(QWidget* w, int top);
+void setWidth(QWidget* w, int width);
+void setHeight(QWidget* w, int height);
+
+QColor buttonFace();
+// Background of boxes and buttons; a null control is passed over.
+void setBack(QWidget* w, const QColor& c);
+// Text colour of boxes, labels and buttons; a null control is passed over.
+void setFore(QWidget* w, const QColor& c);
+
+QLabel* label(QWidget* p, const char* name, const QString& text, int l, int t, int w, int h = 255);
+QCheckBox* check(QWidget* p, const char* name, const QString& text, int l, int t, int w, bool on = false);
+QLineEdit* edit(QWidget* p, const char* name, const QString& text, int l, int t, int w, int h = 315);
+QComboBox* combo(QWidget* p, const char* name, int l, int t, int w, bool editable = false);
+QPushButton* button(QWidget* p, const char* name, const QString& text, int l, int t, int w, int h = 315);
+QTextEdit* rich(QWidget* p, const char* name, int l, int t, int w, int h);
+// A date and time box "yyyy-MM-dd HH:mm" with a calendar.
+QDateTimeEdit* picker(QWidget* p, const char* name, int l, int t, int w);
+QGroupBox* frame(QWidget* p, const char* name, const QString& title, int l, int t, int w, int h);
+
+} // namespace grid::form
