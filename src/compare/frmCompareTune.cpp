@@ -78,7 +78,22 @@ QString boxText(const QTextEdit* t) { return t->toPlainText().replace(QLatin1Cha
 void setBoxText(QTextEdit* t, const QString& s)
 {
     t->setCurrentCharFormat(QTextCharFormat());
-    t->setPlainText(QString(s).replace(CRLF, QStringLiteral("\n")));
+    // CR LF becomes LF in one pass (a lone CR stays); a text without CR goes in as it is
+    const qsizetype cr = s.indexOf(u'\r');
+    if (cr < 0) {
+        t->setPlainText(s);
+        return;
+    }
+    QString lf;
+    lf.reserve(s.size());
+    qsizetype from = 0;
+    for (qsizetype i = cr; i >= 0 && i + 1 < s.size(); i = s.indexOf(u'\r', i + 1)) {
+        if (s[i + 1] != u'\n') continue;
+        lf += QStringView(s).sliced(from, i - from);
+        from = i + 1;
+    }
+    lf += QStringView(s).sliced(from);
+    t->setPlainText(lf);
 }
 
 QString computerName()
