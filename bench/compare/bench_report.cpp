@@ -260,11 +260,13 @@ db::RecordsetPtr MemoryConnection::answer(const QString& sql, const db::Params& 
                                  .arg(i)
             + QStringLiteral("\r\n[SET_COLOR]") + (i < spans_.size() ? spans_[i] : rowSpans(i, tuned.size()));
         const QString n = QString::number(100 + i * 3);
-        return table(QStringLiteral("executions_t2 elap_time_t2 cpu_time_t2 buff_gets_t2 disk_reads_t2 other_xml_t2 tuner tune_dt "
-                                    "tune_type tune_status tune_sql tune_plan tune_desc tune_file web_url applier apply_dept "
-                                    "apply_dt apply_desc plan_check same_plan tune_check tune_sqlid tune_phv tune_execs tune_bind "
-                                    "revise_sql revise_bind")
-                         .split(u' '),
+        static const QStringList cols =
+            QStringLiteral("executions_t2 elap_time_t2 cpu_time_t2 buff_gets_t2 disk_reads_t2 other_xml_t2 tuner tune_dt "
+                           "tune_type tune_status tune_sql tune_plan tune_desc tune_file web_url applier apply_dept "
+                           "apply_dt apply_desc plan_check same_plan tune_check tune_sqlid tune_phv tune_execs tune_bind "
+                           "revise_sql revise_bind")
+                .split(u' ');
+        return table(cols,
                      {{QStringLiteral("12"), n, n, n, QStringLiteral("3"), d.xml, QStringLiteral("tuner1"), QStringLiteral("250114-104000"),
                        QStringLiteral("HINT | INDEX | "), QStringLiteral("Completed (tuned)"), tuned, d.tunePlans[planLinesOf(i) - 20], desc,
                        QString(), QStringLiteral("http://web/"), QStringLiteral("applier1"), QStringLiteral("DEV"),

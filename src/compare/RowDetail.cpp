@@ -14,6 +14,11 @@ const QString FieldSep = QStringLiteral("/!/");
 SqlText lines(std::initializer_list<QString> parts)
 {
     SqlText s;
+    qsizetype size = 0;
+    for (const QString& p : parts) size += p.size() + 2;
+    // Room for what the statements add after these lines, so that the texts grow once.
+    s.run.reserve(2 * size + 128);
+    s.shown.reserve(2 * size + 128);
     for (const QString& p : parts) s.raw(p).raw(CRLF);
     return s;
 }

@@ -522,10 +522,10 @@ void frmCompare::buildMenus()
     mnuAction = menuBar()->addMenu(QStringLiteral("&Action"));
     mnuAction->setObjectName(QStringLiteral("mnuAction"));
     mnuUseSimple = item(mnuAction, "mnuUseSimple", QStringLiteral("* Use Advanced Mode (&S)"), true, false);
+    mnuUseSQLPatch = item(mnuAction, "mnuUseSQLPatch", QStringLiteral("* Use \"SQL Patch\" instead of \"SQL Profile\""), true, false);
     mnuGBA0 = separator(mnuAction, "mnuGBA0");
     mnuViewSQLAll = item(mnuAction, "mnuViewSQLAll", QStringLiteral("View ( SQL Text / Stats / Plan / Profile / Bind ) (&V)"));
     mnuUpdSQLBind = item(mnuAction, "mnuUpdSQLBind", QStringLiteral("Update SQL / Bind @QXM$SQL (&D)"));
-    mnuUseSQLPatch = item(mnuAction, "mnuUseSQLPatch", QStringLiteral("* Use \"SQL Patch\" instead of \"SQL Profile\""), true, false);
     mnuGBA1 = separator(mnuAction, "mnuGBA1");
     mnuCmpManual = item(mnuAction, "mnuCmpManual", QStringLiteral("Get a script to compare between ASIS and TOBE by manual (&C)"));
     mnuCompPlan = item(mnuAction, "mnuCompPlan", QStringLiteral("Get a script to compare SQL Plan/Performance, apply SQL Profile/Patch (&A)"));

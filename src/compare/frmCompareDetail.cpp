@@ -133,7 +133,12 @@ OriginalPlan originalPlan(const QString& planTemplate, const QString& captureId)
     if (!o.rs || o.rs->recordCount() == 0) return p;
     o.rs->moveFirst();
     p.kind = o.rs->fieldCount() > 3 ? o.rs->value(3) : QString();
-    for (; !o.rs->eof(); o.rs->moveNext()) p.text += o.rs->value(0) + o.rs->value(1) + o.rs->value(2) + CRLF;
+    for (; !o.rs->eof(); o.rs->moveNext()) {
+        p.text += o.rs->value(0);
+        p.text += o.rs->value(1);
+        p.text += o.rs->value(2);
+        p.text += CRLF;
+    }
     return p;
 }
 
@@ -148,10 +153,17 @@ void showPlans(frmCompare* w, const QString& side, bool kinds)
         for (QLineEdit* e : {w->txtPlanGBO, w->txtPlanGBN}) setBack(e, v.kindColour);
 }
 
+// The stored-plan statement depends only on the repository owner and plan table: made again when they change.
 QString planTemplate()
 {
     const auto& g = app::gv();
-    return mdSQL::f_GetRunPlanSQL(QStringLiteral("REAL_LAST"), true, true, g.gv_RepOwner, g.gv_SQLPlanTab);
+    static QString owner, planTab, text;
+    if (text.isEmpty() || owner != g.gv_RepOwner || planTab != g.gv_SQLPlanTab) {
+        owner = g.gv_RepOwner;
+        planTab = g.gv_SQLPlanTab;
+        text = mdSQL::f_GetRunPlanSQL(QStringLiteral("REAL_LAST"), true, true, owner, planTab);
+    }
+    return text;
 }
 
 } // namespace

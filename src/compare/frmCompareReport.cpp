@@ -37,6 +37,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -76,7 +77,19 @@ QString flatText(QString t)
     return t.trimmed();
 }
 
-QString stampNow() { return mdProc::f_DateToStamp(QDateTime::currentDateTime()); }
+// The stamp of the current second. A batch asks several times a row; the local time of a second is
+// worked out once, as reading the local time asks the system for its time zone every time.
+QString stampNow()
+{
+    static qint64 second = std::numeric_limits<qint64>::min();
+    static QString stamp;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        second = now;
+        stamp = mdProc::f_DateToStamp(QDateTime::fromSecsSinceEpoch(now));
+    }
+    return stamp;
+}
 
 QString templatePath(const QString& ext)
 {
@@ -341,21 +354,30 @@ QString frmCompare::f_MakeTuneRpt(const QString& runType, int row)
     step.output = [this](const QString& m) { setOutText(m); };
     step.clipboard = [](const QString& m) { mdProc::s_SetClipboard(m); };
 
+    // The boxes hold the same texts for both kinds (nothing between the kinds fills them): each is read
+    // once. The SQL pane is read again for a kind that finds it empty.
+    const QString revisedBind = boxText(txtReviseBind);
+    const QString revisedSql = boxText(txtReviseSQL);
+    v.tuneSql = compare::prepareReportSql(boxText(txtTuneSQL));
+    QString paneSql = boxText(txtSQLR1);
+    bool paneRead = false;
     bool bindsRead = false;
     QString captured, result;
     const std::pair<compare::ReportKind, QString> kinds[] = {{compare::ReportKind::Sql, QStringLiteral("SQL")},
                                                             {compare::ReportKind::Html, QStringLiteral("HTML")}};
     for (const auto& [kind, ext] : kinds) {
         const QString dt1 = stampNow();
-        const QString revisedBind = boxText(txtReviseBind);
         if (flatText(revisedBind).isEmpty() && !bindsRead) {
             captured = mdSQL::f_GetBindVal(bindData, 0);
             bindsRead = true;
         }
         v.bind = compare::reportBindText(revisedBind, captured);
-        if (txtSQLR1->toPlainText().trimmed().isEmpty()) readReportSql(*this);
-        v.oriSql = compare::reportOriginalSql(boxText(txtReviseSQL), boxText(txtSQLR1));
-        v.tuneSql = compare::prepareReportSql(boxText(txtTuneSQL));
+        if (QStringView(paneSql).trimmed().isEmpty()) {
+            readReportSql(*this);
+            paneSql = boxText(txtSQLR1);
+            paneRead = true;
+        }
+        if (paneRead || kind == compare::ReportKind::Sql) v.oriSql = compare::reportOriginalSql(revisedSql, paneSql);
         v.oriPlan = reportPlanText(*this);
         const QString ctime = stampNow();
         const QString& tpl = kind == compare::ReportKind::Sql ? g.gv_RptTplSQL : g.gv_RptTplHTML;

@@ -78,7 +78,32 @@ QString boxText(const QTextEdit* t) { return t->toPlainText().replace(QLatin1Cha
 void setBoxText(QTextEdit* t, const QString& s)
 {
     t->setCurrentCharFormat(QTextCharFormat());
-    t->setPlainText(QString(s).replace(CRLF, QStringLiteral("\n")));
+    // CR LF becomes LF in one pass (a lone CR stays); a text without CR goes in as it is
+    const qsizetype cr = s.indexOf(u'\r');
+    if (cr < 0) {
+        t->setPlainText(s);
+        return;
+    }
+    QString lf;
+    lf.reserve(s.size());
+    qsizetype from = 0;
+    for (qsizetype i = cr; i >= 0 && i + 1 < s.size(); i = s.indexOf(u'\r', i + 1)) {
+        if (s[i + 1] != u'\n') continue;
+        lf += QStringView(s).sliced(from, i - from);
+        from = i + 1;
+    }
+    lf += QStringView(s).sliced(from);
+    t->setPlainText(lf);
+}
+
+// A line box given the text it already shows, untouched since, stays as it is: setting it again would
+// change nothing the user sees (same text, cursor at its end, no selection, nothing to undo).
+void setLineText(QLineEdit* e, const QString& s)
+{
+    if (e->text() == s && !e->isModified() && !e->hasSelectedText() && e->cursorPosition() == s.size()
+        && !e->isUndoAvailable() && !e->isRedoAvailable())
+        return;
+    e->setText(s);
 }
 
 QString computerName()
@@ -590,12 +615,12 @@ QString frmCompare::f_GetTuneInfo(const QString& mode)
     cell(col.OTHER_XML_T2, v(5).left(20));
     cell(col.TUNER, v(6));
     cell(col.TUNE_DT, v(7));
-    txtElapTmE->setText(compare::microsToMs(v(1)));
-    txtCPUTmE->setText(compare::microsToMs(v(2)));
-    txtBuffGetsE->setText(v(3));
-    txtDiskReadsE->setText(v(4));
+    setLineText(txtElapTmE, compare::microsToMs(v(1)));
+    setLineText(txtCPUTmE, compare::microsToMs(v(2)));
+    setLineText(txtBuffGetsE, v(3));
+    setLineText(txtDiskReadsE, v(4));
     setBoxText(txtXML_T, v(5));
-    txtTunerNm->setText(v(6));
+    setLineText(txtTunerNm, v(6));
     // types
     cell(col.TUNE_TYPE, v(8));
     const compare::TuneTypes types = compare::tuneTypesOf(v(8));
@@ -624,15 +649,15 @@ QString frmCompare::f_GetTuneInfo(const QString& mode)
     setBoxText(txtTuneSQL, v(10));
     setBoxText(txtTunePlan, v(11));
     setBoxText(txtTuneDesc, desc.description);
-    txtReportPath->setText(v(13));
-    if (!rs->isNull(14)) txtWebURL->setText(v(14));
+    setLineText(txtReportPath, v(13));
+    if (!rs->isNull(14)) setLineText(txtWebURL, v(14));
     if (!desc.spans.isEmpty()) compare::paintSpans(txtTuneSQL, desc.spans);
     cell(col.APPLIER, v(15));
     cell(col.APPLY_DEPT, v(16));
     cell(col.APPLY_DT, v(17));
     cell(col.APPLY_DESC, v(18));
-    txtApplier->setText(v(15));
-    txtApplyDept->setText(v(16));
+    setLineText(txtApplier, v(15));
+    setLineText(txtApplyDept, v(16));
     setBoxText(txtApplyDesc, v(18));
     // flags from the grid cells, without their handlers' work
     auto flag = [&](int c) { return !(c > 0 && r >= 1 && r < grid->rows() && grid->textMatrix(r, c).startsWith(QLatin1Char('N'))); };
@@ -645,9 +670,9 @@ QString frmCompare::f_GetTuneInfo(const QString& mode)
     cell(col.TUNE_SQLID, v(22));
     cell(col.TUNE_PHV, v(23));
     cell(col.TUNE_EXECS, v(24));
-    txtTuneSQL_ID->setText(v(22));
-    txtTunePHV->setText(v(23));
-    txtTuneExecs->setText(v(24));
+    setLineText(txtTuneSQL_ID, v(22));
+    setLineText(txtTunePHV, v(23));
+    setLineText(txtTuneExecs, v(24));
     cell(col.TUNE_BIND, v(25).left(30));
     cell(col.REVISE_SQL, v(26).left(30));
     cell(col.REVISE_BIND, v(27).left(30));

@@ -219,6 +219,27 @@ TEST_F(ProfTest, CategoryItemIsTheFirstOptionsItem)
     }
 }
 
+TEST_F(ProfTest, PatchItemIsTheSecondActionItem)
+{
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QMenuBar* bar = w->menuBar();
+    QMenu* action = w->mnuAction;
+    for (bool ticked : {true, false}) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(action));
+        QList<QAction*> items;
+        for (QAction* a : action->actions())
+            if (!a->isSeparator()) items << a;
+        ASSERT_GE(items.size(), 2);
+        ASSERT_EQ(items[1], w->mnuUseSQLPatch);
+        QTest::mouseClick(action, Qt::LeftButton, {}, action->actionGeometry(items[1]).center());
+        EXPECT_EQ(w->mnuUseSQLPatch->isChecked(), ticked);
+        EXPECT_EQ(w->cmdMakeProf->text(), ticked ? QStringLiteral("Make Patch") : QStringLiteral("Make Profile"));
+        EXPECT_FALSE(action->isVisible());
+    }
+}
+
 TEST_F(ProfTest, RestoredPatchMarkIsThePatchState)
 {
     w->mnuUseSQLPatch->setChecked(true);

@@ -37,6 +37,8 @@
 #include <QTimer>
 #include <QAction>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -245,6 +247,42 @@ TEST(frmCompareTune, LoadMatchesTypesAndStatusExactly)
         EXPECT_EQ(x.w->chkTTEtc->isChecked(), c.etc) << c.type;
         EXPECT_EQ(x.w->cbTStatus->currentIndex(), c.statusIndex) << c.status;
         EXPECT_EQ(x.cell(1, QStringLiteral("TUNE_STATUS")), QString::fromUtf8(c.status));
+    }
+}
+
+// Reading the row again puts each line box back as the read gives it, whatever the user did to it
+// meanwhile, also when its text is the same.
+TEST(frmCompareTune, ReadAgainResetsTheLineBoxesTheUserTouched)
+{
+    Window x;
+    auto cn = sqlite(x.sg);
+    x.sg.cn().rep = cn;
+    insertWork(*cn, QStringLiteral("1"),
+               {{QStringLiteral("TUNER"), QStringLiteral("KIM")},
+                {QStringLiteral("APPLIER"), QStringLiteral("LEE")},
+                {QStringLiteral("TUNE_SQLID"), QStringLiteral("t1")}});
+    x.fillGrid({rowValues(QStringLiteral("1"))});
+    x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
+    const struct {
+        const char* what;
+        std::function<void(QLineEdit*)> touch;
+    } cases[] = {
+        {"typed and typed back", [](QLineEdit* e) { QTest::keyClicks(e, QStringLiteral("Z")); QTest::keyClick(e, Qt::Key_Backspace); }},
+        {"part selected", [](QLineEdit* e) { e->setSelection(0, 1); }},
+        {"cursor moved home", [](QLineEdit* e) { e->home(false); }},
+    };
+    for (const auto& c : cases) {
+        for (QLineEdit* e : {x.w->txtTunerNm, x.w->txtApplier, x.w->txtTuneSQL_ID}) {
+            const QString shown = e->text();
+            ASSERT_FALSE(shown.isEmpty());
+            c.touch(e);
+            x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
+            EXPECT_EQ(e->text(), shown) << c.what;
+            EXPECT_FALSE(e->isModified()) << c.what;
+            EXPECT_FALSE(e->isUndoAvailable()) << c.what;
+            EXPECT_FALSE(e->hasSelectedText()) << c.what;
+            EXPECT_EQ(e->cursorPosition(), shown.size()) << c.what;
+        }
     }
 }
 

@@ -27,9 +27,10 @@ protected:
     {
         // The restart cases pause between statements so that they can be stopped mid-run, and leave out
         // what the run has recorded, as "[ NO_RUN ]" does: a restart that queried again would get a
-        // shifted partition.
+        // shifted partition. A process writes its counts once a second, so its share must last well past
+        // the first count the test waits for (60 statements x 60 ms), or it may finish before the stop.
         if (QString(::testing::UnitTest::GetInstance()->current_test_info()->name()).contains("Restarted")) {
-            sleepMs = "15";
+            sleepMs = "60";
             notRecorded = " AND (T.CLIENT_ID IS NULL OR T.CLIENT_ID NOT LIKE '240101-100000/%')";
         }
         build();
