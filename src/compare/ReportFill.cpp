@@ -181,20 +181,21 @@ QString fillReport(const QString& tpl, ReportKind kind, const ReportValues& v, c
     p.push_back({QStringLiteral("@tunedt@"), val(v.tuneDt)});
     p.push_back({QStringLiteral("@tune_desc1@"), val(reportTuneDesc(v.tuneDesc))});
     p.push_back({QStringLiteral("@tune_desc2@"), val(v.applyDesc.trimmed())});
-    const QString oriStats = reportStatsLines(s.elap0, s.cpu0, s.gets0, s.disk0);
-    const QString tuneStats = reportStatsLines(s.elap1, s.cpu1, s.gets1, s.disk1);
+    // Each kind works out only its own statistics; the other kind's placeholders go empty.
     const bool sqlKind = kind == ReportKind::Sql;
-    p.push_back({QStringLiteral("@ori_stats@"), sqlKind ? oriStats : QString()});
-    p.push_back({QStringLiteral("@tune_stats@"), sqlKind ? tuneStats : QString()});
+    p.push_back({QStringLiteral("@ori_stats@"), sqlKind ? reportStatsLines(s.elap0, s.cpu0, s.gets0, s.disk0) : QString()});
+    p.push_back({QStringLiteral("@tune_stats@"), sqlKind ? reportStatsLines(s.elap1, s.cpu1, s.gets1, s.disk1) : QString()});
     p.push_back({QStringLiteral("@imp_rate@"), sqlKind ? reportImpRate(s) : QString()});
     const QString before[] = {orZero(s.elap0), orZero(s.cpu0), s.gets0, s.disk0};
     const QString after[] = {orZero(s.elap1), orZero(s.cpu1), s.gets1, s.disk1};
+    static const QString kOr[] = {QStringLiteral("@or1@"), QStringLiteral("@or2@"), QStringLiteral("@or3@"), QStringLiteral("@or4@")};
+    static const QString kTn[] = {QStringLiteral("@tn1@"), QStringLiteral("@tn2@"), QStringLiteral("@tn3@"), QStringLiteral("@tn4@")};
+    static const QString kCmp[] = {QStringLiteral("@cmp1@"), QStringLiteral("@cmp2@"), QStringLiteral("@cmp3@"), QStringLiteral("@cmp4@")};
     for (int k = 0; k < 4; ++k) {
         bool has = false;
-        const QString r = ratio(before[k], after[k], &has);
-        p.push_back({QStringLiteral("@or%1@").arg(k + 1), sqlKind ? QString() : mdProc::f_FormatNum(before[k])});
-        p.push_back({QStringLiteral("@tn%1@").arg(k + 1), sqlKind ? QString() : mdProc::f_FormatNum(after[k])});
-        p.push_back({QStringLiteral("@cmp%1@").arg(k + 1), sqlKind ? QString() : r});
+        p.push_back({kOr[k], sqlKind ? QString() : mdProc::f_FormatNum(before[k])});
+        p.push_back({kTn[k], sqlKind ? QString() : mdProc::f_FormatNum(after[k])});
+        p.push_back({kCmp[k], sqlKind ? QString() : ratio(before[k], after[k], &has)});
     }
     p.push_back({QStringLiteral("@bind@"), val(v.bind)});
     if (html) {
@@ -223,8 +224,11 @@ QString fillReport(const QString& tpl, ReportKind kind, const ReportValues& v, c
         if (at < 0) break;
         out += t.mid(i, at - i);
         const QStringView rest = t.mid(at);
+        // Every placeholder is "@" and a letter: only those whose letter matches are compared whole
+        const QChar second = rest.size() > 1 ? rest[1].toCaseFolded() : QChar();
         bool done = false;
         for (const auto& [key, value] : p) {
+            if (key[1].toCaseFolded() != second) continue;
             if (rest.startsWith(key, Qt::CaseInsensitive)) {
                 out += value;
                 i = at + key.size();
