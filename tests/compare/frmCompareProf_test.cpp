@@ -195,48 +195,35 @@ TEST_F(ProfTest, CategoryTakesEffectWhenTheTemplateIsBuiltAgain)
     EXPECT_TRUE(prof.contains(QStringLiteral("    V_DESC := 'P1_APP_b1Applied by PC1 AT '||TO_CHAR(SYSDATE,'YYMMDD-HH24MISS'); \r\n")));
 }
 
-// The category item heads the Options menu; a click on it there ticks it and clicks again untick it.
-TEST_F(ProfTest, CategoryItemIsTheFirstOptionsItem)
+// The category item heads the Options menu, the patch item is the second of the Action menu (the
+// separator after the first item not counted); a click on the item there ticks it, a second unticks it.
+TEST_F(ProfTest, CategoryAndPatchItemsStandWhereTheirMenusPutThem)
 {
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     QMenuBar* bar = w->menuBar();
-    QMenu* options = w->mnuOptions;
-    for (bool ticked : {true, false}) {
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(options->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(options));
-        QAction* first = nullptr;
-        for (QAction* a : options->actions())
-            if (!a->isSeparator()) {
-                first = a;
-                break;
-            }
-        ASSERT_EQ(first, w->mnuProfCatAFUser);
-        EXPECT_EQ(options->actions().indexOf(first), 0);
-        QTest::mouseClick(options, Qt::LeftButton, {}, options->actionGeometry(first).center());
-        EXPECT_EQ(w->mnuProfCatAFUser->isChecked(), ticked);
-        EXPECT_FALSE(options->isVisible());
-    }
-}
-
-TEST_F(ProfTest, PatchItemIsTheSecondActionItem)
-{
-    w->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    QMenuBar* bar = w->menuBar();
-    QMenu* action = w->mnuAction;
-    for (bool ticked : {true, false}) {
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(action->menuAction()).center());
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(action));
-        QList<QAction*> items;
-        for (QAction* a : action->actions())
-            if (!a->isSeparator()) items << a;
-        ASSERT_GE(items.size(), 2);
-        ASSERT_EQ(items[1], w->mnuUseSQLPatch);
-        QTest::mouseClick(action, Qt::LeftButton, {}, action->actionGeometry(items[1]).center());
-        EXPECT_EQ(w->mnuUseSQLPatch->isChecked(), ticked);
-        EXPECT_EQ(w->cmdMakeProf->text(), ticked ? QStringLiteral("Make Patch") : QStringLiteral("Make Profile"));
-        EXPECT_FALSE(action->isVisible());
+    struct Case {
+        QMenu* menu;
+        QAction* item;
+        int place;   // among the items that are not separators
+    };
+    for (const Case& c : {Case{w->mnuOptions, w->mnuProfCatAFUser, 0}, Case{w->mnuAction, w->mnuUseSQLPatch, 1}}) {
+        SCOPED_TRACE(c.item->objectName().toStdString());
+        for (bool ticked : {true, false}) {
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(c.menu->menuAction()).center());
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(c.menu));
+            QList<QAction*> items;
+            for (QAction* a : c.menu->actions())
+                if (!a->isSeparator()) items << a;
+            ASSERT_GT(items.size(), c.place);
+            ASSERT_EQ(items[c.place], c.item);
+            if (c.place == 0) EXPECT_EQ(c.menu->actions().indexOf(c.item), 0);
+            QTest::mouseClick(c.menu, Qt::LeftButton, {}, c.menu->actionGeometry(c.item).center());
+            EXPECT_EQ(c.item->isChecked(), ticked);
+            EXPECT_FALSE(c.menu->isVisible());
+            if (c.item == w->mnuUseSQLPatch)
+                EXPECT_EQ(w->cmdMakeProf->text(), ticked ? QStringLiteral("Make Patch") : QStringLiteral("Make Profile"));
+        }
     }
 }
 
