@@ -198,7 +198,7 @@ GridPopup gridPopup(const GridPopupInput& in)
         p.toggleCaption = in.cell.startsWith(QLatin1Char('N')) ? QStringLiteral("Toggle Value to 'Y' (&T)")
                                                                : QStringLiteral("Toggle Value to 'N' (&T)");
     }
-    p.itemsEnabled = !in.tuneStatus.startsWith(QLatin1String("Comp"));
+    p.toggleEnabled = !in.tuneStatus.startsWith(QLatin1String("Comp"));
     p.runTimeCaption = QStringLiteral("View Runtime SQLText / Bind");
     if (!in.execType.isEmpty()) {
         p.runTimeEnabled = true;

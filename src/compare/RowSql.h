@@ -61,7 +61,7 @@ struct GridPopup {
     bool show = false;           // false: no popup at all
     bool toggleVisible = false;
     QString toggleCaption;
-    bool itemsEnabled = true;    // false for a row whose tuning is completed
+    bool toggleEnabled = true;   // false for a row whose tuning is completed: its values stay as they are
     bool runTimeEnabled = false;
     QString runTimeCaption;
 };

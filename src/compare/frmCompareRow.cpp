@@ -493,19 +493,21 @@ void frmCompare::fgSQL_MouseUp(int button, int, const QPoint& globalPos)
     if (!p.show) return;
 
     frmMenu1* m = frmMenu1::instance();
-    // A row whose tuning is completed gets the compare-grid items disabled, no other popup.
+    // A row whose tuning is completed keeps its values: the toggle item is disabled. Views, makers and
+    // reports stay usable, as the completed rows are the ones reports are made for.
     const QList<QAction*> items = m->mnufgSQL->actions();
-    for (QAction* a : items) a->setEnabled(p.itemsEnabled);
+    for (QAction* a : items) a->setEnabled(true);
     for (const char* n : {"mnuMkProfile", "mnuMkPTD"})
         if (QAction* a = m->item(QLatin1String(n))) a->setVisible(true);
     if (QAction* tog = m->item(QStringLiteral("mnuTogVal"))) {
         tog->setVisible(p.toggleVisible);
+        tog->setEnabled(p.toggleEnabled);
         if (p.toggleVisible) tog->setText(p.toggleCaption);
         const qsizetype i = items.indexOf(tog);
         if (i >= 0 && i + 1 < items.size() && items[i + 1]->isSeparator()) items[i + 1]->setVisible(p.toggleVisible);
     }
     if (QAction* run = m->item(QStringLiteral("mnuViewRunTmSQL"))) {
-        run->setEnabled(p.itemsEnabled && p.runTimeEnabled);
+        run->setEnabled(p.runTimeEnabled);
         run->setText(p.runTimeCaption);
     }
     g.gv_CurGrid = grd;

@@ -206,7 +206,7 @@ TEST(RowSql, GridPopupRules)
         if (c.tog) {
             EXPECT_EQ(p.toggleCaption, QString::fromUtf8(c.togCaption));
         }
-        EXPECT_EQ(p.itemsEnabled, c.enabled);
+        EXPECT_EQ(p.toggleEnabled, c.enabled);
         EXPECT_EQ(p.runTimeEnabled, c.run);
         EXPECT_EQ(p.runTimeCaption, QString::fromUtf8(c.runCaption));
     }

@@ -575,23 +575,30 @@ TEST_F(RowClickTest, GridPopupItems)
     run.execType = QStringLiteral("[REAL]");
     frmCompare* w = listed({done, run, plain});
     frmMenu1* m = frmMenu1::instance();
-    struct Case { int row; const char* col; bool tog; const char* togCaption; bool enabled; bool runEnabled; };
+    // A completed row (1) keeps its values: the toggle is there but disabled; statistics, makers and
+    // reports stay usable on it.
+    struct Case { int row; const char* col; bool tog; const char* togCaption; bool togEnabled; bool runEnabled; };
     const Case cases[] = {
         {3, "TUNE_CHECK", true, "Toggle Value to 'Y' (&T)", true, false},
         {3, "BF_SQL_ID", false, "", true, false},
         {2, "PRJ_NM", false, "", true, true},
         {1, "PRJ_NM", false, "", false, false},
+        {1, "TUNE_CHECK", true, "Toggle Value to 'Y' (&T)", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         clickCell(w, c.row, colOf(c.col));
-        bool shown = false, togVisible = false, profVisible = false, statsEnabled = false, runEnabled = false;
+        bool shown = false, togVisible = false, togEnabled = false, profVisible = false, statsEnabled = false,
+             reportEnabled = false, runEnabled = false;
         QString togText, runText;
         QTimer::singleShot(0, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             shown = menu == m->mnufgSQL;
             togVisible = m->item(QStringLiteral("mnuTogVal"))->isVisible();
             togText = m->item(QStringLiteral("mnuTogVal"))->text();
+            togEnabled = m->item(QStringLiteral("mnuTogVal"))->isEnabled();
+            reportEnabled = m->item(QStringLiteral("mnuMkTRptRow"))->isEnabled() && m->item(QStringLiteral("mnuMkTRptAll"))->isEnabled()
+                            && m->item(QStringLiteral("mnuMkProfile"))->isEnabled() && m->item(QStringLiteral("mnuMkPTD"))->isEnabled();
             profVisible = m->item(QStringLiteral("mnuMkProfile"))->isVisible() && m->item(QStringLiteral("mnuMkPTD"))->isVisible();
             statsEnabled = m->item(QStringLiteral("mnuSQLStats"))->isEnabled();
             runEnabled = m->item(QStringLiteral("mnuViewRunTmSQL"))->isEnabled();
@@ -603,9 +610,11 @@ TEST_F(RowClickTest, GridPopupItems)
         EXPECT_EQ(togVisible, c.tog);
         if (c.tog) {
             EXPECT_EQ(togText, QString::fromUtf8(c.togCaption));
+            EXPECT_EQ(togEnabled, c.togEnabled);
         }
         EXPECT_TRUE(profVisible);
-        EXPECT_EQ(statsEnabled, c.enabled);
+        EXPECT_TRUE(statsEnabled);
+        EXPECT_TRUE(reportEnabled);
         EXPECT_EQ(runEnabled, c.runEnabled);
         EXPECT_EQ(runText, QStringLiteral("View Runtime SQLText / Bind"));
     }
