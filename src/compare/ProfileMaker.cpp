@@ -18,13 +18,6 @@ std::function<QDateTime()>& clockFn()
     static std::function<QDateTime()> f;
     return f;
 }
-
-QString inName(QString v)
-{
-    v.replace(u'\\', u'_');
-    v.replace(u'/', u'_');
-    return v;
-}
 } // namespace
 
 QString bindOutputText(const QStringList& bindLines)
@@ -142,8 +135,8 @@ QString makeMakerFolder(const QString& logDir, const QString& folder)
 QString profileFileName(int row, const QString& stamp, const QString& bfSqlId, const QString& bfPhv,
                         const QString& afSqlId)
 {
-    return QString::number(row) + u'.' + stamp + u'_' + inName(bfSqlId) + QStringLiteral(" (") + inName(bfPhv)
-        + QStringLiteral(") - ") + inName(afSqlId) + QStringLiteral(".SQL");
+    return QString::number(row) + u'.' + stamp + u'_' + inFileName(bfSqlId) + QStringLiteral(" (") + inFileName(bfPhv)
+        + QStringLiteral(") - ") + inFileName(afSqlId) + QStringLiteral(".SQL");
 }
 
 QString folderFailureText(const QString& path)

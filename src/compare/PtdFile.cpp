@@ -1,5 +1,7 @@
 #include "compare/PtdFile.h"
 
+#include "compare/ReportNames.h"
+
 #include <QStringList>
 
 #include <utility>
@@ -23,13 +25,6 @@ QString crlfOnly(const QString& text)
     t.replace(u'\r', u'\n');
     t.replace(QStringLiteral("\n"), kCrLf);
     return t;
-}
-
-QString inName(QString v)
-{
-    v.replace(u'\\', u'_');
-    v.replace(u'/', u'_');
-    return v;
 }
 } // namespace
 
@@ -155,8 +150,8 @@ QString ptdFileText(const PtdTexts& t, const QString& repOwner, const QString& s
 QString ptdFileName(const QString& prefix, const QString& stamp, const QString& bfSqlId, const QString& bfPhv,
                     const QString& afSqlId, const QString& afPhv)
 {
-    return prefix + u'.' + stamp + u'_' + inName(bfSqlId) + QStringLiteral(" (") + inName(bfPhv) + QStringLiteral(") - ")
-        + inName(afSqlId) + QStringLiteral(" (") + inName(afPhv) + QStringLiteral(").PTD");
+    return prefix + u'.' + stamp + u'_' + inFileName(bfSqlId) + QStringLiteral(" (") + inFileName(bfPhv) + QStringLiteral(") - ")
+        + inFileName(afSqlId) + QStringLiteral(" (") + inFileName(afPhv) + QStringLiteral(").PTD");
 }
 
 } // namespace compare

@@ -7,15 +7,14 @@
 
 namespace compare {
 
-namespace {
-
-// A row value inside a name: no folder separator of its own
-QString inName(QString v)
+QString inFileName(QString v)
 {
     v.replace(u'\\', u'_');
     v.replace(u'/', u'_');
     return v;
 }
+
+namespace {
 
 QString moduleName(const QString& module)
 {
@@ -34,13 +33,13 @@ QString expandFnFmt(const QString& fmt, const ReportRow& row, const QString& sta
         {"{DATE[YY.MM.DD]}", yy + u'.' + mm + u'.' + dd},
         {"{DATE[YYYYMMDD]}", QStringLiteral("20") + d},
         {"{DATE[YYYY.MM.DD]}", QStringLiteral("20") + yy + u'.' + mm + u'.' + dd},
-        {"{BF_SQL_ID}", inName(row.bfSqlId)},
-        {"{AF_SQL_ID}", inName(row.afSqlId)},
-        {"{DO_ID}", inName(row.doId)},
-        {"{MODULE}", inName(moduleName(row.module))},
-        {"{BF_DB_NAME}", inName(row.bfDbName)},
-        {"{BF_DBUSER}", inName(row.bfDbUser)},
-        {"{TUNER_NAME}", inName(row.tuner)},
+        {"{BF_SQL_ID}", inFileName(row.bfSqlId)},
+        {"{AF_SQL_ID}", inFileName(row.afSqlId)},
+        {"{DO_ID}", inFileName(row.doId)},
+        {"{MODULE}", inFileName(moduleName(row.module))},
+        {"{BF_DB_NAME}", inFileName(row.bfDbName)},
+        {"{BF_DBUSER}", inFileName(row.bfDbUser)},
+        {"{TUNER_NAME}", inFileName(row.tuner)},
     };
     QString out = fmt;
     for (const auto& [token, value] : tokens) out.replace(QLatin1String(token), value);
@@ -49,12 +48,12 @@ QString expandFnFmt(const QString& fmt, const ReportRow& row, const QString& sta
 
 QString defaultReportName(const ReportRow& row, int gridRow, const QString& stamp, const QString& ext)
 {
-    QString q = inName(row.prjNm) + u'-' + inName(row.bfDbName) + u'-' + inName(moduleName(row.module)) + u'-'
-        + inName(row.bfSqlId) + u'_' + inName(row.afSqlId) + u'.' + inName(row.afPhv) + QStringLiteral(").")
+    QString q = inFileName(row.prjNm) + u'-' + inFileName(row.bfDbName) + u'-' + inFileName(moduleName(row.module)) + u'-'
+        + inFileName(row.bfSqlId) + u'_' + inFileName(row.afSqlId) + u'.' + inFileName(row.afPhv) + QStringLiteral(").")
         + stamp.left(6);
     q.replace(QStringLiteral(" : "), QStringLiteral("_"));
     q.replace(u':', u'_');
-    return QStringLiteral("Tuning Guide(") + q + u'_' + inName(row.afDbUser) + u'.' + inName(row.tuner) + u'.'
+    return QStringLiteral("Tuning Guide(") + q + u'_' + inFileName(row.afDbUser) + u'.' + inFileName(row.tuner) + u'.'
         + QString::number(gridRow) + u'.' + ext;
 }
 
@@ -92,7 +91,7 @@ QString reportFileName(const QString& fnFmt, const ReportRow& row, int gridRow, 
 
 QString folderName(const QString& value)
 {
-    const QString v = inName(value);
+    const QString v = inFileName(value);
     if (v.isEmpty() || v == u"." || v == u"..") return {};
     return v;
 }

@@ -26,6 +26,8 @@ QString cleanReportName(const QString& name);
 // cleaned; may hold "/" where the format names sub-folders.
 QString reportFileName(const QString& fnFmt, const ReportRow& row, int gridRow, const QString& stamp, const QString& ext);
 
+// A row value inside a file name: "\\" and "/" become "_", so it names no folder of its own.
+QString inFileName(QString v);
 // A row value as a folder name; empty when it names no folder (empty, "." or "..").
 QString folderName(const QString& value);
 // The sub-folder below the report root chosen by the Options items ("" for the root itself).

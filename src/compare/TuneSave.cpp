@@ -391,15 +391,18 @@ QString errorOf(const db::Connection& cn)
     const QString d = cn.errDescription();
     return d.isEmpty() ? QStringLiteral("Unknown error") : d;
 }
-} // namespace
 
-PhaseResult runPhase2(db::Connection& cn, const TuneSaveInput& in, QString* log)
+// A phase's passes: with "same SQL" a first pass over the rows of that SQL (its count is the rows it
+// updated), then the final pass; otherwise the final pass only (count "1"). The first failure ends it.
+PhaseResult runPasses(db::Connection& cn, const TuneSaveInput& in, QString* log,
+                       TuneStatement (*statement)(const TuneSaveInput&, bool),
+                       QString (*block)(const TuneSaveInput&, const TuneStatement&))
 {
     PhaseResult r;
     bool finalRun = !in.sameSql;
     for (;;) {
-        const TuneStatement st = phase2Statement(in, finalRun);
-        *log += phase2Block(in, st);
+        const TuneStatement st = statement(in, finalRun);
+        *log += block(in, st);
         qint64 affected = -1;
         cn.errors().clear();
         if (!cn.execute(st.sql, st.params, &affected)) {
@@ -415,29 +418,17 @@ PhaseResult runPhase2(db::Connection& cn, const TuneSaveInput& in, QString* log)
     }
     return r;
 }
+} // namespace
+
+PhaseResult runPhase2(db::Connection& cn, const TuneSaveInput& in, QString* log)
+{
+    return runPasses(cn, in, log, phase2Statement, phase2Block);
+}
 
 PhaseResult runPhase3(db::Connection& cn, const TuneSaveInput& in, QString* log)
 {
-    PhaseResult r;
-    if (!phase3Writes(in)) return r;
-    bool finalRun = !in.sameSql;
-    for (;;) {
-        const TuneStatement st = phase3Statement(in, finalRun);
-        *log += phase3Block(in, st);
-        qint64 affected = -1;
-        cn.errors().clear();
-        if (!cn.execute(st.sql, st.params, &affected)) {
-            r.ok = false;
-            r.error = errorOf(cn);
-            r.finalRun = finalRun;
-            return r;
-        }
-        if (!finalRun) r.count = QString::number(qMax<qint64>(0, affected));
-        else if (!in.sameSql) r.count = QStringLiteral("1");
-        if (finalRun) break;
-        finalRun = true;
-    }
-    return r;
+    if (!phase3Writes(in)) return {};
+    return runPasses(cn, in, log, phase3Statement, phase3Block);
 }
 
 } // namespace compare

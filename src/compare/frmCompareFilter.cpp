@@ -10,6 +10,7 @@
 #include "db/Connections.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
+#include "grid/FormWidgets.h"
 #include "grid/mdGrid.h"
 #include "repository/RepSchema.h"
 #include "sqltext/frmLOG.h"
@@ -40,19 +41,9 @@ QString errText(const db::Connection& cn)
     return QString::number(cn.errNumber()) + QStringLiteral(" - ") + cn.errDescription();
 }
 
-void at(QWidget* w, int left, int top, int width, int height)
-{
-    w->setGeometry(grid::twipsToPx(left), grid::twipsToPx(top), grid::twipsToPx(width), grid::twipsToPx(height));
-}
+using grid::form::at;
 
-void setFore(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::ButtonText, c);
-    w->setPalette(p);
-}
+using grid::form::setFore;
 void setBase(QWidget* w, const QColor& c)
 {
     QPalette p = w->palette();

@@ -11,6 +11,7 @@
 #include "db/Connections.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
+#include "grid/FormWidgets.h"
 #include "repository/frmMenu1.h"
 #include "sqltext/ColorDocument.h"
 #include "sqltext/TextServices.h"
@@ -35,7 +36,7 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QString ALL = QStringLiteral("[ALL]");
 
-int px(int twips) { return grid::twipsToPx(twips); }
+using grid::form::px;
 
 void setBack(QWidget* w, const QColor& c)
 {
@@ -44,7 +45,7 @@ void setBack(QWidget* w, const QColor& c)
     w->setPalette(p);
     w->setAutoFillBackground(true);
 }
-QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
+using grid::form::buttonFace;
 
 QString errorText(const db::ConnectionPtr& cn, const QString& fallback)
 {

@@ -7,6 +7,7 @@
 #include "db/Connections.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
+#include "grid/FormWidgets.h"
 #include "grid/MOD_WheelScroll.h"
 #include "repository/frmMenu1.h"
 #include "sqltext/frmLOG.h"
@@ -37,10 +38,12 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QString NOT_CONNECTED = QStringLiteral("not connected to DB..");
 
-int px(int twips) { return grid::twipsToPx(twips); }
-int tw(int pixels) { return grid::pxToTwips(pixels); }
-void setLeft(QWidget* w, int left) { w->move(px(left), w->y()); }
-void setTop(QWidget* w, int top) { w->move(w->x(), px(top)); }
+using grid::form::px;
+using grid::form::setBack;
+using grid::form::setFore;
+using grid::form::setLeft;
+using grid::form::setTop;
+using grid::form::tw;
 void setWidth(QWidget* w, int width) { if (width > 0) w->resize(px(width), w->height()); }
 void setHeight(QWidget* w, int height) { if (height > 0) w->resize(w->width(), px(height)); }
 int leftOf(const QWidget* w) { return tw(w->x()); }
@@ -49,22 +52,6 @@ int widthOf(const QWidget* w) { return tw(w->width()); }
 int rightOf(const QWidget* w) { return tw(w->x() + w->width()); }
 int bottomOf(const QWidget* w) { return tw(w->y() + w->height()); }
 
-void setFore(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::ButtonText, c);
-    w->setPalette(p);
-}
-void setBack(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Button, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 void fill(QComboBox* cb, const QStringList& items, int start)
 {
     cb->clear();

@@ -14,6 +14,7 @@
 #include "db/Connections.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
+#include "grid/FormWidgets.h"
 #include "repository/RepSchema.h"
 #include "repository/frmMenu1.h"
 #include "sqlinfo/frmTStats.h"
@@ -47,7 +48,8 @@ const QString TO_PLAN_STATS = QStringLiteral("Toggle to Plan Stats");
 constexpr int EXPANDED = 4315;
 constexpr int COLLAPSED = 3070;
 
-int px(int twips) { return grid::twipsToPx(twips); }
+using grid::form::px;
+using grid::form::setFore;
 
 void setBack(QWidget* w, const QColor& c)
 {
@@ -59,14 +61,6 @@ void setBack(QWidget* w, const QColor& c)
     w->setAutoFillBackground(true);
 }
 
-void setFore(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Text, c);
-    p.setColor(QPalette::WindowText, c);
-    p.setColor(QPalette::ButtonText, c);
-    w->setPalette(p);
-}
 
 QColor menuBarColor() { return QApplication::palette().color(QPalette::Window); }
 QColor windowColor() { return QApplication::palette().color(QPalette::Base); }
