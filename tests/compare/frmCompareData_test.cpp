@@ -9,6 +9,7 @@
 #include "MessageTrap.h"
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
+#include "CompareTestEnv.h"
 #include "TestEnv.h"
 #include "sqltext/frmLOG.h"
 
@@ -86,16 +87,12 @@ class DataTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_.g().gv_RepOwner = QStringLiteral("SCOTT");
-        g_.g().gv_KeywordColor = false;
-        g_.g().gv_ConfigDir = g_.path(QStringLiteral("Config"));
-        g_.g().gv_BaseDir = g_.dir();
+        test::compareGlobals(g_, QStringLiteral("SCOTT"));
         g_.cn().rep = cn_;
         saved_ = app::hooks();
         app::hooks().openLogin = [this](const QString& role, QWidget*) { logins << role; };
         cn_->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
-        for (const char* f : {"AddCon.Creation.SQL", "AddCon.Select.SQL"})
-            test::writeFile(g_.path(QStringLiteral("Config/4.Tuning/") + QLatin1String(f)), "--  AND 1 = 1\r\n");
+        test::writeAddConTemplates(g_);
     }
     void TearDown() override
     {

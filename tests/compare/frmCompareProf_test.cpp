@@ -10,6 +10,7 @@
 #include "MessageTrap.h"
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
+#include "CompareTestEnv.h"
 #include "TestEnv.h"
 #include "repository/frmMenu1.h"
 #include "sqltext/ColorDocument.h"
@@ -58,10 +59,7 @@ class ProfTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_.g().gv_RepOwner = QStringLiteral("QXMREP");
-        g_.g().gv_KeywordColor = false;
-        g_.g().gv_ConfigDir = g_.path(QStringLiteral("Config"));
-        g_.g().gv_BaseDir = g_.dir();
+        test::compareGlobals(g_, QStringLiteral("QXMREP"));
         g_.g().gv_LogDir = g_.path(QStringLiteral("Log"));
         g_.g().gv_ComputerName = QStringLiteral("PC1");
         g_.cn().rep = cn_;
@@ -71,8 +69,7 @@ protected:
         app::hooks().openLogin = [this](const QString& role, QWidget*) { logins << role; };
         prevOpener_ = app::setPathOpener([this](const QString& p) { opened << p; return true; });
         prevClock_ = compare::setMakerClock([this] { return now_; });
-        for (const char* f : {"AddCon.Creation.SQL", "AddCon.Select.SQL"})
-            test::writeFile(g_.path(QStringLiteral("Config/4.Tuning/") + QLatin1String(f)), "--  AND 1 = 1\r\n");
+        test::writeAddConTemplates(g_);
         w = frmCompare::instance();
         w->chkUsePrj->setChecked(false);   // the selection names recorded last are the folders
         w->mv_PrjNmR = QStringLiteral("P1");

@@ -16,6 +16,7 @@
 #include "MessageTrap.h"
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
+#include "CompareTestEnv.h"
 #include "TestEnv.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -92,10 +93,7 @@ class ReportTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_.g().gv_RepOwner = QStringLiteral("SCOTT");
-        g_.g().gv_KeywordColor = false;
-        g_.g().gv_ConfigDir = g_.path(QStringLiteral("Config"));
-        g_.g().gv_BaseDir = g_.dir();
+        test::compareGlobals(g_, QStringLiteral("SCOTT"));
         g_.g().gv_BaseDir0 = g_.dir();
         g_.cn().rep = cn_;
         g_.cn().lastLogin = cn_;
@@ -106,8 +104,7 @@ protected:
             return true;
         });
         cn_->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
-        for (const char* f : {"AddCon.Creation.SQL", "AddCon.Select.SQL"})
-            test::writeFile(g_.path(QStringLiteral("Config/4.Tuning/") + QLatin1String(f)), "--  AND 1 = 1\r\n");
+        test::writeAddConTemplates(g_);
         templates("SQL@sql_id@\r\n", "HTML@sql_id@\r\n");
     }
     void TearDown() override

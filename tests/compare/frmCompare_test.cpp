@@ -8,6 +8,7 @@
 #include "MessageTrap.h"
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
+#include "CompareTestEnv.h"
 #include "TestEnv.h"
 #include "sqltext/SqlLexer.h"
 #include "sqltext/TextServices.h"
@@ -39,10 +40,7 @@ class CompareTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_.g().gv_RepOwner = QStringLiteral("SCOTT");
-        g_.g().gv_KeywordColor = false;
-        g_.g().gv_ConfigDir = g_.path(QStringLiteral("Config"));
-        g_.g().gv_BaseDir = g_.dir();
+        test::compareGlobals(g_, QStringLiteral("SCOTT"));
         g_.g().gv_RepTBS.clear();
         g_.g().gv_ScreenNote = QStringLiteral("NOTE");
         g_.cn().rep = cn_;
@@ -50,8 +48,7 @@ protected:
         prevParser_ = sqltext::setParser(&lexer_);
         app::hooks().openLogin = [this](const QString& role, QWidget* caller) { logins << role; callers << caller; };
         prevScreen_ = frmCompare::setScreenHeight([this] { return screen_; });
-        for (const char* f : {"AddCon.Creation.SQL", "AddCon.Select.SQL"})
-            test::writeFile(g_.path(QStringLiteral("Config/4.Tuning/") + QLatin1String(f)), "--  AND 1 = 1\r\n");
+        test::writeAddConTemplates(g_);
     }
     void TearDown() override
     {

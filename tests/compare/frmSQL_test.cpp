@@ -12,6 +12,7 @@
 #include "MessageTrap.h"
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
+#include "CompareTestEnv.h"
 #include "TestEnv.h"
 
 #include <QAction>
@@ -82,10 +83,7 @@ class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        g_.g().gv_RepOwner = QStringLiteral("SCOTT");
-        g_.g().gv_KeywordColor = false;
-        g_.g().gv_ConfigDir = g_.path(QStringLiteral("Config"));
-        g_.g().gv_BaseDir = g_.dir();
+        test::compareGlobals(g_, QStringLiteral("SCOTT"));
         g_.cn().rep = cn_;
         saved_ = app::hooks();
         app::hooks().openLogin = [](const QString&, QWidget*) {};
