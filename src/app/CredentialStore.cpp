@@ -4,7 +4,9 @@
 #include <qt6keychain/keychain.h>
 #endif
 
+#include <QDateTime>
 #include <QEventLoop>
+#include <QRandomGenerator>
 #include <QTimer>
 
 namespace app {
@@ -26,7 +28,6 @@ bool runJob(QKeychain::Job& job)
 
 class KeychainStore final : public CredentialStore {
 public:
-    bool available() const override { return true; }
     bool write(const QString& key, const QString& secret) override
     {
         QKeychain::WritePasswordJob job(kService);
@@ -54,7 +55,6 @@ public:
 #else
 class NoStore final : public CredentialStore {
 public:
-    bool available() const override { return false; }
     bool write(const QString&, const QString&) override { return false; }
     std::optional<QString> read(const QString&) override { return std::nullopt; }
     void remove(const QString&) override {}
@@ -74,6 +74,21 @@ CredentialStore& platformStore()
 CredentialStore* g_store = nullptr;
 
 } // namespace
+
+QString CredentialStore::probeKey() { return QStringLiteral("Zelvarinth store probe"); }
+
+bool CredentialStore::available()
+{
+    if (!works_) {
+        // A value of this moment, so that an entry left by an earlier probe proves nothing.
+        const QString value = QStringLiteral("probe ") + QString::number(QDateTime::currentMSecsSinceEpoch())
+                            + u' ' + QString::number(QRandomGenerator::global()->generate64());
+        const bool written = write(probeKey(), value);
+        works_ = written && read(probeKey()) == value;
+        remove(probeKey());
+    }
+    return *works_;
+}
 
 CredentialStore& credentials() { return g_store ? *g_store : platformStore(); }
 

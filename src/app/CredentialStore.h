@@ -10,10 +10,18 @@ namespace app {
 class CredentialStore {
 public:
     virtual ~CredentialStore() = default;
-    virtual bool available() const = 0;
+    // Whether the store keeps what it is given: asked once, by writing a probe entry, reading it back
+    // and removing it. A store that answers no call, or forgets what it took, is not available.
+    bool available();
     virtual bool write(const QString& key, const QString& secret) = 0;
     virtual std::optional<QString> read(const QString& key) = 0;
     virtual void remove(const QString& key) = 0;
+
+    // The probe entry's key; no login uses it.
+    static QString probeKey();
+
+private:
+    std::optional<bool> works_;
 };
 
 CredentialStore& credentials();

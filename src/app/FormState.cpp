@@ -288,6 +288,7 @@ void s_FormCtlReg(const QString& mode, QWidget* form, const QString& tag)
     const int root = mdRegistry::HKEY_CURRENT_USER;
 
     if (m == QLatin1String("SET")) {
+        const app::SettingsBatch oneSave;   // one write to the disk for the whole window
         static const QSet<QString> skip = {
             QStringLiteral("chkReplay"),   QStringLiteral("cbFileLog"),  QStringLiteral("txtFilter1"),
             QStringLiteral("txtDoId"),     QStringLiteral("chkSamePlan"), QStringLiteral("chkTuneChk"),

@@ -10,6 +10,20 @@ namespace app {
 namespace {
 
 std::unique_ptr<QSettings> g_settings;
+int g_batchDepth = 0;
+int g_diskWrites = 0;
+
+void writeToDisk(QSettings& s)
+{
+    s.sync();
+    ++g_diskWrites;
+}
+
+// After a write: to the disk now, unless a batch holds it back.
+void written(QSettings& s)
+{
+    if (g_batchDepth == 0) writeToDisk(s);
+}
 
 QString encodeName(const QString& n)
 {
@@ -102,9 +116,18 @@ QSettings& settings()
     return *g_settings;
 }
 
+SettingsBatch::SettingsBatch() { ++g_batchDepth; }
+
+SettingsBatch::~SettingsBatch()
+{
+    if (--g_batchDepth == 0) writeToDisk(settings());
+}
+
+int settingsDiskWrites() { return g_diskWrites; }
+
 void useSettingsFile(const QString& iniPath)
 {
-    if (g_settings) g_settings->sync();
+    if (g_settings) writeToDisk(*g_settings);
     if (iniPath.isEmpty())
         g_settings.reset();
     else
@@ -159,7 +182,7 @@ int f_RegSet(int, const QString& keyPath, const QString& name, const QString& da
     if (k.isEmpty()) k = app::encodeName(name);
     s.setValue(k, data);
     s.endGroup();
-    s.sync();
+    app::written(s);
     return s.status() == QSettings::NoError ? -1 : 0;
 }
 
@@ -179,7 +202,7 @@ bool f_RegDeleteValue(int, const QString& keyPath, const QString& name)
     const QString k = app::resolveKey(s, name);
     if (!k.isEmpty()) s.remove(k);
     s.endGroup();
-    s.sync();
+    app::written(s);
     return !k.isEmpty();
 }
 
@@ -190,7 +213,7 @@ bool f_RegDeleteKey(int, const QString& keyPath)
     const QString g = app::resolveGroup(s, app::groupOf(keyPath), &exists);
     if (!exists || g.isEmpty()) return false;
     s.remove(g);
-    s.sync();
+    app::written(s);
     return true;
 }
 

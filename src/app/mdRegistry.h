@@ -33,6 +33,19 @@ QSettings& settings();
 // Points the store at an ini file (tests); an empty path goes back to the user's own store.
 void useSettingsFile(const QString& iniPath);
 
+// Every write reaches the disk before the call returns, except while a SettingsBatch is alive: then
+// the writes of one save (a window's state is many values) reach it together when the outermost batch
+// ends. This process reads them back meanwhile as usual; other processes see them after the save.
+class SettingsBatch {
+public:
+    SettingsBatch();
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch&) = delete;
+    SettingsBatch& operator=(const SettingsBatch&) = delete;
+};
+// How many times the store has been written to disk in this process.
+int settingsDiskWrites();
+
 // Shortcuts under the program key: sub-key "" is the key itself, "Option", "Conn-List", "Form_RM" ...
 QString regGet(const QString& subKey, const QString& name, const QString& def = {}, bool* found = nullptr);
 bool regSet(const QString& subKey, const QString& name, const QString& data);

@@ -38,7 +38,8 @@ QString stored(const QString& shownKind)
     return k.remove(QLatin1Char('-'));
 }
 
-// Replaces whole-word matches, any case, outside '...' literals and comments (-- to the line end, /* */).
+// Replaces whole-word matches, any case, outside '...' literals, "..." quoted names and comments
+// (-- to the line end, /* */).
 QString replaceWord(const QString& textIn, const QString& from, const QString& to)
 {
     QString out;
@@ -47,11 +48,12 @@ QString replaceWord(const QString& textIn, const QString& from, const QString& t
     qsizetype i = 0;
     while (i < t.size()) {
         const QChar c = t[i];
-        if (c == u'\'') {
+        if (c == u'\'' || c == u'"') {
+            // up to the closing quote; a doubled quote stays inside
             qsizetype j = i + 1;
             while (j < t.size()) {
-                if (t[j] == u'\'') {
-                    if (j + 1 < t.size() && t[j + 1] == u'\'') { j += 2; continue; }
+                if (t[j] == c) {
+                    if (j + 1 < t.size() && t[j + 1] == c) { j += 2; continue; }
                     break;
                 }
                 ++j;
@@ -431,10 +433,18 @@ QString notInFileName() { return QStringLiteral("2.Capture/3.NOTIN_SQL.SQL"); }
 
 QString notInClause(const QString& notInText)
 {
-    // One SQL_ID a line, whatever the line ends; each goes in as a literal.
+    // One SQL_ID a line, whatever the line ends; each goes in as a literal. The lines are split by
+    // character, so text that is not valid UTF-16 (a file read in the wrong encoding) still splits.
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= notInText.size(); ++i) {
+        if (i < notInText.size() && notInText[i] != u'\r' && notInText[i] != u'\n') continue;
+        pieces << notInText.mid(start, i - start);
+        if (i + 1 < notInText.size() && notInText[i] == u'\r' && notInText[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
     QString acc;
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\n|\r"));
-    for (const QString& piece : notInText.split(lineEnd)) {
+    for (const QString& piece : pieces) {
         const QString p = piece.trimmed();
         if (p.isEmpty() || p.toUpper().startsWith(QLatin1String("SQL"))) continue;
         acc += QLatin1Char('\'') + lit(p) + QStringLiteral("',");

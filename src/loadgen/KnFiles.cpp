@@ -41,6 +41,62 @@ QList<QPair<QString, QString>> items(const QString& content)
 
 QString decodeBreaks(QString s) { return s.replace(kVbCrLf, kCrLf, Qt::CaseInsensitive); }
 
+// COL_LIST and QUERY are one line each in the job file: every line end is written as a marker, CR LF
+// as "{VBCRLF}" (the only one older files hold), a lone LF as "{VBLF}", a lone CR as "{VBCR}"; a "{"
+// that would begin a marker as typed is written "{VBBRACE}", so every text reads back as it was.
+struct Marker {
+    QLatin1String text;
+    QLatin1String value;
+};
+const Marker kMarkers[] = {{QLatin1String("{VBCRLF}"), QLatin1String("\r\n")},
+                           {QLatin1String("{VBLF}"), QLatin1String("\n")},
+                           {QLatin1String("{VBCR}"), QLatin1String("\r")},
+                           {QLatin1String("{VBBRACE}"), QLatin1String("{")}};
+
+QString encodeLine(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n') {
+            out += kMarkers[0].text;
+            ++i;
+        } else if (c == u'\n') {
+            out += kMarkers[1].text;
+        } else if (c == u'\r') {
+            out += kMarkers[2].text;
+        } else if (c == u'{' && QStringView(s).mid(i + 1, 2).compare(QLatin1String("VB"), Qt::CaseInsensitive) == 0) {
+            out += kMarkers[3].text;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Markers in any letter case, as the older readers took "{VBCRLF}"; any other text as it stands.
+QString decodeLine(const QString& s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (qsizetype i = 0; i < s.size();) {
+        bool hit = false;
+        if (s[i] == u'{') {
+            for (const Marker& m : kMarkers) {
+                if (QStringView(s).mid(i, m.text.size()).compare(m.text, Qt::CaseInsensitive) == 0) {
+                    out += m.value;
+                    i += m.text.size();
+                    hit = true;
+                    break;
+                }
+            }
+        }
+        if (!hit) out += s[i++];
+    }
+    return out;
+}
+
 } // namespace
 
 QString jobDbType(const QString& type)
@@ -56,8 +112,8 @@ QString jobText(const QString& dbType, const QString& query, const QString& colL
     t += QStringLiteral("INTERVAL:=0") + kCrLf;
     t += QStringLiteral("SHOW_YN:=Y") + kCrLf;
     t += QStringLiteral("CMD:=CONNECT") + kCrLf;
-    t += QStringLiteral("COL_LIST:=") + QString(colList).replace(kCrLf, kVbCrLf) + kCrLf;
-    t += QStringLiteral("QUERY:=") + QString(query).replace(kCrLf, kVbCrLf) + kCrLf;
+    t += QStringLiteral("COL_LIST:=") + encodeLine(colList) + kCrLf;
+    t += QStringLiteral("QUERY:=") + encodeLine(query) + kCrLf;
     t += QStringLiteral("LOGMODE:=1") + kCrLf;
     t += paramText + kCrLf;
     t.replace(QStringLiteral("@@DBTYPE@@"), dbType, Qt::CaseInsensitive);
@@ -232,8 +288,8 @@ JobFile readJobText(const QString& text)
         }
         *fields[i] = lines[i].mid(head.size());
     }
-    j.colList = decodeBreaks(j.colList);
-    j.query = decodeBreaks(j.query);
+    j.colList = decodeLine(j.colList);
+    j.query = decodeLine(j.query);
     lines = lines.mid(7);
     while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
     j.paramText = lines.join(kCrLf);

@@ -14,8 +14,9 @@ namespace loadgen {
 
 // "ORACLE" for a type "ORACLE*", else "TIBERO" for "TIBERO*", else "ORACLE" (case-sensitive).
 QString jobDbType(const QString& connectionType);
-// The whole job text: seven KEY:=VALUE lines (CR LF inside COL_LIST and QUERY written as "{VBCRLF}"),
-// then the parameter text and CR LF; every "@@DBTYPE@@" (any letter case) becomes dbType.
+// The whole job text: seven KEY:=VALUE lines (every line end inside COL_LIST and QUERY written as a
+// marker: CR LF "{VBCRLF}", LF "{VBLF}", CR "{VBCR}", and a "{" before "VB" as "{VBBRACE}"), then the
+// parameter text and CR LF; every "@@DBTYPE@@" (any letter case) becomes dbType.
 QString jobText(const QString& dbType, const QString& query, const QString& colList, const QString& paramText);
 
 QString jobFileName(int n);        // "<n>.KN.cfg"
@@ -60,8 +61,8 @@ struct JobFile {
     bool valid = false;  // the seven keys were found in their places
     QString error;       // why not valid
 };
-// Lines 1 to 7 are read by their keys (COL_LIST and QUERY with "{VBCRLF}" decoded); the rest is the
-// parameter text. Accepts CR LF or LF line ends.
+// Lines 1 to 7 are read by their keys (COL_LIST and QUERY with their markers decoded, in any letter
+// case); the rest is the parameter text. Accepts CR LF or LF line ends.
 JobFile readJobText(const QString& text);
 
 enum class Command { None, Run, Connect };

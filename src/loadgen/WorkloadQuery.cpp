@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace loadgen {
 namespace {
 
@@ -37,6 +39,44 @@ QString snapshotId(const QString& text)
     static const QRegularExpression digits(QStringLiteral("^\\d+$"));
     if (digits.match(text).hasMatch()) return text;
     return u'\'' + inLiteral(text) + u'\'';
+}
+
+// Fills a placeholder of the template where it stands in the SQL itself. Inside a '...' literal, a
+// "..." quoted name or a comment it is text a user typed (a project's name, an added condition) and
+// stays as it is.
+QString fillToken(const QString& sql, const QString& token, const QString& value, Qt::CaseSensitivity cs)
+{
+    QString out;
+    out.reserve(sql.size());
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        qsizetype j = i;
+        if (c == u'\'' || c == u'"') {
+            // a doubled quote inside closes and opens again: the same stretch
+            j = i + 1;
+            while (j < n && sql[j] != c) ++j;
+            j = std::min(j + 1, n);
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            j = i + 2;
+            while (j < n && sql[j] != u'\n' && sql[j] != u'\r') ++j;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+            j = close < 0 ? n : close + 2;
+        } else if (QStringView(sql).mid(i, token.size()).compare(token, cs) == 0) {
+            out += value;
+            i += token.size();
+            continue;
+        } else {
+            out += c;
+            ++i;
+            continue;
+        }
+        out += QStringView(sql).mid(i, j - i);
+        i = j;
+    }
+    return out;
 }
 
 QString dateLine(const WorkloadInput& in)
@@ -285,9 +325,9 @@ WorkloadQuery buildWorkloadQuery(const WorkloadInput& in)
 
 QString shownQuery(const WorkloadQuery& wq, const QString& mode, const QString& repOwner, const QString& clientStamp)
 {
-    QString t = QString(wq.query).replace(QStringLiteral("[COLUMN_LIST]"), wq.colList);
+    QString t = fillToken(wq.query, QStringLiteral("[COLUMN_LIST]"), wq.colList, Qt::CaseSensitive);
     if (mode == QLatin1String("SCRIPT")) t = QStringLiteral("-- Created script at ") + clientStamp + kCrLf + kCrLf + t;
-    if (!repOwner.isEmpty()) t.replace(QStringLiteral("[USER]"), repOwner, Qt::CaseInsensitive);
+    if (!repOwner.isEmpty()) t = fillToken(t, QStringLiteral("[USER]"), repOwner, Qt::CaseInsensitive);
     return t;
 }
 
@@ -299,10 +339,9 @@ int rowChkOf(int n, int partCnt)
 
 QString runnableQuery(const QString& query, const QString& colList, const QString& owner, int rowChk)
 {
-    QString q = QString(query).replace(QStringLiteral("[COLUMN_LIST]"), colList);
-    q.replace(QStringLiteral("[USER]"), owner, Qt::CaseInsensitive);
-    q.replace(QStringLiteral("@PARTNO@"), QString::number(rowChk));
-    return q;
+    QString q = fillToken(query, QStringLiteral("[COLUMN_LIST]"), colList, Qt::CaseSensitive);
+    q = fillToken(q, QStringLiteral("[USER]"), owner, Qt::CaseInsensitive);
+    return fillToken(q, QStringLiteral("@PARTNO@"), QString::number(rowChk), Qt::CaseSensitive);
 }
 
 } // namespace loadgen

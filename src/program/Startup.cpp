@@ -2,9 +2,12 @@
 #include "app/mdRegistry.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSysInfo>
+#include <QTemporaryFile>
 #include <QVersionNumber>
 
 namespace app {
@@ -36,11 +39,49 @@ QString badCommandLineText(const QString& text)
                           "The program starts without it.").arg(fields);
 }
 
-void fixFolders(Globals& g, const QString& programDir, const QString& baseDirOption)
+namespace {
+
+// A folder the program can make and write a file in (not the permissions it reports: those say
+// nothing on a read-only mount, or for an administrator).
+bool canWriteIn(const QString& dir)
+{
+    if (!QDir().mkpath(dir)) return false;
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral("write-probe-XXXXXX")));
+    return probe.open();
+}
+
+// The shipped Config files the data folder does not have yet; a file there is the user's and stays.
+void copyMissingFiles(const QString& from, const QString& to)
+{
+    const QDir src(from);
+    QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = QDir(to).filePath(src.relativeFilePath(file));
+        if (QFileInfo::exists(target)) continue;
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
+
+} // namespace
+
+void fixFolders(Globals& g, const QString& programDir, const QString& baseDirOption, const QString& userDataDir)
 {
     QString base = QDir::cleanPath(programDir);
     const QString opt = mdRegistry::f_CutNul(baseDirOption);
-    if (!opt.isEmpty()) base = QDir::cleanPath(opt);
+    if (!opt.isEmpty()) {
+        base = QDir::cleanPath(opt);
+    } else if (!userDataDir.isEmpty()
+               && !(canWriteIn(QDir(base).filePath(QStringLiteral("Log"))) && canWriteIn(QDir(base).filePath(QStringLiteral("Temp"))))) {
+        // An installed copy: its folder is not the user's to write. The user's data folder takes the
+        // base folder's place, with the Config files shipped beside the program.
+        const QString data = QDir::cleanPath(userDataDir);
+        if (canWriteIn(data)) {
+            copyMissingFiles(QDir(base).filePath(QStringLiteral("Config")), QDir(data).filePath(QStringLiteral("Config")));
+            base = data;
+        }
+    }
     while (base.size() > 1 && (base.endsWith(u'/') || base.endsWith(u'\\'))) base.chop(1);
     const QDir d(base);
     g.gv_BaseDir = base;

@@ -19,8 +19,10 @@ CommandLine parseCommandLine(const QString& text);
 QString badCommandLineText(const QString& text);
 
 // Base folder (the program's folder unless BASE_DIRECTORY names another) and the folders below it;
-// Log and Temp are created when missing.
-void fixFolders(Globals& g, const QString& programDir, const QString& baseDirOption);
+// Log and Temp are created when missing. Without the option, when Log and Temp cannot be made and
+// written in the program's folder (an installed copy), the user's data folder userDataDir is the base
+// folder, and the program's Config files it does not have yet are copied into its Config.
+void fixFolders(Globals& g, const QString& programDir, const QString& baseDirOption, const QString& userDataDir = {});
 
 // The options under "Option" with their defaults.
 void readOptions(Globals& g);

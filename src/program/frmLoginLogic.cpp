@@ -147,6 +147,7 @@ StoredLogin fromInput(const LoginInput& raw)
 
 void saveRoleValues(const QString& role, const StoredLogin& s)
 {
+    const app::SettingsBatch oneSave;
     const QString p = role + u'_';
     app::regSet({}, p + QStringLiteral("DBType"), s.dbType);
     app::regSet({}, p + QStringLiteral("Provider"), s.provider);

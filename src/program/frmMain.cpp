@@ -22,6 +22,7 @@
 #include <QNetworkReply>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -149,7 +150,8 @@ void frmMain::Form_Load(const QString& commandLine, const QString& programDir)
 {
     auto& g = app::gv();
     const app::CommandLine cl = app::parseCommandLine(commandLine);
-    app::fixFolders(g, programDir, app::regGet(kOption, QStringLiteral("BASE_DIRECTORY")));
+    app::fixFolders(g, programDir, app::regGet(kOption, QStringLiteral("BASE_DIRECTORY")),
+                    QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     s_GetRegVal();
     app::setStartValues(g);
     if (createSqlServices) createSqlServices();

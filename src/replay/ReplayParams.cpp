@@ -164,6 +164,12 @@ private:
         return true;
     }
 
+    // A value written as it stands: no separator, and no line of it that would begin a section.
+    bool plainValue(const QString& value, const QString& cap, const QString& control)
+    {
+        return noSeparator(value, cap, control) && noSectionLine(value, cap, control);
+    }
+
     bool projectLine()
     {
         prj_ = QStringLiteral("@PRJ_INFO@PRJ_INFO:=");
@@ -171,7 +177,7 @@ private:
             if (c.index < 0) return refuse(projectMsg(prefix, c.caption), control, false);
             // The project line splits at every "/".
             if (c.text.contains(QLatin1Char('/'))) return refuse(separatorMsg(c.caption, QStringLiteral("/")), control);
-            return noSeparator(c.text, c.caption, control);
+            return plainValue(c.text, c.caption, control);
         };
         if (!choice(in_.project, {}, QStringLiteral("cbPrjNmR"))) return false;
         prj_ += in_.project.text + QLatin1Char('/');
@@ -190,8 +196,8 @@ private:
                 return refuse(in_.awr ? QStringLiteral("[AWR] 추출을 위한 End Sanp ID를 지정해야 합니다.")
                                       : QStringLiteral("실시간 추출을 위한 SQL Bind (Value) 테이블명을 지정해야 합니다."),
                               QStringLiteral("txtBindTab"), false);
-            if (!noSeparator(bindTab, in_.awr ? QStringLiteral("End Snap ID") : QStringLiteral("SQL Bind (Value)"),
-                             QStringLiteral("txtBindTab")))
+            if (!plainValue(bindTab, in_.awr ? QStringLiteral("End Snap ID") : QStringLiteral("SQL Bind (Value)"),
+                            QStringLiteral("txtBindTab")))
                 return false;
             if (in_.awr)
                 prj_ += QStringLiteral("[AWR]/[AWR]") + bindTab + QLatin1Char('/');
@@ -232,7 +238,7 @@ private:
             const QString box = QLatin1String(c.box);
             // Executions takes the focus before its flash, the others after.
             if (value.isEmpty()) return refuse(conditionMsg(c.lim.caption), box, true, key == QLatin1String("EXEC"));
-            if (!noSeparator(value, c.lim.caption, box)) return false;
+            if (!plainValue(value, c.lim.caption, box)) return false;
             if (c.hasSign) {
                 cat_ += item(key, c.lim.sign + value);
                 r_.catWhere += QLatin1String(c.where) + c.lim.sign + QLatin1Char(' ') + value + CRLF;
@@ -285,7 +291,7 @@ private:
             user = trimBlanks(in_.runUser.text).toUpper();
             const QString box = QStringLiteral("txtSetRUserR1");
             if (user.isEmpty()) return refuse(conditionMsg(in_.runUser.caption), box);
-            if (!noSeparator(user, in_.runUser.caption, box)) return false;
+            if (!plainValue(user, in_.runUser.caption, box)) return false;
         }
         opt_ += item(QStringLiteral("RUSER"), user);
         const QString runCnt = numValue(in_.runCnt);
@@ -308,7 +314,7 @@ private:
         }
         const QString value = numValue(in_.maxSqlCnt.text);
         if (value.isEmpty()) return refuse(conditionMsg(in_.maxSqlCnt.caption), QStringLiteral("txtMaxSQLCnt"), true, true);
-        if (!noSeparator(value, in_.maxSqlCnt.caption, QStringLiteral("txtMaxSQLCnt"))) return false;
+        if (!plainValue(value, in_.maxSqlCnt.caption, QStringLiteral("txtMaxSQLCnt"))) return false;
         QString n;
         const auto total = toDouble(value);
         if (in_.sqlCntEach) {
@@ -348,7 +354,7 @@ private:
         const QString b = QLatin1String(box);
         const QString fmt = trimBlanks(lim.text);
         if (fmt.isEmpty()) return refuse(conditionMsg(lim.caption), b, true, true);
-        if (lim.on && !noSeparator(fmt, lim.caption, b)) return false;
+        if (lim.on && !plainValue(fmt, lim.caption, b)) return false;
         opt_ += item(QLatin1String(key), lim.on ? fmt : QString());
         return true;
     }
@@ -477,6 +483,7 @@ private:
             const bool last = tibero && i == count - 1;
             if (!last && fields[i].value.endsWith(QLatin1Char(':'))) return refuse(endingMsg(cap, QStringLiteral(":")), box);
             if (last && fields[i].value.endsWith(END.left(2))) return refuse(endingMsg(cap, END.left(2)), box);
+            if (!noSectionLine(fields[i].value, cap, box)) return false;
         }
         return true;
     }

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,29 @@ TEST(FormCtlReg, SetWritesEveryControlButSkippedAndPasswordBoxes)
     // any other mode does nothing
     mdProc::s_FormCtlReg(QStringLiteral("PUT"), &w, QStringLiteral("U"));
     EXPECT_TRUE(mdRegistry::f_RegEnumValues(1, formKey("U")).isEmpty());
+}
+
+// A window's state is saved to the disk once, not once a value, and whoever reads the file after the
+// save (another process) finds every value; a single value outside a save is on the disk at once.
+TEST(FormCtlReg, SetGoesToTheDiskOnceAndIsReadableAfterIt)
+{
+    test::ScopedGlobals g;
+    FormFixture w("frmTest");
+    fill(w);
+    const int before = app::settingsDiskWrites();
+    mdProc::s_FormCtlReg(QStringLiteral("SET"), &w, QStringLiteral("T"));
+    EXPECT_EQ(app::settingsDiskWrites() - before, 1);
+
+    const QSettings other(g.path(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    const struct { const char* key; const char* value; } expected[] = {
+        {"Form_T/txtName!@!", "abc"}, {"Form_T/txtNote!@!", "l1\nl2"}, {"Form_T/chkArr!@!1", "1"},
+        {"Form_T/dpFrDt!@!", "250114-104000"}, {"Form_T/cbPrjNmR", "2"}, {"Form_T/mnuFlag!@!", "True"}};
+    for (const auto& e : expected) EXPECT_EQ(other.value(QLatin1String(e.key)).toString(), QString::fromUtf8(e.value)) << e.key;
+
+    EXPECT_TRUE(app::regSet(QStringLiteral("Option"), QStringLiteral("FNFMT"), QStringLiteral("x")));
+    EXPECT_EQ(app::settingsDiskWrites() - before, 2);
+    const QSettings later(g.path(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    EXPECT_EQ(later.value(QStringLiteral("Option/FNFMT")).toString(), QStringLiteral("x"));
 }
 
 TEST(FormCtlReg, GetRestoresProjectFirstThenInOrderAndRunsHandlers)

@@ -292,6 +292,38 @@ TEST(CaptureLogic, ParsingUserRewriteSkipsComments)
     for (const auto& c : cases) EXPECT_EQ(rewriteParsingUser(c.in, c.awr), QString(c.out)) << c.in;
 }
 
+// A quoted name is a name as typed: neither rewritten nor a literal's opening.
+TEST(CaptureLogic, ParsingUserRewriteSkipsQuotedNames)
+{
+    const struct { const char* in; bool awr; const char* out; } cases[] = {
+        {"and \"DBUSER\" = 'X'", false, "and \"DBUSER\" = 'X'"},
+        {"and \"DBUSER\" = 'X' and dbuser = 'Y'", false, "and \"DBUSER\" = 'X' and parsing_schema_name = 'Y'"},
+        {"and t.\"PARSING_SCHEMA_NAME\" = 1 and parsing_schema_name = 2", true,
+         "and t.\"PARSING_SCHEMA_NAME\" = 1 and dbuser = 2"},
+        {"and \"it's\" = dbuser", false, "and \"it's\" = parsing_schema_name"},
+        {"and 'say \"hi' = dbuser", false, "and 'say \"hi' = parsing_schema_name"},
+        {"and \"a\"\"dbuser\" = 1 or dbuser = 2", false, "and \"a\"\"dbuser\" = 1 or parsing_schema_name = 2"},
+        {"and dbuser = 1 \"open", false, "and parsing_schema_name = 1 \"open"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(rewriteParsingUser(c.in, c.awr), QString(c.out)) << c.in;
+}
+
+// An unpaired surrogate (a file read in the wrong encoding) stays in its own line's literal; the
+// other lines are still one literal each.
+TEST(CaptureLogic, NotInClauseSplitsTextThatIsNotValidUtf16)
+{
+    const QChar high(char16_t(0xD800)), low(char16_t(0xDC00));
+    const struct { QString list; QString clause; } cases[] = {
+        {QStringLiteral("abc\r\n") + high + QStringLiteral("x\r\ndef\r\n"),
+         QStringLiteral("     and sql_id not in ('abc','") + high + QStringLiteral("x','def')\r\n")},
+        {QStringLiteral("abc\n") + low + QStringLiteral("\rdef"),
+         QStringLiteral("     and sql_id not in ('abc','") + low + QStringLiteral("','def')\r\n")},
+        {QString(high) + QStringLiteral("\r\n\r\nabc"),
+         QStringLiteral("     and sql_id not in ('") + high + QStringLiteral("','abc')\r\n")},
+    };
+    for (const auto& c : cases) EXPECT_EQ(notInClause(c.list), c.clause);
+}
+
 // Each placeholder is filled where the template has it; a value that looks like one stays as typed.
 TEST(CaptureLogic, ManualScriptFillsTheTemplateOnly)
 {

@@ -59,6 +59,44 @@ TEST(KnFiles, JobTextRoundTripAndExamples)
     EXPECT_TRUE(bad.error.contains("Line 3"));
 }
 
+// Every line end inside COL_LIST and QUERY is written as a marker, so the file keeps its eight-line
+// shape and each text comes back as it was; text that looks like a marker stays text.
+TEST(KnFiles, JobTextKeepsEveryLineEnd)
+{
+    const struct {
+        const char* text;
+        const char* written;   // the QUERY line after "QUERY:="
+    } cases[] = {
+        {"SELECT 1\nFROM DUAL", "SELECT 1{VBLF}FROM DUAL"},
+        {"SELECT 1\rFROM DUAL\r", "SELECT 1{VBCR}FROM DUAL{VBCR}"},
+        {"a\r\nb\nc\rd\n\r", "a{VBCRLF}b{VBLF}c{VBCR}d{VBLF}{VBCR}"},
+        {"WHERE X = '{VBCRLF}'", "WHERE X = '{VBBRACE}VBCRLF}'"},
+        {"WHERE X = '{vbLf}{VBCR}{VBBRACE}'", "WHERE X = '{VBBRACE}vbLf}{VBBRACE}VBCR}{VBBRACE}VBBRACE}'"},
+        {"{ {V {x} {", "{ {V {x} {"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QString job = jobText("ORACLE", text, text, kParam);
+        const QStringList lines = job.split(QStringLiteral("\r\n"));
+        EXPECT_EQ(lines.value(4), "COL_LIST:=" + QString::fromUtf8(c.written)) << c.text;
+        EXPECT_EQ(lines.value(5), "QUERY:=" + QString::fromUtf8(c.written)) << c.text;
+        const JobFile j = readJobText(job);
+        ASSERT_TRUE(j.valid) << c.text << ": " << qPrintable(j.error);
+        EXPECT_EQ(j.query, text) << c.text;
+        EXPECT_EQ(j.colList, text) << c.text;
+        EXPECT_EQ(j.paramText, kParam) << c.text;
+    }
+    // A file written before the other markers: "{VBCRLF}" in any letter case, the rest as it stands.
+    const JobFile old = readJobText(QStringLiteral("DBTYPE:=ORACLE\r\nINTERVAL:=0\r\nSHOW_YN:=Y\r\nCMD:=CONNECT\r\n"
+                                                   "COL_LIST:=A,{vbcrlf}B\r\nQUERY:=SELECT{VBCRLF}'{x}' FROM T\r\n"
+                                                   "LOGMODE:=1\r\n")
+                                    + kParam + QStringLiteral("\r\n"));
+    ASSERT_TRUE(old.valid) << qPrintable(old.error);
+    EXPECT_EQ(old.colList, "A,\r\nB");
+    EXPECT_EQ(old.query, "SELECT\r\n'{x}' FROM T");
+}
+
 TEST(KnFiles, ParameterTextReader)
 {
     const ParamSet p = readParamText(kParam);

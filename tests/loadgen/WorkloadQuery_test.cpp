@@ -189,6 +189,55 @@ TEST(WorkloadQuery, NamesWithQuotesStayNames)
     }
 }
 
+// A name that looks like a placeholder is a name: only the template's own placeholders are filled.
+TEST(WorkloadQuery, PlaceholdersInsideNamesStayAsTyped)
+{
+    const struct {
+        const char* name;
+        std::function<void(WorkloadInput&)> set;
+        QStringList lines;   // whole lines of both the runnable and the shown query
+    } cases[] = {
+        {"repository names",
+         [](WorkloadInput& in) {
+             in.project = "X[COLUMN_LIST]Y";
+             in.task = "[user]";
+             in.exec = "@PARTNO@";
+         },
+         {"        AND T.PRJ_NM = 'X[COLUMN_LIST]Y'", "        AND T.TASK_NM = '[user]'", "        AND T.EXEC_NM = '@PARTNO@'"}},
+        {"live project and view",
+         [](WorkloadInput& in) {
+             in.source = Source::Live;
+             in.project = "it's [COLUMN_LIST]";
+             in.sqlTab = "V[USER]";
+         },
+         {"              'it''s [COLUMN_LIST]' PRJ_NM, '[REAL]' TASK_NM, '[REAL]' EXEC_NM, 'REAL' SRC_GB, ",
+          "         FROM \"V[USER]\" T"}},
+        {"added condition with a comment and a literal",
+         [](WorkloadInput& in) { in.addCon = "-- don't\r\nAND T.MODULE = '[USER]'\r\n"; },
+         {"      -- don't", "      AND T.MODULE = '[USER]'"}},
+    };
+    for (const auto& c : cases) {
+        WorkloadInput in = base();
+        c.set(in);
+        const WorkloadQuery q = buildWorkloadQuery(in);
+        const QStringList run = runnableQuery(q.query, q.colList, "QXM", 2).split("\r\n");
+        const QStringList shown = shownQuery(q, "EXECUTE", "QXM", "x").split("\r\n");
+        for (const QString& l : c.lines) {
+            EXPECT_TRUE(run.contains(l)) << c.name << ": " << l.toStdString();
+            EXPECT_TRUE(shown.contains(l)) << c.name << ": " << l.toStdString();
+        }
+        // the template's own placeholders are filled once each, and none is left
+        EXPECT_EQ(run.count(QStringLiteral("          INSTID, SNAP_DT, SQL_ID, PLAN_HASH_VALUE, CNO, CMD, DBUSER, UPPER(AF_DBUSER) AF_DBUSER, EXECUTIONS EXECS, "))
+                      + run.count(QStringLiteral("          INSTID, SNAP_DT, SQL_ID, PLAN_HASH_VALUE, CNO, CMD, DBUSER, UPPER(DBUSER) AF_DBUSER, EXECS, ")),
+                  1) << c.name;
+        EXPECT_TRUE(run.contains(QStringLiteral("  AND ROWCHK = 2"))) << c.name;
+        if (in.source == Source::Repository) {
+            EXPECT_TRUE(run.contains(QStringLiteral("      FROM QXM.QXM$SQL T "))) << c.name;
+            EXPECT_TRUE(run.contains(QStringLiteral("          (SELECT COUNT(*) FROM QXM.QXM$SQL_BIND SB  "))) << c.name;
+        }
+    }
+}
+
 TEST(WorkloadQuery, ShownAndRunnableTexts)
 {
     const WorkloadQuery q{"SELECT [COLUMN_LIST] FROM [user].QXM$SQL WHERE ROWCHK = @PARTNO@\r\n", "A, [USER].F(B)\r\n"};

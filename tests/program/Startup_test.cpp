@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -51,6 +52,51 @@ TEST(Startup, FoldersBelowTheBaseFolder)
     EXPECT_EQ(g.gv_BaseDir, other.path());
     EXPECT_EQ(g.gv_LogDir, other.filePath("Log"));
     EXPECT_TRUE(QFileInfo(other.filePath("Temp")).isDir());
+}
+
+// An installed copy: Log and Temp cannot be made in the program's folder (here a file stands where
+// each folder would be, which no account can get past). The user's data folder is the base folder
+// then, with the shipped Config files it lacks; the base-folder option still wins.
+TEST(Startup, UnwritableProgramFolderFallsBackToTheUserDataFolder)
+{
+    test::ScopedGlobals sg;
+    QTemporaryDir prog, data, other;
+    test::writeFile(prog.filePath("Log"), "not a folder");
+    test::writeFile(prog.filePath("Temp"), "not a folder");
+    test::writeFile(prog.filePath("Config/1.Setup/Setup.sql"), "shipped setup");
+    test::writeFile(prog.filePath("Config/4.Tuning/AddCon.Select.SQL"), "shipped template");
+    test::writeFile(data.filePath("Data/Config/4.Tuning/AddCon.Select.SQL"), "the user's own");
+    const QString userData = data.filePath("Data");
+    const auto contents = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    };
+
+    app::Globals g;
+    app::fixFolders(g, prog.path(), {}, userData + "/");
+    EXPECT_EQ(g.gv_BaseDir, userData);
+    EXPECT_EQ(g.gv_BaseDir0, userData);
+    EXPECT_EQ(g.gv_ConfigDir, userData + "/Config");
+    EXPECT_EQ(g.gv_LogDir, userData + "/Log");
+    EXPECT_EQ(g.gv_TempDir, userData + "/Temp");
+    EXPECT_EQ(g.gv_ProfReplayDir, userData + "/Config/10.Profiles/Replay");
+    EXPECT_TRUE(QFileInfo(userData + "/Log").isDir());
+    EXPECT_TRUE(QFileInfo(userData + "/Temp").isDir());
+    EXPECT_EQ(contents(userData + "/Config/1.Setup/Setup.sql"), "shipped setup");
+    EXPECT_EQ(contents(userData + "/Config/4.Tuning/AddCon.Select.SQL"), "the user's own");
+    EXPECT_TRUE(QFileInfo(prog.filePath("Log")).isFile());   // the program's folder is left as it was
+    EXPECT_EQ(QDir(userData + "/Log").entryList(QDir::Files).size(), 0);   // no probe file stays
+
+    // A program folder that cannot even be made
+    app::fixFolders(g, prog.filePath("Log/bin"), {}, userData);
+    EXPECT_EQ(g.gv_BaseDir, userData);
+
+    // The option still wins; a writable program folder is still the base folder.
+    app::fixFolders(g, prog.path(), other.path(), userData);
+    EXPECT_EQ(g.gv_BaseDir, other.path());
+    app::fixFolders(g, other.path(), {}, userData);
+    EXPECT_EQ(g.gv_BaseDir, other.path());
+    EXPECT_EQ(QDir(other.filePath("Log")).entryList(QDir::Files).size(), 0);
 }
 
 TEST(Startup, OptionDefaults)

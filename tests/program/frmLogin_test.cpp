@@ -368,6 +368,32 @@ TEST(frmLogin, PasswordNotRememberedIsSaidOnce)
     EXPECT_EQ(other.login()->lblMsg->text(), QString());
 }
 
+// A store that answers every call but keeps nothing (a secret service without a keyring) fails the
+// store's round trip: the login says so where its messages show, and no password is asked of it later.
+TEST(frmLogin, StoreThatFailsItsRoundTripIsSaidToTheUser)
+{
+    for (const bool forgets : {true, false}) {
+        SCOPED_TRACE(forgets ? "a store that forgets" : "a store that keeps");
+        test::ScopedGlobals sg;
+        test::FakeCredentials store(true, forgets);
+        test::ConnectionMaker maker;
+        test::MainWithLogin main;
+        main.setConnectionFactory(maker.factory());
+        app::hooks().openLogin("R1", &main);
+        frmLogin* d = main.login();
+        ASSERT_TRUE(d->isVisible());
+        EXPECT_TRUE(d->lblMsg->isVisible());
+        EXPECT_EQ(d->lblMsg->text(),
+                  forgets ? "No credential store answers: the password is not remembered." : QString());
+        fill(d, "OraOLEDB.Oracle", "scott", "tiger", "ORCL");
+        d->cmdConn->click();
+        ASSERT_FALSE(d->isVisible()) << d->lblMsg->text().toStdString();
+        // the probe leaves nothing behind; a kept store holds the login's own entries only
+        EXPECT_FALSE(store.secrets.contains(app::CredentialStore::probeKey()));
+        EXPECT_EQ(store.secrets.value(login::roleSecretKey("R1")), forgets ? "" : "tiger");
+    }
+}
+
 TEST(frmLogin, MissingTnspingAndOdbcDataSources)
 {
     test::ScopedGlobals sg;

@@ -674,3 +674,75 @@ TEST(ReplayParams, ValuesReadBackAsTypedOrAreRefused)
          u("\"[ Project 명 ]\" 값에는 구분자 \"/\"를 쓸 수 없습니다."), "cbPrjNmR", true, false},
     });
 }
+
+// A line of a value that begins with a section token would begin that section for the load generator
+// (the rest of the set read wrong: the password "ti", the category limits empty). Every value written
+// to the set refuses it, with a message naming its box; a lone CR is no line break for the reader.
+TEST(ReplayParams, LineBeginningASectionIsRefusedInEveryValue)
+{
+    const auto lineMsg = [](const char* cap, const char* token) {
+        return u("\"") + u(cap) + u("\" 값의 줄은 \"") + u(token) + u("\"로 시작할 수 없습니다.");
+    };
+    expectRefusals({
+        {"repository password after CR LF", [](ParamInput& in) { in.rowR.password = "ti\r\n@CATEGORY@x"; },
+         lineMsg("Repository DB : PASSWORD", "@CATEGORY@"), "txtPWDR", true, false},
+        {"repository password after LF", [](ParamInput& in) { in.rowR.password = "ti\n@CATEGORY@x"; },
+         lineMsg("Repository DB : PASSWORD", "@CATEGORY@"), "txtPWDR", true, false},
+        {"target user", [](ParamInput& in) { in.rowT1.user = "u\r\n@DBCON@CN_R:=a"; },
+         lineMsg("Tartet DB #1 : USER NAME", "@DBCON@"), "txtUIDT1", true, false},
+        {"target alias", [](ParamInput& in) { in.rowT1.alias = "TGT\n@OPTION@RUN_CNT:=9"; },
+         lineMsg("Tartet DB #1 : SERVICE NAME", "@OPTION@"), "txtServiceT1", true, false},
+        {"second target password", [](ParamInput& in) { in.useT2 = true; in.rowT2 = in.rowT1; in.rowT2.suffix = "T2"; in.rowT2.caption = "Tartet DB #2 :"; in.rowT2.password = "p\n@WARMUP@Y"; },
+         lineMsg("Tartet DB #2 : PASSWORD", "@WARMUP@"), "txtPWDT2", true, false},
+        {"Tibero IP", [](ParamInput& in) { in.rowT1.type = "TIBERO.6"; in.rowT1.ip = "h\r\n@SESPARAM@x"; in.rowT1.port = "1"; in.rowT1.sid = "s"; },
+         lineMsg("Tartet DB #1 : IP ADDRESS", "@SESPARAM@"), "txtIpT1", true, false},
+        {"Tibero SID", [](ParamInput& in) { in.rowT1.type = "TIBERO.6"; in.rowT1.ip = "h"; in.rowT1.port = "1"; in.rowT1.sid = "s\n@ADDCON@x"; },
+         lineMsg("Tartet DB #1 : SID", "@ADDCON@"), "txtSidT1", true, false},
+        {"source password", [](ParamInput& in) { in.flyRun = true; in.rowT3.password = "ps\n@PRJ_INFO@x"; },
+         lineMsg("Source DB : PASSWORD", "@PRJ_INFO@"), "txtPWDT3", true, false},
+        {"project name", [](ParamInput& in) { in.project.text = "P\r\n@CATEGORY@EXEC:=1"; },
+         lineMsg("[ Project 명 ]", "@CATEGORY@"), "cbPrjNmR", true, false},
+        {"ASIS task name", [](ParamInput& in) { in.taskR.text = "T\n@OPTION@x"; },
+         lineMsg("작업명 :", "@OPTION@"), "cbTaskNmR", true, false},
+        {"ASIS execution name", [](ParamInput& in) { in.execR.text = "E\n@DBCON@x"; },
+         lineMsg("수행명 :", "@DBCON@"), "cbExecNmR", true, false},
+        {"TOBE task name", [](ParamInput& in) { in.taskT.text = "T\n@CATEGORY@x"; },
+         lineMsg("작업명 :", "@CATEGORY@"), "cbTaskNmT", true, false},
+        {"TOBE execution name", [](ParamInput& in) { in.execT.text = "E\r\n@WARMUP@N"; },
+         lineMsg("수행명 :", "@WARMUP@"), "cbExecNmT", true, false},
+        {"bind table of a live run", [](ParamInput& in) { in.flyRun = true; in.bindTab = "B\n@OPTION@x"; },
+         lineMsg("SQL Bind (Value)", "@OPTION@"), "txtBindTab", true, false},
+        {"executions limit", [](ParamInput& in) { in.exec.text = "1\n@OPTION@x"; },
+         lineMsg("Executions >=", "@OPTION@"), "txtSelExeR1", true, false},
+        {"run-as user", [](ParamInput& in) { in.runUser.on = true; in.runUser.text = "a\n@DBCON@x"; },
+         lineMsg("Set RunUser", "@DBCON@"), "txtSetRUserR1", true, false},
+        {"max SQL count", [](ParamInput& in) { in.maxSqlCnt.on = true; in.maxSqlCnt.text = "5\n@CATEGORY@x"; },
+         lineMsg("Max # of SQL <=", "@CATEGORY@"), "txtMaxSQLCnt", true, false},
+        {"session date format", [](ParamInput& in) { in.nlsDateFmt.on = true; in.nlsDateFmt.text = "RR\n@DBCON@x"; },
+         lineMsg("Set Session Date Format :", "@DBCON@"), "txtSetNLSParam", true, false},
+    });
+
+    // Read back as typed: a lone CR, a break before text that is no token, a token inside a line.
+    const struct {
+        const char* name;
+        Change change;
+        std::function<QString(const loadgen::ParamSet&)> readBack;
+        QString expected;
+    } kept[] = {
+        {"password with a lone CR before a token", [](ParamInput& in) { in.rowR.password = "ti\r@CATEGORY@x"; },
+         [](const loadgen::ParamSet& p) { return p.cnR.password; }, "ti\r@CATEGORY@x"},
+        {"category limit after it", [](ParamInput& in) { in.rowR.password = "ti\r@CATEGORY@x"; in.etm.on = true; in.etm.sign = ">="; in.etm.text = "100"; },
+         [](const loadgen::ParamSet& p) { return p.category.value("ETM"); }, ">=100"},
+        {"password with a break before plain text", [](ParamInput& in) { in.rowR.password = "ti\r\n@x"; },
+         [](const loadgen::ParamSet& p) { return p.cnR.password; }, "ti\r\n@x"},
+        {"project name with a token inside its line", [](ParamInput& in) { in.project.text = "P @CATEGORY@"; },
+         [](const loadgen::ParamSet& p) { return p.prjInfo.value(0); }, "P @CATEGORY@"},
+    };
+    for (const auto& c : kept) {
+        ParamInput in = designDefaults();
+        c.change(in);
+        const ParamResult r = replay::buildParams(in);
+        ASSERT_FALSE(r.failure.has_value()) << c.name << ": " << r.failure->message.toStdString();
+        EXPECT_EQ(c.readBack(loadgen::readParamText(r.text)), c.expected) << c.name;
+    }
+}
