@@ -57,6 +57,8 @@ void applyRow(Cell& c, const ProgressRow& r)
 {
     const QString& s = r.status;
     c.tooltip = rowTooltip(r, c);
+    c.stopped = starts(s, "UNLOAD");
+    c.stopReason = c.stopped && !r.errMsgNull ? r.errMsg : QString();
     if (starts(s, "RUNNED")) {
         c.checked = true;
         c.shape = (r.errCnt > 0 || r.exeErrCnt > 0) ? shape::LightCyan : shape::LightGreen;
@@ -121,7 +123,9 @@ void markGone(Cell& c, int exitCode, bool crashed, const QString& reason)
     c.shape = shape::Red;
     c.tooltip = crashed ? QStringLiteral("ENDED ABNORMALLY (crashed)")
                         : QStringLiteral("ENDED WITHOUT FINISHED (exit code %1)").arg(exitCode);
-    if (!crashed && !reason.isEmpty()) c.tooltip += QStringLiteral(" : ") + reason;
+    // Without a run-state reason the message of the process's own UNLOAD row says why.
+    const QString why = reason.isEmpty() ? c.stopReason : reason;
+    if (!crashed && !why.isEmpty()) c.tooltip += QStringLiteral(" : ") + why;
 }
 
 void markStartFailed(Cell& c, const QString& error)
@@ -140,7 +144,7 @@ EndCheck endRule(const Monitor& m, int partCnt, bool runWatch)
     for (int n = 1; n <= partCnt; ++n) {
         const Cell& c = m.cells[n - 1];
         if (c.endStatus == QLatin1String("FINISHED")) continue;
-        if (!c.gone) return e;
+        if (!c.gone && !c.stopped) return e;
         e.unfinished << n;
     }
     e.over = true;
@@ -161,6 +165,21 @@ QString endQuestion(int partCnt, const QList<int>& unfinished)
         + QStringLiteral("[예] 종료된 프로세스를 다시 시작합니다.") + CRLF
         + QStringLiteral("[아니오] \"Load Generator\" Client 프로세스들을 제거합니다.") + CRLF
         + QStringLiteral("[취소] 그대로 둡니다.");
+}
+
+QString endHeadline(int partCnt, int unfinished)
+{
+    return QStringLiteral(" 총 ") + QString::number(partCnt) + QStringLiteral(" 개의 Load Generator 작업이 끝났습니다. (FINISHED ")
+        + QString::number(partCnt - unfinished) + QStringLiteral(", FINISHED 없이 종료 ") + QString::number(unfinished)
+        + QStringLiteral(")");
+}
+
+QStringList endLines(const Monitor& m, int partCnt)
+{
+    QStringList out;
+    for (int n = 1; n <= partCnt && n <= m.cells.size(); ++n)
+        out << QString::number(n) + QStringLiteral(" = ") + m.cells[n - 1].tooltip;
+    return out;
 }
 
 QString elapsedText(qint64 tenths)
