@@ -413,6 +413,7 @@ TEST_F(CaptureTest, OpenProfileFolderMakesItAndSaysWhenItCannotOpen)
     frmCapture* w = load();
     const QString folder = g_.path("Config/10.Profiles/Capture");
     ASSERT_FALSE(QFileInfo(folder).isDir());
+    msgs_.texts.clear();
     w->mnuPFOpen->trigger();
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_EQ(opened_, QStringList{folder});
