@@ -1,6 +1,7 @@
 #include "loadgen/frmKestrun.h"
 
 #include "app/Widgets.h"
+#include "loadgen/RunState.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -171,6 +172,12 @@ int frmKestrun::runToEnd()
     if (code == loadgen::ExitRepository && engine_->failure() == loadgen::ExitRepository) return code;
     if (code == loadgen::ExitBadJob) return code;
     if (isVisible() && !closing_) {
+        // The engine ended without FINISHED and does nothing more while the window stays: the replay
+        // window reads that from the state file, as it cannot tell an old row from a new one.
+        if (code != loadgen::ExitDone) {
+            const QString reason = engine_->notes().isEmpty() ? engine_->status() : engine_->notes().last();
+            loadgen::writeRunState(tempDir_, n_, {true, code, engine_->runTag().section(u'/', 0, 0), reason});
+        }
         QEventLoop loop;
         connect(this, &frmKestrun::closed, &loop, &QEventLoop::quit);
         loop.exec();

@@ -57,8 +57,6 @@ void applyRow(Cell& c, const ProgressRow& r)
 {
     const QString& s = r.status;
     c.tooltip = rowTooltip(r, c);
-    c.stopped = starts(s, "UNLOAD");
-    c.stopReason = c.stopped && !r.errMsgNull ? r.errMsg : QString();
     if (starts(s, "RUNNED")) {
         c.checked = true;
         c.shape = (r.errCnt > 0 || r.exeErrCnt > 0) ? shape::LightCyan : shape::LightGreen;
@@ -123,9 +121,22 @@ void markGone(Cell& c, int exitCode, bool crashed, const QString& reason)
     c.shape = shape::Red;
     c.tooltip = crashed ? QStringLiteral("ENDED ABNORMALLY (crashed)")
                         : QStringLiteral("ENDED WITHOUT FINISHED (exit code %1)").arg(exitCode);
-    // Without a run-state reason the message of the process's own UNLOAD row says why.
+    // Without a reason of its own, what the process said when its engine stopped.
     const QString why = reason.isEmpty() ? c.stopReason : reason;
     if (!crashed && !why.isEmpty()) c.tooltip += QStringLiteral(" : ") + why;
+}
+
+void markStopped(Cell& c, int exitCode, const QString& reason)
+{
+    if (c.endStatus == QLatin1String("FINISHED") || c.gone) return;
+    c.stopped = true;
+    c.exitCode = exitCode;
+    c.stopReason = reason;
+    c.checked = false;
+    c.shape = shape::Red;
+    if (!c.tooltip.startsWith(QLatin1String("UNLOAD")))
+        c.tooltip = QStringLiteral("ENDED WITHOUT FINISHED (exit code %1)").arg(exitCode)
+                    + (reason.isEmpty() ? QString() : QStringLiteral(" : ") + reason);
 }
 
 void markStartFailed(Cell& c, const QString& error)

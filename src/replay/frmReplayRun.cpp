@@ -902,6 +902,17 @@ void frmReplay::tmCheck_Timer()
         replay::applyPoll(m_Monitor, rows, now, visible);
         for (const replay::ProgressRow& row : rows) applyCell(row.lgCno);
     }
+    // A process whose engine ended on a failure stays with its window open and says so in its state file.
+    for (int n = 1; n <= m_PartCnt; ++n) {
+        replay::Cell* c = m_Monitor.cell(n);
+        if (!c || c->stopped || c->gone || c->endStatus == QLatin1String("FINISHED")) continue;
+        if (app::launchState(loadgen::windowTitle(n, false)).kind != app::LaunchState::Running) continue;
+        const loadgen::RunState why = loadgen::readRunState(tempDir(), n);
+        if (!why.valid || !(why.startId.isEmpty() || why.startId == gv.gv_START_ID)) continue;
+        replay::markStopped(*c, why.exitCode, why.reason);
+        applyCell(n);
+        if (visible) m_Monitor.lines[n - 1] = replay::statusLine(n, c->tooltip, stamp(QDateTime::currentDateTime()));
+    }
     for (const auto& [n, s] : ended) {
         if (replay::Cell* c = m_Monitor.cell(n); c && !c->gone && c->endStatus != QLatin1String("FINISHED")) {
             // A process that could not write its reason to the repository left it in its run-state file.

@@ -417,18 +417,33 @@ TEST_F(ReplayRun, ARunWhoseProcessesAllFailTheirWorkloadQueryEndsByItself)
     });
     app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), QString::fromUtf8(ZV_KESTRUN_PATH));
 
+    // The processes started with this test's Temp folder, wherever they are in their life.
+    const QByteArray mark = "KESTRUN_TEMP=" + sg.g().gv_TempDir.toLocal8Bit() + '\0';
+    auto ourProcesses = [&mark] {
+        int count = 0;
+        for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile env("/proc/" + pid + "/environ");
+            if (pid.toInt() > 0 && env.open(QIODevice::ReadOnly) && env.readAll().contains(mark)) ++count;
+        }
+        return count;
+    };
     frmReplay* w = open();
     w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("2"));
     w->chkAutoRun->setChecked(true);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Cancel};   // run; at the end neither restart nor close
+    // Run; at the first end restart both (the stopped processes go first), at the second end neither
+    // restart nor close.
+    trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Yes, app::MsgAnswer::Cancel};
     QTest::mouseClick(w->chkReplay, Qt::LeftButton, {}, w->chkReplay->rect().center());
     ASSERT_TRUE(w->chkReplay->isChecked());
     ASSERT_TRUE(waitFor([w] { return !w->tmCheck->isActive(); }, 60000)) << "the run never ended";
     EXPECT_TRUE(running(1) && running(2));   // their windows stay open, showing the error
+    EXPECT_EQ(ourProcesses(), 2);            // the first two ended before their restart
 
+    ASSERT_EQ(trap.texts.size(), 3) << qPrintable(trap.texts.join("\n"));
     EXPECT_EQ(trap.texts.value(1), replay::endQuestion(2, {1, 2}));
+    EXPECT_EQ(trap.texts.value(2), replay::endQuestion(2, {1, 2}));
     EXPECT_FALSE(w->tmElapTm->isActive());
     EXPECT_FALSE(sg.g().gv_RunWatch);
     const QString head = QString::fromUtf8(" 총 2 개의 Load Generator 작업이 끝났습니다. (FINISHED 0, FINISHED 없이 종료 2)");
@@ -450,6 +465,7 @@ TEST_F(ReplayRun, ARunWhoseProcessesAllFailTheirWorkloadQueryEndsByItself)
     QTest::mouseClick(w->chkReplay, Qt::LeftButton, {}, w->chkReplay->rect().center());
     EXPECT_FALSE(w->chkReplay->isChecked());
     ASSERT_TRUE(waitFor([] { return !running(1) && !running(2); }, 20000));
+    EXPECT_EQ(ourProcesses(), 0);
     for (int n : {1, 2}) {
         const app::LaunchState st = app::launchState(loadgen::windowTitle(n, false));
         EXPECT_EQ(st.kind, app::LaunchState::Exited) << n;
