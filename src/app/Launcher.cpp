@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QPointer>
 #include <QProcess>
@@ -33,6 +35,8 @@ bool launch(const QString& program, const QStringList& args, const QString& titl
             QString* error)
 {
     auto* p = new QProcess(qApp);
+    // Never read here: a pipe would drop what the program prints, and stall it once full.
+    p->setProcessChannelMode(QProcess::ForwardedChannels);
     QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
     if (!environment.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -97,6 +101,35 @@ bool openPath(const QString& path)
 {
     if (pathOpener()) return pathOpener()(path);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool openFolder(const QString& dir)
+{
+    if (!QFileInfo(dir).isDir() && !QDir().mkpath(dir)) {
+        mdProc::s_Msg(folderFailureText(dir, false));
+        return false;
+    }
+    if (openPath(dir)) return true;
+    mdProc::s_Msg(folderFailureText(dir, true));
+    return false;
+}
+
+QString folderFailureText(const QString& dir, bool made)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    const QString shown = QDir::toNativeSeparators(dir);
+    if (!made)
+        return QStringLiteral("폴더를 만들지 못했습니다.") + crlf + QStringLiteral("폴더 : ") + shown + crlf
+               + QStringLiteral("쓰기 권한을 확인하십시오.");
+#ifdef Q_OS_WIN
+    const QString setting = QStringLiteral("Windows Explorer");
+#elif defined(Q_OS_MACOS)
+    const QString setting = QStringLiteral("Finder");
+#else
+    const QString setting = QStringLiteral("xdg-open (inode/directory)");
+#endif
+    return QStringLiteral("\"(desktop file viewer)\" 프로그램으로 폴더를 열지 못했습니다.") + crlf + QStringLiteral("설정 : ")
+           + setting + crlf + QStringLiteral("폴더 : ") + shown;
 }
 
 bool editTextFile(const QString& path)

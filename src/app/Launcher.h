@@ -8,7 +8,8 @@
 namespace app {
 
 // Outside programs start here with an argument list, never through a shell command string.
-// A title given at start lets s_CloseApp find the process again.
+// A title given at start lets s_CloseApp find the process again. What the program prints goes to this
+// program's own standard output and error.
 bool launch(const QString& program, const QStringList& args, const QString& title = {}, QString* error = nullptr);
 // The same with variables ("NAME=value") added to the started program's environment.
 bool launch(const QString& program, const QStringList& args, const QString& title, const QStringList& environment,
@@ -28,6 +29,13 @@ bool openPath(const QString& path);
 // Replaces the desktop viewer that openPath starts (tests); nullptr restores it. Returns the previous one.
 using PathOpener = std::function<bool(const QString&)>;
 PathOpener setPathOpener(PathOpener opener);
+// Opens a folder the program writes to, making it first when it is missing. When it cannot be made or
+// the desktop's viewer does not open it the user is told which folder (folderFailureText), and the
+// result is false.
+bool openFolder(const QString& dir);
+// "폴더를 만들지 못했습니다." or "\"(desktop file viewer)\" 프로그램으로 폴더를 열지 못했습니다.", with the
+// desktop's setting that chooses the viewer and the folder, one a line.
+QString folderFailureText(const QString& dir, bool made);
 // Opens a text file in the configured text editor (setting "Option\TEXT_EDITOR"); when it cannot be
 // started the user is told which program and which setting (startFailureText), and the result is false.
 bool editTextFile(const QString& path);

@@ -203,5 +203,5 @@ void frmCapture::mnuGetTempProf_Click()
 
 void frmCapture::mnuPFOpen_Click()
 {
-    app::openPath(QDir(app::gv().gv_ConfigDir).filePath(QStringLiteral("10.Profiles/Capture")));
+    app::openFolder(QDir(app::gv().gv_ConfigDir).filePath(QStringLiteral("10.Profiles/Capture")));
 }

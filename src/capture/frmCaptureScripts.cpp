@@ -330,7 +330,7 @@ void frmCapture::mnuOpenTemplate_Click()
 
 void frmCapture::mnuFolder_Click()
 {
-    app::openPath(QDir(app::gv().gv_ConfigDir).filePath(QStringLiteral("2.Capture")));
+    app::openFolder(QDir(app::gv().gv_ConfigDir).filePath(QStringLiteral("2.Capture")));
 }
 
 // ------------------------------------------------------------------ capture call and job script

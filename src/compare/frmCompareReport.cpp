@@ -523,7 +523,7 @@ void frmCompare::mnuMkTRptAll_Click()
 void frmCompare::mnuLogFO_Click()
 {
     const auto& g = app::gv();
-    app::openPath(QDir::toNativeSeparators(compare::reportFolderToOpen(
+    app::openFolder(QDir::toNativeSeparators(compare::reportFolderToOpen(
         g.gv_BaseDir, mnuTRptPrjNm->isChecked(), mnuTRptDBUser->isChecked(), g.gv_CmpRow.PRJ_NM, g.gv_CmpRow.AF_DBUSER)));
 }
 

@@ -1,10 +1,12 @@
 #include "loadgen/frmKestrun.h"
 
 #include "app/Widgets.h"
+#include "loadgen/RunState.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QThread>
@@ -49,8 +51,24 @@ void frmKestrun::refresh()
     lblStatus->setText(engine_->status().isEmpty() ? QStringLiteral("LOAD") : engine_->status());
     lblCounts->setText(QStringLiteral("%1 / %2   ( Error = %3 | %4 )   skipped %5")
                            .arg(c.done).arg(c.total).arg(c.err).arg(c.exeErr).arg(c.skipped));
-    if (!engine_->notes().isEmpty()) lblNote->setText(engine_->notes().last());
+    if (!engine_->notes().isEmpty() && lblNote->text() != engine_->notes().last()) {
+        lblNote->setText(engine_->notes().last());
+        fitNote();
+    }
     cmdPause->setText(engine_->paused() ? QStringLiteral("Res&ume") : QStringLiteral("&Pause"));
+}
+
+// A wrapped note needs more lines than the window's first size gives it: the window grows to show it whole.
+void frmKestrun::fitNote()
+{
+    QLayout* box = layout();
+    if (!box) return;
+    box->activate();
+    const int need = box->totalHeightForWidth(width());
+    if (need > height()) {
+        setMinimumHeight(need);
+        resize(width(), need);
+    }
 }
 
 void frmKestrun::checkRequests()
@@ -120,7 +138,13 @@ void frmKestrun::cmdPause_Click()
     refresh();
 }
 
-void frmKestrun::cmdStop_Click() { requestClose(); }
+// Stop ends the process at every stage: a run stops after its current statement and the process
+// ends; before a run or after its end (an engine error included) the window closes and the process ends.
+void frmKestrun::cmdStop_Click()
+{
+    requestClose();
+    if (!running_) close();
+}
 
 void frmKestrun::requestClose()
 {
@@ -132,6 +156,31 @@ void frmKestrun::closeEvent(QCloseEvent* e)
 {
     requestClose();
     // While a statement runs, the window closes once the engine has stopped.
-    if (running_) e->ignore();
-    else e->accept();
+    if (running_) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    emit closed();
+}
+
+int frmKestrun::runToEnd()
+{
+    const int code = exec();
+    // A process that never reached the repository (or whose job was refused) ends at once: its reason is
+    // in the run-state file, where the replay window reads it.
+    if (code == loadgen::ExitRepository && engine_->failure() == loadgen::ExitRepository) return code;
+    if (code == loadgen::ExitBadJob) return code;
+    if (isVisible() && !closing_) {
+        // The engine ended without FINISHED and does nothing more while the window stays: the replay
+        // window reads that from the state file, as it cannot tell an old row from a new one.
+        if (code != loadgen::ExitDone) {
+            const QString reason = engine_->notes().isEmpty() ? engine_->status() : engine_->notes().last();
+            loadgen::writeRunState(tempDir_, n_, {true, code, engine_->runTag().section(u'/', 0, 0), reason});
+        }
+        QEventLoop loop;
+        connect(this, &frmKestrun::closed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return code;
 }

@@ -25,9 +25,12 @@ public:
     QPushButton* cmdPause{};
     QPushButton* cmdStop{};
 
-    // Runs the process's whole life and returns its exit code; the window stays open after the end
-    // until it is closed.
+    // Runs the engine (connect, wait for the command, run) and returns its exit code.
     int exec();
+    // The process's whole life: exec(), then, unless the process ends at once (repository not reached,
+    // job refused), the window stays open with its last state until it is closed (its close box,
+    // Stop, or a close request from outside). Returns the exit code.
+    int runToEnd();
     loadgen::Engine& engine() { return *engine_; }
     // A close request from outside (SIGTERM): stop after the current statement.
     void requestClose();
@@ -38,11 +41,15 @@ public slots:
     void cmdPause_Click();
     void cmdStop_Click();
 
+signals:
+    void closed();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
     void refresh();
+    void fitNote();
     void checkRequests();
     void waitUntil(const std::function<bool()>& done);
 

@@ -1,5 +1,5 @@
 // kestrun <n> <0|1|2>: replays partition n of the job file <n>.KN.cfg in the temp folder (Temp
-// beside the program, or the folder named by KESTRUN_TEMP).
+// beside the program, or the folder named by KESTRUN_TEMP). kestrun --help prints the usage.
 #include "loadgen/frmKestrun.h"
 #include "loadgen/RunState.h"
 #include "db/OdbcConnection.h"
@@ -12,25 +12,71 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 std::atomic<bool> g_term{false};
 void onTerm(int) { g_term = true; }
-}
+
+const char* const kUsage =
+    "usage: kestrun <n> <mode>\n"
+    "       kestrun --help\n"
+    "\n"
+    "Replays one share of a replay run's workload against its target database and reports its\n"
+    "progress in the repository table QXM$RP_LOG. The replay window starts one kestrun per\n"
+    "process and writes its job file first; started by hand it needs that job file too.\n"
+    "\n"
+    "  <n>     the process number: partition 1 to N (N up to 16) of a replay run, whose window\n"
+    "          is titled \"<n>.Kestrun\", or the run number 1 to 10 of a stand-alone run (mode 0),\n"
+    "          titled \"<n>.Kestrun(SA)\". It names the files below.\n"
+    "  <mode>  0  stand-alone run: runs at once; its progress rows are not those of a replay run\n"
+    "          1  waits for the command file <n>.KN_cmd.cfg, which the replay window writes once\n"
+    "             every process has started: connect and wait for Run, or connect and run\n"
+    "          2  connects and runs at once\n"
+    "\n"
+    "Files: the job file <n>.KN.cfg (query, column list and parameter text with the\n"
+    "connections) is read from the folder named by the environment variable KESTRUN_TEMP or,\n"
+    "when it is not set, from the Temp folder beside the program. Without a job file nothing\n"
+    "is written. A process whose job cannot run, or whose run stops on an error, leaves its\n"
+    "exit code and reason in <n>.KN_state.cfg there for the replay window; it keeps the list of\n"
+    "its first start in <n>.KN_list.cfg.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0  the run ended with FINISHED (its statements may have failed: see QXM$RP_LOG)\n"
+    "  1  bad command line, or the job file is missing, unreadable or its parameters refused\n"
+    "  2  stopped (Stop, the window closed, or a close request) before the end\n"
+    "  3  the target database could not be connected or was lost and not regained\n"
+    "  4  the repository could not be reached, or the source connection or the workload query failed\n"
+    "\n"
+    "After any end but a missing repository or a refused job the window stays open with its last\n"
+    "state until it is closed or Stop is pressed.\n";
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // Before the window system: the usage needs no display, and nothing is read or written.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return loadgen::ExitDone;
+        }
     QApplication a(argc, argv);
     const QStringList args = a.arguments();
     bool okN = false, okM = false;
     const int n = args.value(1).toInt(&okN);
     const int mode = args.value(2).toInt(&okM);
-    if (!okN || !okM || n < 0 || mode < 0 || mode > 2) {
-        std::fprintf(stderr, "usage: kestrun <n> <0|1|2>\n");
+    if (args.size() != 3 || !okN || !okM || n < 0 || mode < 0 || mode > 2) {
+        std::fputs(kUsage, stderr);
         return loadgen::ExitBadJob;
     }
     QString temp = qEnvironmentVariable("KESTRUN_TEMP");
     if (temp.isEmpty()) temp = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Temp"));
+    QFile f(QDir(temp).filePath(loadgen::jobFileName(n)));
+    // Without a job nothing is read or written, not even the state file of an earlier process.
+    if (!f.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "kestrun: no job file %s\n", qPrintable(QDir::toNativeSeparators(f.fileName())));
+        return loadgen::ExitBadJob;
+    }
     // A state file of an earlier process of this number says nothing about this one.
     loadgen::removeRunState(temp, n);
     auto refuse = [&](const QString& reason) {
@@ -38,8 +84,6 @@ int main(int argc, char** argv)
         loadgen::writeRunState(temp, n, {true, loadgen::ExitBadJob, {}, reason});
         return int(loadgen::ExitBadJob);
     };
-    QFile f(QDir(temp).filePath(loadgen::jobFileName(n)));
-    if (!f.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("no job file ") + f.fileName());
     loadgen::EngineConfig cfg;
     cfg.n = n;
     cfg.standAlone = mode == 0;
@@ -64,15 +108,5 @@ int main(int argc, char** argv)
     });
     term.start(100);
     w.showMinimized();
-    const int code = w.exec();
-    // A process that never reached the repository (or whose job was refused) ends at once: its reason is
-    // in the run-state file, where the replay window reads it. After any other end the window stays
-    // until it is closed.
-    if (code == loadgen::ExitRepository && w.engine().failure() == loadgen::ExitRepository) return code;
-    if (code == loadgen::ExitBadJob) return code;
-    if (w.isVisible() && !w.closeRequested()) {
-        QObject::connect(&a, &QApplication::lastWindowClosed, &a, &QApplication::quit);
-        a.exec();
-    }
-    return code;
+    return w.runToEnd();
 }

@@ -143,7 +143,7 @@ void s_PlanPnt(const QString& mode)
 
 void mnuOFTV_Click()
 {
-    app::openPath(QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("Log")));
+    app::openFolder(QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("Log")));
 }
 
 void s_ShowXplan()

@@ -121,7 +121,22 @@ void markGone(Cell& c, int exitCode, bool crashed, const QString& reason)
     c.shape = shape::Red;
     c.tooltip = crashed ? QStringLiteral("ENDED ABNORMALLY (crashed)")
                         : QStringLiteral("ENDED WITHOUT FINISHED (exit code %1)").arg(exitCode);
-    if (!crashed && !reason.isEmpty()) c.tooltip += QStringLiteral(" : ") + reason;
+    // Without a reason of its own, what the process said when its engine stopped.
+    const QString why = reason.isEmpty() ? c.stopReason : reason;
+    if (!crashed && !why.isEmpty()) c.tooltip += QStringLiteral(" : ") + why;
+}
+
+void markStopped(Cell& c, int exitCode, const QString& reason)
+{
+    if (c.endStatus == QLatin1String("FINISHED") || c.gone) return;
+    c.stopped = true;
+    c.exitCode = exitCode;
+    c.stopReason = reason;
+    c.checked = false;
+    c.shape = shape::Red;
+    if (!c.tooltip.startsWith(QLatin1String("UNLOAD")))
+        c.tooltip = QStringLiteral("ENDED WITHOUT FINISHED (exit code %1)").arg(exitCode)
+                    + (reason.isEmpty() ? QString() : QStringLiteral(" : ") + reason);
 }
 
 void markStartFailed(Cell& c, const QString& error)
@@ -140,7 +155,7 @@ EndCheck endRule(const Monitor& m, int partCnt, bool runWatch)
     for (int n = 1; n <= partCnt; ++n) {
         const Cell& c = m.cells[n - 1];
         if (c.endStatus == QLatin1String("FINISHED")) continue;
-        if (!c.gone) return e;
+        if (!c.gone && !c.stopped) return e;
         e.unfinished << n;
     }
     e.over = true;
@@ -161,6 +176,21 @@ QString endQuestion(int partCnt, const QList<int>& unfinished)
         + QStringLiteral("[예] 종료된 프로세스를 다시 시작합니다.") + CRLF
         + QStringLiteral("[아니오] \"Load Generator\" Client 프로세스들을 제거합니다.") + CRLF
         + QStringLiteral("[취소] 그대로 둡니다.");
+}
+
+QString endHeadline(int partCnt, int unfinished)
+{
+    return QStringLiteral(" 총 ") + QString::number(partCnt) + QStringLiteral(" 개의 Load Generator 작업이 끝났습니다. (FINISHED ")
+        + QString::number(partCnt - unfinished) + QStringLiteral(", FINISHED 없이 종료 ") + QString::number(unfinished)
+        + QStringLiteral(")");
+}
+
+QStringList endLines(const Monitor& m, int partCnt)
+{
+    QStringList out;
+    for (int n = 1; n <= partCnt && n <= m.cells.size(); ++n)
+        out << QString::number(n) + QStringLiteral(" = ") + m.cells[n - 1].tooltip;
+    return out;
 }
 
 QString elapsedText(qint64 tenths)

@@ -37,6 +37,8 @@ struct Cell {
     QString endStatus;              // last END*, FINISHED* or NO_DATA* status
     QString errText;                // " : " + ERRMSG of the last END/FINISHED row with a message
     bool gone = false;              // the process ended without FINISHED
+    bool stopped = false;           // the engine ended without FINISHED; its window stays open
+    QString stopReason;             // why, as the process left it
     int exitCode = 0;
     bool startFailed = false;       // the process could not be started
 };
@@ -66,6 +68,9 @@ void applyPoll(Monitor& m, const QList<ProgressRow>& rows, const QString& stamp,
 // A process that ended (exit code) before its FINISHED row: the cell turns red and says so, with the
 // reason the process left in its run-state file when there is one.
 void markGone(Cell& c, int exitCode, bool crashed, const QString& reason = {});
+// A process whose engine ended without FINISHED and whose window stays open (its run-state file): the
+// cell keeps the text of its own UNLOAD row when it has one, else says how it ended.
+void markStopped(Cell& c, int exitCode, const QString& reason);
 // A process that could not be started.
 void markStartFailed(Cell& c, const QString& error);
 
@@ -73,8 +78,14 @@ struct EndCheck {
     bool over = false;
     QList<int> unfinished;   // processes gone (or never started) without FINISHED
 };
-// The run is over when every process 1..n has FINISHED exactly or is gone.
+// The run is over when every process 1..n has FINISHED exactly, is gone, or has stopped and does
+// nothing more although its window is still open.
 EndCheck endRule(const Monitor& m, int partCnt, bool runWatch);
+// How the processes of an ended run ended, for the status bar and the message box:
+// " 총 2 개의 Load Generator 작업이 끝났습니다. (FINISHED 1, FINISHED 없이 종료 1)"
+QString endHeadline(int partCnt, int unfinished);
+// One line a process: "2 = UNLOAD : ERROR : workload query failed : ..."
+QStringList endLines(const Monitor& m, int partCnt);
 // The end question; with unfinished processes it names them and offers their restart.
 QString endQuestion(int partCnt, const QList<int>& unfinished);
 

@@ -1,6 +1,7 @@
 #include "replay/ReplayParams.h"
 
 #include "app/mdProc.h"
+#include "replay/frmReplayLogic.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -459,7 +460,8 @@ private:
         const QString s = row.suffix;
         if (trimBlanks(row.user).isEmpty())
             return refuse(QStringLiteral("USER NAME을 지정해야 합니다."), QStringLiteral("txtUID") + s);
-        if (trimBlanks(row.password).isEmpty())
+        // An ODBC data source may hold the credentials itself, or the database use none.
+        if (trimBlanks(row.password).isEmpty() && !isOdbcAlias(row.alias))
             return refuse(QStringLiteral("PASSWORD을 지정해야 합니다."), QStringLiteral("txtPWD") + s);
         if (trimBlanks(row.alias).isEmpty())
             return refuse(QStringLiteral("SERVICE NAME을 지정해야 합니다."), QStringLiteral("txtService") + s);

@@ -413,7 +413,5 @@ void frmReplay::mnuGetTempProf_Click()
 void frmReplay::mnuPFOpen_Click()
 {
     // The folder profiles are written to, fixed at start-up.
-    const QString dir = app::gv().gv_ProfReplayDir;
-    QDir().mkpath(dir);
-    app::openPath(dir);
+    app::openFolder(app::gv().gv_ProfReplayDir);
 }

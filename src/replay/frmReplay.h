@@ -387,9 +387,11 @@ private:
     QString s_MakeKNConfig(int n, const QString& paramText, const QString& mode);
     void fixRunIdentifier();
     void restartProcesses(const QList<int>& partitions);
+    void showRunEnd(const replay::EndCheck& end);
     QPointer<frmStatus> status_;
     bool runWatched() const;       // started, and its end not yet announced
     bool runActive_ = false;       // a replay run's processes were started and not stopped
+    QString endSummary_;           // how each process of the ended run ended; empty while it goes on
     int standAloneNo_ = -1;
     QSet<int> startedFiles_;       // partitions whose job files a started process uses
 };

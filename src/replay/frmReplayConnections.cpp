@@ -114,8 +114,9 @@ void frmReplay::txtCnR1_Change()
     const QString pwd = last.password();
     const QList<QPair<QString, QLineEdit*>> fields = {{last.user, txtUIDR},  {pwd, txtPWDR},       {row.alias, txtServiceR},
                                                       {last.ip, txtIpR},     {last.port, txtPortR}, {last.service, txtSidR}};
+    // The password of an ODBC data source may be empty: then an earlier one must not stay in the row.
     for (const auto& [v, box] : fields)
-        if (!v.isEmpty()) box->setText(v);
+        if (!v.isEmpty() || (box == txtPWDR && replay::isOdbcAlias(row.alias))) box->setText(v);
     chkSameDBT1_Click();
     chkSameDBT2_Click();
     chkSameDBT3_Click();

@@ -133,7 +133,8 @@ bool isOdbcAlias(const QString& alias)
 RowCheck checkRow(const RowInput& in)
 {
     if (in.user.trimmed().isEmpty()) return {RowField::User, QStringLiteral("User Name을 지정해야 합니다.")};
-    if (in.password.trimmed().isEmpty()) return {RowField::Password, QStringLiteral("Password를 지정해야 합니다.")};
+    if (in.password.trimmed().isEmpty() && !isOdbcAlias(in.alias))
+        return {RowField::Password, QStringLiteral("Password를 지정해야 합니다.")};
     if (in.alias.trimmed().isEmpty()) return {RowField::Alias, QStringLiteral("Service Name을 지정해야 합니다.")};
     if (isTiberoType(in.type) && !isOdbcAlias(in.alias)) {
         if (in.ip.trimmed().isEmpty()) return {RowField::Ip, QStringLiteral("IP Address를 지정해야 합니다.")};

@@ -32,6 +32,7 @@
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -373,6 +374,24 @@ void frmReplay::mnuGetFillBindVal_Click()
 namespace {
 const QString REFUSED_DURING_RUN =
     QStringLiteral("Replay 작업을 감시하는 중에는 사용할 수 없습니다.\r\nReplay를 먼저 중지(Stop Replay)하십시오.");
+
+bool waitForEnd(const QString& title, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (app::launchState(title).kind == app::LaunchState::Running && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return app::launchState(title).kind != app::LaunchState::Running;
+}
+
+// Ends a started process and waits for its end to be recorded, so that a successor under the same
+// title is not taken for it.
+void endLaunched(const QString& title)
+{
+    if (app::launchState(title).kind != app::LaunchState::Running) return;
+    if (app::closeLaunched(title) && waitForEnd(title, 5000)) return;
+    if (app::killLaunched(title)) waitForEnd(title, 2000);
+}
 }
 
 void frmReplay::chkReplay_Click()
@@ -444,8 +463,8 @@ void frmReplay::cmdSingleRun_Click()
     cbRunNo->setCurrentIndex(next >= cbRunNo->count() ? 0 : next);
 }
 
-void frmReplay::cmdLogFdOpen_Click() { app::openPath(tempDir()); }
-void frmReplay::cmdOpenLogFd_Click() { app::openPath(tempDir()); }
+void frmReplay::cmdLogFdOpen_Click() { app::openFolder(tempDir()); }
+void frmReplay::cmdOpenLogFd_Click() { app::openFolder(tempDir()); }
 
 void frmReplay::s_PopUpLG(int n) { loadgen::writeShowRequest(tempDir(), n); }
 
@@ -608,6 +627,7 @@ void frmReplay::s_PostReplay(const QString& mode)
         tmCheck->start(500);
         tmElapTm->start(100);
         sbReplayPanel3->clear();
+        endSummary_.clear();
         m_PartCnt = 0;
         m_Monitor.elapTenths = 0;
         m_Monitor.allFinished = false;
@@ -800,7 +820,9 @@ void frmReplay::stopPath(const QString& mode)
         runActive_ = false;
         app::setBusy(false);
         sbReplayPanel1->setText(QStringLiteral(" 총 ") + cnt + QStringLiteral(" 개의 Load Generator 작업이 중지되었습니다."));
-        setOut(QStringLiteral(" 총 ") + cnt + QStringLiteral("개의 Load Generator 작업이 중지되었습니다."));
+        // How the processes of an ended run ended stays readable after the stop.
+        setOut(QStringLiteral(" 총 ") + cnt + QStringLiteral("개의 Load Generator 작업이 중지되었습니다.")
+               + (endSummary_.isEmpty() ? QString() : CRLF + endSummary_));
         keyColor(txtOut);
         cmdGetErrLog->setVisible(true);
         cmdLogFdOpen->setVisible(true);
@@ -880,6 +902,17 @@ void frmReplay::tmCheck_Timer()
         replay::applyPoll(m_Monitor, rows, now, visible);
         for (const replay::ProgressRow& row : rows) applyCell(row.lgCno);
     }
+    // A process whose engine ended on a failure stays with its window open and says so in its state file.
+    for (int n = 1; n <= m_PartCnt; ++n) {
+        replay::Cell* c = m_Monitor.cell(n);
+        if (!c || c->stopped || c->gone || c->endStatus == QLatin1String("FINISHED")) continue;
+        if (app::launchState(loadgen::windowTitle(n, false)).kind != app::LaunchState::Running) continue;
+        const loadgen::RunState why = loadgen::readRunState(tempDir(), n);
+        if (!why.valid || !(why.startId.isEmpty() || why.startId == gv.gv_START_ID)) continue;
+        replay::markStopped(*c, why.exitCode, why.reason);
+        applyCell(n);
+        if (visible) m_Monitor.lines[n - 1] = replay::statusLine(n, c->tooltip, stamp(QDateTime::currentDateTime()));
+    }
     for (const auto& [n, s] : ended) {
         if (replay::Cell* c = m_Monitor.cell(n); c && !c->gone && c->endStatus != QLatin1String("FINISHED")) {
             // A process that could not write its reason to the repository left it in its run-state file.
@@ -905,6 +938,7 @@ void frmReplay::tmCheck_Timer()
     const replay::EndCheck end = replay::endRule(m_Monitor, m_PartCnt, gv.gv_RunWatch);
     if (end.over) {
         tmCheck->stop();
+        showRunEnd(end);
         mdProc::s_SetTopMost(this, true);
         mdProc::s_SetTopMost(this, false);
         const QString q = replay::endQuestion(m_PartCnt, end.unfinished);
@@ -929,13 +963,29 @@ void frmReplay::tmCheck_Timer()
     gv.gv_InCheck = false;
 }
 
+void frmReplay::showRunEnd(const replay::EndCheck& end)
+{
+    // The elapsed time stops where the run ended and stays shown; a restart counts on from there.
+    tmElapTm->stop();
+    sbReplayPanel3->setText(QString::number(m_Monitor.elapTenths / 10) + QStringLiteral("초"));
+    const QString head = replay::endHeadline(m_PartCnt, int(end.unfinished.size()));
+    endSummary_ = head + CRLF + replay::endLines(m_Monitor, m_PartCnt).join(CRLF);
+    sbReplayPanel1->setText(head);
+    setOut(endSummary_);
+    keyColor(txtOut);
+}
+
 void frmReplay::restartProcesses(const QList<int>& partitions)
 {
     const QString digit = chkAutoRun->isChecked() ? QStringLiteral("2") : QStringLiteral("1");
     QStringList failed;
+    endSummary_.clear();
     for (int n : partitions) {
         replay::Cell* c = m_Monitor.cell(n);
         if (!c) continue;
+        // A process that stopped on an error keeps its window open; it goes before its successor
+        // starts under the same title.
+        endLaunched(loadgen::windowTitle(n, false));
         *c = replay::Cell();
         loadgen::removeRunState(tempDir(), n);
         QString error;

@@ -19,6 +19,8 @@
 #include <QDateTimeEdit>
 #include <QComboBox>
 #include <QDir>
+#include <QAction>
+#include <QFileInfo>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -402,6 +404,25 @@ TEST_F(CaptureTest, HelperCommandsAndFolders)
     w->cbDBType->setCurrentIndex(3);
     w->mnuOpenTemplate_Click();   // an unknown type opens nothing
     EXPECT_EQ(opened_.size(), 2);
+}
+
+// "Open Profile Folder" makes the folder profiles are saved to, and says so when it cannot be opened.
+TEST_F(CaptureTest, OpenProfileFolderMakesItAndSaysWhenItCannotOpen)
+{
+    projects({"P1"});
+    frmCapture* w = load();
+    const QString folder = g_.path("Config/10.Profiles/Capture");
+    ASSERT_FALSE(QFileInfo(folder).isDir());
+    msgs_.texts.clear();
+    w->mnuPFOpen->trigger();
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_EQ(opened_, QStringList{folder});
+    EXPECT_TRUE(msgs_.texts.isEmpty()) << qPrintable(msgs_.texts.join("|"));
+
+    app::setPathOpener([](const QString&) { return false; });   // no desktop viewer
+    w->mnuPFOpen->trigger();
+    EXPECT_EQ(msgs_.last(), u("\"(desktop file viewer)\" 프로그램으로 폴더를 열지 못했습니다.\r\n"
+                              "설정 : xdg-open (inode/directory)\r\n폴더 : ") + folder);
 }
 
 TEST_F(CaptureTest, WindowLoginIsModalAndFollowedByInitialisation)

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QWindow>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -117,6 +119,37 @@ TEST(frmSearch, RichTextFindNextWrapsWithoutMessage)
     d->cmdSearch_Click();
     EXPECT_EQ(env.msgs.texts, QStringList{QStringLiteral("찾고자 하는 내용이 없습니다.")});
     EXPECT_EQ(t.textCursor().selectionStart(), 0);
+}
+
+// Enter in the dialog presses "Find Next": typed into the dialog the owner window opened, from the text
+// box and after a check box took the click.
+TEST(frmSearch, EnterRunsFindNext)
+{
+    Env env;
+    QWidget owner;
+    auto* t = new QTextEdit(&owner);
+    t->setPlainText(QStringLiteral("ab ab ab"));
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+    env.g.g().gv_CurRichText = t;
+    frmSearch* d = frmSearch::open(QStringLiteral("RICHTEXT"), &owner);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    QWindow* win = d->windowHandle();
+    d->txtSearch->setFocus();
+    QTest::keyClicks(d->txtSearch, QStringLiteral("ab"));
+    ASSERT_EQ(d->txtSearch->text(), "ab");
+    QList<int> starts;
+    QTest::keyClick(win, Qt::Key_Return);
+    starts << t->textCursor().selectionStart();
+    QTest::mouseClick(d->chkCaseMatch, Qt::LeftButton, {}, d->chkCaseMatch->rect().center());
+    QTest::keyClick(win, Qt::Key_Enter, Qt::KeypadModifier);
+    starts << t->textCursor().selectionStart();
+    d->chkFullMatch->setFocus();
+    QTest::keyClick(win, Qt::Key_Return);
+    starts << t->textCursor().selectionStart();
+    EXPECT_EQ(starts, QList<int>({0, 3, 6}));
+    EXPECT_TRUE(env.msgs.texts.isEmpty()) << qPrintable(env.msgs.texts.join("|"));
+    delete d;
 }
 
 TEST(frmSearch, RichTextCaseMatch)

@@ -175,7 +175,8 @@ TEST_F(EndToEnd, AProcessStoppedMidRunAndRestartedSkipsWhatItRecorded)
     ASSERT_TRUE(pollUntil([this] { return newest().value(3).second >= 10; }));
     app::closeLaunched(loadgen::windowTitle(3, false));
     ASSERT_TRUE(pollUntil([] { return app::launchState("3.Kestrun").kind != app::LaunchState::Running; }, 20000));
-    EXPECT_NE(app::launchState("3.Kestrun").exitCode, 0);   // gone without FINISHED
+    EXPECT_EQ(app::launchState("3.Kestrun").kind, app::LaunchState::Exited);
+    EXPECT_EQ(app::launchState("3.Kestrun").exitCode, loadgen::ExitStopped);   // gone without FINISHED
     EXPECT_EQ(newest().value(3).first, "UNLOAD");
     ASSERT_TRUE(start(3));
     ASSERT_TRUE(pollUntil([this] { return allFinished(); })) << "not all FINISHED";

@@ -297,6 +297,12 @@ TEST_F(PgEndToEnd, TwoHostsKillAndServerRestartRecordEveryStatementOnce)
             if (app::launchState(loadgen::windowTitle(n, false)).kind == app::LaunchState::Running) return false;
         return true;
     }, 20000));
+    // Each process, the restarted one included, ended on its close request after FINISHED.
+    for (int n = 1; n <= kParts; ++n) {
+        const app::LaunchState s = app::launchState(loadgen::windowTitle(n, false));
+        EXPECT_EQ(s.kind, app::LaunchState::Exited) << n;
+        EXPECT_EQ(s.exitCode, loadgen::ExitDone) << n;
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTextEdit>
@@ -161,12 +162,14 @@ TEST(PlanMenu, HighlightWorkedExampleAndDefaults)
 TEST(PlanMenu, OpenLogFolder)
 {
     Env e;
-    e.g.g().gv_BaseDir = S("/tmp/my base dir");
+    const QString base = e.g.path(S("my base dir"));
+    e.g.g().gv_BaseDir = base;
     QString opened;
     const auto prev = app::setPathOpener([&](const QString& p) { opened = p; return true; });
     Env::trigger("mnuOFTV");
     app::setPathOpener(prev);
-    EXPECT_EQ(opened, S("/tmp/my base dir/Log"));
+    EXPECT_EQ(opened, base + S("/Log"));
+    EXPECT_TRUE(QFileInfo(opened).isDir());   // made where the logs are written
 }
 
 TEST(PlanMenu, XplanUsesTheRightClickedWindowThenRestores)

@@ -116,6 +116,28 @@ TEST(ReplayMonitor, EndRule)
     EXPECT_FALSE(g.cells[1].gone);
     EXPECT_TRUE(endRule(g, 2, true).unfinished.isEmpty());
 
+    // A process whose engine stopped (its state file says so) does nothing more though its window stays
+    // open: it ends the wait too. Its own UNLOAD row says why; without one the cell says how it ended,
+    // and when it exits later its cell keeps that reason.
+    Monitor u;
+    u.reset(3);
+    applyPoll(u, {row(1, "FINISHED"), row(2, "UNLOAD", "", "", "ERROR : workload query failed : no such table"),
+                  row(3, "RUNNED", "1", "9")}, "S", false);
+    EXPECT_FALSE(endRule(u, 3, true).over);   // an UNLOAD row alone may be one of an earlier life
+    markStopped(u.cells[1], 4, "UNLOAD : ERROR : workload query failed : no such table");
+    EXPECT_FALSE(endRule(u, 3, true).over);
+    markStopped(u.cells[2], 3, "ERROR : target connection lost and not regained : gone");
+    markStopped(u.cells[0], 0, "late");   // a finished process stays finished
+    const EndCheck ue = endRule(u, 3, true);
+    EXPECT_TRUE(ue.over);
+    EXPECT_EQ(ue.unfinished, (QList<int>{2, 3}));
+    EXPECT_EQ(endLines(u, 3),
+              (QStringList{"1 = FINISHED", "2 = UNLOAD : ERROR : workload query failed : no such table",
+                           "3 = ENDED WITHOUT FINISHED (exit code 3) : ERROR : target connection lost and not regained : gone"}));
+    EXPECT_EQ(endHeadline(3, 2), QString::fromUtf8(" 총 3 개의 Load Generator 작업이 끝났습니다. (FINISHED 1, FINISHED 없이 종료 2)"));
+    markGone(u.cells[1], 4, false);
+    EXPECT_EQ(u.cells[1].tooltip, "ENDED WITHOUT FINISHED (exit code 4) : UNLOAD : ERROR : workload query failed : no such table");
+
     Cell s;
     markStartFailed(s, QStringLiteral("No such file"));
     EXPECT_EQ(s.tooltip, "NOT STARTED : No such file");

@@ -495,6 +495,16 @@ TEST(ReplayParams, ConnectionItems)
              in.rowT1.user = QStringLiteral(" u1 ");
          },
          r0, QStringLiteral("CN_T:= u1 ::p1::TGT1::1::TIBERO.7::::::!@!"), QStringLiteral("CN_T:=!@!"), QStringLiteral("CN_S:=!@!")},
+        {"ODBC data-source repository and target without a password",
+         [](ParamInput& in) {
+             in.rowR.password.clear();
+             in.rowR.alias = QStringLiteral("DSN=zvrep");
+             in.rowT1.password = QStringLiteral("  ");
+             in.rowT1.alias = QStringLiteral("Driver=SQLite3;Database=/tmp/t.db");
+         },
+         QStringLiteral("@DBCON@CN_R:=scott::::DSN=zvrep::ORACLE!@!"),
+         QStringLiteral("CN_T:=u1::  ::Driver=SQLite3;Database=/tmp/t.db::0::ORACLE!@!"), QStringLiteral("CN_T:=!@!"),
+         QStringLiteral("CN_S:=!@!")},
         {"target #2 off is not checked even when empty", [](ParamInput& in) { in.useT2 = false; },
          r0, t1, QStringLiteral("CN_T:=!@!"), QStringLiteral("CN_S:=!@!")},
         {"target #2 and live source in use, local alias",

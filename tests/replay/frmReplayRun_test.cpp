@@ -6,8 +6,11 @@
 #include "app/Launcher.h"
 #include "app/CheckBoxes.h"
 #include "app/mdRegistry.h"
+#include "db/OdbcConnection.h"
 #include "grid/frmGrid.h"
 #include "loadgen/KnFiles.h"
+#include "loadgen/Engine.h"
+#include "repository/RepSchema.h"
 #include "replay/ReplayMonitor.h"
 #include "replay/ReplayScripts.h"
 #include "replay/frmReplay.h"
@@ -24,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -389,6 +393,111 @@ TEST_F(ReplayRun, AProcessGoneForItsRepositoryShowsWhyInItsCell)
     w->tmCheck_Timer();
     EXPECT_EQ(w->chkBase[1]->toolTip(),
               "ENDED WITHOUT FINISHED (exit code 4) : ERROR : repository not reached : no such driver");
+}
+
+// Real kestrun processes against a SQLite repository: the Oracle workload query fails in each, each
+// writes its UNLOAD row and stays with its window open. The run ends by itself: polling and the
+// elapsed time stop, the window says how each process ended, and Stop Replay ends the processes.
+TEST_F(ReplayRun, ARunWhoseProcessesAllFailTheirWorkloadQueryEndsByItself)
+{
+    const QString repPath = sg.path(QStringLiteral("rep.db"));
+    auto repDb = std::make_shared<db::OdbcConnection>();
+    ASSERT_TRUE(repDb->open("Driver=SQLite3;Database=" + repPath)) << qPrintable(repDb->errDescription());
+    ASSERT_TRUE(repDb->execute("PRAGMA journal_mode=WAL"));
+    QStringList cols;
+    for (const QString& c : repo::columnsOf(QLatin1String(repo::tab::RpLog))) cols << u'"' + c + u'"';
+    ASSERT_TRUE(repDb->execute(QStringLiteral("CREATE TABLE main.\"%1\" (%2)").arg(QLatin1String(repo::tab::RpLog), cols.join(", "))));
+    sg.cn().rep = repDb;
+    sg.g().gv_RepOwner = QStringLiteral("main");
+    const QString target = sg.path(QStringLiteral("t.db"));
+    frmReplay::setRunValidator([&](frmReplay* w, const QString&) {
+        w->m_CnT1 = "CN_T:=app::pw::Driver=SQLite3;Database=" + target + "::0::ORACLE!@!";
+        return "@PRJ_INFO@PRJ_INFO:=P1/T1/E1/TT/TE\r\n@OPTION@RUN_CNT:=1!@!START_ID:=#gv_START_ID#!@!START_CID:=#gv_START_CID#!@!"
+               "PART_CNT:=2!@!\r\n@WARMUP@N\r\n@DBCON@CN_R:=main::pw::Driver=SQLite3;Database=" + repPath + ";Timeout=2000::ORACLE!@!";
+    });
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), QString::fromUtf8(ZV_KESTRUN_PATH));
+
+    // The processes started with this test's Temp folder, wherever they are in their life.
+    const QByteArray mark = "KESTRUN_TEMP=" + sg.g().gv_TempDir.toLocal8Bit() + '\0';
+    auto ourProcesses = [&mark] {
+        int count = 0;
+        for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile env("/proc/" + pid + "/environ");
+            if (pid.toInt() > 0 && env.open(QIODevice::ReadOnly) && env.readAll().contains(mark)) ++count;
+        }
+        return count;
+    };
+    frmReplay* w = open();
+    w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("2"));
+    w->chkAutoRun->setChecked(true);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    // Run; at the first end restart both (the stopped processes go first), at the second end neither
+    // restart nor close.
+    trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Yes, app::MsgAnswer::Cancel};
+    QTest::mouseClick(w->chkReplay, Qt::LeftButton, {}, w->chkReplay->rect().center());
+    ASSERT_TRUE(w->chkReplay->isChecked());
+    ASSERT_TRUE(waitFor([w] { return !w->tmCheck->isActive(); }, 60000)) << "the run never ended";
+    EXPECT_TRUE(running(1) && running(2));   // their windows stay open, showing the error
+    EXPECT_EQ(ourProcesses(), 2);            // the first two ended before their restart
+
+    ASSERT_EQ(trap.texts.size(), 3) << qPrintable(trap.texts.join("\n"));
+    EXPECT_EQ(trap.texts.value(1), replay::endQuestion(2, {1, 2}));
+    EXPECT_EQ(trap.texts.value(2), replay::endQuestion(2, {1, 2}));
+    EXPECT_FALSE(w->tmElapTm->isActive());
+    EXPECT_FALSE(sg.g().gv_RunWatch);
+    const QString head = QString::fromUtf8(" 총 2 개의 Load Generator 작업이 끝났습니다. (FINISHED 0, FINISHED 없이 종료 2)");
+    EXPECT_EQ(w->sbReplayPanel1->text(), head);
+    const QStringList out = w->txtOut->toPlainText().split(u'\n');
+    ASSERT_EQ(out.size(), 3) << qPrintable(w->txtOut->toPlainText());
+    EXPECT_EQ(out[0], head);
+    for (int n : {1, 2}) {
+        const QString how = QString::number(n) + QStringLiteral(" = UNLOAD : ERROR : workload query failed : ");
+        EXPECT_TRUE(out[n].startsWith(how)) << qPrintable(out[n]);
+        EXPECT_TRUE(w->chkBase[n]->toolTip().startsWith(how.mid(4))) << qPrintable(w->chkBase[n]->toolTip());
+    }
+    const QString elapsed = w->sbReplayPanel3->text();
+    EXPECT_TRUE(elapsed.endsWith(QString::fromUtf8("초"))) << qPrintable(elapsed);
+    QTest::qWait(300);
+    EXPECT_EQ(w->sbReplayPanel3->text(), elapsed);   // no longer counting
+
+    // Stop Replay ends the processes, which exit with the code of their failure.
+    QTest::mouseClick(w->chkReplay, Qt::LeftButton, {}, w->chkReplay->rect().center());
+    EXPECT_FALSE(w->chkReplay->isChecked());
+    ASSERT_TRUE(waitFor([] { return !running(1) && !running(2); }, 20000));
+    EXPECT_EQ(ourProcesses(), 0);
+    for (int n : {1, 2}) {
+        const app::LaunchState st = app::launchState(loadgen::windowTitle(n, false));
+        EXPECT_EQ(st.kind, app::LaunchState::Exited) << n;
+        EXPECT_EQ(st.exitCode, loadgen::ExitRepository) << n;
+    }
+    EXPECT_TRUE(w->txtOut->toPlainText().contains(head));
+}
+
+// "Open Log Folder" makes the Temp folder the load generators write to, and says so when the desktop
+// viewer does not open it.
+TEST_F(ReplayRun, OpenLogFolderMakesTheFolderAndSaysWhenItCannotOpen)
+{
+    const QString folder = sg.g().gv_TempDir;
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    frmReplay* w = open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (const bool opens : {true, false}) {
+        QStringList opened;
+        const app::PathOpener prev = app::setPathOpener([&opened, opens](const QString& p) {
+            opened << p;
+            return opens;
+        });
+        trap.texts.clear();
+        QTest::mouseClick(w->cmdLogFdOpen, Qt::LeftButton, {}, w->cmdLogFdOpen->rect().center());
+        app::setPathOpener(prev);
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(opened, QStringList{folder});
+        EXPECT_EQ(trap.texts, opens ? QStringList{}
+                                    : QStringList{QString::fromUtf8("\"(desktop file viewer)\" 프로그램으로 폴더를 열지 못했습니다.\r\n"
+                                                                    "설정 : xdg-open (inode/directory)\r\n폴더 : ") + folder});
+    }
 }
 
 TEST_F(ReplayRun, ValidationRefusedClearsTheBoxAndStartsNothing)

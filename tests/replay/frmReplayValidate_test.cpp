@@ -4,6 +4,7 @@
 #include "TestEnv.h"
 
 #include "app/FormState.h"
+#include "app/Globals.h"
 #include "replay/frmReplay.h"
 #include "sqltext/SqlLexer.h"
 #include "sqltext/TextServices.h"
@@ -196,4 +197,35 @@ TEST_F(ReplayValidate, WarmUpSetsItsOptionsOnlyWhenTicked)
     const QString text = w->f_Validate("EXECUTE");
     EXPECT_TRUE(text.contains("!@!FETCH_ROW:=1000!@!")) << text.toStdString();
     EXPECT_TRUE(text.contains("\r\n@WARMUP@N\r\n"));
+}
+
+// Row R filled from an ODBC data-source login that needs no password passes; the same empty password
+// on an Oracle or Tibero row is still refused.
+TEST_F(ReplayValidate, AnOdbcLoginWithoutAPasswordPasses)
+{
+    auto& last = sg.g().gv_LastLogin;
+    last = app::LastLogin();
+    last.user = "rep";
+    last.alias = "zvrep";
+    last.provider = "ODBC";
+    last.setPassword("");
+    w->chkBindByCn->setChecked(true);
+    w->txtCnR1->setText("rep@zvrep ODBC");
+    w->chkBindByCn_Click();
+    ASSERT_EQ(w->txtServiceR->text(), "DSN=zvrep");
+    EXPECT_EQ(w->txtPWDR->text(), "");   // the earlier row's password does not stay
+    const QString params = w->f_Validate("EXECUTE");
+    EXPECT_NE(params, "ERROR") << qPrintable(trap.texts.join("\n"));
+    EXPECT_TRUE(trap.texts.isEmpty()) << qPrintable(trap.texts.join("\n"));
+    EXPECT_TRUE(params.contains(QStringLiteral("CN_R:=rep::::DSN=zvrep::"))) << qPrintable(params);
+
+    for (const char* alias : {"REPDB", "10.0.0.1"}) {
+        trap.texts.clear();
+        w->chkBindByCn->setChecked(false);
+        w->chkBindByCn_Click();
+        w->txtServiceR->setText(QString::fromUtf8(alias));
+        w->txtPWDR->clear();
+        EXPECT_EQ(w->f_Validate("EXECUTE"), "ERROR") << alias;
+        EXPECT_EQ(trap.texts, QStringList{QString::fromUtf8("PASSWORD을 지정해야 합니다.")}) << alias;
+    }
 }

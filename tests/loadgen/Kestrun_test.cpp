@@ -1,0 +1,77 @@
+// The kestrun command line: its usage, and nothing written without a job.
+#include "QtPrint.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Ran {
+    int code = -1;
+    QString out, err;
+};
+
+Ran kestrun(const QStringList& args, const QString& temp, bool display)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("KESTRUN_TEMP", temp);
+    if (display) {
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+    } else {
+        for (const char* v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(v);
+    }
+    p.setProcessEnvironment(env);
+    p.start(ZV_KESTRUN_PATH, args);
+    if (!p.waitForFinished(20000)) p.kill();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
+            QString::fromLocal8Bit(p.readAllStandardError())};
+}
+
+QStringList files(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot); }
+
+} // namespace
+
+TEST(Kestrun, HelpExplainsTheCommandLineAndExitsZero)
+{
+    QTemporaryDir temp;
+    // The usage needs no display.
+    const Ran r = kestrun({"--help"}, temp.path(), false);
+    EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+    EXPECT_EQ(r.err, "");
+    for (const char* part : {"usage: kestrun <n> <mode>", "the process number: partition 1 to N", "\"<n>.Kestrun\"",
+                             "\"<n>.Kestrun(SA)\"", "0  stand-alone run", "1  waits for the command file <n>.KN_cmd.cfg",
+                             "2  connects and runs at once", "the job file <n>.KN.cfg", "KESTRUN_TEMP",
+                             "the Temp folder beside the program", "Exit codes:", "  0  the run ended with FINISHED",
+                             "  1  bad command line", "  2  stopped", "  3  the target database", "  4  the repository"})
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(part))) << part;
+    EXPECT_EQ(files(temp.path()), QStringList{});
+}
+
+TEST(Kestrun, WithoutAJobNothingIsWritten)
+{
+    QTemporaryDir temp;
+    // A state file that belongs to a process of another run stays as it is.
+    QFile state(temp.filePath("1.KN_state.cfg"));
+    ASSERT_TRUE(state.open(QIODevice::WriteOnly));
+    state.write("EXIT:=4\r\nSTART_ID:=x\r\nREASON:=theirs\r\n");
+    state.close();
+    const struct { QStringList args; const char* err; } cases[] = {
+        {{}, "usage: kestrun <n> <mode>"},
+        {{"1"}, "usage: kestrun <n> <mode>"},
+        {{"1", "3"}, "usage: kestrun <n> <mode>"},
+        {{"x", "2"}, "usage: kestrun <n> <mode>"},
+        {{"1", "2"}, "kestrun: no job file "},
+    };
+    for (const auto& c : cases) {
+        const Ran r = kestrun(c.args, temp.path(), true);
+        EXPECT_EQ(r.code, 1) << qPrintable(c.args.join(' '));
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.err))) << qPrintable(r.err);
+        EXPECT_EQ(files(temp.path()), QStringList{"1.KN_state.cfg"}) << qPrintable(c.args.join(' '));
+    }
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+    EXPECT_EQ(state.readAll(), "EXIT:=4\r\nSTART_ID:=x\r\nREASON:=theirs\r\n");
+}
