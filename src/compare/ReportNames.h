@@ -7,7 +7,7 @@
 
 // Names, folders and writing of tuning-report files. Row values placed into a folder or file name
 // never leave their folder: "\" and "/" in them become "_", and no part of a name is "." or "..";
-// a backslash typed into the user's format still names a sub-folder.
+// a backslash typed into the user's format names a sub-folder of the report folder, made when missing.
 namespace compare {
 
 // The values of the compare row a report is written for
@@ -41,8 +41,15 @@ void makeReportFolders(const QString& baseDir, const QString& subFolder);
 QString reportFolderToOpen(const QString& baseDir, bool byProject, bool byDbUser, const QString& prjNm,
                            const QString& afDbUser);
 
-// The longest full path a report is written to
+// The longest full path a report is written to, in characters
 constexpr int kReportPathLimit = 250;
+// The longest folder or file name the file system takes, in bytes of UTF-8
+constexpr int kNamePartLimit = 255;
+// Over either limit: such a report is not written, its name is shown instead.
+bool reportPathTooLong(const QString& path);
+// Writes the text, replacing the file: UTF-8 with a byte-order mark, or the ANSI code page. Empty
+// when done, else the cause as "<error number>.<description>" (e.g. "5.Is a directory").
+QString writeReportFile(const QString& path, const QString& text, bool utf8);
 // "파일명 경로가 250자를 초과했습니다." + CR LF + "화면상의 파일명을 참조하여 수동으로 작성해주세요."
 QString longPathMessage();
 

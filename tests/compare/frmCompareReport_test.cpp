@@ -320,9 +320,9 @@ TEST_F(ReportTest, BatchTellsOneFailureAndKeepsGoing)
     const QString path = reportDir() + QStringLiteral("/PRJ_A/") + firstUseName("bf_sql_id1", "af_sql_id1", "do_id1", "SQL");
     // The question, then the first failure alone; the last row holds no told failure, so the run ends as
     // usual (its count is of the rows reported, written or not) and opens the report root.
-    EXPECT_EQ(trap_.texts.mid(1), (QStringList{u("75.Path/File access error (파일이름 클립보드로 복사)"),
+    EXPECT_EQ(trap_.texts.mid(1), (QStringList{u("5.Not a directory (파일이름 클립보드로 복사)"),
                                                u("총 3 개의 튜닝된 SQL에 대한 보고서 생성이 완료되었습니다.")}));
-    EXPECT_EQ(w->outText(), u("75.Path/File access error\r\n파일명 : ") + path);
+    EXPECT_EQ(w->outText(), u("5.Not a directory\r\n파일명 : ") + path);
     EXPECT_EQ(w->mv_RptErrCnt, 1);
     EXPECT_EQ(w->mv_RptCnt, 3);
     EXPECT_EQ(opened, QStringList{QDir::toNativeSeparators(reportDir())});
