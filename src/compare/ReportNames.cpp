@@ -140,6 +140,24 @@ QString longPathMessage()
         + QStringLiteral("화면상의 파일명을 참조하여 수동으로 작성해주세요.");
 }
 
+QString reportReadFailedText(const QStringList& reads)
+{
+    return QStringLiteral("현재 Row의 튜닝리포트를 생성하지 못했습니다. (파일 생성 안함)\r\n\r\n") + reads.join(QStringLiteral("\r\n"));
+}
+
+QString reportBatchEndText(int made, const QStringList& failedRows)
+{
+    if (failedRows.isEmpty())
+        return QStringLiteral("총 ") + QString::number(made) + QStringLiteral(" 개의 튜닝된 SQL에 대한 보고서 생성이 완료되었습니다.");
+    constexpr int kShown = 10;
+    QString t = QStringLiteral("튜닝 보고서 생성 : ") + QString::number(made) + QStringLiteral(" 개, 실패 : ")
+        + QString::number(failedRows.size()) + QStringLiteral(" 개");
+    for (int i = 0; i < failedRows.size() && i < kShown; ++i) t += QStringLiteral("\r\n\r\n") + failedRows[i];
+    if (failedRows.size() > kShown)
+        t += QStringLiteral("\r\n\r\n... 외 ") + QString::number(failedRows.size() - kShown) + QStringLiteral(" 개");
+    return t;
+}
+
 bool reportPathTooLong(const QString& path)
 {
     if (path.size() > kReportPathLimit) return true;

@@ -53,6 +53,12 @@ QString writeReportFile(const QString& path, const QString& text, bool utf8);
 // "파일명 경로가 250자를 초과했습니다." + CR LF + "화면상의 파일명을 참조하여 수동으로 작성해주세요."
 QString longPathMessage();
 
+// A single report whose row could not be read: nothing was written.
+QString reportReadFailedText(const QStringList& reads);
+// The end of a report batch: the usual text when every row was made, else the counts and the rows
+// that failed (the first ten, then how many more).
+QString reportBatchEndText(int made, const QStringList& failedRows);
+
 // The file step of one report kind: name, folder, length check, write, and what is told of a
 // failure. One object serves a whole report run, so a batch reports only its first failure; in a
 // batch an over-long path is such a failure, while a single report only shows the long-path message.

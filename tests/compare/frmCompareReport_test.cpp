@@ -672,3 +672,60 @@ TEST_F(ReportTest, MarksOfOneRowsTunedSqlStayWithIt)
         EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold) << at;
     }
 }
+
+// A row whose SQL text or plan read fails is no report: a single run shows which read and the
+// database's text and writes no file; a batch writes the other rows and ends with the counts.
+TEST_F(ReportTest, RowWhoseReadsFailedMakesNoReport)
+{
+    const QString planRe = QStringLiteral("sql_plan c");
+    const struct {
+        const char* name;
+        bool sqlFails;
+        const char* reads;
+    } cases[] = {
+        {"SQL text", true, "SQL Text 조회 실패 : 3114 - ORA-03114: not connected to ORACLE"},
+        {"plan", false, "Plan (CAPTURE_ID = af_capture_id1) 조회 실패 : 942 - ORA-00942: table or view does not exist"},
+    };
+    for (const auto& c : cases) {
+        cn_ = std::make_shared<test::ScriptedConnection>();
+        g_.cn().rep = cn_;
+        g_.cn().lastLogin = cn_;
+        cn_->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
+        frmCompare* w = load();
+        list(w, {{}});
+        if (c.sqlFails) cn_->onPattern(kSqlLookup).error(3114, QStringLiteral("ORA-03114: not connected to ORACLE"));
+        else cn_->onPattern(planRe).error(942, QStringLiteral("ORA-00942: table or view does not exist"));
+        cn_->onPattern(kSqlLookup).rows(kSqlCols, {{QStringLiteral("select 1 from dual"), QStringLiteral("s1"), QString(), QString()}});
+        makeCurrent(w, 1);
+        item("mnuMkTRptRow")->trigger();
+        const QString reads = QString::fromUtf8(c.reads);
+        EXPECT_EQ(trap_.texts, QStringList{u("현재 Row의 튜닝리포트를 생성하지 못했습니다. (파일 생성 안함)\r\n\r\n") + reads}) << c.name;
+        EXPECT_EQ(w->outText(), QStringLiteral("Row 1 (SQL_ID : bf_sql_id1)\r\n") + reads) << c.name;
+        EXPECT_TRUE(filesBelow(reportDir()).isEmpty()) << c.name << " " << qPrintable(filesBelow(reportDir()).join(u'|'));
+        trap_.texts.clear();
+        delete w;
+    }
+
+    // batch: rows 1 and 3 made, row 2's SQL text read fails
+    frmCompare* w = load();
+    list(w, {{{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}});
+    cn_ = std::make_shared<test::ScriptedConnection>();
+    g_.cn().rep = cn_;
+    cn_->onPattern(kSqlLookup).once().rows(kSqlCols, {{QStringLiteral("select 1 from dual"), QStringLiteral("s1"), QString(), QString()}});
+    cn_->onPattern(kSqlLookup).once().error(1013, QStringLiteral("ORA-01013: user requested cancel of current operation"));
+    cn_->onPattern(kSqlLookup).rows(kSqlCols, {{QStringLiteral("select 3 from dual"), QStringLiteral("s3"), QString(), QString()}});
+    trap_.answers = {app::MsgAnswer::Yes};
+    item("mnuMkTRptAll")->trigger();
+    QStringList want;
+    for (int i : {1, 3})
+        for (const char* ext : {"HTML", "SQL"})
+            want << QStringLiteral("PRJ_A/") + firstUseName(QStringLiteral("bf_sql_id%1").arg(i), QStringLiteral("af_sql_id%1").arg(i),
+                                                            QStringLiteral("do_id%1").arg(i), QLatin1String(ext));
+    QStringList got = filesBelow(reportDir());
+    got.sort();
+    want.sort();
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(trap_.last(), u("튜닝 보고서 생성 : 2 개, 실패 : 1 개\r\n\r\nRow 2 (SQL_ID : bf_sql_id2)\r\n"
+                              "SQL Text 조회 실패 : 1013 - ORA-01013: user requested cancel of current operation"));
+    EXPECT_FALSE(g_.g().gv_RptRun);
+}
