@@ -232,6 +232,7 @@ ReportFileStep::Outcome ReportFileStep::run(const Kind& kind, const ReportRow& r
     }
     if (error.isEmpty()) return o;
     o.failed = true;
+    o.error = error;
     if (place.batch && errCnt_ > 0) return o;
     ++errCnt_;
     o.reported = true;

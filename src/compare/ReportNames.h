@@ -83,6 +83,7 @@ public:
         bool written = false;
         bool failed = false;  // a write that failed (reported or not)
         bool reported = false;
+        QString error;        // the cause of a failed write, "<error number>.<description>"
     };
 
     // Where the step talks to the user: a message box, the output pane, the clipboard.

@@ -426,9 +426,8 @@ QString frmCompare::f_MakeTuneRpt(const QString& runType, int row)
         if (o.reported) result = QStringLiteral("에러");
         if ((o.failed || (o.tooLong && batch)) && !writeFailed) {
             writeFailed = true;
-            rptFailedRows_ << compare::rowFailureText(row, r.BF_SQL_ID, {(o.tooLong ? compare::longPathMessage().section(u'\r', 0, 0)
-                                                                                    : QStringLiteral("파일을 쓰지 못했습니다."))
-                                                                         + QStringLiteral(" 파일명 : ") + o.path});
+            const QString why = o.tooLong ? compare::longPathMessage().section(u'\r', 0, 0) : o.error;
+            rptFailedRows_ << compare::rowFailureText(row, r.BF_SQL_ID, {why + QStringLiteral(" 파일명 : ") + o.path});
         }
     }
 

@@ -318,10 +318,15 @@ TEST_F(ReportTest, BatchTellsOneFailureAndKeepsGoing)
     trap_.answers = {app::MsgAnswer::Yes};
     item("mnuMkTRptAll")->trigger();
     const QString path = reportDir() + QStringLiteral("/PRJ_A/") + firstUseName("bf_sql_id1", "af_sql_id1", "do_id1", "SQL");
-    // The question, then the first failure alone; the last row holds no told failure, so the run ends as
-    // usual (its count is of the rows reported, written or not) and opens the report root.
-    EXPECT_EQ(trap_.texts.mid(1), (QStringList{u("5.Not a directory (파일이름 클립보드로 복사)"),
-                                               u("총 3 개의 튜닝된 SQL에 대한 보고서 생성이 완료되었습니다.")}));
+    // The question, then the first failure alone; the last row holds no told failure, so the run ends with
+    // its counts (no row made, each failed row named with its cause) and opens the report root.
+    QString end = u("튜닝 보고서 생성 : 0 개, 실패 : 3 개");
+    for (int i = 1; i <= 3; ++i)
+        end += QStringLiteral("\r\n\r\nRow %1 (SQL_ID : bf_sql_id%1)\r\n5.Not a directory ").arg(i) + u("파일명 : ") + reportDir()
+            + QStringLiteral("/PRJ_A/")
+            + firstUseName(QStringLiteral("bf_sql_id%1").arg(i), QStringLiteral("af_sql_id%1").arg(i), QStringLiteral("do_id%1").arg(i),
+                           QStringLiteral("SQL"));
+    EXPECT_EQ(trap_.texts.mid(1), (QStringList{u("5.Not a directory (파일이름 클립보드로 복사)"), end}));
     EXPECT_EQ(w->outText(), u("5.Not a directory\r\n파일명 : ") + path);
     EXPECT_EQ(w->mv_RptErrCnt, 1);
     EXPECT_EQ(w->mv_RptCnt, 3);
