@@ -76,7 +76,10 @@ QString decodeReference(QStringView t, qsizetype pos, qsizetype* consumed)
         *consumed = i - pos;
         if (big || v == 0 || (v >= 0xD800 && v <= 0xDFFF)) return QString(QChar(0xFFFD));
         // Not QString::fromUcs4: it takes a leading U+FEFF for a byte-order mark and drops it.
-        if (QChar::requiresSurrogates(v)) return QString({QChar(QChar::highSurrogate(v)), QChar(QChar::lowSurrogate(v))});
+        if (QChar::requiresSurrogates(v)) {
+            const QChar pair[2] = {QChar(QChar::highSurrogate(v)), QChar(QChar::lowSurrogate(v))};
+            return QString(pair, 2);
+        }
         return QString(QChar(char16_t(v)));
     }
     qsizetype j = i;

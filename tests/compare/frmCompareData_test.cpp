@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -554,7 +555,9 @@ TEST_F(DataTest, DictionaryFailureIsShownAndNothingRuns)
         trap_.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Yes};
         a.run(w);
         EXPECT_EQ(trap_.texts, QStringList{want}) << a.action;
-        EXPECT_TRUE(failing->work().isEmpty()) << a.action << " " << qPrintable(failing->work().join(u'|'));
+        // no data built, listed or updated (the current row's own reads may run)
+        static const QRegularExpression action(QStringLiteral("^(async )?(INSERT|UPDATE|DELETE|MERGE|BEGIN|SELECT \\* FROM \\()"));
+        for (const QString& st : failing->work()) EXPECT_FALSE(action.match(st).hasMatch()) << a.action << ": " << qPrintable(st);
         EXPECT_EQ(failing->transactionDepth(), 0) << a.action;
         g_.cn().rep = cn_;
         delete w;

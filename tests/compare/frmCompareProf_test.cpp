@@ -331,7 +331,8 @@ TEST_F(ProfTest, BatchTellsItsFirstFailure)
     w->s_AllMkPTD();
     ASSERT_EQ(trap_.texts.size(), 3);
     EXPECT_EQ(trap_.texts[1], QStringLiteral("폴더를 만들지 못했습니다.\r\n") + g_.path(QStringLiteral("Log/P1/T1")));
-    EXPECT_EQ(trap_.texts[2], QStringLiteral("Orange용 .PTD 파일 일괄 생성 작업이 완료되었습니다."));
+    // no row made: the end gives the counts
+    EXPECT_EQ(trap_.texts[2], QStringLiteral("Orange용 .PTD 파일 일괄 생성 작업이 완료되었습니다.\r\n\r\n생성 : 0 건, 실패 : 3 건"));
     EXPECT_TRUE(opened.isEmpty());
 }
 
@@ -522,6 +523,8 @@ TEST_F(ProfRepoTest, PtdBatchLeavesTheLastRowsPlansInThePanes)
                           {QStringLiteral("0   0   SELECT STATEMENT\r\n1   0     INDEX RANGE SCAN I2\r\n"),
                            QStringLiteral("0   0   SELECT STATEMENT\r\n1   0     INDEX UNIQUE SCAN U2"), QStringLiteral("7"),
                            QStringLiteral("7")}};
+    cn_->onPattern(kSqlRe).rows({QStringLiteral("SQL_FULLTEXT"), QStringLiteral("SQL_ID"), QStringLiteral("A"), QStringLiteral("B")},
+                                {{QStringLiteral("SELECT 1 FROM DUAL"), QStringLiteral("s"), QString(), QString()}});
     for (const Plans& p : rows)
         cn_->onPattern(kStoredRe).once().rows(planCols, {{p.asis, p.tobe, p.asisHash, p.tobeHash, QStringLiteral("AWR"), QStringLiteral("AWR")}});
     w->show();

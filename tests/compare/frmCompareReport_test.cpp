@@ -41,6 +41,8 @@
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+const QString kSqlLookup = QStringLiteral("^SELECT /\\*\\+ INDEX_RS_ASC\\(T \\(SQL_ID\\)\\) \\*/ SQL_FULLTEXT, SQL_ID, '', ''");
+const QStringList kSqlCols{QStringLiteral("SQL_FULLTEXT"), QStringLiteral("SQL_ID"), QStringLiteral("REVISE_SQL"), QStringLiteral("TUNE_SQL")};
 const QString kTpl = QStringLiteral("Config/4.Tuning/Tuning Guide(Env-DBName-Module-sql_id)v0.x.YYMMDD.Tuner.");
 
 QByteArray readBytes(const QString& path)
@@ -142,6 +144,8 @@ protected:
         w->cmdDo_Click();
         trap_.texts.clear();
     }
+    // Every row's SQL text is found (a row without one is no report)
+    void anySqlText() { cn_->onPattern(kSqlLookup).rows(kSqlCols, {{QStringLiteral("select 1 from dual"), QStringLiteral("s"), QString(), QString()}}); }
     void makeCurrent(frmCompare* w, int row)
     {
         w->fgSQLGrid->setRow(row);
@@ -201,6 +205,7 @@ TEST_F(ReportTest, RunNeedsAListAndATableName)
 TEST_F(ReportTest, BatchOfTheCompleteRows)
 {
     frmCompare* w = load();
+    anySqlText();
     QList<Row> rows;
     for (int i = 1; i <= 10; ++i) rows << Row{{"TUNE_STATUS", i == 2 || i == 5 || i == 9 ? kCompleted : QStringLiteral("In Progress")}};
     rows[4]["TUNE_STATUS"] = QStringLiteral("Applied");
@@ -245,6 +250,7 @@ TEST_F(ReportTest, BatchOfTheCompleteRows)
 TEST_F(ReportTest, CancelMakesNothingAndNoMakesTheCurrentRow)
 {
     frmCompare* w = load();
+    anySqlText();
     list(w, {{{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", QStringLiteral("Not Started")}}, {}});
     makeCurrent(w, 2);
 
@@ -290,6 +296,7 @@ TEST_F(ReportTest, SingleReportNamesTheFolderItsFilesWentTo)
     };
     for (const Case& c : cases) {
         frmCompare* w = load();
+    anySqlText();
         list(w, {{}});
         makeCurrent(w, 1);
         w->mnuTRptPrjNm->setChecked(c.byProject);
@@ -311,6 +318,7 @@ TEST_F(ReportTest, SingleReportNamesTheFolderItsFilesWentTo)
 TEST_F(ReportTest, BatchTellsOneFailureAndKeepsGoing)
 {
     frmCompare* w = load();
+    anySqlText();
     list(w, {{{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}});
     // A file where the project folder should be: every write fails
     QDir().mkpath(reportDir());
@@ -351,6 +359,7 @@ TEST_F(ReportTest, BatchTellsOneFailureAndKeepsGoing)
 TEST_F(ReportTest, LongPathInASingleReportShowsTheName)
 {
     frmCompare* w = load();
+    anySqlText();
     list(w, {{}});
     makeCurrent(w, 1);
     const int fixed = int((reportDir() + QStringLiteral("/PRJ_A/.SQL")).size());
@@ -366,6 +375,7 @@ TEST_F(ReportTest, LongPathInASingleReportShowsTheName)
 TEST_F(ReportTest, FileNameFormatItemEndsTheBusyPointer)
 {
     frmCompare* w = load();
+    anySqlText();
     w->mnuSetFNReport->trigger();
     ASSERT_TRUE(frmFnFmt::isLoaded());
     EXPECT_TRUE(frmFnFmt::instance()->isVisible());
@@ -563,8 +573,6 @@ TEST_F(ReportTest, SingleMakersNeedAConnectionAndARow)
 // ---- what a report holds
 
 namespace {
-const QString kSqlLookup = QStringLiteral("^SELECT /\\*\\+ INDEX_RS_ASC\\(T \\(SQL_ID\\)\\) \\*/ SQL_FULLTEXT, SQL_ID, '', ''");
-const QStringList kSqlCols{QStringLiteral("SQL_FULLTEXT"), QStringLiteral("SQL_ID"), QStringLiteral("REVISE_SQL"), QStringLiteral("TUNE_SQL")};
 
 QString dateSlashes()
 {
@@ -619,6 +627,7 @@ TEST_F(ReportTest, EmptyApplierAndASpanListWithoutItsLastSlash)
 {
     templates("REQ=@REQUESTOR@_x|@Requestor@|", "T=@tune_sql@|R=@requestor@_|");
     frmCompare* w = load();
+    anySqlText();
     list(w, {{{"AF_ELAP_TM", "2000"}, {"ELAP_TIME_T2", "500"}}});
     makeCurrent(w, 1);
     w->fgSQLGrid->setTextMatrix(1, g_.g().gv_CmpRow.col.TEMP1, QStringLiteral("0:6:B"));
