@@ -302,6 +302,18 @@ TEST(ReportNames, NamePartOverTheByteLimitIsALongPath)
         EXPECT_EQ(messages, QStringList({QStringLiteral("파일명 경로가 250자를 초과했습니다.\r\n화면상의 파일명을 참조하여 수동으로 작성해주세요.")}));
         EXPECT_EQ(o.text, QStringLiteral("파일명 : ") + QString(86, QChar(0xD55C)) + QStringLiteral(".SQL\r\nx"));
     }
+    // the default name with 80 Korean letters in MODULE: about 130 characters, over 300 bytes
+    place.fnFmt.clear();
+    place.gridRow = 5;
+    messages.clear();
+    row.module = QString(80, QChar(0xD55C));
+    const auto o = step.run({"SQL", QStringLiteral("x")}, row, place);
+    EXPECT_LE(o.path.size(), 250);
+    EXPECT_TRUE(o.tooLong);
+    EXPECT_FALSE(QFileInfo::exists(o.path));
+    EXPECT_EQ(o.text, QStringLiteral("파일명 : TuningGuide(PRJ_A-ORCL-") + QString(80, QChar(0xD55C))
+                          + QStringLiteral("-abc_def.123).250114_APPUSER.tuner1.5.SQL\r\nx"));
+    EXPECT_EQ(messages.size(), 1);
 }
 
 TEST(ReportNames, FailedWriteTellsItsCauseForBothKinds)
