@@ -178,14 +178,14 @@ QString writeReportFile(const QString& path, const QString& text, bool utf8)
         // The ANSI code page (the locale's encoding elsewhere), a piece at a time; a piece never ends
         // between the two halves of a surrogate pair.
         constexpr qsizetype kPiece = 4096;
-        QByteArray buffer(3 * kPiece + 16, Qt::Uninitialized);
+        char buffer[3 * kPiece + 16];
         const QStringView all(text);
         QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
         for (qsizetype at = 0; at < all.size();) {
             qsizetype n = std::min(kPiece, all.size() - at);
             if (at + n < all.size() && all[at + n - 1].isHighSurrogate()) --n;
-            const qint64 size = encoder.appendToBuffer(buffer.data(), all.mid(at, n)) - buffer.data();
-            if (f.write(buffer.constData(), size) != size) return failure();
+            const qint64 size = encoder.appendToBuffer(buffer, all.mid(at, n)) - buffer;
+            if (f.write(buffer, size) != size) return failure();
             at += n;
         }
     }

@@ -52,6 +52,7 @@ namespace {
 // 0 when none starts there. br is set for a br tag.
 int editorTagAt(const QString& t, int i, bool& br)
 {
+    if (t[i] != u'<') return 0;
     const auto word = [&](int at, QLatin1String w) {
         return t.size() >= at + w.size() && QStringView(t).mid(at, w.size()).compare(w, Qt::CaseInsensitive) == 0;
     };
