@@ -228,6 +228,11 @@ QString spansToHtml(const QString& crlfText, const QString& list)
         const int end = int(std::min<qint64>(qint64(s.start) + s.length, n));
         std::fill(owner.begin() + s.start, owner.begin() + end, int(i));
     }
+    // A line break is one piece of text: an LF takes the mark of its CR, so no mark ends or starts
+    // between them and the pair still becomes "<br>".
+    if (!owner.empty())
+        for (int p = 1; p < n; ++p)
+            if (crlfText[p] == u'\n' && crlfText[p - 1] == u'\r') owner[size_t(p)] = owner[size_t(p - 1)];
     QString out;
     out.reserve(crlfText.size() + crlfText.size() / 8);
     if (owner.empty()) {

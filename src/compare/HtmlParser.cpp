@@ -75,7 +75,12 @@ QString decodeReference(QStringView t, qsizetype pos, qsizetype* consumed)
         if (i < n && t[i] == u';') ++i;
         *consumed = i - pos;
         if (big || v == 0 || (v >= 0xD800 && v <= 0xDFFF)) return QString(QChar(0xFFFD));
-        return QString::fromUcs4(&v, 1);
+        // Not QString::fromUcs4: it takes a leading U+FEFF for a byte-order mark and drops it.
+        if (QChar::requiresSurrogates(v)) {
+            const QChar pair[2] = {QChar(QChar::highSurrogate(v)), QChar(QChar::lowSurrogate(v))};
+            return QString(pair, 2);
+        }
+        return QString(QChar(char16_t(v)));
     }
     qsizetype j = i;
     while (j < n && j - i < 32 && (isAsciiLetter(t[j]) || (t[j] >= u'0' && t[j] <= u'9'))) ++j;

@@ -172,4 +172,22 @@ BatchResult walkBatch(int count, const BatchWalk& walk, const QString& folderFai
     return r;
 }
 
+QString readFailureText(const QString& what, qint64 number, const QString& text)
+{
+    return what + QStringLiteral(" 조회 실패 : ") + (number != 0 ? QString::number(number) + QStringLiteral(" - ") : QString()) + text;
+}
+
+QString rowFailureText(int row, const QString& sqlId, const QStringList& reads)
+{
+    return QStringLiteral("Row ") + QString::number(row) + QStringLiteral(" (SQL_ID : ") + sqlId + u')' + kCrLf
+        + reads.join(kCrLf);
+}
+
+QString batchEndText(const QString& done, const BatchResult& r)
+{
+    if (r.failed == 0) return done;
+    return done + kCrLf + kCrLf + QStringLiteral("생성 : ") + QString::number(r.written) + QStringLiteral(" 건, 실패 : ")
+        + QString::number(r.failed) + QStringLiteral(" 건");
+}
+
 } // namespace compare

@@ -69,4 +69,12 @@ struct BatchResult {
 };
 BatchResult walkBatch(int count, const BatchWalk& walk, const QString& folderFailure = {});
 
+// A read of a row that failed, with the database's text: "<what> 조회 실패 : <number> - <text>"
+// (the number left out when there is none).
+QString readFailureText(const QString& what, qint64 number, const QString& text);
+// A row of the list whose reads failed: "Row <row> (SQL_ID : <sqlId>)" and the reads, a line each.
+QString rowFailureText(int row, const QString& sqlId, const QStringList& reads);
+// The end of a maker batch: the done text as it is when no row failed, else with the counts.
+QString batchEndText(const QString& done, const BatchResult& r);
+
 } // namespace compare

@@ -41,6 +41,64 @@ QString ratio(const QString& a, const QString& b, bool* has)
     return *has ? mdProc::f_FormatNum(roundOne(x / y)) : QString();
 }
 
+// Where a script's text stands: code, a "/* */" comment, a "--" comment, a quoted literal.
+class SqlPlace {
+public:
+    void pass(QStringView text)
+    {
+        for (qsizetype k = 0; k < text.size(); ++k) {
+            const QChar c = text[k];
+            switch (in_) {
+            case In::Code:
+                if (c == u'/' && star(text, k + 1)) { in_ = In::Block; ++k; }
+                else if (c == u'-' && k + 1 < text.size() && text[k + 1] == u'-') { in_ = In::Line; ++k; }
+                else if (c == u'\'') in_ = In::Literal;
+                break;
+            case In::Block:
+                if (c == u'*' && k + 1 < text.size() && text[k + 1] == u'/') { in_ = In::Code; ++k; }
+                break;
+            case In::Line:
+                if (c == u'\r' || c == u'\n') in_ = In::Code;
+                break;
+            case In::Literal:
+                if (c == u'\'') in_ = In::Code;
+                break;
+            }
+        }
+    }
+    // The value as it may stand here: in a "/* */" comment "*/" and "/*" are written apart, in a
+    // "--" comment the line breaks are blanks, in a literal a quote is doubled.
+    void append(QString& out, const QString& value) const
+    {
+        switch (in_) {
+        case In::Code:
+            out += value;
+            return;
+        case In::Block:
+            if (!value.contains(u'/')) {
+                out += value;
+                return;
+            }
+            out += QString(value).replace(QStringLiteral("*/"), QStringLiteral("* /")).replace(QStringLiteral("/*"), QStringLiteral("/ *"));
+            return;
+        case In::Line:
+            if (!value.contains(u'\r') && !value.contains(u'\n')) {
+                out += value;
+                return;
+            }
+            out += QString(value).replace(kCrLf, QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
+            return;
+        case In::Literal:
+            out += QString(value).replace(u'\'', QStringLiteral("''"));
+            return;
+        }
+    }
+
+private:
+    static bool star(QStringView t, qsizetype k) { return k < t.size() && t[k] == u'*'; }
+    enum class In { Code, Block, Line, Literal } in_ = In::Code;
+};
+
 QString flat(const QString& t)
 {
     QString f = t;
@@ -135,6 +193,8 @@ QString reportApplyScript(const QString& analysisTable, const QString& repOwner,
     for (const auto& [what, id] : {std::pair{QStringLiteral("Owner"), owner}, std::pair{QStringLiteral("Table"), table}})
         if (const QString msg = repo::checkIdentifier(what, id); !msg.isEmpty()) return QStringLiteral("-- ") + msg + kCrLf;
     auto q = [](const QString& v) { QString t = v; return t.replace(u'\'', QStringLiteral("''")); };
+    // A value after "--" keeps to its line: a break would make the rest of it a live line.
+    auto oneLine = [](const QString& v) { QString t = v; return t.replace(kCrLf, QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' '); };
     QStringList l;
     l << QStringLiteral("UPDATE ") + owner + u'.' + table + QStringLiteral(" T ") << QStringLiteral("SET ");
     l << (applier.isEmpty() ? QStringLiteral("     APPLIER = '[적용자명]',")
@@ -146,7 +206,7 @@ QString reportApplyScript(const QString& analysisTable, const QString& repOwner,
       << QStringLiteral("     TUNE_STATUS = 'Applied'  -- 적용 완료된 경우")
       << QStringLiteral("--     TUNE_STATUS = 'Rejected' -- 적용에 문제가 있는 경우 ") << QStringLiteral(" ")
       << QStringLiteral("WHERE EXEC_ID = '") + q(execId) + QStringLiteral("'")
-      << QStringLiteral("--  AND CREATED = '") + q(created) + QStringLiteral("'") << QStringLiteral("; ")
+      << QStringLiteral("--  AND CREATED = '") + q(oneLine(created)) + QStringLiteral("'") << QStringLiteral("; ")
       << QStringLiteral(" ") << QStringLiteral("--ROLLBACK; ") << QStringLiteral("COMMIT; ");
     return l.join(kCrLf) + kCrLf;
 }
@@ -193,9 +253,9 @@ QString fillReport(const QString& tpl, ReportKind kind, const ReportValues& v, c
     static const QString kCmp[] = {QStringLiteral("@cmp1@"), QStringLiteral("@cmp2@"), QStringLiteral("@cmp3@"), QStringLiteral("@cmp4@")};
     for (int k = 0; k < 4; ++k) {
         bool has = false;
-        p.push_back({kOr[k], sqlKind ? QString() : mdProc::f_FormatNum(before[k])});
-        p.push_back({kTn[k], sqlKind ? QString() : mdProc::f_FormatNum(after[k])});
-        p.push_back({kCmp[k], sqlKind ? QString() : ratio(before[k], after[k], &has)});
+        p.push_back({kOr[k], sqlKind ? QString() : val(mdProc::f_FormatNum(before[k]))});
+        p.push_back({kTn[k], sqlKind ? QString() : val(mdProc::f_FormatNum(after[k]))});
+        p.push_back({kCmp[k], sqlKind ? QString() : val(ratio(before[k], after[k], &has))});
     }
     p.push_back({QStringLiteral("@bind@"), val(v.bind)});
     if (html) {
@@ -212,6 +272,9 @@ QString fillReport(const QString& tpl, ReportKind kind, const ReportValues& v, c
     p.push_back({QStringLiteral("@ver@"), QString()});
     p.push_back({QStringLiteral("@apply_sql@"), val(v.applySql)});
 
+    // The SQL kind is a script: where the template puts a value inside a comment or a literal, the
+    // value stays inside it (the template's own text decides where a comment starts and ends).
+    SqlPlace place;
     QString out;
     // Room for the template and every value once, the escapes and marks of the HTML kind besides
     qsizetype room = tpl.size() + 4096;
@@ -223,6 +286,7 @@ QString fillReport(const QString& tpl, ReportKind kind, const ReportValues& v, c
         const qsizetype at = t.indexOf(u'@', i);
         if (at < 0) break;
         out += t.mid(i, at - i);
+        if (sqlKind) place.pass(t.mid(i, at - i));
         const QStringView rest = t.mid(at);
         // Every placeholder is "@" and a letter: only those whose letter matches are compared whole
         const QChar second = rest.size() > 1 ? rest[1].toCaseFolded() : QChar();
@@ -230,7 +294,8 @@ QString fillReport(const QString& tpl, ReportKind kind, const ReportValues& v, c
         for (const auto& [key, value] : p) {
             if (key[1].toCaseFolded() != second) continue;
             if (rest.startsWith(key, Qt::CaseInsensitive)) {
-                out += value;
+                if (sqlKind) place.append(out, value);
+                else out += value;
                 i = at + key.size();
                 done = true;
                 break;
@@ -238,6 +303,7 @@ QString fillReport(const QString& tpl, ReportKind kind, const ReportValues& v, c
         }
         if (!done) {
             out += u'@';
+            if (sqlKind) place.pass(QStringView(u"@"));
             i = at + 1;
         }
     }

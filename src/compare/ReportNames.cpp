@@ -3,7 +3,11 @@
 #include "app/mdFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
+
+#include <algorithm>
 
 namespace compare {
 
@@ -114,7 +118,8 @@ void makeReportFolders(const QString& baseDir, const QString& subFolder)
     // Made when missing; a folder that is there is only looked at
     const QString root = reportRoot(baseDir);
     if (!QFileInfo(root).isDir()) QDir().mkpath(root);
-    if (!subFolder.isEmpty() && !QFileInfo(root + u'/' + subFolder).isDir()) QDir(root).mkpath(subFolder);
+    // By the full path: a relative name starting with ":" would be taken for a resource path.
+    if (!subFolder.isEmpty() && !QFileInfo(root + u'/' + subFolder).isDir()) QDir().mkpath(root + u'/' + subFolder);
 }
 
 QString reportFolderToOpen(const QString& baseDir, bool byProject, bool byDbUser, const QString& prjNm,
@@ -135,6 +140,59 @@ QString longPathMessage()
         + QStringLiteral("화면상의 파일명을 참조하여 수동으로 작성해주세요.");
 }
 
+QString reportReadFailedText(const QStringList& reads)
+{
+    return QStringLiteral("현재 Row의 튜닝리포트를 생성하지 못했습니다. (파일 생성 안함)\r\n\r\n") + reads.join(QStringLiteral("\r\n"));
+}
+
+QString reportBatchEndText(int made, const QStringList& failedRows)
+{
+    if (failedRows.isEmpty())
+        return QStringLiteral("총 ") + QString::number(made) + QStringLiteral(" 개의 튜닝된 SQL에 대한 보고서 생성이 완료되었습니다.");
+    constexpr int kShown = 10;
+    QString t = QStringLiteral("튜닝 보고서 생성 : ") + QString::number(made) + QStringLiteral(" 개, 실패 : ")
+        + QString::number(failedRows.size()) + QStringLiteral(" 개");
+    for (int i = 0; i < failedRows.size() && i < kShown; ++i) t += QStringLiteral("\r\n\r\n") + failedRows[i];
+    if (failedRows.size() > kShown)
+        t += QStringLiteral("\r\n\r\n... 외 ") + QString::number(failedRows.size() - kShown) + QStringLiteral(" 개");
+    return t;
+}
+
+bool reportPathTooLong(const QString& path)
+{
+    if (path.size() > kReportPathLimit) return true;
+    for (const QStringView part : QStringView(path).split(u'/'))
+        if (part.toUtf8().size() > kNamePartLimit) return true;
+    return false;
+}
+
+QString writeReportFile(const QString& path, const QString& text, bool utf8)
+{
+    QFile f(path);
+    const auto failure = [&f] { return QString::number(int(f.error())) + u'.' + f.errorString(); };
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return failure();
+    if (utf8) {
+        const QByteArray bytes = text.toUtf8();
+        if (f.write("\xEF\xBB\xBF", 3) != 3 || f.write(bytes) != bytes.size()) return failure();
+    } else {
+        // The ANSI code page (the locale's encoding elsewhere), a piece at a time; a piece never ends
+        // between the two halves of a surrogate pair.
+        constexpr qsizetype kPiece = 4096;
+        char buffer[3 * kPiece + 16];
+        const QStringView all(text);
+        QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
+        for (qsizetype at = 0; at < all.size();) {
+            qsizetype n = std::min(kPiece, all.size() - at);
+            if (at + n < all.size() && all[at + n - 1].isHighSurrogate()) --n;
+            const qint64 size = encoder.appendToBuffer(buffer, all.mid(at, n)) - buffer;
+            if (f.write(buffer, size) != size) return failure();
+            at += n;
+        }
+    }
+    if (!f.flush()) return failure();
+    return {};
+}
+
 ReportFileStep::Outcome ReportFileStep::run(const Kind& kind, const ReportRow& row, const Place& place)
 {
     Outcome o;
@@ -142,8 +200,9 @@ ReportFileStep::Outcome ReportFileStep::run(const Kind& kind, const ReportRow& r
     const QString name = reportFileName(place.fnFmt, row, place.gridRow, place.stamp, kind.ext);
     const QString sub = reportSubFolder(place.byProject, place.byDbUser, row.prjNm, row.afDbUser);
     makeReportFolders(place.baseDir, sub);
-    o.path = reportRoot(place.baseDir) + (sub.isEmpty() ? QString() : u'/' + sub) + u'/' + name;
-    if (o.path.size() > kReportPathLimit) {
+    const QString folder = reportRoot(place.baseDir) + (sub.isEmpty() ? QString() : u'/' + sub);
+    o.path = folder + u'/' + name;
+    if (reportPathTooLong(o.path)) {
         o.tooLong = true;
         o.text = QStringLiteral("파일명 : ") + name.section(u'/', -1) + QStringLiteral("\r\n") + kind.text;
         if (!place.batch) {
@@ -160,16 +219,20 @@ ReportFileStep::Outcome ReportFileStep::run(const Kind& kind, const ReportRow& r
         if (message) message(longPathMessage());
         return o;
     }
+    // The folders a backslash of the format names, below the report folder (no part is "." or "..");
+    // a failure shows at the write.
+    if (const int slash = int(name.lastIndexOf(u'/')); slash > 0) QDir().mkpath(folder + u'/' + name.left(slash));
     QString error;
     if (kind.ext == u"HTML") {
-        error = mdFile::f_WriteUTF8(o.path, kind.text);   // an empty text writes nothing and is no failure
+        if (!kind.text.isEmpty()) error = writeReportFile(o.path, kind.text, true);   // an empty text writes nothing
         o.written = error.isEmpty() && !kind.text.isEmpty();
     } else {
-        o.written = mdFile::f_WriteFile(o.path, kind.text);
-        if (!o.written) error = QStringLiteral("75.Path/File access error");
+        error = writeReportFile(o.path, kind.text, false);
+        o.written = error.isEmpty();
     }
     if (error.isEmpty()) return o;
     o.failed = true;
+    o.error = error;
     if (place.batch && errCnt_ > 0) return o;
     ++errCnt_;
     o.reported = true;

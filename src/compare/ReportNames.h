@@ -7,7 +7,7 @@
 
 // Names, folders and writing of tuning-report files. Row values placed into a folder or file name
 // never leave their folder: "\" and "/" in them become "_", and no part of a name is "." or "..";
-// a backslash typed into the user's format still names a sub-folder.
+// a backslash typed into the user's format names a sub-folder of the report folder, made when missing.
 namespace compare {
 
 // The values of the compare row a report is written for
@@ -41,10 +41,23 @@ void makeReportFolders(const QString& baseDir, const QString& subFolder);
 QString reportFolderToOpen(const QString& baseDir, bool byProject, bool byDbUser, const QString& prjNm,
                            const QString& afDbUser);
 
-// The longest full path a report is written to
+// The longest full path a report is written to, in characters
 constexpr int kReportPathLimit = 250;
+// The longest folder or file name the file system takes, in bytes of UTF-8
+constexpr int kNamePartLimit = 255;
+// Over either limit: such a report is not written, its name is shown instead.
+bool reportPathTooLong(const QString& path);
+// Writes the text, replacing the file: UTF-8 with a byte-order mark, or the ANSI code page. Empty
+// when done, else the cause as "<error number>.<description>" (e.g. "5.Is a directory").
+QString writeReportFile(const QString& path, const QString& text, bool utf8);
 // "파일명 경로가 250자를 초과했습니다." + CR LF + "화면상의 파일명을 참조하여 수동으로 작성해주세요."
 QString longPathMessage();
+
+// A single report whose row could not be read: nothing was written.
+QString reportReadFailedText(const QStringList& reads);
+// The end of a report batch: the usual text when every row was made, else the counts and the rows
+// that failed (the first ten, then how many more).
+QString reportBatchEndText(int made, const QStringList& failedRows);
 
 // The file step of one report kind: name, folder, length check, write, and what is told of a
 // failure. One object serves a whole report run, so a batch reports only its first failure; in a
@@ -70,6 +83,7 @@ public:
         bool written = false;
         bool failed = false;  // a write that failed (reported or not)
         bool reported = false;
+        QString error;        // the cause of a failed write, "<error number>.<description>"
     };
 
     // Where the step talks to the user: a message box, the output pane, the clipboard.

@@ -127,9 +127,29 @@ QString defaultSqlTemplate()
 
 QString fillSqlTemplate(const QString& tpl, const QString& sqlText, const QString& dbUser)
 {
-    QString s = tpl;
-    s.replace(QStringLiteral("@SQLTEXT@"), sqlText + CRLF + QStringLiteral(";") + CRLF, Qt::CaseInsensitive);
-    s.replace(QStringLiteral("@DBUSER@"), dbUser, Qt::CaseInsensitive);
+    // One pass over the template: a value is never searched for placeholders, so an SQL text holding
+    // "@DBUSER@" keeps it.
+    const QString sqlKey = QStringLiteral("@SQLTEXT@"), userKey = QStringLiteral("@DBUSER@");
+    const QString sqlValue = sqlText + CRLF + QStringLiteral(";") + CRLF;
+    QString s;
+    s.reserve(tpl.size() + sqlValue.size());
+    const QStringView t(tpl);
+    qsizetype i = 0;
+    for (qsizetype at = t.indexOf(u'@'); at >= 0; at = t.indexOf(u'@', i)) {
+        s += t.mid(i, at - i);
+        const QStringView rest = t.mid(at);
+        if (rest.startsWith(sqlKey, Qt::CaseInsensitive)) {
+            s += sqlValue;
+            i = at + sqlKey.size();
+        } else if (rest.startsWith(userKey, Qt::CaseInsensitive)) {
+            s += dbUser;
+            i = at + userKey.size();
+        } else {
+            s += u'@';
+            i = at + 1;
+        }
+    }
+    s += t.mid(i);
     return s;
 }
 

@@ -406,6 +406,10 @@ public:
     QString f_MakeTuneRpt(const QString& runType, int row);
     int mv_RptCnt = 0;      // reports made by the current run
     int mv_RptErrCnt = 0;   // write failures the current run told
+    QStringList rptFailedRows_;   // rows of the current run whose report was not made, with the cause
+    // Reads of the row's SQL text and plans that failed since a report or a maker began the row
+    // (readFailureText), so it makes no file that looks complete.
+    QStringList rowReadFails_;
     // Items of the compare grid's popup and of the two maker buttons' popups
     void mnuTogVal_Click();
     void mnuSort_Click(bool descending);

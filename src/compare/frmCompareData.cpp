@@ -34,6 +34,17 @@ QString tableMissing(const compare::TableName& t)
 {
     return QStringLiteral("분석 대상 테이블( ") + t.full() + QStringLiteral(" )을 먼저 생성해야 합니다.");
 }
+
+// Empty when the analysis table is there; else what to show: missing, or the dictionary's own error
+// when its query failed (missing and cannot-tell are different things).
+QString tableProblem(frmCompare& w, const compare::TableName& t)
+{
+    const compare::TableCheck tc = w.chkTab(t.full());
+    if (tc.state == compare::TableState::Exists) return {};
+    if (tc.state == compare::TableState::Unknown)
+        return QStringLiteral("분석테이블 ( ") + t.full() + QStringLiteral(" ) 존재 여부를 확인할 수 없습니다. ") + CRLF + CRLF + tc.error;
+    return tableMissing(t);
+}
 } // namespace
 
 // The analysis table named in txtMkTab, resolved and stored as the window's current one. False after
@@ -140,9 +151,9 @@ void frmCompare::s_MkData()
     const db::ConnectionPtr cn = db::cns().rep;
     if (!cn) return cmdCnR1_Click();
     if (!f_PrjValidate(QStringLiteral("MKDATA"))) return;
-    if (!f_ChkTab(t.full())) {
+    if (const QString problem = tableProblem(*this, t); !problem.isEmpty()) {
         s_MousePoint(0);
-        mdProc::s_Msg(tableMissing(t));
+        mdProc::s_Msg(problem);
         return s_MousePoint(0);
     }
     mv_ListSQL.clear();
@@ -227,9 +238,9 @@ void frmCompare::s_GetList()
         }
     } ready{this, grid};
     s_MousePoint(11);
-    if (!f_ChkTab(t.full())) {
+    if (const QString problem = tableProblem(*this, t); !problem.isEmpty()) {
         s_MousePoint(0);
-        mdProc::s_Msg(tableMissing(t));
+        mdProc::s_Msg(problem);
         return;
     }
     if (!f_PrjValidate(QString())) return;
@@ -375,9 +386,9 @@ void frmCompare::cmdCompUpd_Click()
     if (!cn) return cmdCnR1_Click();
     mv_TabOwner = t.owner;
     mv_TabNm = t.table;
-    if (!f_ChkTab(t.full())) {
+    if (const QString problem = tableProblem(*this, t); !problem.isEmpty()) {
         s_MousePoint(0);
-        mdProc::s_Msg(tableMissing(t));
+        mdProc::s_Msg(problem);
         return;
     }
     grid::FlexGrid* g = fgSQLGrid;

@@ -1,6 +1,7 @@
 // Row detail of the compare window: bind and hint panes, the two plan panes and their comparison,
 // Advanced Compare, the row information script and the view options.
 #include "compare/frmCompare.h"
+#include "compare/ProfileMaker.h"
 
 #include "app/Globals.h"
 #include "app/Launcher.h"
@@ -123,6 +124,7 @@ compare::PlanViewOptions planOptions(const frmCompare* w)
 // The original plan of a capture: identifier, parent and plan line of every row; the kind of the first row.
 struct OriginalPlan {
     QString text, kind, shownSql;
+    QString error;   // readFailureText of a statement that failed
 };
 OriginalPlan originalPlan(const QString& planTemplate, const QString& captureId)
 {
@@ -130,6 +132,7 @@ OriginalPlan originalPlan(const QString& planTemplate, const QString& captureId)
     const compare::SqlText q = compare::originalPlanQuery(planTemplate, captureId);
     p.shownSql = q.shown;
     const Outcome o = runQuery(q);
+    if (!o.rs) p.error = compare::readFailureText(QStringLiteral("Plan (CAPTURE_ID = ") + captureId + u')', o.number, o.text);
     if (!o.rs || o.rs->recordCount() == 0) return p;
     o.rs->moveFirst();
     p.kind = o.rs->fieldCount() > 3 ? o.rs->value(3) : QString();
@@ -359,6 +362,7 @@ void frmCompare::f_GetPlan(const QString& mode, const QString& side)
             mv_OutPlanTobe.clear();
         }
         if (!o.rs) {
+            if (!click) rowReadFails_ << compare::readFailureText(QStringLiteral("Plan"), o.number, o.text);
             setOutText(QStringLiteral("--[GETPLAN] 에러발생 : ") + o.text + CRLF + CRLF + q.shown);
             mv_RowErrLog += errorEntry(QStringLiteral("------------ Get Plan Text -----------------"), o);
         } else if (o.rs->recordCount() > 0) {
@@ -386,6 +390,7 @@ void frmCompare::f_GetPlan(const QString& mode, const QString& side)
     const bool tobe = side.isEmpty() || side == QLatin1String("TOBE");
     if (asis) {
         const OriginalPlan p = originalPlan(tpl, g.gv_CmpRow.BF_CAPTURE_ID);
+        if (!click && !p.error.isEmpty()) rowReadFails_ << p.error;
         mv_PlanAsis = p.text;
         if (click) {
             txtPlanGBO->setText(p.kind.toLower());
@@ -397,6 +402,7 @@ void frmCompare::f_GetPlan(const QString& mode, const QString& side)
     }
     if (tobe) {
         const OriginalPlan p = originalPlan(tpl, g.gv_CmpRow.AF_CAPTURE_ID);
+        if (!click && !p.error.isEmpty()) rowReadFails_ << p.error;
         mv_PlanTobe = p.text;
         if (click) {
             txtPlanGBN->setText(p.kind.toLower());
@@ -415,7 +421,9 @@ QString frmCompare::f_GetPlanRpt(const QString& side)
     if (side == QLatin1String("ASIS")) capture = g.gv_CmpRow.BF_CAPTURE_ID;
     else if (side == QLatin1String("TOBE")) capture = g.gv_CmpRow.AF_CAPTURE_ID;
     else return {};
-    return originalPlan(planTemplate(), capture).text;
+    const OriginalPlan p = originalPlan(planTemplate(), capture);
+    if (!p.error.isEmpty()) rowReadFails_ << p.error;
+    return p.text;
 }
 
 void frmCompare::txtPlanOC1_Click()

@@ -126,7 +126,10 @@ ValidateResult prjValidate(const QString& mode, const ValidateInput& in, Selecti
         if (row.op != QLatin1String("BETWEEN")) {
             QString n;
             if (!number(row.caption, QString(), row.value, row.valueName, &n)) return r;
-            r.innerTail += prefix + row.op + QStringLiteral(" ") + n + QStringLiteral("  --") + row.value + QLatin1String(f.unit) + CRLF;
+            // The note after "--" is the text the number was read from, without the blanks and line breaks
+            // around it (a pasted spreadsheet cell ends in CR LF): a break would make the rest a live line.
+            r.innerTail += prefix + row.op + QStringLiteral(" ") + n + QStringLiteral("  --") + row.value.trimmed()
+                           + QLatin1String(f.unit) + CRLF;
         } else if (row.rangeIsLast) {
             QString bound = row.range;
             bound.remove(QLatin1Char(',')).remove(QStringLiteral("이상"));

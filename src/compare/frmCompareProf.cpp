@@ -127,7 +127,12 @@ compare::RowResult frmCompare::makeProfRow(int row, bool single, QString* failed
 {
     const auto& g = app::gv();
     s_SetStrVal(row, QStringLiteral("SET"));
+    rowReadFails_.clear();
     const MakerTexts t = readMakerRow(false);
+    if (!rowReadFails_.isEmpty()) {
+        if (failed) *failed = compare::rowFailureText(row, g.gv_CmpRow.BF_SQL_ID, rowReadFails_);
+        return compare::RowResult::Failed;
+    }
     if (single) {
         frmLOG::s_ShowText(t.prof, frmLOG::Style::KeyColor, this);
         return compare::RowResult::Written;
@@ -224,7 +229,7 @@ void frmCompare::makeAllRows(const QString& question, bool profiles,
     const QString folder = compare::makerFolder(g.gv_LogDir, mv_PrjNmR, mv_TaskNmT, mv_ExecNmT, profiles);
     auto tell = [&] {
         if (!result.firstFailure.isEmpty()) mdProc::s_Msg(result.firstFailure);
-        mdProc::s_Msg(done);
+        mdProc::s_Msg(compare::batchEndText(done, result));
     };
     {
         BusyPointer busy;
@@ -246,7 +251,13 @@ compare::RowResult frmCompare::makePtdRow(int row, bool single, QString* failed)
 {
     const auto& g = app::gv();
     s_SetStrVal(row, QStringLiteral("SET"));
+    rowReadFails_.clear();
     const MakerTexts t = readMakerRow(true);
+    // A row whose SQL text or plans could not be read gets no file that looks complete.
+    if (!rowReadFails_.isEmpty()) {
+        if (failed) *failed = compare::rowFailureText(row, g.gv_CmpRow.BF_SQL_ID, rowReadFails_);
+        return compare::RowResult::Failed;
+    }
     compare::PtdTexts p;
     p.sql = t.sql;
     p.oldPlan = t.planAsis;
@@ -280,7 +291,10 @@ void frmCompare::s_MakePtd(int row, const QString& mode)
     QString failed;
     const compare::RowResult res = makePtdRow(row, single, &failed);
     if (!single) return;
-    if (res == compare::RowResult::Failed) mdProc::s_Msg(failed);
+    if (res == compare::RowResult::Failed) {
+        mdProc::s_Msg(failed);
+        setOutText(failed);
+    }
     const auto& g = app::gv();
     const QString folder = compare::makerFolder(g.gv_LogDir, mv_PrjNmR, mv_TaskNmT, mv_ExecNmT, false);
     if (QFileInfo(folder).isDir()) app::openPath(folder);

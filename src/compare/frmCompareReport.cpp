@@ -7,6 +7,7 @@
 #include "app/Launcher.h"
 #include "app/mdFile.h"
 #include "app/mdProc.h"
+#include "compare/ProfileMaker.h"
 #include "compare/ReportFill.h"
 #include "compare/ReportNames.h"
 #include "compare/frmFnFmt.h"
@@ -26,6 +27,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
@@ -236,6 +238,7 @@ void frmCompare::s_MakeReportTop(int mode)
 
     mv_RptCnt = 0;
     mv_RptErrCnt = 0;
+    rptFailedRows_.clear();
     chkShowTInfo->setChecked(false);
     chkShowTInfo_Click();
     fg.refresh();
@@ -286,8 +289,7 @@ void frmCompare::s_MakeReportTop(int mode)
         g.gv_RptFolder = QDir::toNativeSeparators(folder);
         if (batch) {
             pbDebug->setVisible(false);
-            mdProc::s_Msg(QStringLiteral("총 ") + QString::number(mv_RptCnt)
-                          + QStringLiteral(" 개의 튜닝된 SQL에 대한 보고서 생성이 완료되었습니다."));
+            mdProc::s_Msg(compare::reportBatchEndText(mv_RptCnt - int(rptFailedRows_.size()), rptFailedRows_));
             mnuLogFO_Click();
         } else {
             frmLOG* log = frmLOG::instance();
@@ -319,9 +321,24 @@ QString frmCompare::f_MakeTuneRpt(const QString& runType, int row)
     s_fgVar(QString());
     if (batch && !completeStatus(g.gv_CmpRow.TUNE_STATUS)) return {};
 
+    rowReadFails_.clear();
     readReportRow(*this);
     ++mv_RptCnt;
     sbDebug->showMessage(QStringLiteral(" ") + QString::number(mv_RptCnt) + QStringLiteral(" 번째 파일 생성중..."));
+    // A row whose reads failed makes no file: its report would look complete with empty sections.
+    const auto readsFailed = [&] {
+        if (rowReadFails_.isEmpty()) return false;
+        const QString why = compare::rowFailureText(row, g.gv_CmpRow.BF_SQL_ID, rowReadFails_);
+        rptFailedRows_ << why;
+        if (!batch) {
+            setOutText(why);
+            mdProc::s_Msg(compare::reportReadFailedText(rowReadFails_));
+        }
+        return true;
+    };
+    // A batch goes on with the next row and counts this one; a single run ends here.
+    const QString failedResult = batch ? QString() : QStringLiteral("에러");
+    if (readsFailed()) return failedResult;
 
     const app::CmpRow& r = g.gv_CmpRow;
     compare::ReportValues v;
@@ -363,6 +380,11 @@ QString frmCompare::f_MakeTuneRpt(const QString& runType, int row)
     bool paneRead = false;
     bool bindsRead = false;
     QString captured, result;
+    // The TO-BE plan is the same text for both kinds: read once.
+    const QString tobePlan = reportPlanText(*this);
+    if (readsFailed()) return failedResult;
+    QString sqlPath;      // the SQL kind's file of this row, taken back when the HTML kind's read fails
+    bool writeFailed = false;
     const std::pair<compare::ReportKind, QString> kinds[] = {{compare::ReportKind::Sql, QStringLiteral("SQL")},
                                                             {compare::ReportKind::Html, QStringLiteral("HTML")}};
     for (const auto& [kind, ext] : kinds) {
@@ -377,8 +399,12 @@ QString frmCompare::f_MakeTuneRpt(const QString& runType, int row)
             paneSql = boxText(txtSQLR1);
             paneRead = true;
         }
+        if (readsFailed()) {
+            if (!sqlPath.isEmpty()) QFile::remove(sqlPath);
+            return failedResult;
+        }
         if (paneRead || kind == compare::ReportKind::Sql) v.oriSql = compare::reportOriginalSql(revisedSql, paneSql);
-        v.oriPlan = reportPlanText(*this);
+        v.oriPlan = tobePlan;
         const QString ctime = stampNow();
         const QString& tpl = kind == compare::ReportKind::Sql ? g.gv_RptTplSQL : g.gv_RptTplHTML;
         const QString text = compare::fillReport(tpl, kind, v, dt1, ctime);
@@ -396,7 +422,13 @@ QString frmCompare::f_MakeTuneRpt(const QString& runType, int row)
         const compare::ReportFileStep::Outcome o = step.run({ext, text}, names, place);
         mv_RptErrCnt = step.errorCount();
         if (kind == compare::ReportKind::Sql) result = o.text;
+        if (kind == compare::ReportKind::Sql && o.written) sqlPath = o.path;
         if (o.reported) result = QStringLiteral("에러");
+        if ((o.failed || (o.tooLong && batch)) && !writeFailed) {
+            writeFailed = true;
+            const QString why = o.tooLong ? compare::longPathMessage().section(u'\r', 0, 0) : o.error;
+            rptFailedRows_ << compare::rowFailureText(row, r.BF_SQL_ID, {why + QStringLiteral(" 파일명 : ") + o.path});
+        }
     }
 
     sbDebug->showMessage(QStringLiteral(" ") + QString::number(mv_RptCnt) + QStringLiteral(" 번째 파일 생성 완료."));

@@ -1,5 +1,6 @@
 // Row click on the compare grid, the row's SQL text and the SQL and output panes.
 #include "compare/frmCompare.h"
+#include "compare/ProfileMaker.h"
 
 #include "compare/AnalysisData.h"
 #include "compare/RowSql.h"
@@ -192,6 +193,7 @@ QString frmCompare::f_GetSQL(const QString& mode, const QString& side)
             }
         }
         if (!rs) {
+            if (click || out) rowReadFails_ << compare::readFailureText(QStringLiteral("SQL Text"), errNo, errText);
             if (click) {
                 sbDebugPanel2->setText(QStringLiteral("Get SQLTEXT : ") + QString::number(errNo) + QStringLiteral(" : ") + errText);
                 mv_RowErrLog = compare::sqlLookupErrorEntry(errNo, errText);
@@ -202,7 +204,12 @@ QString frmCompare::f_GetSQL(const QString& mode, const QString& side)
             break;
         }
         if (rs->recordCount() < 1) {
-            if (fellBack) break;
+            if (fellBack) {
+                if (click || out)
+                    rowReadFails_ << compare::readFailureText(QStringLiteral("SQL Text"), 0,
+                                                              QStringLiteral("행이 없습니다. (SQL_ID = ") + keyValue + u')');
+                break;
+            }
             fellBack = true;
             g.gv_PopupTobeRun = true;
             statement = compare::sqlFallbackStatement(names, key);

@@ -37,8 +37,10 @@ QString rowChangedText(const EditorRowKey& opened);
 // Apply refused: the compare window or its list is gone.
 QString noCompareRowText();
 
-// True when the text, read as HTML, holds a span or br element: only then does a click on the
-// tuned-SQL box render it again (an SQL with "<" or "&" and no markup keeps its text and marks).
+// True when the text is the marked-up form a click on the tuned-SQL box renders again: at least one
+// span or br tag outside SQL literals, quoted names and comments, no such tag inside a literal or a
+// quoted name, and no other markup (nor a "<" an HTML parser reads as markup). Anything else is an
+// SQL statement whose characters stay as they are, "<span>" or "<br>" in its strings included.
 bool holdsSpanOrBr(const QString& text);
 
 } // namespace compare

@@ -383,8 +383,9 @@ QString stripDriverPrefixes(const QString& message)
 
 bool isPlainIdentifier(const QString& name, bool allowOwner)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]{0,127}$"));
-    static const QRegularExpression owned(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]{0,127}(\\.[A-Za-z][A-Za-z0-9_$#]{0,127})?$"));
+    // \z, not $: "$" also matches before a final line feed.
+    static const QRegularExpression plain(QStringLiteral("\\A[A-Za-z][A-Za-z0-9_$#]{0,127}\\z"));
+    static const QRegularExpression owned(QStringLiteral("\\A[A-Za-z][A-Za-z0-9_$#]{0,127}(\\.[A-Za-z][A-Za-z0-9_$#]{0,127})?\\z"));
     return (allowOwner ? owned : plain).match(name).hasMatch();
 }
 

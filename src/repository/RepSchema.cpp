@@ -225,7 +225,8 @@ QString taskGbStored(const QString& shown)
 
 bool isPlainIdentifier(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$#]{0,127}$"));
+    // \z, not $: "$" also matches before a final line feed.
+    static const QRegularExpression re(QStringLiteral("\\A[A-Za-z][A-Za-z0-9_$#]{0,127}\\z"));
     return re.match(name).hasMatch();
 }
 

@@ -215,6 +215,10 @@ TEST(ColorSpans, ReportHtml)
         // offsets count CR LF as two; breaks become <br>
         {QStringLiteral("SELECT\r\n1"), QStringLiteral("8:1:R/"),
          QStringLiteral("SELECT<br><font color=red><b>1</b></font>")},
+        // a mark starting or ending between CR and LF keeps the break whole
+        {QStringLiteral("A\r\nB"), QStringLiteral("2:3:R/"), QStringLiteral("A<br><font color=red><b>B</b></font>")},
+        {QStringLiteral("A\r\nB"), QStringLiteral("0:2:B/"), QStringLiteral("<font color=blue><b>A<br></b></font>B")},
+        {QStringLiteral("A\r\n\r\nB"), QStringLiteral("2:3:G/"), QStringLiteral("A<br><font color=green><b><br></b></font>B")},
         // later items over earlier ones, also out of order
         {QStringLiteral("abcdef"), QStringLiteral("3:2:B/0:5:R/"), QStringLiteral("<font color=red><b>abcde</b></font>f")},
         {QStringLiteral("abc"), QStringLiteral("2:9:B/"), QStringLiteral("ab<font color=blue><b>c</b></font>")},

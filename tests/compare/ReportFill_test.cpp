@@ -129,3 +129,56 @@ TEST(ReportFill, SqlTextsBindsAndApplyScript)
     EXPECT_TRUE(compare::reportApplyScript(QStringLiteral("X; DROP TABLE Y"), QStringLiteral("REP"), {}, {}, {}, {})
                     .startsWith(QStringLiteral("-- ")));
 }
+
+// Values where the SQL kind's template puts them: they stay inside the comment or literal around them.
+TEST(ReportFill, SqlKindValuesStayInsideTheirComment)
+{
+    const struct {
+        const char* name;
+        const char* tpl;
+        const char* desc;
+        const char* want;
+    } cases[] = {
+        {"block comment", "/*\r\n@tune_desc1@\r\n*/\r\nSELECT 1 FROM DUAL;", "Added /*+ INDEX(T IX1) */ to the query.",
+         "/*\r\nAdded / *+ INDEX(T IX1) * / to the query.\r\n*/\r\nSELECT 1 FROM DUAL;"},
+        {"one-line block", "/* @tune_desc1@ */", "a */ DROP TABLE T; /* b", "/* a * / DROP TABLE T; / * b */"},
+        {"mixed marks", "/* @tune_desc1@ */", "*/*/ x /*/", "/* * / * / x / * / */"},
+        {"code keeps the value", "SELECT 1 -- x\r\n@tune_desc1@", "/* y */", "SELECT 1 -- x\r\n/* y */"},
+        {"line comment", "-- @tune_desc1@\r\nSELECT 1;", "one\r\nDROP TABLE T;\nthree\rfour", "-- one DROP TABLE T; three four\r\nSELECT 1;"},
+        {"literal", "SELECT '@tune_desc1@' FROM DUAL", "it's", "SELECT 'it''s' FROM DUAL"},
+        {"after the comment", "/* x */ -- @tune_desc1@\r\n/* @tune_desc1@ */", "a*/b\r\nc", "/* x */ -- a*/b c\r\n/* a* /b\r\nc */"},
+    };
+    for (const auto& c : cases) {
+        compare::ReportValues v = values();
+        v.tuneDesc = QString::fromUtf8(c.desc);
+        EXPECT_EQ(fill(c.tpl, ReportKind::Sql, v), QString::fromUtf8(c.want)) << c.name;
+    }
+    // every value of a comment block of the shipped form: env, module, sql_id, plans, binds
+    compare::ReportValues v = values();
+    v.env = QStringLiteral("E*/1");
+    v.module = QStringLiteral("M*/2");
+    v.sqlId = QStringLiteral("S*/3");
+    v.oriPlan = QStringLiteral("P*/4");
+    v.tunePlan = QStringLiteral("T*/5");
+    v.bind = QStringLiteral("B*/6");
+    EXPECT_EQ(fill("/*\r\n * @env@ @module@ @sql_id@\r\n */\r\n/*\r\n@ori_plan@\r\n*/\r\n/*\r\n@tune_plan@\r\n*/\r\n/*\r\n@bind@\r\n*/",
+                   ReportKind::Sql, v),
+              QStringLiteral("/*\r\n * E* /1 M* /2 S* /3\r\n */\r\n/*\r\nP* /4\r\n*/\r\n/*\r\nT* /5\r\n*/\r\n/*\r\nB* /6\r\n*/"));
+    // the HTML kind escapes and changes nothing else
+    EXPECT_EQ(fill("/* @env@ */", ReportKind::Html, v), QStringLiteral("/* E*/1 */"));
+}
+
+TEST(ReportFill, ApplyScriptKeepsCreatedOnItsCommentLine)
+{
+    const QString script = compare::reportApplyScript(QStringLiteral("QXM$WORK"), QStringLiteral("REP"), QString(), QString(),
+                                                      QStringLiteral("E1"), QStringLiteral("250114\r\nDELETE FROM T;\nx\ry"));
+    EXPECT_TRUE(script.contains(QStringLiteral("\r\n--  AND CREATED = '250114 DELETE FROM T; x y'\r\n; \r\n"))) << qPrintable(script);
+}
+
+TEST(ReportFill, HtmlStatisticsAreEscaped)
+{
+    compare::ReportValues v = values();
+    v.stats = {"<b>1", "2&3", "x>y", "\"q\"", "<i>", "5", "a&b", "<"};
+    EXPECT_EQ(fill("@or1@|@or2@|@or3@|@or4@|@tn1@|@tn2@|@tn3@|@tn4@", ReportKind::Html, v),
+              QStringLiteral("&lt;b&gt;1|2&amp;3|x&gt;y|\"q\"|&lt;i&gt;|5|a&amp;b|&lt;"));
+}

@@ -229,12 +229,114 @@ TEST(ReportNames, FailuresOfABatchAreToldOnce)
     EXPECT_EQ(reported, QList<bool>({true, false, false}));
     EXPECT_EQ(step.errorCount(), 1);
     const QString path = place.baseDir + "/Log/_TuneReport/PRJ_A/r1.SQL";
-    EXPECT_EQ(messages, QStringList({QStringLiteral("75.Path/File access error (파일이름 클립보드로 복사)")}));
-    EXPECT_EQ(outputs, QStringList({QStringLiteral("75.Path/File access error\r\n파일명 : ") + path}));
+    // the cause in the error number "." description form
+    EXPECT_EQ(messages, QStringList({QStringLiteral("5.Not a directory (파일이름 클립보드로 복사)")}));
+    EXPECT_EQ(outputs, QStringList({QStringLiteral("5.Not a directory\r\n파일명 : ") + path}));
     EXPECT_EQ(clips, QStringList({path}));
     // A single report tells every failure
     place.batch = false;
     messages.clear();
     EXPECT_TRUE(step.run({"SQL", QStringLiteral("x")}, row, place).reported);
-    EXPECT_EQ(messages, QStringList({QStringLiteral("75.Path/File access error (파일이름 클립보드로 복사)")}));
+    EXPECT_EQ(messages, QStringList({QStringLiteral("5.Not a directory (파일이름 클립보드로 복사)")}));
+}
+
+TEST(ReportNames, FoldersOfTheFormatAndOfColonValuesAreMade)
+{
+    struct Case {
+        const char* name;
+        const char* fmt;
+        const char* prjNm;
+        const char* afDbUser;
+        bool byDbUser;
+        const char* below;   // the file below the report root
+    };
+    const Case cases[] = {
+        {"format's sub-folder", "sub\\{BF_SQL_ID}", "PRJ_A", "APPUSER", false, "PRJ_A/sub/abc.SQL"},
+        {"two levels, doubled backslash", "{BF_DBUSER}\\\\d\\{BF_SQL_ID}", "PRJ_A", "APPUSER", true, "PRJ_A/APPUSER/SCOTT/d/abc.SQL"},
+        {"project starting with a colon", "{BF_SQL_ID}", ":PRJ", "APPUSER", false, ":PRJ/abc.SQL"},
+        {"DB user starting with a colon", "{BF_SQL_ID}", "PRJ_A", ":APP", true, "PRJ_A/:APP/abc.SQL"},
+    };
+    for (const Case& c : cases) {
+        test::ScopedGlobals g;
+        compare::ReportFileStep step;
+        QStringList messages;
+        step.message = [&](const QString& m) { messages << m; };
+        compare::ReportFileStep::Place place;
+        place.baseDir = g.path("b");
+        place.stamp = kStamp;
+        place.fnFmt = QString::fromUtf8(c.fmt);
+        place.byDbUser = c.byDbUser;
+        compare::ReportRow row = sampleRow();
+        row.prjNm = QString::fromUtf8(c.prjNm);
+        row.afDbUser = QString::fromUtf8(c.afDbUser);
+        const auto o = step.run({"SQL", QStringLiteral("x")}, row, place);
+        const QString want = place.baseDir + "/Log/_TuneReport/" + QString::fromUtf8(c.below);
+        EXPECT_EQ(o.path, want) << c.name;
+        EXPECT_TRUE(o.written) << c.name;
+        EXPECT_EQ(readBytes(want), QByteArray("x")) << c.name;
+        EXPECT_TRUE(messages.isEmpty()) << c.name << " " << qPrintable(messages.join(u'|'));
+    }
+}
+
+TEST(ReportNames, NamePartOverTheByteLimitIsALongPath)
+{
+    test::ScopedGlobals g;
+    compare::ReportFileStep step;
+    QStringList messages;
+    step.message = [&](const QString& m) { messages << m; };
+    compare::ReportFileStep::Place place;
+    place.baseDir = g.path("b");
+    place.stamp = kStamp;
+    place.fnFmt = QStringLiteral("{MODULE}");
+    compare::ReportRow row = sampleRow();
+    // 80 Korean letters: 84 characters with ".SQL", 244 bytes; 86 letters: 262 bytes
+    for (const auto& [letters, tooLong] : {std::pair{80, false}, std::pair{86, true}}) {
+        messages.clear();
+        row.module = QString(letters, QChar(0xD55C));
+        const auto o = step.run({"SQL", QStringLiteral("x")}, row, place);
+        EXPECT_LE(o.path.size(), 250);
+        EXPECT_EQ(o.tooLong, tooLong) << letters;
+        EXPECT_EQ(o.written, !tooLong) << letters;
+        EXPECT_FALSE(o.failed) << letters;
+        if (!tooLong) continue;
+        EXPECT_EQ(messages, QStringList({QStringLiteral("파일명 경로가 250자를 초과했습니다.\r\n화면상의 파일명을 참조하여 수동으로 작성해주세요.")}));
+        EXPECT_EQ(o.text, QStringLiteral("파일명 : ") + QString(86, QChar(0xD55C)) + QStringLiteral(".SQL\r\nx"));
+    }
+    // the default name with 80 Korean letters in MODULE: about 130 characters, over 300 bytes
+    place.fnFmt.clear();
+    place.gridRow = 5;
+    messages.clear();
+    row.module = QString(80, QChar(0xD55C));
+    const auto o = step.run({"SQL", QStringLiteral("x")}, row, place);
+    EXPECT_LE(o.path.size(), 250);
+    EXPECT_TRUE(o.tooLong);
+    EXPECT_FALSE(QFileInfo::exists(o.path));
+    EXPECT_EQ(o.text, QStringLiteral("파일명 : TuningGuide(PRJ_A-ORCL-") + QString(80, QChar(0xD55C))
+                          + QStringLiteral("-abc_def.123).250114_APPUSER.tuner1.5.SQL\r\nx"));
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST(ReportNames, FailedWriteTellsItsCauseForBothKinds)
+{
+    test::ScopedGlobals g;
+    compare::ReportFileStep step;
+    QStringList messages, outputs;
+    step.message = [&](const QString& m) { messages << m; };
+    step.output = [&](const QString& m) { outputs << m; };
+    compare::ReportFileStep::Place place;
+    place.baseDir = g.path("b");
+    place.stamp = kStamp;
+    place.fnFmt = QStringLiteral("{BF_SQL_ID}");
+    const QString folder = place.baseDir + "/Log/_TuneReport/PRJ_A";
+    for (const char* ext : {"SQL", "HTML"}) {
+        // a folder where the file should be
+        const QString path = folder + "/abc." + QLatin1String(ext);
+        QDir().mkpath(path);
+        messages.clear();
+        outputs.clear();
+        const auto o = step.run({QLatin1String(ext), QStringLiteral("x")}, sampleRow(), place);
+        EXPECT_TRUE(o.reported) << ext;
+        EXPECT_EQ(messages, QStringList({QStringLiteral("5.Is a directory (파일이름 클립보드로 복사)")})) << ext;
+        EXPECT_EQ(outputs, QStringList({QStringLiteral("5.Is a directory\r\n파일명 : ") + path})) << ext;
+    }
 }

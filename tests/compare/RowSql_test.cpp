@@ -128,6 +128,15 @@ TEST(RowSql, TestScriptTexts)
     // Placeholders in any letter case, every occurrence
     EXPECT_EQ(fillSqlTemplate(QStringLiteral("@sqltext@|@DbUser@|@DBUSER@"), QStringLiteral("x"), QStringLiteral("U")),
               QStringLiteral("x\r\n;\r\n|U|U"));
+    // Only the template is filled: placeholders inside the values stay as they are
+    const struct { const char* tpl; const char* sql; const char* user; const char* want; } values[] = {
+        {"@SQLTEXT@ -- @DBUSER@", "SELECT '@DBUSER@' FROM DUAL", "APP", "SELECT '@DBUSER@' FROM DUAL\r\n;\r\n -- APP"},
+        {"@DBUSER@|@SQLTEXT@", "select '@sqltext@' from dual", "A@SQLTEXT@", "A@SQLTEXT@|select '@sqltext@' from dual\r\n;\r\n"},
+        {"a@b@@DBUSER@@", "x", "U", "a@b@U@"},
+    };
+    for (const auto& c : values)
+        EXPECT_EQ(fillSqlTemplate(QString::fromUtf8(c.tpl), QString::fromUtf8(c.sql), QString::fromUtf8(c.user)), QString::fromUtf8(c.want))
+            << c.tpl;
     EXPECT_EQ(builtinTestScript(QStringLiteral("select 1 from dual"), QStringLiteral("APP")),
               QStringLiteral("-- ALTER SESSION SET CURRENT_SCHEMA = APP\r\n\r\nselect 1 from dual\r\n/\r\n\r\n") + tail);
 }

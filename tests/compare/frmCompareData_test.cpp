@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
 #include <QTextEdit>
@@ -526,4 +527,39 @@ TEST_F(DataTest, FilterDescriptionKeepsItsLinesAndAClickHandsItOn)
     ASSERT_FALSE(cn_->statements().isEmpty());
     const db::Params& p = cn_->statements().last().params;
     EXPECT_EQ(p.value(p.size() - 1).value.toString(), QStringLiteral("first line\r\nsecond 'line'"));
+}
+
+// The dictionary query itself failing is no missing table: its error is shown and nothing runs.
+TEST_F(DataTest, DictionaryFailureIsShownAndNothingRuns)
+{
+    const QString want = u("분석테이블 ( SCOTT.QXM$WORK ) 존재 여부를 확인할 수 없습니다. \r\n\r\n"
+                           "1031 - ORA-01031: insufficient privileges");
+    const struct {
+        const char* action;
+        std::function<void(frmCompare*)> run;
+    } actions[] = {
+        {"make data", [](frmCompare* w) { w->chkNoFt->setChecked(true); w->optMkData[0]->setChecked(true); w->cmdDo_Click(); }},
+        {"list", [](frmCompare* w) { w->optMkData[1]->setChecked(true); w->cmdDo_Click(); }},
+        {"flag update", [](frmCompare* w) { w->cmdCompUpd->click(); }},
+    };
+    for (const auto& a : actions) {
+        frmCompare* w = load();
+        w->txtMkTab->setText(QStringLiteral("QXM$WORK"));
+        list(w, 3);
+        ASSERT_EQ(w->fgSQLGrid->rows(), 4) << a.action;
+        w->fgSQLGrid->setRow(2);
+        auto failing = std::make_shared<JournalConnection>();
+        failing->onPattern(QStringLiteral("DBA_TABLES")).error(1031, QStringLiteral("ORA-01031: insufficient privileges"));
+        g_.cn().rep = failing;
+        trap_.texts.clear();
+        trap_.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Yes};
+        a.run(w);
+        EXPECT_EQ(trap_.texts, QStringList{want}) << a.action;
+        // no data built, listed or updated (the current row's own reads may run)
+        static const QRegularExpression action(QStringLiteral("^(async )?(INSERT|UPDATE|DELETE|MERGE|BEGIN|SELECT \\* FROM \\()"));
+        for (const QString& st : failing->work()) EXPECT_FALSE(action.match(st).hasMatch()) << a.action << ": " << qPrintable(st);
+        EXPECT_EQ(failing->transactionDepth(), 0) << a.action;
+        g_.cn().rep = cn_;
+        delete w;
+    }
 }

@@ -87,6 +87,13 @@ TEST(frmCompareLogic, ValidationCasesAndTails)
            "  AND AF_BUFF_GET >= 1000000  --1,000,000 이상 blocks\r\n"
            "  AND AF_ELAP_TM/1000 > 30000 -- ms \r\n"
            "  AND AF_BUFF_GET > 200000 -- blocks\r\n"), {}},
+        {"numbers pasted from spreadsheet cells", [](ValidateInput& in) {
+             in.planCompSelIndex = 0; in.ratioOn = in.maxRows.on = false;
+             in.exe.value = QStringLiteral("5\r\n"); in.elap.value = QStringLiteral("\t3,000\r\n"); in.bgets.value = QStringLiteral("20\n"); },
+         "", true, {}, {},
+         S("  AND BF_EXECS >= 5  --5\r\n"
+           "  AND AF_ELAP_TM/1000 <= 3000  --3,000 ms \r\n"
+           "  AND AF_BUFF_GET <= 20  --20 blocks\r\n"), {}},
         {"range between with separators", [](ValidateInput& in) {
              in.planCompSelIndex = 0; in.exe.on = in.bgets.on = in.ratioOn = in.maxRows.on = false;
              in.elap.op = QStringLiteral("BETWEEN"); in.elap.range = QStringLiteral("100 ~ 1,000"); }, "", true, {}, {},

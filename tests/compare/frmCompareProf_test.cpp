@@ -331,7 +331,8 @@ TEST_F(ProfTest, BatchTellsItsFirstFailure)
     w->s_AllMkPTD();
     ASSERT_EQ(trap_.texts.size(), 3);
     EXPECT_EQ(trap_.texts[1], QStringLiteral("폴더를 만들지 못했습니다.\r\n") + g_.path(QStringLiteral("Log/P1/T1")));
-    EXPECT_EQ(trap_.texts[2], QStringLiteral("Orange용 .PTD 파일 일괄 생성 작업이 완료되었습니다."));
+    // no row made: the end gives the counts
+    EXPECT_EQ(trap_.texts[2], QStringLiteral("Orange용 .PTD 파일 일괄 생성 작업이 완료되었습니다.\r\n\r\n생성 : 0 건, 실패 : 3 건"));
     EXPECT_TRUE(opened.isEmpty());
 }
 
@@ -522,6 +523,8 @@ TEST_F(ProfRepoTest, PtdBatchLeavesTheLastRowsPlansInThePanes)
                           {QStringLiteral("0   0   SELECT STATEMENT\r\n1   0     INDEX RANGE SCAN I2\r\n"),
                            QStringLiteral("0   0   SELECT STATEMENT\r\n1   0     INDEX UNIQUE SCAN U2"), QStringLiteral("7"),
                            QStringLiteral("7")}};
+    cn_->onPattern(kSqlRe).rows({QStringLiteral("SQL_FULLTEXT"), QStringLiteral("SQL_ID"), QStringLiteral("A"), QStringLiteral("B")},
+                                {{QStringLiteral("SELECT 1 FROM DUAL"), QStringLiteral("s"), QString(), QString()}});
     for (const Plans& p : rows)
         cn_->onPattern(kStoredRe).once().rows(planCols, {{p.asis, p.tobe, p.asisHash, p.tobeHash, QStringLiteral("AWR"), QStringLiteral("AWR")}});
     w->show();
@@ -558,4 +561,44 @@ TEST_F(ProfTest, GridPopupItemsRunTheMakers)
                                               QStringLiteral("2.250114-104000_s2 (p2) - t2 (q2).PTD")}));
     ASSERT_FALSE(trap_.texts.isEmpty());
     EXPECT_EQ(trap_.texts.last(), QStringLiteral("Orange용 .PTD 파일 일괄 생성 작업이 완료되었습니다."));
+}
+
+// A row whose SQL text or plan read fails gets no .PTD file: the single item tells which read and the
+// database's text; a batch goes on, names the first failed row and ends with the counts.
+TEST_F(ProfRepoTest, PtdOfARowWhoseReadsFailedIsNotMade)
+{
+    auto cn = std::make_shared<test::ScriptedConnection>();
+    g_.cn().rep = cn;
+    const QStringList sqlCols{QStringLiteral("SQL_FULLTEXT"), QStringLiteral("SQL_ID"), QStringLiteral("A"), QStringLiteral("B")};
+    const QStringList planCols{QStringLiteral("bf_plan"), QStringLiteral("af_plan"), QStringLiteral("bf_plan_hash"),
+                               QStringLiteral("af_plan_hash"), QStringLiteral("bf_src"), QStringLiteral("af_src")};
+    const QList<QStringList> plan{{QStringLiteral("0   0   SELECT STATEMENT"), QStringLiteral("0   0   SELECT STATEMENT"),
+                                   QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("AWR"), QStringLiteral("AWR")}};
+    list(3);
+    compare::installCompare();
+
+    // the current row's SQL text read fails: the single item makes nothing and says why
+    cn->onPattern(kSqlRe).once().error(3114, QStringLiteral("ORA-03114: not connected to ORACLE"));
+    cn->onPattern(kStoredRe).once().rows(planCols, plan);
+    w->fgSQLGrid->setRow(2);
+    frmMenu1::instance()->item(QStringLiteral("mnuSelMkPTD"))->trigger();
+    EXPECT_TRUE(filesIn(ptdDir()).isEmpty());
+    const QString row2 = QStringLiteral("Row 2 (SQL_ID : s2)\r\nSQL Text 조회 실패 : 3114 - ORA-03114: not connected to ORACLE");
+    EXPECT_EQ(trap_.texts, QStringList{row2});
+    EXPECT_EQ(w->outText(), row2);
+
+    // batch: row 1 made, row 2's SQL text and row 3's plans fail
+    trap_.texts.clear();
+    cn->onPattern(kSqlRe).once().rows(sqlCols, {{QStringLiteral("SELECT 1 FROM DUAL"), QStringLiteral("s1"), QString(), QString()}});
+    cn->onPattern(kSqlRe).once().error(1013, QStringLiteral("ORA-01013: user requested cancel of current operation"));
+    cn->onPattern(kSqlRe).once().rows(sqlCols, {{QStringLiteral("SELECT 3 FROM DUAL"), QStringLiteral("s3"), QString(), QString()}});
+    cn->onPattern(kStoredRe).once().rows(planCols, plan);
+    cn->onPattern(kStoredRe).once().rows(planCols, plan);
+    cn->onPattern(kStoredRe).once().error(942, QStringLiteral("ORA-00942: table or view does not exist"));
+    frmMenu1::instance()->item(QStringLiteral("mnuAllMkPTD"))->trigger();
+    EXPECT_EQ(filesIn(ptdDir()), QStringList{QStringLiteral("1.250114-104000_s1 (p1) - t1 (q1).PTD")});
+    ASSERT_GE(trap_.texts.size(), 2);
+    EXPECT_EQ(trap_.texts.mid(trap_.texts.size() - 2),
+              (QStringList{QStringLiteral("Row 2 (SQL_ID : s2)\r\nSQL Text 조회 실패 : 1013 - ORA-01013: user requested cancel of current operation"),
+                           QStringLiteral("Orange용 .PTD 파일 일괄 생성 작업이 완료되었습니다.\r\n\r\n생성 : 1 건, 실패 : 2 건")}));
 }

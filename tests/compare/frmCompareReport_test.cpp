@@ -41,6 +41,8 @@
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+const QString kSqlLookup = QStringLiteral("^SELECT /\\*\\+ INDEX_RS_ASC\\(T \\(SQL_ID\\)\\) \\*/ SQL_FULLTEXT, SQL_ID, '', ''");
+const QStringList kSqlCols{QStringLiteral("SQL_FULLTEXT"), QStringLiteral("SQL_ID"), QStringLiteral("REVISE_SQL"), QStringLiteral("TUNE_SQL")};
 const QString kTpl = QStringLiteral("Config/4.Tuning/Tuning Guide(Env-DBName-Module-sql_id)v0.x.YYMMDD.Tuner.");
 
 QByteArray readBytes(const QString& path)
@@ -142,6 +144,8 @@ protected:
         w->cmdDo_Click();
         trap_.texts.clear();
     }
+    // Every row's SQL text is found (a row without one is no report)
+    void anySqlText() { cn_->onPattern(kSqlLookup).rows(kSqlCols, {{QStringLiteral("select 1 from dual"), QStringLiteral("s"), QString(), QString()}}); }
     void makeCurrent(frmCompare* w, int row)
     {
         w->fgSQLGrid->setRow(row);
@@ -201,6 +205,7 @@ TEST_F(ReportTest, RunNeedsAListAndATableName)
 TEST_F(ReportTest, BatchOfTheCompleteRows)
 {
     frmCompare* w = load();
+    anySqlText();
     QList<Row> rows;
     for (int i = 1; i <= 10; ++i) rows << Row{{"TUNE_STATUS", i == 2 || i == 5 || i == 9 ? kCompleted : QStringLiteral("In Progress")}};
     rows[4]["TUNE_STATUS"] = QStringLiteral("Applied");
@@ -245,6 +250,7 @@ TEST_F(ReportTest, BatchOfTheCompleteRows)
 TEST_F(ReportTest, CancelMakesNothingAndNoMakesTheCurrentRow)
 {
     frmCompare* w = load();
+    anySqlText();
     list(w, {{{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", QStringLiteral("Not Started")}}, {}});
     makeCurrent(w, 2);
 
@@ -290,6 +296,7 @@ TEST_F(ReportTest, SingleReportNamesTheFolderItsFilesWentTo)
     };
     for (const Case& c : cases) {
         frmCompare* w = load();
+    anySqlText();
         list(w, {{}});
         makeCurrent(w, 1);
         w->mnuTRptPrjNm->setChecked(c.byProject);
@@ -311,6 +318,7 @@ TEST_F(ReportTest, SingleReportNamesTheFolderItsFilesWentTo)
 TEST_F(ReportTest, BatchTellsOneFailureAndKeepsGoing)
 {
     frmCompare* w = load();
+    anySqlText();
     list(w, {{{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}});
     // A file where the project folder should be: every write fails
     QDir().mkpath(reportDir());
@@ -318,11 +326,16 @@ TEST_F(ReportTest, BatchTellsOneFailureAndKeepsGoing)
     trap_.answers = {app::MsgAnswer::Yes};
     item("mnuMkTRptAll")->trigger();
     const QString path = reportDir() + QStringLiteral("/PRJ_A/") + firstUseName("bf_sql_id1", "af_sql_id1", "do_id1", "SQL");
-    // The question, then the first failure alone; the last row holds no told failure, so the run ends as
-    // usual (its count is of the rows reported, written or not) and opens the report root.
-    EXPECT_EQ(trap_.texts.mid(1), (QStringList{u("75.Path/File access error (파일이름 클립보드로 복사)"),
-                                               u("총 3 개의 튜닝된 SQL에 대한 보고서 생성이 완료되었습니다.")}));
-    EXPECT_EQ(w->outText(), u("75.Path/File access error\r\n파일명 : ") + path);
+    // The question, then the first failure alone; the last row holds no told failure, so the run ends with
+    // its counts (no row made, each failed row named with its cause) and opens the report root.
+    QString end = u("튜닝 보고서 생성 : 0 개, 실패 : 3 개");
+    for (int i = 1; i <= 3; ++i)
+        end += QStringLiteral("\r\n\r\nRow %1 (SQL_ID : bf_sql_id%1)\r\n5.Not a directory ").arg(i) + u("파일명 : ") + reportDir()
+            + QStringLiteral("/PRJ_A/")
+            + firstUseName(QStringLiteral("bf_sql_id%1").arg(i), QStringLiteral("af_sql_id%1").arg(i), QStringLiteral("do_id%1").arg(i),
+                           QStringLiteral("SQL"));
+    EXPECT_EQ(trap_.texts.mid(1), (QStringList{u("5.Not a directory (파일이름 클립보드로 복사)"), end}));
+    EXPECT_EQ(w->outText(), u("5.Not a directory\r\n파일명 : ") + path);
     EXPECT_EQ(w->mv_RptErrCnt, 1);
     EXPECT_EQ(w->mv_RptCnt, 3);
     EXPECT_EQ(opened, QStringList{QDir::toNativeSeparators(reportDir())});
@@ -346,6 +359,7 @@ TEST_F(ReportTest, BatchTellsOneFailureAndKeepsGoing)
 TEST_F(ReportTest, LongPathInASingleReportShowsTheName)
 {
     frmCompare* w = load();
+    anySqlText();
     list(w, {{}});
     makeCurrent(w, 1);
     const int fixed = int((reportDir() + QStringLiteral("/PRJ_A/.SQL")).size());
@@ -361,6 +375,7 @@ TEST_F(ReportTest, LongPathInASingleReportShowsTheName)
 TEST_F(ReportTest, FileNameFormatItemEndsTheBusyPointer)
 {
     frmCompare* w = load();
+    anySqlText();
     w->mnuSetFNReport->trigger();
     ASSERT_TRUE(frmFnFmt::isLoaded());
     EXPECT_TRUE(frmFnFmt::instance()->isVisible());
@@ -558,8 +573,6 @@ TEST_F(ReportTest, SingleMakersNeedAConnectionAndARow)
 // ---- what a report holds
 
 namespace {
-const QString kSqlLookup = QStringLiteral("^SELECT /\\*\\+ INDEX_RS_ASC\\(T \\(SQL_ID\\)\\) \\*/ SQL_FULLTEXT, SQL_ID, '', ''");
-const QStringList kSqlCols{QStringLiteral("SQL_FULLTEXT"), QStringLiteral("SQL_ID"), QStringLiteral("REVISE_SQL"), QStringLiteral("TUNE_SQL")};
 
 QString dateSlashes()
 {
@@ -614,6 +627,7 @@ TEST_F(ReportTest, EmptyApplierAndASpanListWithoutItsLastSlash)
 {
     templates("REQ=@REQUESTOR@_x|@Requestor@|", "T=@tune_sql@|R=@requestor@_|");
     frmCompare* w = load();
+    anySqlText();
     list(w, {{{"AF_ELAP_TM", "2000"}, {"ELAP_TIME_T2", "500"}}});
     makeCurrent(w, 1);
     w->fgSQLGrid->setTextMatrix(1, g_.g().gv_CmpRow.col.TEMP1, QStringLiteral("0:6:B"));
@@ -671,4 +685,61 @@ TEST_F(ReportTest, MarksOfOneRowsTunedSqlStayWithIt)
         c.setPosition(at);
         EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold) << at;
     }
+}
+
+// A row whose SQL text or plan read fails is no report: a single run shows which read and the
+// database's text and writes no file; a batch writes the other rows and ends with the counts.
+TEST_F(ReportTest, RowWhoseReadsFailedMakesNoReport)
+{
+    const QString planRe = QStringLiteral("sql_plan c");
+    const struct {
+        const char* name;
+        bool sqlFails;
+        const char* reads;
+    } cases[] = {
+        {"SQL text", true, "SQL Text 조회 실패 : 3114 - ORA-03114: not connected to ORACLE"},
+        {"plan", false, "Plan (CAPTURE_ID = af_capture_id1) 조회 실패 : 942 - ORA-00942: table or view does not exist"},
+    };
+    for (const auto& c : cases) {
+        cn_ = std::make_shared<test::ScriptedConnection>();
+        g_.cn().rep = cn_;
+        g_.cn().lastLogin = cn_;
+        cn_->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
+        frmCompare* w = load();
+        list(w, {{}});
+        if (c.sqlFails) cn_->onPattern(kSqlLookup).error(3114, QStringLiteral("ORA-03114: not connected to ORACLE"));
+        else cn_->onPattern(planRe).error(942, QStringLiteral("ORA-00942: table or view does not exist"));
+        cn_->onPattern(kSqlLookup).rows(kSqlCols, {{QStringLiteral("select 1 from dual"), QStringLiteral("s1"), QString(), QString()}});
+        makeCurrent(w, 1);
+        item("mnuMkTRptRow")->trigger();
+        const QString reads = QString::fromUtf8(c.reads);
+        EXPECT_EQ(trap_.texts, QStringList{u("현재 Row의 튜닝리포트를 생성하지 못했습니다. (파일 생성 안함)\r\n\r\n") + reads}) << c.name;
+        EXPECT_EQ(w->outText(), QStringLiteral("Row 1 (SQL_ID : bf_sql_id1)\r\n") + reads) << c.name;
+        EXPECT_TRUE(filesBelow(reportDir()).isEmpty()) << c.name << " " << qPrintable(filesBelow(reportDir()).join(u'|'));
+        trap_.texts.clear();
+        delete w;
+    }
+
+    // batch: rows 1 and 3 made, row 2's SQL text read fails
+    frmCompare* w = load();
+    list(w, {{{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}});
+    cn_ = std::make_shared<test::ScriptedConnection>();
+    g_.cn().rep = cn_;
+    cn_->onPattern(kSqlLookup).once().rows(kSqlCols, {{QStringLiteral("select 1 from dual"), QStringLiteral("s1"), QString(), QString()}});
+    cn_->onPattern(kSqlLookup).once().error(1013, QStringLiteral("ORA-01013: user requested cancel of current operation"));
+    cn_->onPattern(kSqlLookup).rows(kSqlCols, {{QStringLiteral("select 3 from dual"), QStringLiteral("s3"), QString(), QString()}});
+    trap_.answers = {app::MsgAnswer::Yes};
+    item("mnuMkTRptAll")->trigger();
+    QStringList want;
+    for (int i : {1, 3})
+        for (const char* ext : {"HTML", "SQL"})
+            want << QStringLiteral("PRJ_A/") + firstUseName(QStringLiteral("bf_sql_id%1").arg(i), QStringLiteral("af_sql_id%1").arg(i),
+                                                            QStringLiteral("do_id%1").arg(i), QLatin1String(ext));
+    QStringList got = filesBelow(reportDir());
+    got.sort();
+    want.sort();
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(trap_.last(), u("튜닝 보고서 생성 : 2 개, 실패 : 1 개\r\n\r\nRow 2 (SQL_ID : bf_sql_id2)\r\n"
+                              "SQL Text 조회 실패 : 1013 - ORA-01013: user requested cancel of current operation"));
+    EXPECT_FALSE(g_.g().gv_RptRun);
 }

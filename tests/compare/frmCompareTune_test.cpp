@@ -512,6 +512,33 @@ TEST(frmCompareTune, TunedSqlClickKeepsPlainSqlAndRendersMarkup)
     EXPECT_EQ(colourAt(x.w->txtTuneSQL, 1), QColor(0, 0, 255));
 }
 
+TEST(frmCompareTune, TunedSqlClickNeverChangesTagsTheStatementHolds)
+{
+    Window x;
+    x.w->show();
+    x.w->optMkData_Click(2);
+    QCoreApplication::processEvents();
+    const char* statements[] = {
+        "SELECT ENAME || '<br>' || JOB FROM EMP",
+        "SELECT '<span>x</span>' AS H FROM DUAL",
+        "SELECT 1 AS \"<br>\" FROM DUAL -- <span>note</span>\n/* <br> */ WHERE 1 = 1",
+    };
+    for (const char* sql : statements) {
+        x.w->txtTuneSQL->setPlainText(QString::fromUtf8(sql));
+        clickBox(x.w->txtTuneSQL);
+        EXPECT_EQ(x.w->txtTuneSQL->toPlainText(), QString::fromUtf8(sql));
+        EXPECT_EQ(x.w->txtOut->toPlainText(), QString::fromUtf8(sql));
+        clickBox(x.w->txtTuneSQL);
+        EXPECT_EQ(x.w->txtTuneSQL->toPlainText(), QString::fromUtf8(sql)) << "second click";
+    }
+    // the coloured form with a comment and an escaped literal is still rendered
+    x.w->txtTuneSQL->setPlainText(QStringLiteral(
+        "<span style=\"color: #008000\">-- total</span><br><span style=\"color: #0000FF\">SELECT</span> 'a&lt;br&gt;' FROM DUAL"));
+    clickBox(x.w->txtTuneSQL);
+    EXPECT_EQ(x.w->txtTuneSQL->toPlainText(), QStringLiteral("-- total\nSELECT 'a<br>' FROM DUAL"));
+    EXPECT_EQ(colourAt(x.w->txtTuneSQL, 9), QColor(0, 0, 255));
+}
+
 // ---- save
 
 namespace {

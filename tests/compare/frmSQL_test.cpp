@@ -189,6 +189,21 @@ TEST(frmSQLLogic, ColourWordsAndMarkup)
         {"<brx>y", false},
         {"<b>bold</b>", false},
         {"", false},
+        // tags a statement holds as data: in literals, quoted names and comments
+        {"SELECT ENAME || '<br>' || JOB FROM EMP", false},
+        {"SELECT '<span>x</span>' AS H FROM DUAL", false},
+        {"SELECT 1 AS \"<br>\" FROM DUAL", false},
+        {"SELECT 1 FROM DUAL -- <br> here\nWHERE 1 = 1", false},
+        {"SELECT /* <span>x</span> */ 1 FROM DUAL", false},
+        {"SELECT 'it''s <br>' FROM DUAL", false},
+        // markup beside such data, or beside a "<" the parser would read as markup, is not rendered
+        {"<span>SELECT</span> '<br>' FROM DUAL", false},
+        {"<span>SELECT</span> 1 FROM T WHERE A<B", false},
+        // the marked-up form: literals escaped, comments and literals inside coloured spans
+        {"<span style=\"color: #008000\">-- total</span><br><span style=\"color: #0000FF\">SELECT</span> 1 FROM DUAL", true},
+        {"<span style=\"color: #a31515\">'a&lt;br&gt;b'</span> FROM DUAL<br/>", true},
+        {"<span style=\"color: #008000\">/* x<br>y */</span><br>SELECT 1", true},
+        {"SELECT 'it''s' FROM DUAL<br>", true},
     };
     for (const auto& t : texts) EXPECT_EQ(compare::holdsSpanOrBr(u(t.text)), t.markup) << t.text;
 }

@@ -90,6 +90,9 @@ TEST(mdHTML, RunsOfATable)
         {"a less-than sign before a letter starts an element", QStringLiteral("WHERE a <b AND c"), {"WHERE a "}},
         {"references", QStringLiteral("&lt;a&gt; &amp;&nbsp;x &#65;&#x42; &copy &bogus; &#; &#xZZ; &#1114112; &lt"),
          {QStringLiteral("<a> & x AB \u00A9 &bogus; &#; &#xZZ; \uFFFD <")}},
+        {"a zero-width no-break space by reference, first and later",
+         QStringLiteral("&#65279;a&#xFEFF;b&#xfeff;"), {QStringLiteral("\uFEFFa\uFEFFb\uFEFF")}},
+        {"a reference beyond the 16-bit range", QStringLiteral("&#128512;"), {QString::fromUcs4(U"\U0001F600", 1)}},
         {"line breaks in text", QStringLiteral("a\r\nb\rc\nd"), {"a\\nb\\nc\\nd"}},
         {"stray and unclosed tags", QStringLiteral("</span>a</div><i>b<span style='color: #010203'>c"),
          {"cba#010203"}},   // text of an element after its elements, all in the colour in force

@@ -232,3 +232,12 @@ TEST(OdbcText, QuotedValuesReadBackWhole)
         }
     }
 }
+
+TEST(OdbcText, PlainIdentifierIsTheWholeText)
+{
+    const struct { const char* name; bool owner; bool ok; } cases[] = {
+        {"QXM", false, true},   {"QXM.T$1", true, true},  {"QXM.T", false, false}, {"QXM\n", false, false},
+        {"QXM\n", true, false}, {"QXM.T\n", true, false}, {"QXM\r\n", false, false}, {"\nQXM", false, false},
+        {"", false, false}};
+    for (const auto& c : cases) EXPECT_EQ(db::isPlainIdentifier(QString::fromUtf8(c.name), c.owner), c.ok) << c.name;
+}

@@ -61,7 +61,10 @@ TEST(RepSchema, IdentifierCheck)
     const struct { const char* name; bool dot; bool ok; } cases[] = {
         {"QXM01", false, true},      {"qxm_owner$1", false, true}, {"SYS.PLAN_TABLE$", true, true},
         {"SYS.PLAN_TABLE$", false, false}, {"1ABC", false, false}, {"A B", false, false},
-        {"X'; DROP", false, false},  {"", false, false},           {"A.B.C", true, false}};
+        {"X'; DROP", false, false},  {"", false, false},           {"A.B.C", true, false},
+        // a line break is no part of a name, at the end either
+        {"QXM\n", false, false},     {"QXM\r\n", false, false},   {"SYS.PLAN_TABLE\n", true, false},
+        {"SYS\n.T", true, false},    {"\nQXM", false, false}};
     for (const auto& c : cases)
         EXPECT_EQ(checkIdentifier("Owner", QString::fromUtf8(c.name), c.dot).isEmpty(), c.ok) << c.name;
     EXPECT_TRUE(checkIdentifier("Owner", "A B").contains("\"A B\""));
