@@ -287,6 +287,7 @@ void frmCompare::s_GetList()
     const int n = int(rs->recordCount());
     if (n == 0) {
         grid->setRows(2);
+        grid->setRowHeight(1, 10);   // the one empty row stays, all but invisible
         grid->setRedraw(true);
         setOutText(s.shown);
         mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
@@ -294,6 +295,7 @@ void frmCompare::s_GetList()
         mdProc::s_Msg(QStringLiteral("대상 SQL 결과 건수가 없습니다."));
     } else {
         grid->setRows(compare::listGridRows(n));
+        grid->setRowHeight(1, 255);
         g.gv_BlueTextCols = QStringLiteral("SAME_PLAN:TUNE_CHECK:");
         g.gv_RedTextCols = QStringLiteral("TUNE_STATUS:TUNE_STATUS2:");
         g.gv_YellowBackCols = QStringLiteral("TUNE_STATUS:");

@@ -559,3 +559,22 @@ TEST_F(ProfTest, GridPopupItemsRunTheMakers)
     ASSERT_FALSE(trap_.texts.isEmpty());
     EXPECT_EQ(trap_.texts.last(), QStringLiteral("Orange용 .PTD 파일 일괄 생성 작업이 완료되었습니다."));
 }
+
+// Both batches started from their popup items: every move of the bar is seen over the status bar.
+TEST_F(ProfTest, BatchBarsShowOverTheStatusBarWhileTheyRun)
+{
+    list(3);
+    compare::installCompare();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (const char* item : {"mnuAllMkPorf", "mnuAllMkPTD"}) {
+        QStringList seen;
+        const auto watch = QObject::connect(w->pbDebug, &QProgressBar::valueChanged, w, [&](int v) {
+            if (v > 0) seen << test::barSeen(w->pbDebug, w->sbDebug);
+        });
+        frmMenu1::instance()->item(QLatin1String(item))->trigger();
+        QObject::disconnect(watch);
+        EXPECT_EQ(seen, (QStringList{QString(), QString(), QString()})) << item;
+        EXPECT_FALSE(w->pbDebug->isVisible()) << item;
+    }
+}

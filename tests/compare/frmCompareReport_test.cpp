@@ -36,6 +36,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -671,4 +672,24 @@ TEST_F(ReportTest, MarksOfOneRowsTunedSqlStayWithIt)
         c.setPosition(at);
         EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold) << at;
     }
+}
+
+// The report batch started from its popup item: every move of its bar is seen over the status bar.
+TEST_F(ReportTest, BatchBarShowsOverTheStatusBarWhileItRuns)
+{
+    frmCompare* w = load();
+    QList<Row> rows;
+    for (int i = 1; i <= 3; ++i) rows << Row{{"TUNE_STATUS", kCompleted}};
+    list(w, rows);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QStringList seen;
+    const auto watch = QObject::connect(w->pbDebug, &QProgressBar::valueChanged, w, [&](int v) {
+        if (v > 0) seen << test::barSeen(w->pbDebug, w->sbDebug);
+    });
+    trap_.answers = {app::MsgAnswer::Yes};
+    item("mnuMkTRptAll")->trigger();
+    QObject::disconnect(watch);
+    EXPECT_EQ(seen, (QStringList{QString(), QString(), QString()}));
+    EXPECT_FALSE(w->pbDebug->isVisible());
 }
