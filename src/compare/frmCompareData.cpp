@@ -283,10 +283,12 @@ void frmCompare::s_GetList()
     // The result is shown as it is: names in row 0, numbers in column 0, NULL empty.
     grid->setRedraw(false);
     grid->setSource(rs, false);
+    grid->setFixedRows(1);   // an empty result left none: row 0 holds the column names again
     mv_ListFresh = true;
     const int n = int(rs->recordCount());
     if (n == 0) {
         grid->setRows(2);
+        grid->setFixedRows(1);
         grid->setRowHeight(1, 10);   // the one empty row stays, all but invisible
         grid->setRedraw(true);
         setOutText(s.shown);

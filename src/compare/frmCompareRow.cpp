@@ -259,8 +259,9 @@ void frmCompare::txtSQLR1_Click()
         const QString path = sqlTemplatePath();
         bool usable = true;
         if (!QFileInfo(path).isFile()) usable = s_SetRptTemplate(path);
-        // A file that is gone and cannot be written again leaves the built-in template, not an older text.
-        mv_SqlTemplate = usable ? mdFile::f_ReadFile(path) : compare::defaultSqlTemplate();
+        // A file that is gone and cannot be written again leaves no template, not an older text: the
+        // click uses the built-in text.
+        mv_SqlTemplate = usable ? mdFile::f_ReadFile(path) : QString();
     }
     const QString sql = paneText(txtSQLR1);
     if (!sql.isEmpty()) {

@@ -275,6 +275,7 @@ void frmCompare::changeEvent(QEvent* event)
 void frmCompare::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    fitSnapTimes();   // at the fonts the shown window has
     Form_Resize();
 }
 

@@ -552,13 +552,15 @@ TEST_F(DataTest, TuningPanelPaintsOverTheGrid)
     const QRect panel = QRect(w->frTune->mapTo(w, QPoint(0, 0)), w->frTune->size()).adjusted(4, 4, -4, -4);
     const QRect over = gridTop & panel;
     ASSERT_FALSE(over.isEmpty());
-    const QColor back = w->frTune->palette().color(QPalette::Window);
+    // What the panel paints by itself, without anything under it
+    const QImage own = w->frTune->grab().toImage();
+    const QPoint origin = w->frTune->mapTo(w, QPoint(0, 0));
     int bare = 0, other = 0;
     for (int y = over.top(); y <= over.bottom(); ++y)
         for (int x = over.left(); x <= over.right(); x += 2) {
             if (w->childAt(x, y) != w->frTune) continue;   // the panel's own controls paint themselves
             ++bare;
-            if (shot.pixelColor(x, y) != back) ++other;
+            if (shot.pixelColor(x, y) != own.pixelColor(QPoint(x, y) - origin)) ++other;
         }
     EXPECT_GT(bare, 100);
     EXPECT_EQ(other, 0);

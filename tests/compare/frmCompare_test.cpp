@@ -277,14 +277,21 @@ TEST_F(CompareTest, ElapsedSecondsAndTheSmallScreenHandOff)
     EXPECT_EQ(w->mv_ElapTicks, 0);
     EXPECT_EQ(w->sbDebugPanel3->text(), u("32768초"));
 
-    // Script only with text in the output pane: the Log Monitor takes it on a screen up to 15,500 twips.
+    // Script only: the text the action writes into the output pane goes to the Log Monitor on a screen up
+    // to 15,500 twips (the list's statement here; a refused action's older text never, see below).
+    cn_->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
+    w->chkUsePrj->setChecked(false);
+    w->chkUsePrj_Click();
     for (int h : {15501, 15500}) {
         screen_ = h;
         if (frmLOG::existing()) frmLOG::existing()->setLogText(QString());
         w->setOutText(QStringLiteral("SELECT 1 FROM DUAL"));
         w->cmdDo_Click();
+        ASSERT_TRUE(w->outText().startsWith(QStringLiteral("SELECT * FROM (")));
         QString log = frmLOG::existing() ? frmLOG::existing()->logText() : QString();
-        EXPECT_EQ(log.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(), h == 15500 ? QStringLiteral("NOTE\nSELECT 1 FROM DUAL") : QString()) << h;
+        const QString want = QStringLiteral("NOTE\r\n") + w->outText();
+        EXPECT_EQ(log.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(),
+                  h == 15500 ? QString(want).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed() : QString()) << h;
     }
 }
 
@@ -494,9 +501,9 @@ TEST_F(CompareTest, AdvancedConditionBoxWidensWhereTheUserSeesIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     if (!w->mnuUseSimple->isChecked()) w->mnuUseSimple->trigger();
     QTest::mouseClick(w->optMkData[1], Qt::LeftButton, {}, w->optMkData[1]->rect().center());
-    if (!w->chkAddConSel->isChecked()) QTest::mouseClick(w->chkAddConSel, Qt::LeftButton, {}, w->chkAddConSel->rect().center());
-    QTextEdit* box = w->txtAddConSel;
     const int frameWidth = w->frOptGet->width();
+    QTextEdit* box = w->txtAddConSel;
+    if (!w->chkAddConSel->isChecked()) QTest::mouseClick(w->chkAddConSel, Qt::LeftButton, {}, w->chkAddConSel->rect().center());
     QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->viewport()->rect().center());
     QCoreApplication::processEvents();
     ASSERT_TRUE(box->hasFocus());
@@ -542,7 +549,7 @@ TEST_F(CompareTest, RefusedMakeDataHandsNoOlderTextToTheLogMonitor)
 }
 
 // The SQL pane's test script: a template file that is gone and cannot be written again gives the
-// built-in template, not the one read earlier.
+// built-in text (the statement ended by "/"), not the template read earlier.
 TEST_F(CompareTest, SqlPaneClickFallsBackToTheBuiltInTemplate)
 {
     projects({});
@@ -561,9 +568,10 @@ TEST_F(CompareTest, SqlPaneClickFallsBackToTheBuiltInTemplate)
     ASSERT_TRUE(QDir().mkpath(path));   // a folder where the file was: it cannot be written again
     w->mv_TplReload = true;
     QTest::mouseClick(pane, Qt::LeftButton, {}, pane->rect().center());
+    EXPECT_TRUE(w->mv_SqlTemplate.isEmpty());
     EXPECT_EQ(w->outText(), QStringLiteral("-- ALTER SESSION SET CURRENT_SCHEMA = SCOTT\r\n"
                                            "\r\n"
-                                           "select 1 from dual\r\n;\r\n\r\n"
+                                           "select 1 from dual\r\n/\r\n"
                                            "\r\n"
                                            "select * from table(dbms_xplan.display_cursor(null, null, 'advanced allstats last'));\r\n"
                                            "--select * from table(dbms_xplan.display_cursor(null,null,'advanced allstats last -alias -projection -predicate'));\r\n"
