@@ -166,7 +166,7 @@ void frmCapture::buildControls()
     cmdViewSrc = cmd(c, "cmdViewSrc", QStringLiteral("View PL/SQL Source"), 12192, 120, 2016, 345);
     const QStringList srcCaps = {QStringLiteral("SQL Capture (qxmp$capture)"), QStringLiteral("Get Plan (qxmf$getplan)"),
                                  QStringLiteral("Get SQL Profile (qxmf$getprof)"), QStringLiteral("On the fly ( Manual )")};
-    const int srcPlace[4][2] = {{120, 3555}, {3828, 2940}, {6972, 3885}, {11010, 2988}};
+    const int srcPlace[4][2] = {{120, 3555}, {3828, 2940}, {6972, 3885}, {11010, 2940}};   // the last ends inside the window
     for (int i = 0; i < 4; ++i) {
         auto* o = app::makeIndexed<QRadioButton>(c, "optSrc", i, srcCaps[i]);
         QFont f = o->font();
@@ -185,6 +185,7 @@ void frmCapture::buildControls()
 
     // frTop
     frTop = app::make<QFrame>(c, "frTop");
+    frTop->setAutoFillBackground(true);   // it lies over the capture frame's top
     place(frTop, 60, 915, 12645, 588);
     lblCapTP = lbl(frTop, "lblCapTP", QStringLiteral("* Capture Type :"), 60, 150, 1500);
     lblCapTP->setFont(bold);
@@ -436,6 +437,7 @@ void frmCapture::buildControls()
     chkRunStop = chk(y, "chkRunStop", QStringLiteral("Stop !"), 10000, 1500, 1000);
     chkRunStop->hide();
     frFly->hide();
+    frFly->setAutoFillBackground(true);   // laid over the source frame's lower edge: it covers what lies under it
 
     // frFlyCapture
     frFlyCapture = app::make<QGroupBox>(c, "frFlyCapture", QStringLiteral(" [ Options ] "));
@@ -466,6 +468,8 @@ void frmCapture::buildControls()
 
     for (QWidget* w : std::initializer_list<QWidget*>{cmdRePrjNmR, cmdCnR1}) w->setContextMenuPolicy(Qt::NoContextMenu);
     for (QWidget* w : std::initializer_list<QWidget*>{txtOut, txtDoId, txtFilter1}) w->setContextMenuPolicy(Qt::NoContextMenu);
+    // The source options stand over the frames below them, whose tops reach into their larger captions.
+    for (QRadioButton* o : optSrc) o->raise();
 }
 
 void frmCapture::buildMenus()

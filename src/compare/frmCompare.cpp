@@ -3,6 +3,7 @@
 #include "app/FormState.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/CheckBoxes.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
@@ -35,6 +36,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 
 using namespace grid::form;
@@ -153,6 +156,36 @@ void frmCompare::build()
     fitCaptions();
     // The two checks over the grid take just their captions' room: they are right-aligned to the grid.
     for (QCheckBox* c : {chkHidePrj, chkGetRowSQL}) c->resize(c->sizeHint().width() + 4, c->height());
+    fitSnapTimes();
+}
+
+// The snapshot-time pickers end inside their frame: each stands at the frame's right edge as wide as its
+// text needs, and its operator list and check box move left into the room the count button leaves.
+void frmCompare::fitSnapTimes()
+{
+    const int right = frPrjInfo->width() - 3;
+    const struct { QCheckBox* chk; QComboBox* op; QDateTimeEdit* dp; QPushButton* before; } rows[] = {
+        {chkSnapDTR, cbSnapDTR, dpSnapDTR, cmdCntBF}, {chkSnapDTT, cbSnapDTT, dpSnapDTT, cmdCntAF}};
+    // Both draw their text in a combo box's edit field: what the field leaves of a width
+    const auto besideField = [](QWidget* w, bool editable) {
+        QStyleOptionComboBox opt;
+        opt.initFrom(w);
+        opt.editable = editable;
+        opt.frame = true;
+        return w->width() - w->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, w).width();
+    };
+    for (const auto& r : rows) {
+        const int left = r.before->geometry().right() + 3;
+        const int chkWidth = r.chk->sizeHint().width();
+        const QFontMetrics dm(r.dp->font());
+        const int dpWidth = besideField(r.dp, true) + dm.horizontalAdvance(QStringLiteral("0000-00-00 00:00")) + 8;
+        int ops = 0;
+        for (const char* op : {">", "=", "<"}) ops = qMax(ops, r.op->fontMetrics().horizontalAdvance(QLatin1String(op)));
+        const int opWidth = qMax(besideField(r.op, false) + ops + 6, right + 1 - left - chkWidth - dpWidth - 4);
+        r.chk->setGeometry(left, r.chk->y(), chkWidth, r.chk->height());
+        r.op->setGeometry(left + chkWidth + 2, r.op->y(), opWidth, r.op->height());
+        r.dp->setGeometry(right + 1 - dpWidth, r.dp->y(), dpWidth, r.dp->height());
+    }
 }
 
 void frmCompare::buildTop()
@@ -191,7 +224,8 @@ void frmCompare::buildTop()
 
 void frmCompare::buildProject()
 {
-    frPrjInfo = frame(centralWidget(), "frPrjInfo", QStringLiteral(" [ Project Info. ] "), 120, 420, 13300, 1380);
+    // 100 twips wider than designed, up to the action column: the snapshot-time row needs them at our font
+    frPrjInfo = frame(centralWidget(), "frPrjInfo", QStringLiteral(" [ Project Info. ] "), 120, 420, 13400, 1380);
     QWidget* f = frPrjInfo;
     lblPrjNmR = label(f, "lblPrjNmR", QStringLiteral("[ Project 명 ]"), 150, 270, 1600);
     cbPrjNmR = combo(f, "cbPrjNmR", 120, 600, 1700);
@@ -353,26 +387,26 @@ void frmCompare::buildOptMk()
 
 void frmCompare::buildFilter()
 {
-    frOptFilter = frame(centralWidget(), "frOptFilter", QStringLiteral(" [ Plan Filter ] "), 6750, 1900, 6170, 1800);
+    frOptFilter = frame(centralWidget(), "frOptFilter", QStringLiteral(" [ \"Plan 필터\" 옵션 ] "), 6750, 1900, 6170, 1800);
     QWidget* f = frOptFilter;
-    lblFtSel = label(f, "lblFtSel", QStringLiteral("Filter :"), 120, 270, 650);
+    lblFtSel = label(f, "lblFtSel", QStringLiteral("필터 선택 : "), 120, 270, 650);
     cbFtSel = combo(f, "cbFtSel", 780, 240, 1200);
-    cmdFtSel = button(f, "cmdFtSel", QStringLiteral("Get"), 2000, 225, 600, 315);
-    lblFtNm = label(f, "lblFtNm", QStringLiteral("Name :"), 2650, 270, 600);
+    cmdFtSel = button(f, "cmdFtSel", QStringLiteral("조회"), 2000, 225, 600, 315);
+    lblFtNm = label(f, "lblFtNm", QStringLiteral("필터명 : "), 2650, 270, 600);
     txtFtNm = edit(f, "txtFtNm", QString(), 3260, 240, 800);
-    cmdFtNmAdd = button(f, "cmdFtNmAdd", QStringLiteral("Add"), 4080, 225, 600, 315);
-    cmdFtNmDel = button(f, "cmdFtNmDel", QStringLiteral("Del"), 4700, 225, 600, 315);
-    cmdFtNmSet = button(f, "cmdFtNmSet", QStringLiteral("Save"), 5320, 225, 700, 315);
+    cmdFtNmAdd = button(f, "cmdFtNmAdd", QStringLiteral("추가"), 4080, 225, 600, 315);
+    cmdFtNmDel = button(f, "cmdFtNmDel", QStringLiteral("삭제"), 4700, 225, 600, 315);
+    cmdFtNmSet = button(f, "cmdFtNmSet", QStringLiteral("저장"), 5320, 225, 700, 315);
     fgFt = app::make<grid::FlexView>(f, "fgFt");
     at(fgFt, 120, 600, 2700, 1100);
     fgFtGrid = fgFt->grid();
-    frFtItem = frame(f, "frFtItem", QString(), 2880, 560, 3150, 920);
+    frFtItem = frame(f, "frFtItem", QStringLiteral(" [ 필터 항목 ] "), 2880, 560, 3150, 920);
     QWidget* g = frFtItem;
-    lblFtTaskGB = label(g, "lblFtTaskGB", QStringLiteral("Task :"), 60, 120, 460);
+    lblFtTaskGB = label(g, "lblFtTaskGB", QStringLiteral("* 작업 구분 :"), 60, 120, 460);
     cbFtTaskGB = combo(g, "cbFtTaskGB", 520, 90, 800);
-    cmdFtGBAdd = button(g, "cmdFtGBAdd", QStringLiteral("+"), 2350, 75, 350, 300);
-    cmdFtGBDel = button(g, "cmdFtGBDel", QStringLiteral("-"), 2720, 75, 350, 300);
-    lblFtGB = label(g, "lblFtGB", QStringLiteral("Type :"), 60, 390, 460);
+    cmdFtGBAdd = button(g, "cmdFtGBAdd", QStringLiteral("추가"), 2350, 75, 350, 300);
+    cmdFtGBDel = button(g, "cmdFtGBDel", QStringLiteral("삭제"), 2720, 75, 350, 300);
+    lblFtGB = label(g, "lblFtGB", QStringLiteral("* 필터 구분 :"), 60, 390, 460);
     optFtGB << app::makeIndexed<QRadioButton>(g, "optFtGB", 0, QStringLiteral("Not Like"));
     optFtGB << app::makeIndexed<QRadioButton>(g, "optFtGB", 1, QStringLiteral("Replace"));
     at(optFtGB[0], 520, 375, 1150, 285);
@@ -384,9 +418,9 @@ void frmCompare::buildFilter()
     txtFt2 = edit(g, "txtFt2", QString(), 2420, 630, 650, 270);
     lblFt2->setVisible(false);
     txtFt2->setVisible(false);
-    lblFtDesc = label(f, "lblFtDesc", QStringLiteral("Desc :"), 2900, 1520, 550);
+    lblFtDesc = label(f, "lblFtDesc", QStringLiteral("Desc. :"), 2900, 1520, 550);
     txtFtDesc = rich(f, "txtFtDesc", 3460, 1490, 1800, 285);
-    cmdFtGBUpd = button(f, "cmdFtGBUpd", QStringLiteral("Upd"), 5300, 1475, 750, 315);
+    cmdFtGBUpd = button(f, "cmdFtGBUpd", QStringLiteral("변경"), 5300, 1475, 750, 315);
 }
 
 void frmCompare::buildTune()
@@ -465,34 +499,40 @@ void frmCompare::buildDetail()
     fgSQLGrid = fgSQL->grid();
 
     txtPlanOC1 = rich(c, "txtPlanOC1", 60, 6420, 7800, 2000);
-    chkUsePlan = check(c, "chkUsePlan", QStringLiteral("Get Plan"), 7950, 6400, 1450, true);
+    chkUsePlan = check(c, "chkUsePlan", QStringLiteral("Use Plan"), 7950, 6400, 1450, true);
     frCmpOpt = frame(c, "frCmpOpt", QString(), 7965, 6700, 1400, 1450);
-    chkOptIdC1 = check(frCmpOpt, "chkOptIdC1", QStringLiteral("Id"), 60, 60, 1250);
-    chkOptCostC1 = check(frCmpOpt, "chkOptCostC1", QStringLiteral("Cost"), 60, 330, 1250);
+    chkOptIdC1 = check(frCmpOpt, "chkOptIdC1", QStringLiteral("id, pid(x)"), 60, 60, 1250);
+    chkOptCostC1 = check(frCmpOpt, "chkOptCostC1", QStringLiteral("Cost(x)"), 60, 330, 1250);
     chkOptTrimC1 = check(frCmpOpt, "chkOptTrimC1", QStringLiteral("Trim"), 60, 600, 1250);
-    chkOptOwnerC1 = check(frCmpOpt, "chkOptOwnerC1", QStringLiteral("Owner"), 60, 870, 1250);
-    chkOptPartC1 = check(frCmpOpt, "chkOptPartC1", QStringLiteral("Partition"), 60, 1140, 1300);
-    chkOriPlanTxt = check(c, "chkOriPlanTxt", QStringLiteral("Original Plan"), 7950, 8180, 1450);
+    chkOptOwnerC1 = check(frCmpOpt, "chkOptOwnerC1", QStringLiteral("Owner(x)"), 60, 870, 1250);
+    chkOptPartC1 = check(frCmpOpt, "chkOptPartC1", QStringLiteral("Partition(x)"), 60, 1140, 1300);
+    chkOriPlanTxt = check(c, "chkOriPlanTxt", QStringLiteral("Get Ori.Plan"), 7950, 8180, 1450);
     cmdUltraCmp = button(c, "cmdUltraCmp", QStringLiteral("Advanced Compare!"), 7980, 8480, 1420, 360);
     txtPlanNC1 = rich(c, "txtPlanNC1", 9390, 6420, 7800, 2000);
     txtPlanGBO = edit(c, "txtPlanGBO", QString(), 7920, 8880, 700);
     txtPlanGBN = edit(c, "txtPlanGBN", QString(), 8635, 8880, 700);
     for (QLineEdit* e : {txtPlanGBO, txtPlanGBN}) e->setReadOnly(true);
 
-    chkUseSQL = check(c, "chkUseSQL", QStringLiteral("SQL"), 60, 8560, 800, true);
-    chkSQLFormat = check(c, "chkSQLFormat", QStringLiteral("Format"), 900, 8560, 1000);
-    cmdEditTemplate = button(c, "cmdEditTemplate", QStringLiteral("Template"), 1950, 8530, 1100, 315);
+    chkUseSQL = check(c, "chkUseSQL", QStringLiteral("Use SQL Text"), 60, 8560, 800, true);
+    chkSQLFormat = check(c, "chkSQLFormat", QStringLiteral("SQL Formatting"), 900, 8560, 1000);
+    cmdEditTemplate = button(c, "cmdEditTemplate", QStringLiteral("Edit \"SQL Text Click\" Template"), 1950, 8530, 1100, 315);
     txtSQLR1 = rich(c, "txtSQLR1", 60, 9250, 10020, 1400);
-    chkUseBind = check(c, "chkUseBind", QStringLiteral("Bind"), 10155, 8940, 900, true);
+    chkUseBind = check(c, "chkUseBind", QStringLiteral("Use Bind"), 10155, 8940, 900, true);
     txtBindR1 = rich(c, "txtBindR1", 10155, 9250, 2400, 1400);
-    chkEditBindR1 = check(c, "chkEditBindR1", QStringLiteral("Manage Binds"), 10185, 10680, 1700);
-    chkUseSP = check(c, "chkUseSP", QStringLiteral("Hint / Profile"), 12645, 8940, 1700);
+    // A check box drawn as a toggle button: pressed while the bind editor is open
+    chkEditBindR1 = app::make<app::PushCheckBox>(c, "chkEditBindR1", QStringLiteral("Manage Binds"));
+    at(chkEditBindR1, 10185, 10680, 1700, 330);
+    chkUseSP = check(c, "chkUseSP", QStringLiteral("Use SQL Profile"), 12645, 8940, 1700);
     txtHintProfR1 = rich(c, "txtHintProfR1", 12645, 9250, 4545, 1400);
     txtHintProfR2 = rich(c, "txtHintProfR2", 12645, 9250, 100, 100);
     txtHintProfR2->setVisible(false);
     cmdMakeProf = button(c, "cmdMakeProf", QStringLiteral("Make Profile"), 14190, 10680, 1400, 330);
     cmdMakePtd = button(c, "cmdMakePtd", QStringLiteral("Make PTD"), 15665, 10680, 1525, 330);
     cmdMakeProf->setToolTip(QStringLiteral("Make ASIS SQL Profile File to apply outline hint"));
+    QFont makerFont = cmdMakeProf->font();
+    makerFont.setPointSize(9);
+    makerFont.setBold(true);
+    cmdMakeProf->setFont(makerFont);
     cmdMakePtd->setToolTip(QStringLiteral("Make Orange .PTD 파일 to tunning work."));
 
     txtOut = rich(c, "txtOut", 60, 11100, 17190, 600);
@@ -507,7 +547,8 @@ void frmCompare::buildDetail()
     sbDebug->addPermanentWidget(sbDebugPanel2);
     sbDebug->addPermanentWidget(sbDebugPanel3);
 
-    pbDebug = app::make<QProgressBar>(c, "pbDebug");
+    // The batches lay the bar over the status bar, where the user looks for their progress.
+    pbDebug = app::make<QProgressBar>(sbDebug, "pbDebug");
     pbDebug->setVisible(false);
     lstBindPos = app::make<QListWidget>(c, "lstBindPos");
     lstBindPos->setVisible(false);

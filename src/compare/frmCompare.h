@@ -311,6 +311,7 @@ public:
     void txtHintProfR1_Click();
     void s_SetBindForm();
     void chkEditBindR1_Click();
+
     // Plans of the row: "CLICK" fills the panes, "OUT_STRING" also mv_OutPlanAsis / mv_OutPlanTobe; side
     // "ASIS", "TOBE" or empty for both.
     void f_GetPlan(const QString& mode, const QString& side = {});
@@ -451,6 +452,7 @@ private:
     void buildMenus();
     void wire();
     void fitCaptions();
+    void fitSnapTimes();
     compare::ValidateInput validateInput() const;
     void fillTasks(QComboBox* tasks, const QString& kind, const QString& failLabel);
     void fillExecs(QComboBox* tasks, QComboBox* execs, const QString& kind, const QString& failLabel);
@@ -476,6 +478,10 @@ private:
     QString ftPrevName_;            // the name loaded last, for a selection that is taken back
 
     bool doRunning_ = false;
+    bool outWritten_ = false;   // the output pane changed during the running Do action
+    int optGetWidth_ = 0;       // the retrieval frame's own width while it lends the condition box room
+    void widenAddConSel(bool wide);
+    void cutTuneToFrame();
     bool inResize_ = false;
     bool loaded_ = false;
     QList<QWidget*> covered_;   // controls under txtDisable

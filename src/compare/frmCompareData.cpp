@@ -294,10 +294,13 @@ void frmCompare::s_GetList()
     // The result is shown as it is: names in row 0, numbers in column 0, NULL empty.
     grid->setRedraw(false);
     grid->setSource(rs, false);
+    grid->setFixedRows(1);   // an empty result left none: row 0 holds the column names again
     mv_ListFresh = true;
     const int n = int(rs->recordCount());
     if (n == 0) {
         grid->setRows(2);
+        grid->setFixedRows(1);
+        grid->setRowHeight(1, 10);   // the one empty row stays, all but invisible
         grid->setRedraw(true);
         setOutText(s.shown);
         mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
@@ -305,6 +308,7 @@ void frmCompare::s_GetList()
         mdProc::s_Msg(QStringLiteral("대상 SQL 결과 건수가 없습니다."));
     } else {
         grid->setRows(compare::listGridRows(n));
+        grid->setRowHeight(1, 255);
         g.gv_BlueTextCols = QStringLiteral("SAME_PLAN:TUNE_CHECK:");
         g.gv_RedTextCols = QStringLiteral("TUNE_STATUS:TUNE_STATUS2:");
         g.gv_YellowBackCols = QStringLiteral("TUNE_STATUS:");

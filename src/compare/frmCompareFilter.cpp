@@ -222,6 +222,14 @@ void frmCompare::s_FtSel(bool quiet)
     s_MousePoint(0);
 }
 
+namespace {
+// Heights of the filter grid's first row, in twips: an item, the empty row of a name without items, and
+// the row whose item was deleted
+constexpr int ItemRowHeight = 255;
+constexpr int EmptyRowHeight = 30;
+constexpr int DeletedRowHeight = 25;
+} // namespace
+
 void frmCompare::fillFilterGrid(const db::RecordsetPtr& rs)
 {
     grid::FlexGrid* g = fgFtGrid;
@@ -239,6 +247,7 @@ void frmCompare::fillFilterGrid(const db::RecordsetPtr& rs)
     }
     const int widths[] = {250, 1100, 650, 1150, 1350, 1350, 1050, 1050};
     for (int c = 0; c < 8; ++c) g->setColWidth(c, widths[c]);
+    g->setRowHeight(1, n > 0 ? ItemRowHeight : EmptyRowHeight);
     g->setRedraw(true);
     g->setRow(1);
 }
@@ -369,6 +378,7 @@ void frmCompare::cmdFtGBAdd_Click()
     int r;
     if (g->rows() == 2 && g->textMatrix(1, 1).isEmpty()) {
         r = 1;
+        g->setRowHeight(1, ItemRowHeight);   // the empty row takes the item at its full height
     } else {
         r = g->rows();
         g->setRows(r + 1);
@@ -407,8 +417,9 @@ void frmCompare::cmdFtGBDel_Click()
     const int r = g->row();
     g->setHiliteRow(0);
     if (r <= 1) {
-        // Row 1 stays: its item is emptied.
+        // Row 1 stays: its item is emptied, and the row all but shut.
         for (int c = 1; c < g->cols(); ++c) g->setTextMatrix(1, c, QString());
+        if (g->rows() > 1) g->setRowHeight(1, DeletedRowHeight);
         g->setRow(qMin(1, g->rows() - 1));
     } else {
         // Later rows move up one, with their texts and marks.

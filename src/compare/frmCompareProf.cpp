@@ -167,7 +167,7 @@ void frmCompare::showMakerProgress(int count)
 {
     pbDebug->setRange(0, qMax(count, 1));
     pbDebug->setValue(0);
-    pbDebug->setGeometry(4, sbDebug->y(), sbDebug->width(), sbDebug->height());
+    pbDebug->setGeometry(0, 0, sbDebug->width(), sbDebug->height());   // over the status bar, its top and width
     pbDebug->raise();
     pbDebug->setVisible(true);
 }

@@ -230,8 +230,8 @@ void frmCompare::s_MakeReportTop(int mode)
     pbDebug->setValue(0);
     if (batch) {
         // Over the status bar, 30 twips below its top
-        if (pbDebug->parentWidget() != sbDebug) pbDebug->setParent(sbDebug);
-        pbDebug->setGeometry(5530 / kTwipsPerPixel, 2, 7000 / kTwipsPerPixel, qMax(8, sbDebug->height() - 4));
+        const int top = 30 / kTwipsPerPixel;
+        pbDebug->setGeometry(5530 / kTwipsPerPixel, top, 7000 / kTwipsPerPixel, qMax(8, sbDebug->height() - top));
         pbDebug->raise();
         pbDebug->setVisible(true);
     }

@@ -266,7 +266,9 @@ void frmCompare::txtSQLR1_Click()
         const QString path = sqlTemplatePath();
         bool usable = true;
         if (!QFileInfo(path).isFile()) usable = s_SetRptTemplate(path);
-        if (usable) mv_SqlTemplate = mdFile::f_ReadFile(path);
+        // A file that is gone and cannot be written again leaves no template, not an older text: the
+        // click uses the built-in text.
+        mv_SqlTemplate = usable ? mdFile::f_ReadFile(path) : QString();
     }
     const QString sql = paneText(txtSQLR1);
     if (!sql.isEmpty()) {
@@ -467,16 +469,18 @@ void frmCompare::fgSQL_KeyDown(int& keyCode, int shift)
         keyCode = 0;
         g.gv_CurGrid = fgSQLGrid;
         frmSearch* d = frmSearch::open(QStringLiteral("GRID"), this);
-        // Below and right of the current cell, inside the screen
+        // Below and right of the current cell: the window's top and left, the grid's place in the window's
+        // client area and the cell's place in the grid, and 2,400 twips down, 600 right; inside the screen.
         const QModelIndex idx = fgSQL->model()->index(fgSQL->viewRow(fgSQLGrid->row()), fgSQLGrid->col());
-        const QRect cellRect = fgSQL->visualRect(idx);
-        const QPoint at = fgSQL->viewport()->mapToGlobal(cellRect.bottomRight());
-        int left = at.x() + grid::twipsToPx(600);
+        const QRect cell(fgSQL->viewport()->mapTo(fgSQL, fgSQL->visualRect(idx).topLeft()), fgSQL->visualRect(idx).size());
+        const QPoint client = fgSQL->mapTo(centralWidget(), QPoint(0, 0));
+        const QRect win = frameGeometry();
+        int left = win.left() + client.x() + cell.left() + cell.width() + grid::twipsToPx(600);
         if (const QScreen* s = screen()) {
-            const int maxLeft = s->geometry().right() - d->frameGeometry().width();
+            const int maxLeft = s->geometry().width() - d->frameGeometry().width();
             if (maxLeft < left) left = maxLeft;
         }
-        d->move(left, at.y() + grid::twipsToPx(300));
+        d->move(left, win.top() + client.y() + cell.top() + grid::twipsToPx(2400));
     }
 }
 

@@ -275,6 +275,7 @@ void frmCompare::changeEvent(QEvent* event)
 void frmCompare::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    fitSnapTimes();   // at the fonts the shown window has
     Form_Resize();
 }
 
@@ -433,6 +434,9 @@ void frmCompare::cmdDo_Click()
     // A click that arrives while a Do action waits for its statement is refused.
     if (doRunning_) return;
     doRunning_ = true;
+    // What this action writes into the output pane, and nothing older, may go to the Log Monitor.
+    outWritten_ = false;
+    const QMetaObject::Connection watch = connect(txtOut, &QTextEdit::textChanged, this, [this] { outWritten_ = true; });
     const bool scriptOnly = chkSO->isChecked();
     if (!scriptOnly) {
         tmCheck->setInterval(500);
@@ -452,6 +456,7 @@ void frmCompare::cmdDo_Click()
     default: break;
     }
     if (toStep4) tmCheck->setInterval(0);
+    disconnect(watch);
     doRunning_ = false;
     smallScreenHandOff(scriptOnly);
 }
@@ -486,7 +491,7 @@ void frmCompare::listPostProcess(bool scriptOnly)
 void frmCompare::smallScreenHandOff(bool scriptOnly)
 {
     const QString text = outText();
-    if (!scriptOnly || !compare::smallScreen(screenHeight()) || text.isEmpty()) return;
+    if (!scriptOnly || !compare::smallScreen(screenHeight()) || text.isEmpty() || !outWritten_) return;
     frmLOG::s_ShowText(app::gv().gv_ScreenNote + CRLF + text, frmLOG::Style::ForceColor, this);
 }
 
@@ -667,6 +672,31 @@ void frmCompare::chkOrdBy_Click()
 
 // ---- events of single controls
 
+// The retrieval condition box widens over the flag frame's place while it has the focus (advanced
+// layout). Its frame lends it the room: the frame reaches to the widened box's right edge, and only the
+// box's own strip of that extension belongs to it, so the controls beside the frame stay reachable.
+void frmCompare::widenAddConSel(bool wide)
+{
+    txtAddConSel->raise();
+    frCompare->setVisible(!wide && mode() == 1);
+    if (!mnuUseSimple->isChecked()) return;
+    setWidth(txtAddConSel, wide ? 5190 : 2595);
+    if (wide) {
+        const int own = optGetWidth_ > 0 ? optGetWidth_ : frOptGet->width();
+        const QRect box = txtAddConSel->geometry();
+        const int need = box.right() + 1 + px(60);
+        if (need <= own) return;
+        optGetWidth_ = own;
+        frOptGet->resize(need, frOptGet->height());
+        frOptGet->setMask(QRegion(0, 0, own, frOptGet->height()) + QRegion(box));
+        frOptGet->raise();
+    } else if (optGetWidth_ > 0) {
+        frOptGet->clearMask();
+        frOptGet->resize(optGetWidth_, frOptGet->height());
+        optGetWidth_ = 0;
+    }
+}
+
 bool frmCompare::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
@@ -698,23 +728,17 @@ bool frmCompare::eventFilter(QObject* watched, QEvent* event)
             auto* e = static_cast<QLineEdit*>(watched);
             e->setText(mdProc::f_FormatNum(e->text().trimmed()));
         } else if (watched == txtAddConSel) {
-            txtAddConSel->raise();
-            frCompare->setVisible(mode() == 1);
-            if (mnuUseSimple->isChecked()) setWidth(txtAddConSel, 2595);
+            widenAddConSel(false);
         }
     } else if (t == QEvent::FocusIn && watched == txtAddConSel) {
-        txtAddConSel->raise();
-        frCompare->setVisible(false);
-        if (mnuUseSimple->isChecked()) setWidth(txtAddConSel, 5190);
+        widenAddConSel(true);
     } else if (t == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (watched == txtAddCon && (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
             setOutText(txtAddCon->toPlainText().replace(QStringLiteral("\n"), CRLF));
             mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
         } else if (watched == txtAddConSel && ke->key() == Qt::Key_Escape && ke->modifiers() == Qt::NoModifier) {
-            txtAddConSel->raise();
-            frCompare->setVisible(mode() == 1);
-            if (mnuUseSimple->isChecked()) setWidth(txtAddConSel, 2595);
+            widenAddConSel(false);
             cmdDo->setFocus();
             return true;
         }

@@ -214,8 +214,19 @@ void frmCompare::layoutTune()
     };
     row(240, {{lblTStatus, 0}, {cbTStatus, 170}, {lblTunerNm, 0}, {txtTunerNm, 90}, {lblApplier, 0}, {txtApplier, 80},
               {txtApplyDept, 80}, {cmdToggleVal, 0}});
-    row(555, {{lblTSQL_PLAN, 0}, {txtTuneSQL_ID, 92}, {txtTunePHV, 72}, {txtTuneExecs, 44}, {lblEditTrace, 0}, {txtEditTrace, 64},
-              {lblTmStop, 0}, {txtTmStop, 40}, {lblExecType, 0}, {txtExecType, 52}, {lblExec_id, 0}, {txtExec_id, 62}});
+    // The second row at the frame's width: what does not fit comes off the four boxes at its end.
+    int editTrace = 64, tmStop = 40, execType = 52, execId = 62;
+    for (int pass = 0; pass < 2; ++pass) {
+        row(555, {{lblTSQL_PLAN, 0}, {txtTuneSQL_ID, 92}, {txtTunePHV, 72}, {txtTuneExecs, 44}, {lblEditTrace, 0}, {txtEditTrace, editTrace},
+                  {lblTmStop, 0}, {txtTmStop, tmStop}, {lblExecType, 0}, {txtExecType, execType}, {lblExec_id, 0}, {txtExec_id, execId}});
+        const int over = txtExec_id->geometry().right() + 1 + px(60) - frTune->width();
+        if (over <= 0) break;
+        const int boxes = editTrace + tmStop + execType + execId;
+        editTrace -= over * editTrace / boxes + 1;
+        tmStop -= over * tmStop / boxes + 1;
+        execType -= over * execType / boxes + 1;
+        execId -= over * execId / boxes + 1;
+    }
     row(870, {{lblTType, 0}, {chkTTHint, 0}, {chkTTIndex, 0}, {chkTTSP, 0}, {chkTTSQL, 0}, {chkTTStats, 0}, {chkTTEtc, 0},
               {cmdSQLFormat, 60}});
     chkTuneSO->setGeometry(cmdSQLFormat->geometry().translated(cmdSQLFormat->width() + gap, 0));
@@ -275,6 +286,13 @@ void frmCompare::layoutTune()
     frSQLStats->setFlat(true);
     frSQLStats->setStyleSheet(QStringLiteral("QGroupBox#frSQLStats { border: 0px; margin: 0px; padding: 0px; }"));
     frSQLStats->setGeometry(px(60), px(1170), statsWidth, 5 * line + 4);
+    // The boxes stand a little taller than the lines they sit in: the borderless frame holds them all,
+    // below the row of tuning types.
+    const QRect kids = frSQLStats->childrenRect();
+    if (kids.top() < 0)
+        for (QWidget* k : frSQLStats->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) k->move(k->x(), k->y() - kids.top());
+    const int statsTop = qMax(px(1170), chkTTHint->geometry().bottom() + 2);
+    frSQLStats->setGeometry(px(60), statsTop, statsWidth, qMax(5 * line + 4, frSQLStats->childrenRect().bottom() + 1));
 
     // AS-IS row: locked figures; TO-BE row: plan figures to start with; Tuned row: dark red.
     const char* asisTips[] = {"Round(BF_ELAP_TM / 1000, 3)", "Round(BF_CPU_TM / 1000, 3)", "BF_BUFF_GET", "BF_DISK_RD"};
@@ -297,13 +315,17 @@ void frmCompare::layoutTune()
     const int left = px(120);
     // Its ten lines stand beside the three bands: a line spacing of about 200 twips puts each pair of
     // captions at its band.
+    // The frame's own font is bold: the label keeps the plain one.
     QFont reviseFont = lblRevise->font();
-    while (QFontMetrics(reviseFont).lineSpacing() > px(200) && reviseFont.pointSizeF() > 6) reviseFont.setPointSizeF(reviseFont.pointSizeF() - 0.5);
+    reviseFont.setBold(false);
+    const int reviseRoom = px(EXPANDED - 2400) - 6;
+    while (10 * QFontMetrics(reviseFont).lineSpacing() > reviseRoom && reviseFont.pointSizeF() > 6)
+        reviseFont.setPointSizeF(reviseFont.pointSizeF() - 0.5);
     lblRevise->setFont(reviseFont);
     int reviseWidth = 0;
     for (const char* l : {"Revised", "SQL/Bind", "Tuned", "SQL/Plan/Bind", "Tuning Desc /", "Apply Comment"})
         reviseWidth = qMax(reviseWidth, textWidth(lblRevise, QString::fromLatin1(l)));
-    lblRevise->setGeometry(left, px(2400), reviseWidth + 8, qMax(px(EXPANDED - 2400 - 90), 10 * QFontMetrics(reviseFont).lineSpacing()));
+    lblRevise->setGeometry(left, px(2400), reviseWidth + 8, reviseRoom);
     const int bandLeft = lblRevise->geometry().right() + 6;
     const int bandWidth = frTune->width() - bandLeft - px(120);
     auto band = [&](int top, int height, std::initializer_list<std::pair<QTextEdit*, int>> parts) {
@@ -323,6 +345,16 @@ void frmCompare::layoutTune()
     lblReportPath->setGeometry(bandLeft + 210, px(3930), 100, 20);
     txtReportPath->setGeometry(bandLeft + 320, px(3930), 200, 21);
     frTune->resize(frTune->width(), px(COLLAPSED));
+    cutTuneToFrame();
+    // The frame's caption in 굴림 9 bold; its controls keep the fonts they have.
+    for (QWidget* c : frTune->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        QFont own = c->font();
+        own.setResolveMask(QFont::AllPropertiesResolved);
+        c->setFont(own);
+    }
+    QFont caption(QStringLiteral("굴림"), 9);
+    caption.setBold(true);
+    frTune->setFont(caption);
 
     // Options beside the grid
     chkUpdSameSQL->setToolTip(QStringLiteral("모든 동일한 AS-IS SQL_ID를 가진 Row 및 테이블 원본 데이터에 대한 Update를 수행합니다."));
@@ -449,10 +481,37 @@ void frmCompare::chkShowTInfo_Click()
 {
     if (chkShowTInfo->isChecked()) {
         frTune->resize(frTune->width(), px(EXPANDED));
+        cutTuneToFrame();
         txtElapTmB->setFocus();
     } else {
         frTune->resize(frTune->width(), px(COLLAPSED));
+        cutTuneToFrame();
         fgSQL->setFocus();
+    }
+}
+
+// Collapsed, the frame shows only its upper part: a control that reaches below its edge is cut to it, one
+// of which nothing would show is put away; expanded, they all get their heights back.
+void frmCompare::cutTuneToFrame()
+{
+    const int bottom = frTune->height() - 3;
+    for (QWidget* c : frTune->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!c->property("fullHeight").isValid()) c->setProperty("fullHeight", c->height());
+        const int full = c->property("fullHeight").toInt();
+        const int room = bottom - c->y();
+        if (room < qMin(full, 12)) {
+            if (c->isVisibleTo(frTune)) {
+                c->setProperty("cutAway", true);
+                c->hide();
+            }
+            continue;
+        }
+        if (c->property("cutAway").toBool()) {
+            c->setProperty("cutAway", false);
+            c->show();
+        }
+        c->resize(c->width(), qMin(full, room));
+        if (c->property("normalHeight").isValid()) c->setProperty("normalHeight", c->height());
     }
 }
 

@@ -103,6 +103,7 @@ void FlexGrid::setRows(int n)
         srcRow_.resize(n);
         for (int r = old; r < n; ++r) srcRow_[r] = r;
     }
+    if (rowHeight_.size() > n) rowHeight_.resize(n);
     rows_ = n;
     if (hiliteRow_ >= rows_) hiliteRow_ = 0;
     if (fixedRows_ > qMax(0, rows_ - 1)) fixedRows_ = qMax(0, rows_ - 1);
@@ -472,6 +473,14 @@ void FlexGrid::setColWidth(int c, int twips)
 {
     if (c < 0 || c >= cols_) return;
     colWidth_[c] = qMax(0, twips);
+    changed(4);
+}
+
+void FlexGrid::setRowHeight(int r, int twips)
+{
+    if (r < 0 || r >= rows_) return;
+    if (rowHeight_.size() <= r) rowHeight_.resize(r + 1, -1);
+    rowHeight_[r] = qMax(0, twips);
     changed(4);
 }
 

@@ -64,6 +64,7 @@ public:
     // transposed (record numbers in row 0, field names in column 0).
     void setSource(db::RecordsetPtr rs, bool transposed);
     const db::RecordsetPtr& source() const { return src_; }
+    bool sourceTransposed() const { return srcTransposed_; }
 
     QString textMatrix(int r, int c) const;
     void setTextMatrix(int r, int c, const QString& text);
@@ -108,6 +109,10 @@ public:
     void setColWidth(int c, int twips);
     int defaultColWidth() const { return 960; }
     int rowHeight() const { return 240; }
+    // Height of one row in twips as set, -1 where the view's own height holds; a row of 0 is hidden.
+    int rowHeightOf(int r) const { return r >= 0 && r < rowHeight_.size() ? rowHeight_[r] : -1; }
+    void setRowHeight(int r, int twips);
+    int rowHeightsSpan() const { return int(rowHeight_.size()); }   // rows past this have no height of their own
     int colAlignment(int c) const;
     void setColAlignment(int c, int flexAlign);
 
@@ -198,6 +203,7 @@ private:
     int mouseRow_ = -1, mouseCol_ = -1;
     QHash<qint64, QString> text_;
     QVector<int> colWidth_;        // -1: default
+    QVector<int> rowHeight_;       // -1: the view's height
     QVector<qint8> colAlign_;
     Fmt area_;
     QHash<int, Fmt> rowFmt_, colFmt_;

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QLocale>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace grid {
 
@@ -22,7 +23,35 @@ bool isNumber(const QString& text)
     QLocale::c().toDouble(s, &ok);
     return ok;
 }
+
+bool endsWithAny(const QString& name, std::initializer_list<const char*> tails)
+{
+    for (const char* t : tails)
+        if (name.endsWith(QLatin1String(t))) return true;
+    return false;
+}
+
+// The room of n of the widest of chars, measured as one text (advances add up with their fractions)
+int widest(const QFontMetrics& fm, QStringView chars, int n)
+{
+    QChar best = chars.front();
+    for (const QChar ch : chars)
+        if (fm.horizontalAdvance(ch) > fm.horizontalAdvance(best)) best = ch;
+    return fm.horizontalAdvance(QString(n, best)) + 1;
+}
 } // namespace
+
+int declaredWidth(const QFontMetrics& fm, const QString& header, bool dateField)
+{
+    const QString name = header.trimmed().toUpper();
+    if (name.isEmpty() && !dateField) return 0;
+    if (name.endsWith(QLatin1String("SQL_ID"))) return widest(fm, u"0123456789abcdfghjkmnpqrstuvwxyz", 13);
+    if (endsWithAny(name, {"PHV", "PLAN_HASH_VALUE"})) return widest(fm, u"0123456789", 10);
+    if (dateField || endsWithAny(name, {"_DT", "DATE", "LAST_ANALYZED"}))
+        return fm.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) - fm.horizontalAdvance(QString(14, u'0'))
+               + widest(fm, u"0123456789", 14);
+    return 0;
+}
 
 FlexTableModel::FlexTableModel(FlexGrid* g, bool frozenOnly, QObject* parent)
     : QAbstractTableModel(parent), g_(g), frozenOnly_(frozenOnly)
@@ -97,6 +126,7 @@ FlexView::FlexView(QWidget* parent)
     setModel(model_);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(0);   // a row may be set lower than the font: an all but shut row
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setHighlightSections(false);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
@@ -112,6 +142,7 @@ FlexView::FlexView(QWidget* parent)
     frozen_->setFocusPolicy(Qt::NoFocus);
     frozen_->verticalHeader()->hide();
     frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    frozen_->verticalHeader()->setMinimumSectionSize(0);
     frozen_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     frozen_->horizontalHeader()->setHighlightSections(false);
     frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -124,7 +155,16 @@ FlexView::FlexView(QWidget* parent)
     viewport()->stackUnder(frozen_);
 
     connect(grid_, &FlexGrid::structureChanged, this, &FlexView::onStructure);
-    connect(grid_, &FlexGrid::cellsChanged, this, [this] { viewport()->update(); frozen_->viewport()->update(); horizontalHeader()->viewport()->update(); });
+    connect(grid_, &FlexGrid::cellsChanged, this, [this] {
+        viewport()->update();
+        frozen_->viewport()->update();
+        horizontalHeader()->viewport()->update();
+        // A header written after its width: the width follows once the writes of this turn are done.
+        if (!widthsPending_) {
+            widthsPending_ = true;
+            QMetaObject::invokeMethod(this, [this] { widthsPending_ = false; onWidths(); }, Qt::QueuedConnection);
+        }
+    });
     connect(grid_, &FlexGrid::widthsChanged, this, &FlexView::onWidths);
     connect(grid_, &FlexGrid::scrollChanged, this, &FlexView::onScroll);
     connect(grid_, &FlexGrid::cursorChanged, this, &FlexView::onCursor);
@@ -217,34 +257,76 @@ void FlexView::onStructure()
     onCursor();
 }
 
+// Widths were set in twips for an older, smaller font: a column shown (width above 0) gets at least the
+// room its header and the values it is declared to hold need at this view's fonts.
+int FlexView::shownWidth(int c) const
+{
+    const int set = twipsToPx(grid_->colWidth(c));
+    if (set <= 0) return set;
+    const QString head = grid_->fixedRows() > 0 ? grid_->textMatrix(0, c) : QString();
+    const db::RecordsetPtr& src = grid_->source();
+    const bool date = src && !grid_->sourceTransposed() && c >= 1 && c <= src->fieldCount()
+                      && src->fieldType(c - 1) == db::FieldType::DateTime;
+    if (head.trimmed().isEmpty() && !date) return set;
+    const QHeaderView* h = horizontalHeader();
+    int need = 0;
+    if (!head.trimmed().isEmpty()) {
+        int text = 0;
+        for (const QString& line : head.split(u'\n')) text = qMax(text, h->fontMetrics().horizontalAdvance(line));
+        need = text + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 2;
+    }
+    if (const int values = declaredWidth(fontMetrics(), head, date); values > 0) {
+        const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+        need = qMax(need, values + margin);
+    }
+    return qMax(set, need);
+}
+
 void FlexView::onWidths()
 {
     if (syncing_) return;
     const int n = grid_->cols();
+    QVector<int> widths(n);
+    for (int c = 0; c < n; ++c) widths[c] = shownWidth(c);
     // Most columns share one width: make it the header's default, which sets them all in one pass,
     // and resize only the others (resizing sections one by one costs time per section).
     QHash<int, int> counts;
-    int common = grid_->defaultColWidth(), best = 0;
+    int common = twipsToPx(grid_->defaultColWidth()), best = 0;
     for (int c = 0; c < n; ++c) {
-        const int w = grid_->colWidth(c);
-        const int k = ++counts[w];
+        const int k = ++counts[widths[c]];
         if (k > best) {
             best = k;
-            common = w;
+            common = widths[c];
         }
     }
     QHeaderView* h = horizontalHeader();
     const bool blocked = h->blockSignals(true);
-    const int commonPx = twipsToPx(common);
-    if (h->defaultSectionSize() != commonPx) h->setDefaultSectionSize(commonPx);
-    for (int c = 0; c < n; ++c) {
-        const int w = twipsToPx(grid_->colWidth(c));
-        if (h->sectionSize(c) != w) h->resizeSection(c, w);
-    }
+    if (h->defaultSectionSize() != common) h->setDefaultSectionSize(common);
+    for (int c = 0; c < n; ++c)
+        if (h->sectionSize(c) != widths[c]) h->resizeSection(c, widths[c]);
     h->blockSignals(blocked);
+    applyRowHeights();
     updateGeometries();
     viewport()->update();
     updateFrozen();
+}
+
+// Rows given a height of their own; the others keep the view's height for the font.
+void FlexView::applyRowHeights()
+{
+    const int fixed = grid_->fixedRows();
+    const int rows = qMin(model_->rowCount(), qMax(heightsShown_, grid_->rowHeightsSpan() - fixed));
+    heightsShown_ = qMax(0, grid_->rowHeightsSpan() - fixed);
+    for (QTableView* v : {static_cast<QTableView*>(this), frozen_}) {
+        QHeaderView* vh = v->verticalHeader();
+        const bool blocked = vh->blockSignals(true);
+        for (int r = 0; r < rows; ++r) {
+            const int set = grid_->rowHeightOf(r + fixed);
+            const int want = set < 0 ? vh->defaultSectionSize() : twipsToPx(set);
+            if (vh->sectionSize(r) != want) vh->resizeSection(r, want);
+        }
+        vh->blockSignals(blocked);
+    }
 }
 
 void FlexView::updateFrozen()

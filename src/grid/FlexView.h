@@ -3,9 +3,15 @@
 #include "grid/FlexGrid.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QTableView>
 
 namespace grid {
+
+// The room in pixels that the widest value a column is declared to hold needs at the font of fm: an
+// SQL_ID of 13 characters or a plan hash value of 10 digits, told by the column's header, or a date
+// and time, told by its header or its field type; 0 when the column declares none.
+int declaredWidth(const QFontMetrics& fm, const QString& header, bool dateField = false);
 
 // Qt's view of a FlexGrid: the grid's fixed rows become the header, everything else is a table row.
 class FlexTableModel : public QAbstractTableModel {
@@ -62,6 +68,8 @@ private:
     void updateFrozen();
     void syncGeometry();
     void applyFont();
+    void applyRowHeights();
+    int shownWidth(int c) const;   // the set width, or the room the header and declared values need
     void noteMouse(QObject* watched, const QPoint& pos);
 
     FlexGrid* grid_;
@@ -69,6 +77,8 @@ private:
     FlexTableModel* frozenModel_;
     QTableView* frozen_;
     bool syncing_ = false;
+    bool widthsPending_ = false;
+    int heightsShown_ = 0;         // view rows up to here may have a height of their own   // a header text changed: the widths follow once the writes are done
 };
 
 } // namespace grid

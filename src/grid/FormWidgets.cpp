@@ -102,6 +102,9 @@ QGroupBox* frame(QWidget* p, const char* name, const QString& title, int l, int 
 {
     auto* x = app::make<QGroupBox>(p, name, title);
     at(x, l, t, w, h);
+    // A frame covers what lies under it, as the legacy frame did: one brought to the front over a grid
+    // or a panel shows its own background, not theirs.
+    x->setAutoFillBackground(true);
     return x;
 }
 

@@ -84,7 +84,7 @@ frmObjInfo::frmObjInfo(QWidget* parent) : QMainWindow(parent, Qt::Window)
 
     lblObjType = app::make<QLabel>(central_, "lblObjType");
     lblObjType->setAutoFillBackground(true);
-    place(lblObjType, 0, -60, 6915, 315);
+    place(lblObjType, 0, 0, 6915, 255);   // the design's band from above the top edge, kept inside the window
     lblObjInfo = heading(central_, "lblObjInfo", QStringLiteral("[ Object Info ]"), 120, 30);
     lblColinfo = heading(central_, "lblColinfo", QStringLiteral("[ Column Info ]"), 120, 3570);
     lblIdxInfo = heading(central_, "lblIdxInfo", QStringLiteral("[ Index Info ]"), 120, 5700);

@@ -5,6 +5,7 @@
 #include "db/Connections.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
+#include "grid/frmSearch.h"
 #include "grid/mdGrid.h"
 #include "MessageTrap.h"
 #include "QtPrint.h"
@@ -15,6 +16,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QScreen>
+#include <QPixmap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -562,4 +568,89 @@ TEST_F(DataTest, DictionaryFailureIsShownAndNothingRuns)
         g_.cn().rep = cn_;
         delete w;
     }
+}
+
+// The tuning mode picked by a click: the expanded panel lies over the grid's header and first row and
+// shows its own background there, not the grid's header texts or the row's highlight.
+TEST_F(DataTest, TuningPanelPaintsOverTheGrid)
+{
+    frmCompare* w = load();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    list(w, 3);
+    ASSERT_EQ(w->fgSQLGrid->hiliteRow(), 1);
+    QTest::mouseClick(w->optMkData[2], Qt::LeftButton, {}, w->optMkData[2]->rect().center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->frTune->isVisible());
+    const QImage shot = w->grab().toImage();
+    const int headerAndRow = w->fgSQL->horizontalHeader()->height() + w->fgSQL->rowHeight(0);
+    const QRect gridTop(w->fgSQL->mapTo(w, QPoint(0, 0)), QSize(w->fgSQL->width(), headerAndRow));
+    const QRect panel = QRect(w->frTune->mapTo(w, QPoint(0, 0)), w->frTune->size()).adjusted(4, 4, -4, -4);
+    const QRect over = gridTop & panel;
+    ASSERT_FALSE(over.isEmpty());
+    // What the panel paints by itself, without anything under it
+    const QImage own = w->frTune->grab().toImage();
+    const QPoint origin = w->frTune->mapTo(w, QPoint(0, 0));
+    int bare = 0, other = 0;
+    for (int y = over.top(); y <= over.bottom(); ++y)
+        for (int x = over.left(); x <= over.right(); x += 2) {
+            if (w->childAt(x, y) != w->frTune) continue;   // the panel's own controls paint themselves
+            ++bare;
+            if (shot.pixelColor(x, y) != own.pixelColor(QPoint(x, y) - origin)) ++other;
+        }
+    EXPECT_GT(bare, 100);
+    EXPECT_EQ(other, 0);
+}
+
+// Row heights: the list's first row 255 twips, or 10 when the list is empty; the filter grid's first row
+// 255 with an item, 30 as the empty row of a name without items, 25 once its item is deleted.
+TEST_F(DataTest, FirstRowHeightsOfTheListAndTheFilterGrid)
+{
+    frmCompare* w = load();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QTableView* list3 = w->fgSQL;
+    list(w, 0);
+    EXPECT_EQ(list3->rowHeight(0), grid::twipsToPx(10));
+    list(w, 3);
+    EXPECT_EQ(list3->rowHeight(0), grid::twipsToPx(255));
+    EXPECT_EQ(list3->rowHeight(1), list3->verticalHeader()->defaultSectionSize());
+
+    cn_->onPattern(QStringLiteral("^SELECT DISTINCT UPPER\\(FILTER_NM\\)")).rows({QStringLiteral("N")}, {{QStringLiteral("F9")}});
+    const QStringList cols = {"FILTER_NM", "TASK_GB", "FILTER_GB", "STR1", "STR2", "CREATED", "CMT"};
+    cn_->onPattern(QStringLiteral("^SELECT UPPER\\(FILTER_NM\\) FILTER_NM")).rows(cols, {});
+    w->s_FtSel(false);
+    EXPECT_EQ(w->fgFt->rowHeight(0), grid::twipsToPx(30));
+    w->txtFt1->setText(QStringLiteral("X%"));
+    w->cmdFtGBAdd_Click();
+    EXPECT_EQ(w->fgFt->rowHeight(0), grid::twipsToPx(255));
+    trap_.answers = {app::MsgAnswer::Yes};
+    w->fgFtGrid->setRow(1);
+    w->cmdFtGBDel_Click();
+    EXPECT_EQ(w->fgFt->rowHeight(0), grid::twipsToPx(25));
+}
+
+// Ctrl+F on the list: the find dialog stands 2,400 twips below the current cell's top (counted from the
+// window's top, the grid's place in the window's client area and the cell's place in the grid) and 600
+// twips right of the cell's right edge.
+TEST_F(DataTest, FindDialogStandsBelowAndRightOfTheCell)
+{
+    frmCompare* w = load();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    list(w, 3);
+    w->fgSQLGrid->setRow(2);
+    w->fgSQLGrid->setCol(3);
+    w->fgSQL->setFocus();
+    QTest::keyClick(w->fgSQL, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(frmSearch::exists());
+    frmSearch* d = frmSearch::instance();
+    const QModelIndex idx = w->fgSQL->model()->index(w->fgSQL->viewRow(2), 3);
+    const QRect cell = w->fgSQL->visualRect(idx).translated(w->fgSQL->viewport()->pos());
+    const QPoint client = w->fgSQL->mapTo(w->centralWidget(), QPoint(0, 0));
+    EXPECT_EQ(d->frameGeometry().top(), w->frameGeometry().top() + client.y() + cell.top() + grid::twipsToPx(2400));
+    const int left = w->frameGeometry().left() + client.x() + cell.left() + cell.width() + grid::twipsToPx(600);
+    const int maxLeft = w->screen()->geometry().width() - d->frameGeometry().width();
+    EXPECT_EQ(d->frameGeometry().left(), qMin(left, maxLeft));
+    d->close();
 }

@@ -602,3 +602,22 @@ TEST_F(ProfRepoTest, PtdOfARowWhoseReadsFailedIsNotMade)
               (QStringList{QStringLiteral("Row 2 (SQL_ID : s2)\r\nSQL Text 조회 실패 : 1013 - ORA-01013: user requested cancel of current operation"),
                            QStringLiteral("Orange용 .PTD 파일 일괄 생성 작업이 완료되었습니다.\r\n\r\n생성 : 1 건, 실패 : 2 건")}));
 }
+
+// Both batches started from their popup items: every move of the bar is seen over the status bar.
+TEST_F(ProfTest, BatchBarsShowOverTheStatusBarWhileTheyRun)
+{
+    list(3);
+    compare::installCompare();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (const char* item : {"mnuAllMkPorf", "mnuAllMkPTD"}) {
+        QStringList seen;
+        const auto watch = QObject::connect(w->pbDebug, &QProgressBar::valueChanged, w, [&](int v) {
+            if (v > 0) seen << test::barSeen(w->pbDebug, w->sbDebug);
+        });
+        frmMenu1::instance()->item(QLatin1String(item))->trigger();
+        QObject::disconnect(watch);
+        EXPECT_EQ(seen, (QStringList{QString(), QString(), QString()})) << item;
+        EXPECT_FALSE(w->pbDebug->isVisible()) << item;
+    }
+}

@@ -36,6 +36,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -742,4 +743,24 @@ TEST_F(ReportTest, RowWhoseReadsFailedMakesNoReport)
     EXPECT_EQ(trap_.last(), u("튜닝 보고서 생성 : 2 개, 실패 : 1 개\r\n\r\nRow 2 (SQL_ID : bf_sql_id2)\r\n"
                               "SQL Text 조회 실패 : 1013 - ORA-01013: user requested cancel of current operation"));
     EXPECT_FALSE(g_.g().gv_RptRun);
+}
+
+// The report batch started from its popup item: every move of its bar is seen over the status bar.
+TEST_F(ReportTest, BatchBarShowsOverTheStatusBarWhileItRuns)
+{
+    frmCompare* w = load();
+    QList<Row> rows;
+    for (int i = 1; i <= 3; ++i) rows << Row{{"TUNE_STATUS", kCompleted}};
+    list(w, rows);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QStringList seen;
+    const auto watch = QObject::connect(w->pbDebug, &QProgressBar::valueChanged, w, [&](int v) {
+        if (v > 0) seen << test::barSeen(w->pbDebug, w->sbDebug);
+    });
+    trap_.answers = {app::MsgAnswer::Yes};
+    item("mnuMkTRptAll")->trigger();
+    QObject::disconnect(watch);
+    EXPECT_EQ(seen, (QStringList{QString(), QString(), QString()}));
+    EXPECT_FALSE(w->pbDebug->isVisible());
 }

@@ -1,5 +1,6 @@
 #include "compare/frmCompare.h"
 
+#include "app/CheckBoxes.h"
 #include "app/Hooks.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
@@ -27,6 +28,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -275,14 +277,21 @@ TEST_F(CompareTest, ElapsedSecondsAndTheSmallScreenHandOff)
     EXPECT_EQ(w->mv_ElapTicks, 0);
     EXPECT_EQ(w->sbDebugPanel3->text(), u("32768초"));
 
-    // Script only with text in the output pane: the Log Monitor takes it on a screen up to 15,500 twips.
+    // Script only: the text the action writes into the output pane goes to the Log Monitor on a screen up
+    // to 15,500 twips (the list's statement here; a refused action's older text never, see below).
+    cn_->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
+    w->chkUsePrj->setChecked(false);
+    w->chkUsePrj_Click();
     for (int h : {15501, 15500}) {
         screen_ = h;
         if (frmLOG::existing()) frmLOG::existing()->setLogText(QString());
         w->setOutText(QStringLiteral("SELECT 1 FROM DUAL"));
         w->cmdDo_Click();
+        ASSERT_TRUE(w->outText().startsWith(QStringLiteral("SELECT * FROM (")));
         QString log = frmLOG::existing() ? frmLOG::existing()->logText() : QString();
-        EXPECT_EQ(log.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(), h == 15500 ? QStringLiteral("NOTE\nSELECT 1 FROM DUAL") : QString()) << h;
+        const QString want = QStringLiteral("NOTE\r\n") + w->outText();
+        EXPECT_EQ(log.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed(),
+                  h == 15500 ? QString(want).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).trimmed() : QString()) << h;
     }
 }
 
@@ -420,4 +429,152 @@ TEST_F(CompareTest, ActionScriptsGoToTheLogMonitor)
     const QString s = frmLOG::existing()->logText();
     EXPECT_TRUE(s.contains(QStringLiteral("--INSERT INTO OWN1.WORK1 \r\n")));
     EXPECT_TRUE(s.contains(QStringLiteral("  AND PRJ_NM = 'P''1'\r\n")));
+}
+
+// Captions and fonts the window's controls carry, as the user reads them
+TEST_F(CompareTest, CaptionsAndFontsAsDesigned)
+{
+    projects({});
+    frmCompare* w = load();
+    struct Row { const char* name; const char* caption; bool bold; int points; };   // points 0: the window's
+    const Row rows[] = {
+        {"chkUseSQL", "Use SQL Text", false, 0},
+        {"chkUseBind", "Use Bind", false, 0},
+        {"chkUseSP", "Use SQL Profile", false, 0},
+        {"chkUsePlan", "Use Plan", false, 0},
+        {"chkOriPlanTxt", "Get Ori.Plan", false, 0},
+        {"chkOptIdC1", "id, pid(x)", false, 0},
+        {"chkOptCostC1", "Cost(x)", false, 0},
+        {"chkOptTrimC1", "Trim", false, 0},
+        {"chkOptOwnerC1", "Owner(x)", false, 0},
+        {"chkOptPartC1", "Partition(x)", false, 0},
+        {"chkSQLFormat", "SQL Formatting", false, 0},
+        {"cmdEditTemplate", "Edit \"SQL Text Click\" Template", false, 0},
+        {"chkEditBindR1", "Manage Binds", false, 0},
+        {"cmdMakeProf", "Make Profile", true, 9},
+        {"cmdMakePtd", "Make PTD", false, 0},
+        {"chkHidePrj", "Hide Project/DB Info.", false, 0},
+        {"chkGetRowSQL", "Get SQL script on click", false, 0},
+        {"chkShowTInfo", "Expand Tuning Info.", false, 0},
+        {"chkUpdSQL", "Update QXM$SQL", false, 0},
+        {"chkUpdSameSQL", "for alll same SQL", false, 0},
+        {"cmdToggleVal", "Toggle to SQL Stats", false, 0},
+        {"chkTTIndex", "Index / Segment", false, 0},
+        {"chkTTSQL", "SQL/Source Modification", false, 0},
+        {"frTune", " [ 튜닝 결과 적용 ] ", true, 0},
+        {"frOptGet", " [ 분석 데이터 조회 옵션 ] ", false, 0},
+        {"frOptMk", " [ 분석 데이터 생성 옵션 ] ", false, 0},
+        {"frOptFilter", " [ \"Plan 필터\" 옵션 ] ", false, 0},
+        {"frFtItem", " [ 필터 항목 ] ", false, 0},
+        {"lblFtSel", "필터 선택 : ", false, 0},
+        {"cmdFtGBUpd", "변경", false, 0},
+        {"lblFtDesc", "Desc. :", false, 0},
+        {"txtCnR1", "not connected to DB..", true, 9},
+    };
+    for (const Row& r : rows) {
+        QWidget* c = w->findChild<QWidget*>(QLatin1String(r.name));
+        ASSERT_TRUE(c) << r.name;
+        QString shown;
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) shown = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(c)) shown = l->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(c)) shown = g->title();
+        else if (auto* e = qobject_cast<QLineEdit*>(c)) shown = e->text();
+        EXPECT_EQ(shown, u(r.caption)) << r.name;
+        if (r.bold) {
+            EXPECT_TRUE(c->font().bold()) << r.name;
+        }
+        if (r.points) {
+            EXPECT_EQ(c->font().pointSize(), r.points) << r.name;
+        }
+    }
+    // "Manage Binds" is a check box drawn as a toggle button.
+    EXPECT_TRUE(qobject_cast<app::PushCheckBox*>(w->chkEditBindR1));
+}
+
+// In the advanced layout the retrieval condition box widens over the flag frame's place on focus, and
+// the user sees all of it; Esc puts the box, its frame and the flag frame back.
+TEST_F(CompareTest, AdvancedConditionBoxWidensWhereTheUserSeesIt)
+{
+    projects({});
+    frmCompare* w = load();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    if (!w->mnuUseSimple->isChecked()) w->mnuUseSimple->trigger();
+    QTest::mouseClick(w->optMkData[1], Qt::LeftButton, {}, w->optMkData[1]->rect().center());
+    const int frameWidth = w->frOptGet->width();
+    QTextEdit* box = w->txtAddConSel;
+    if (!w->chkAddConSel->isChecked()) QTest::mouseClick(w->chkAddConSel, Qt::LeftButton, {}, w->chkAddConSel->rect().center());
+    QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->viewport()->rect().center());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->width(), grid::twipsToPx(5190));
+    QRect shown(box->mapTo(w, QPoint(0, 0)), box->size());
+    for (QWidget* p = box->parentWidget(); p != w; p = p->parentWidget()) shown &= QRect(p->mapTo(w, QPoint(0, 0)), p->size());
+    EXPECT_EQ(shown.width(), box->width());
+    QWidget* atRightEnd = w->childAt(box->mapTo(w, QPoint(box->width() - 6, box->height() / 2)));
+    EXPECT_TRUE(atRightEnd == box || box->isAncestorOf(atRightEnd));
+    EXPECT_FALSE(w->frCompare->isVisible());
+    // Beside the box the controls stay reachable: the Do button takes the mouse.
+    QWidget* atDo = w->childAt(w->cmdDo->mapTo(w, w->cmdDo->rect().center()));
+    EXPECT_TRUE(atDo == w->cmdDo || w->cmdDo->isAncestorOf(atDo));
+
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_EQ(box->width(), grid::twipsToPx(2595));
+    EXPECT_EQ(w->frOptGet->width(), frameWidth);
+    EXPECT_TRUE(w->frOptGet->mask().isEmpty());
+    EXPECT_TRUE(w->frCompare->isVisible());
+}
+
+// A make-data run refused for a missing table hands the Log Monitor nothing: the output pane holds only
+// an earlier action's text.
+TEST_F(CompareTest, RefusedMakeDataHandsNoOlderTextToTheLogMonitor)
+{
+    projects({});
+    frmCompare* w = load();
+    screen_ = 15000;
+    w->show();
+    QTest::mouseClick(w->optMkData[0], Qt::LeftButton, {}, w->optMkData[0]->rect().center());
+    w->chkUsePrj->setChecked(false);
+    w->chkUsePrj_Click();
+    ASSERT_TRUE(w->chkSO->isChecked());
+    if (frmLOG::existing()) frmLOG::existing()->setLogText(QString());
+    w->setOutText(QStringLiteral("SELECT 'EARLIER' FROM DUAL"));
+    trap_.texts.clear();
+    QTest::mouseClick(w->cmdDo, Qt::LeftButton, {}, w->cmdDo->rect().center());
+    ASSERT_FALSE(trap_.texts.isEmpty());
+    EXPECT_TRUE(trap_.last().contains(QStringLiteral("QXM$WORK"))) << qPrintable(trap_.last());
+    const QString log = frmLOG::existing() ? frmLOG::existing()->logText() : QString();
+    EXPECT_FALSE(log.contains(QStringLiteral("EARLIER"))) << qPrintable(log);
+    EXPECT_FALSE(log.contains(QStringLiteral("NOTE"))) << qPrintable(log);
+}
+
+// The SQL pane's test script: a template file that is gone and cannot be written again gives the
+// built-in text (the statement ended by "/"), not the template read earlier.
+TEST_F(CompareTest, SqlPaneClickFallsBackToTheBuiltInTemplate)
+{
+    projects({});
+    frmCompare* w = load();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    g_.g().gv_CmpRow.AF_DBUSER = QStringLiteral("SCOTT");
+    const QString path = g_.path(QStringLiteral("Config/4.Tuning/SQLText.Template.SQL"));
+    test::writeFile(path, "OLD @SQLTEXT@\r\n");
+    w->txtSQLR1->setPlainText(QStringLiteral("select 1 from dual"));
+    QWidget* pane = w->txtSQLR1->viewport();
+    QTest::mouseClick(pane, Qt::LeftButton, {}, pane->rect().center());
+    EXPECT_EQ(w->outText(), QStringLiteral("OLD select 1 from dual\r\n;\r\n\r\n"));
+
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path));   // a folder where the file was: it cannot be written again
+    w->mv_TplReload = true;
+    QTest::mouseClick(pane, Qt::LeftButton, {}, pane->rect().center());
+    EXPECT_TRUE(w->mv_SqlTemplate.isEmpty());
+    EXPECT_EQ(w->outText(), QStringLiteral("-- ALTER SESSION SET CURRENT_SCHEMA = SCOTT\r\n"
+                                           "\r\n"
+                                           "select 1 from dual\r\n/\r\n"
+                                           "\r\n"
+                                           "select * from table(dbms_xplan.display_cursor(null, null, 'advanced allstats last'));\r\n"
+                                           "--select * from table(dbms_xplan.display_cursor(null,null,'advanced allstats last -alias -projection -predicate'));\r\n"
+                                           "--select * from table(dbms_xplan.display_cursor(null,null,'advanced allstats last -memstats -rows -bytes -cost -outline -projection -predicate -alias'));\r\n"
+                                           "--select * from table(dbms_xplan.display_cursor(null, null, 'advanced allstats all'));\r\n"));
 }

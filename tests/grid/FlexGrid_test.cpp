@@ -193,3 +193,39 @@ TEST(FlexView, GeneralAlignmentPutsNumbersRight)
     EXPECT_EQ(align(4), int(Qt::AlignLeft));
     EXPECT_EQ(align(5), int(Qt::AlignLeft));
 }
+
+#include <QHeaderView>
+
+// Widths set in twips for an older font: a shown column gets at least the room its header and the values
+// it declares (SQL_ID 13 characters, plan hash value 10 digits, date and time) need; a hidden one stays
+// hidden and a wide one keeps its width. Rows given a height show it; the others keep the view's.
+TEST(FlexView, ColumnsHoldTheirHeadersAndDeclaredValuesRowsTheirHeights)
+{
+    grid::FlexView v;
+    grid::FlexGrid* g = v.grid();
+    const QStringList heads{QString(), "BF_SQL_ID", "AF_PHV", "TUNE_DT", "BF_DBUSER", "BF_PLAN_CHECK_FLAG", "NOTE", "HIDDEN"};
+    g->setCols(heads.size());
+    g->setRows(4);
+    for (int c = 1; c < heads.size(); ++c) g->setTextMatrix(0, c, heads[c]);
+    const QStringList values{"1", "7zz9y2a5kq0wm", "4294967295", "2025-01-14 10:20:30", "SCOTT", "Y", "x", "h"};
+    for (int c = 0; c < values.size(); ++c) g->setTextMatrix(1, c, values[c]);
+    g->setColWidth(6, 4000);
+    g->setColWidth(7, 0);
+    g->setRowHeight(1, 255);
+    g->setRowHeight(2, 10);
+    QCoreApplication::processEvents();   // headers written after the widths: the widths follow
+    const QFontMetrics header = v.horizontalHeader()->fontMetrics();
+    for (int c = 1; c <= 5; ++c) {
+        EXPECT_GE(v.columnWidth(c), header.horizontalAdvance(heads[c]) + 4) << qPrintable(heads[c]);
+        EXPECT_GE(v.columnWidth(c), v.fontMetrics().horizontalAdvance(values[c]) + 4) << qPrintable(heads[c]);
+    }
+    EXPECT_EQ(v.columnWidth(6), grid::twipsToPx(4000));
+    EXPECT_EQ(v.columnWidth(7), 0);
+    EXPECT_EQ(g->colWidth(1), g->defaultColWidth());   // the grid keeps the width it was given
+    EXPECT_EQ(v.rowHeight(0), grid::twipsToPx(255));
+    EXPECT_EQ(v.rowHeight(1), grid::twipsToPx(10));
+    EXPECT_EQ(v.rowHeight(2), v.verticalHeader()->defaultSectionSize());
+    g->setRows(2);
+    g->setRows(4);
+    EXPECT_EQ(v.rowHeight(1), v.verticalHeader()->defaultSectionSize());   // removed rows take their heights along
+}

@@ -1,10 +1,12 @@
 #include "WindowCheck.h"
 
 #include "app/CheckBoxes.h"
+#include "grid/FlexView.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QFrame>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -113,6 +115,82 @@ struct Fit {
     int given = 0;
 };
 
+// The shown values of the columns that declare their width (an SQL_ID, a plan hash value, a date): each
+// fits its column at the view's font, with the room a cell keeps beside its text.
+QList<Fit> valueFits(const grid::FlexView* v)
+{
+    QList<Fit> out;
+    const QAbstractItemModel* m = v->model();
+    const QHeaderView* h = v->horizontalHeader();
+    const grid::FlexGrid* g = v->grid();
+    const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+    const int rows = qMin(m->rowCount(), 200);
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (h->isSectionHidden(c) || h->sectionSize(c) <= 0 || v->isColumnHidden(c)) continue;
+        const QString head = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const db::RecordsetPtr& src = g->source();
+        const bool date = src && !g->sourceTransposed() && c >= 1 && c <= src->fieldCount()
+                          && src->fieldType(c - 1) == db::FieldType::DateTime;
+        if (grid::declaredWidth(v->fontMetrics(), head, date) <= 0) continue;
+        Fit worst;
+        for (int r = 0; r < rows; ++r) {
+            if (v->isRowHidden(r) || v->rowHeight(r) <= 1) continue;
+            const QModelIndex i = m->index(r, c);
+            const QString text = i.data(Qt::DisplayRole).toString();
+            if (text.isEmpty()) continue;
+            QFont f = v->font();
+            const QVariant vf = i.data(Qt::FontRole);
+            if (vf.canConvert<QFont>()) f = vf.value<QFont>().resolve(f);
+            const int need = textWidth(f, text) + margin;
+            if (need > worst.need) worst = Fit{QStringLiteral("value %1 in column %2").arg(text, head), need, h->sectionSize(c)};
+        }
+        if (worst.need > 0) out << worst;
+    }
+    return out;
+}
+
+// Where w's parents cut it: the first parent (a frame, group, the window) whose shown area does not hold
+// w's whole rectangle, in top's coordinates. Nothing inside a scroll area's viewport counts: the area
+// can scroll to it.
+const QWidget* clippingParent(const QWidget* w, const QWidget* top, QRect* mine, QRect* theirs)
+{
+    *mine = QRect(w->mapTo(top, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (const auto* sa = qobject_cast<const QAbstractScrollArea*>(p->parentWidget()); sa && sa->viewport() == p) return nullptr;
+        const QRect pr(p == top ? QPoint(0, 0) : p->mapTo(top, QPoint(0, 0)), p->size());
+        if (!pr.contains(*mine)) {
+            *theirs = pr;
+            return p;
+        }
+        if (p == top) break;
+    }
+    return nullptr;
+}
+
+bool paintsBackground(const QWidget* f)
+{
+    return f->autoFillBackground() || f->testAttribute(Qt::WA_OpaquePaintEvent)
+           || (f->testAttribute(Qt::WA_StyledBackground) && f->styleSheet().contains(QLatin1String("background")));
+}
+
+// A frame stacked over other controls of its parent: the first of them it covers, or nullptr.
+const QWidget* coveredByFrame(const QWidget* f)
+{
+    const bool frame = qobject_cast<const QGroupBox*>(f) || f->metaObject() == &QFrame::staticMetaObject;
+    const QWidget* p = f->parentWidget();
+    if (!frame || !p) return nullptr;
+    const QRect mine = f->geometry();
+    const QObjectList& siblings = p->children();
+    const qsizetype at = siblings.indexOf(const_cast<QWidget*>(f));
+    for (qsizetype i = 0; i < at; ++i) {
+        const auto* s = qobject_cast<const QWidget*>(siblings[i]);
+        if (s && !s->isWindow() && s->isVisible() && !skipped(s) && mine.intersects(s->geometry())) return s;
+    }
+    return nullptr;
+}
+
+QString rectText(const QRect& r) { return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
+
 // The caption a control shows and the width it needs and has for it; need 0 when there is nothing to judge.
 QList<Fit> captionFits(const QWidget* w)
 {
@@ -215,6 +293,7 @@ QList<Fit> captionFits(const QWidget* w)
             if (hf.canConvert<QFont>()) f = hf.value<QFont>();
             out << Fit{QStringLiteral("header ") + text, textWidth(f, text) + margin, h->sectionSize(i)};
         }
+        if (const auto* fv = qobject_cast<const grid::FlexView*>(v)) out << valueFits(fv);
         return out;
     }
     return out;
@@ -239,6 +318,12 @@ WindowReport checkWindow(QWidget* top, const QString& label)
                                                     : QStringLiteral(" is covered by other controls: %1").arg(hitName(top->childAt(inWindow.center()))));
             continue;
         }
+        QRect mine, theirs;
+        if (const QWidget* clip = clippingParent(w, top, &mine, &theirs))
+            rep.faults << who + QStringLiteral(" %1 is cut by %2 %3").arg(rectText(mine), hitName(clip), rectText(theirs));
+        if (!paintsBackground(w))
+            if (const QWidget* under = coveredByFrame(w))
+                rep.faults << who + QStringLiteral(" lies over %1 and paints no background").arg(name(under));
         QWidget* hit = top->childAt(centreOf(part));
         if (hit != w && !(hit && w->isAncestorOf(hit)))
             rep.faults << who + QStringLiteral(" takes no click at its centre: %1 is there").arg(hitName(hit));

@@ -1,5 +1,6 @@
-// Every window of the program as a user meets it: opened at its opening size, in each of its layouts,
-// every visible enabled control takes a click at its centre and shows its whole caption.
+// Every window of the program as a user meets it: opened at its opening size, in each of its layouts and
+// modes (and with rows where a list is part of the opening), every visible enabled control takes a click
+// at its centre, lies inside what its parents show and shows its whole caption; raised frames paint.
 #include "WindowCheck.h"
 
 #include "LoginFixture.h"
@@ -38,7 +39,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QRadioButton>
 #include <QTest>
@@ -153,12 +156,57 @@ QWidget* objectWindow(Env& e)
     return w;
 }
 
-// The compare window in one of its three modes, switched as a user does.
-QWidget* compareMode(Env& e, int mode)
+// The compare window as a user sets it up: its layout from the Action menu, a list of one row or none,
+// its mode picked by a click on the option, and in the tuning mode the panel expanded (as the mode
+// opens it) or collapsed by a click on "Expand Tuning Info.".
+struct CompareSetup {
+    bool advanced = false;
+    int mode = 1;
+    bool listed = false;
+    bool collapsed = false;
+};
+
+void clickAt(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+// The list answers one row whose values are as wide as their columns declare: a 13-character SQL_ID, a
+// 10-digit plan hash value, a date and time.
+void listOneRow(Env& e, frmCompare* w)
+{
+    const QStringList names = QStringLiteral(
+        "PRJ_NM BASE_SQL_ID BF_SQL_ID AF_SQL_ID BF_PHV AF_PHV BF_PLAN_HASH AF_PLAN_HASH SQL_LEN BF_EXECS BF_ELAP_TM AF_ELAP_TM "
+        "BF_BUFF_GET AF_BUFF_GET PLAN_CHECK SAME_PLAN TUNE_CHECK TUNE_STATUS TUNE_PHV TUNE_DT BF_DBUSER AF_DBUSER EXEC_ID")
+                                  .split(QLatin1Char(' '));
+    const QStringList row = {"PRJ1", "7zz9y2a5kq0wm", "7zz9y2a5kq0wm", "9wmxq7r2d4h6b", "3456789012", "4294967295", "2a4f51c9",
+                             "77c0d1e2", "120", "15", "1234.567", "987.654", "20480", "10240", "Y", "N", "Y", "Completed (tuned)",
+                             "1234567890", "2025-01-14 10:20:30", "SCOTT", "TUNER", "1000045"};
+    e.rep->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
+    e.rep->onPattern(QStringLiteral("^SELECT \\* FROM \\(\\r\\nSELECT \\r\\n")).rows(names, {row}).once();
+    clickAt(w->optMkData[1]);
+    if (w->chkUsePrj->isChecked()) clickAt(w->chkUsePrj);
+    if (w->chkSO->isChecked()) clickAt(w->chkSO);
+    clickAt(w->cmdDo);
+}
+
+QWidget* compare(Env& e, CompareSetup s)
 {
     frmCompare* w = e.keep(frmCompare::instance());
     w->show();
-    QTest::mouseClick(w->optMkData[mode], Qt::LeftButton, {}, w->optMkData[mode]->rect().center());
+    if (w->mnuUseSimple->isChecked() != s.advanced) w->mnuUseSimple->trigger();
+    if (s.listed) listOneRow(e, w);
+    clickAt(w->optMkData[s.mode]);
+    if (s.mode == 2 && s.collapsed) clickAt(w->chkShowTInfo);
+    return w;
+}
+
+// The project manager listing one project
+QWidget* projectsListed(Env& e)
+{
+    e.rep->onPattern(QStringLiteral("^SELECT DISTINCT PRJ_NM PROJECT"))
+        .rows({"PROJECT", "TASK", "TYPE", "EXECUTION", "CREATED", "DESC", "ROW_COUNT"},
+              {{"PRJ1", "TASK1", "ASIS", "EXEC1", "250114-102030", "first run", "N/A"}});
+    auto* w = e.keep(new frmPrjMan());
+    w->show();
+    clickAt(w->cmdGetList);
     return w;
 }
 
@@ -188,6 +236,7 @@ const std::vector<Opening>& openings()
         {"frmObjInfo", "Table", [](Env& e) { return objectWindow(e); }},
         {"frmGrid", "", [](Env& e) -> QWidget* { return e.keep(mdGrid::f_NewGridForm()); }},
         {"frmPrjMan", "", [](Env& e) -> QWidget* { return e.keep(new frmPrjMan()); }},
+        {"frmPrjMan", "Listed", [](Env& e) { return projectsListed(e); }},
         {"frmCrRep", "", [](Env& e) -> QWidget* { return e.keep(new frmCrRep()); }},
         {"frmLOG", "", [](Env& e) -> QWidget* { return e.keep(frmLOG::instance()); }},
         {"frmTStats", "TOBE", [](Env& e) -> QWidget* { return e.keep(frmTStats::openFor(QStringLiteral("O"))); }},
@@ -200,9 +249,19 @@ const std::vector<Opening>& openings()
              auto engine = std::make_unique<loadgen::Engine>(loadgen::EngineConfig{}, [] { return db::ConnectionPtr(); });
              return e.keep(new frmKestrun(1, 2, e.sg.g().gv_TempDir, std::move(engine)));
          }},
-        {"frmCompare", "MakeData", [](Env& e) { return compareMode(e, 0); }},
-        {"frmCompare", "List", [](Env& e) { return compareMode(e, 1); }},
-        {"frmCompare", "Tuning", [](Env& e) { return compareMode(e, 2); }},
+        {"frmCompare", "MakeData", [](Env& e) { return compare(e, {false, 0}); }},
+        {"frmCompare", "List", [](Env& e) { return compare(e, {false, 1}); }},
+        {"frmCompare", "Tuning", [](Env& e) { return compare(e, {false, 2}); }},
+        {"frmCompare", "TuningCollapsed", [](Env& e) { return compare(e, {false, 2, false, true}); }},
+        {"frmCompare", "ListListed", [](Env& e) { return compare(e, {false, 1, true}); }},
+        {"frmCompare", "TuningListed", [](Env& e) { return compare(e, {false, 2, true}); }},
+        {"frmCompare", "TuningListedCollapsed", [](Env& e) { return compare(e, {false, 2, true, true}); }},
+        {"frmCompare", "AdvancedMakeData", [](Env& e) { return compare(e, {true, 0}); }},
+        {"frmCompare", "AdvancedList", [](Env& e) { return compare(e, {true, 1}); }},
+        {"frmCompare", "AdvancedTuning", [](Env& e) { return compare(e, {true, 2}); }},
+        {"frmCompare", "AdvancedTuningCollapsed", [](Env& e) { return compare(e, {true, 2, false, true}); }},
+        {"frmCompare", "AdvancedListListed", [](Env& e) { return compare(e, {true, 1, true}); }},
+        {"frmCompare", "AdvancedTuningListed", [](Env& e) { return compare(e, {true, 2, true}); }},
         {"frmFnFmt", "", [](Env& e) -> QWidget* { return e.keep(frmFnFmt::instance()); }},
         {"frmShow", "NodePopup", [](Env& e) -> QWidget* {
              plan::installPlanMenu();
