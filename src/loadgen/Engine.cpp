@@ -18,6 +18,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr qsizetype kBindBlock = 100;   // statements whose captured binds one read fetches
+constexpr int kKeptTexts = 64;          // statement texts a connection keeps prepared
 
 db::Param text(const QString& name, const QString& v) { return {name, db::ParamType::Text, v, 0}; }
 db::Param num(const QString& name, const QVariant& v) { return {name, db::ParamType::Number, v, 0}; }
@@ -224,6 +225,11 @@ QString Engine::nextStamp()
 db::ConnectionPtr Engine::openConn(const ConnItem& item, QString* error)
 {
     db::ConnectionPtr cn = make_();
+    // Every result is one short transaction of the same few statements: they are kept prepared, and a
+    // driver's savepoint around each statement would only add round trips (a failure rolls back the
+    // result's whole transaction anyway). A new session prepares them anew.
+    cn->setStatementSavepoints(false);
+    cn->setStatementCache(kKeptTexts);
     if (!cn->open(openText(item))) {
         if (error) *error = cn->errDescription();
         return nullptr;
@@ -524,8 +530,9 @@ int Engine::run()
             ++counts_.skipped;
             continue;
         }
-        runOne(*list, r);
+        const bool ran = runOne(*list, r);
         if (status_ == QLatin1String("UNLOAD")) return ExitTargetLost;
+        if (!ran) continue;   // stopped before its result was written: the loop ends at the stop
         ++counts_.done;
         log(QStringLiteral("RUNNED"), {}, false);
         const int sleep = cfg_.params.opt("SLEEP_TM_SQLRUN").toInt();
@@ -615,7 +622,7 @@ db::Params Engine::bindsFor(const db::Recordset& list, qsizetype row, QString* s
     return p;
 }
 
-void Engine::runOne(const db::Recordset& list, qsizetype row)
+bool Engine::runOne(const db::Recordset& list, qsizetype row)
 {
     auto col = [&](const char* name) {
         const int i = list.fieldIndex(QLatin1String(name));
@@ -642,12 +649,11 @@ void Engine::runOne(const db::Recordset& list, qsizetype row)
     QString bindErr;
     const db::Params binds = bindsFor(list, row, &o.bindsShown, &bindErr);
     if (!bindErr.isEmpty()) {
-        ++counts_.exeErr;
         o.rst = QLatin1String(repo::dom::RstError);
         o.desc = QStringLiteral("ERROR : ") + bindErr;
         o.snapDt = nextStamp();
-        record(o);
-        return;
+        if (record(o) == Recorded) ++counts_.exeErr;
+        return record_ != Stopped;
     }
 
     // Run-as user and SQL profile (Oracle).
@@ -686,6 +692,7 @@ void Engine::runOne(const db::Recordset& list, qsizetype row)
     bool rerun = false;
     QString error;
     double firstUs = 0;
+    int exeErr = 0;   // counted once the result is recorded
     // The session was lost under the statement (a server restart): the same run once more on a new
     // session, so the loss is never taken as the statement's outcome; false when the run must end.
     auto onNewSession = [&] {
@@ -702,7 +709,7 @@ void Engine::runOne(const db::Recordset& list, qsizetype row)
         // DML runs in a transaction that is rolled back after it, never in autocommit.
         if (dml && !tgt_->beginTrans()) {
             if (isLost(*tgt_)) {
-                if (!onNewSession()) return;
+                if (!onNewSession()) return false;
                 --i;
                 continue;
             }
@@ -732,12 +739,12 @@ void Engine::runOne(const db::Recordset& list, qsizetype row)
             o.tmStop = QString::number(limitMs) + u'/' + QString::number(qint64(us / 1000)) + u'/' + limitWhy;
             o.elapsedUs += us;
             ++o.execs;
-            ++counts_.exeErr;
+            ++exeErr;
             break;
         }
         if (!rs) {
             if (isLost(*tgt_)) {
-                if (!onNewSession()) return;
+                if (!onNewSession()) return false;
                 --i;
                 continue;
             }
@@ -769,11 +776,9 @@ void Engine::runOne(const db::Recordset& list, qsizetype row)
     }
     o.snapDt = nextStamp();
     if (!error.isEmpty()) {
-        ++counts_.err;
         o.rst = QLatin1String(repo::dom::RstError);
         o.desc = error.left(4000);
     } else {
-        ++counts_.ok;
         o.rst = QLatin1String(repo::dom::RstSuccess);
         o.desc = o.tmStop == QLatin1String("0/0/NA") ? QString() : QStringLiteral("Stopped early: ") + o.tmStop;
     }
@@ -830,10 +835,23 @@ void Engine::runOne(const db::Recordset& list, qsizetype row)
             tgt_->execute(QStringLiteral("DELETE FROM SYS.PLAN_TABLE$ WHERE STATEMENT_ID = ?"), {text("STATEMENT_ID", id)});
         }
     }
-    record(o);
+    // The outcome counts once it is in the repository: a refused result counts as not recorded, and one
+    // left unwritten by a stop counts as nothing, so a restart runs it.
+    if (record(o) == Recorded) {
+        counts_.exeErr += exeErr;
+        if (error.isEmpty()) ++counts_.ok;
+        else ++counts_.err;
+    }
+    return record_ != Stopped;
 }
 
-bool Engine::record(const Outcome& o)
+Engine::RecordOutcome Engine::record(const Outcome& o)
+{
+    record_ = recordOnce(o);
+    return record_;
+}
+
+Engine::RecordOutcome Engine::recordOnce(const Outcome& o)
 {
     const QStringList prj = cfg_.params.prjInfo;
     const QString tobeTask = prj.value(3), tobeExec = prj.value(4);
@@ -940,7 +958,7 @@ bool Engine::record(const Outcome& o)
         }
         if (good) {
             if (already) notes_ << QStringLiteral("Already recorded by this run: ") + o.captureId;
-            return true;
+            return Recorded;
         }
         // Locked or lost: keep the outcome and try again; the target waits meanwhile. Anything else is a
         // refusal of this result: it is counted, the progress row says why, and the run goes on.
@@ -953,9 +971,9 @@ bool Engine::record(const Outcome& o)
                 QStringLiteral("ERROR : result of %1 not recorded : %2")
                     .arg(o.captureId, why.isEmpty() ? QStringLiteral("refused without a reason") : why.first().description),
                 true);
-            return false;
+            return Refused;
         }
-        if (stop_) return false;
+        if (stop_) return Stopped;
         waitMs(wait);
         wait = qMin(wait * 2, 5000);
         if (lost) {

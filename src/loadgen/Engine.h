@@ -117,8 +117,14 @@ private:
     bool waitForLists();
     QHash<QString, OutcomeKind> recordedBefore();
     QString endMessage() const;
-    void runOne(const db::Recordset& list, qsizetype row);
-    bool record(const Outcome& o);
+    // Runs one statement of the list and records its outcome; false when a stop came before the outcome
+    // was written (it is then not counted at all).
+    bool runOne(const db::Recordset& list, qsizetype row);
+    // Recorded (or found recorded by this run already), refused by the repository (counted as not
+    // recorded), or not written because the run was stopped while the repository was unreachable.
+    enum RecordOutcome { Recorded, Refused, Stopped };
+    RecordOutcome record(const Outcome& o);
+    RecordOutcome recordOnce(const Outcome& o);
     db::Params bindsFor(const db::Recordset& list, qsizetype row, QString* shown, QString* error);
 
     EngineConfig cfg_;
@@ -131,6 +137,7 @@ private:
     QDateTime lastProgress_;
     bool oracle_ = false, stop_ = false, paused_ = false, listQueried_ = false;
     int failure_ = ExitDone;
+    RecordOutcome record_ = Recorded;   // of the last result
     EngineCounts counts_;
     QStringList notes_;
     QString currentSchema_;
