@@ -1,10 +1,13 @@
 // kestrun replaying a PostgreSQL repository of 20,000 statements (lookups with one to three binds, ranges
 // with aggregates, joins, a little DML) against 200,000-row PostgreSQL targets, with 1, 2, 4 and 8
-// processes; against pgbench running the same statements with the same bind values (a custom script, each
-// client its own partition) with the same number of clients, in the same run, on a throwaway cluster of
-// the loopback address. Prints statements per second (best of ZV_BENCH_RUNS, default 3), the efficiency
-// rate(N) / (N x rate(1)) of both, kestrun's rate against pgbench's, and where one result's time goes
-// (server time by pg_stat_statements: the target statement, the repository writes, the commit).
+// processes; against pgbench with the same number of clients (custom scripts, each client its own
+// partition), in the same run, on a throwaway cluster of the loopback address: the same statements with
+// the same bind values (statements only), and the same statements each followed by the repository writes
+// kestrun makes for its result and a commit (same work). Prints statements per second (best of
+// ZV_BENCH_RUNS, default 3), the efficiency rate(N) / (N x rate(1)) of each, kestrun's rate against both
+// anchors, and where one result's time goes (server time and statements by pg_stat_statements: the target
+// statement, the repository writes, the commit). ZV_BENCH_KESTRUN_BEFORE names another build's kestrun,
+// run in turn with this build's.
 //   bench_pgbench [statements] [rows] [process counts, e.g. 1,2,4,8]
 #include "app/Launcher.h"
 #include "db/OdbcConnection.h"
