@@ -888,7 +888,10 @@ OdbcConnection::OdbcConnection(QObject* parent) : Connection(parent), w_(std::ma
 void OdbcConnection::setStatementCache(int texts)
 {
     Connection::setStatementCache(texts);
-    w_->keepTexts = qMax(0, texts);
+    Worker* w = w_.get();
+    w->keepTexts = qMax(0, texts);
+    // Off lets the kept statements go before the next statement runs.
+    if (texts <= 0) w->post([w] { w->dropKept(); });
 }
 
 int OdbcConnection::cachedStatements() const

@@ -652,15 +652,21 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
         o.rst = QLatin1String(repo::dom::RstError);
         o.desc = QStringLiteral("ERROR : ") + bindErr;
         o.snapDt = nextStamp();
-        if (record(o) == Recorded) ++counts_.exeErr;
-        return record_ != Stopped;
+        const RecordOutcome rec = record(o);
+        if (rec == Recorded) ++counts_.exeErr;
+        return rec != Stopped;
     }
 
     // Run-as user and SQL profile (Oracle).
     if (oracle_) {
         const QString ruser = cfg_.params.opt("RUSER").isEmpty() ? col("AF_DBUSER") : cfg_.params.opt("RUSER");
         if (!ruser.isEmpty() && ruser != currentSchema_ && repo::isPlainIdentifier(ruser)) {
-            if (tgt_->execute(QStringLiteral("ALTER SESSION SET CURRENT_SCHEMA = ") + ruser)) currentSchema_ = ruser;
+            if (tgt_->execute(QStringLiteral("ALTER SESSION SET CURRENT_SCHEMA = ") + ruser)) {
+                currentSchema_ = ruser;
+                // A kept statement stays with the objects of the schema it was parsed in: they go.
+                tgt_->setStatementCache(0);
+                tgt_->setStatementCache(kKeptTexts);
+            }
         }
         if (cfg_.params.flag("USE_SP") && !col("SP").trimmed().isEmpty()) tgt_->execute(col("SP"));
     }
@@ -837,21 +843,16 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
     }
     // The outcome counts once it is in the repository: a refused result counts as not recorded, and one
     // left unwritten by a stop counts as nothing, so a restart runs it.
-    if (record(o) == Recorded) {
+    const RecordOutcome rec = record(o);
+    if (rec == Recorded) {
         counts_.exeErr += exeErr;
         if (error.isEmpty()) ++counts_.ok;
         else ++counts_.err;
     }
-    return record_ != Stopped;
+    return rec != Stopped;
 }
 
 Engine::RecordOutcome Engine::record(const Outcome& o)
-{
-    record_ = recordOnce(o);
-    return record_;
-}
-
-Engine::RecordOutcome Engine::recordOnce(const Outcome& o)
 {
     const QStringList prj = cfg_.params.prjInfo;
     const QString tobeTask = prj.value(3), tobeExec = prj.value(4);

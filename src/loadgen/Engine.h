@@ -124,7 +124,6 @@ private:
     // recorded), or not written because the run was stopped while the repository was unreachable.
     enum RecordOutcome { Recorded, Refused, Stopped };
     RecordOutcome record(const Outcome& o);
-    RecordOutcome recordOnce(const Outcome& o);
     db::Params bindsFor(const db::Recordset& list, qsizetype row, QString* shown, QString* error);
 
     EngineConfig cfg_;
@@ -137,7 +136,6 @@ private:
     QDateTime lastProgress_;
     bool oracle_ = false, stop_ = false, paused_ = false, listQueried_ = false;
     int failure_ = ExitDone;
-    RecordOutcome record_ = Recorded;   // of the last result
     EngineCounts counts_;
     QStringList notes_;
     QString currentSchema_;

@@ -69,6 +69,7 @@ TEST(StatementCache, KeptStatementsRunAgainAndANewSessionPreparesAnew)
 
         // Off: nothing is kept.
         cn.setStatementCache(0);
+        EXPECT_EQ(cn.cachedStatements(), 0);
         EXPECT_EQ(column(cn.execute(sel, {num(1)}), 1), QStringList({"v1"}));
         EXPECT_EQ(cn.cachedStatements(), 0);
     }
