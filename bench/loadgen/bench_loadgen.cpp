@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -129,7 +130,8 @@ struct RunFigures {
     double targetSeconds = 0;  // the statements' own run times as kestrun measured them, all processes
 };
 
-RunFigures replay(const QString& dir, const QString& repTemplate, const QStringList& targets, int procs, int statements)
+RunFigures replay(const QString& dir, const QString& kestrun, const QString& repTemplate, const QStringList& targets, int procs,
+                  int statements)
 {
     const QString run = QDir(dir).filePath(QStringLiteral("run%1").arg(procs));
     QDir(run).removeRecursively();
@@ -150,7 +152,7 @@ RunFigures replay(const QString& dir, const QString& repTemplate, const QStringL
     wall.start();
     for (int n = 1; n <= procs; ++n) {
         QString err;
-        if (!app::launch(ZV_KESTRUN_PATH, {QString::number(n), "2"}, loadgen::windowTitle(n, false),
+        if (!app::launch(kestrun, {QString::number(n), "2"}, loadgen::windowTitle(n, false),
                          {"KESTRUN_TEMP=" + temp, "QT_QPA_PLATFORM=offscreen"}, &err)) {
             std::fprintf(stderr, "start %d: %s\n", n, qPrintable(err));
             std::exit(2);
@@ -256,16 +258,28 @@ int main(int argc, char** argv)
     }
     std::fflush(stdout);
 
-    QMap<int, double> best;
+    // ZV_BENCH_KESTRUN_BEFORE: another build's kestrun (e.g. a copy of the one before a change), run in
+    // turn with this build's under the same load.
+    const QString before = qEnvironmentVariable("ZV_BENCH_KESTRUN_BEFORE");
+    if (!before.isEmpty() && !QFileInfo(before).isExecutable()) {
+        std::fprintf(stderr, "ZV_BENCH_KESTRUN_BEFORE: %s is not a program\n", qPrintable(before));
+        return 2;
+    }
+    QMap<int, double> best, bestBefore;
     for (int procs : counts) {
         for (int r = 0; r < runs; ++r) {
-            const RunFigures f = replay(dir.path(), repTemplate, targets, procs, statements);
-            const double rate = f.results / f.runSeconds;
-            std::printf("kestrun x%d run %d: %.3f s running (%.0f statements/s), %.3f s from start to FINISHED (%.0f statements/s), "
-                        "%.0f us per statement on the target\n",
-                        procs, r + 1, f.runSeconds, rate, f.wallSeconds, statements / f.wallSeconds, f.targetSeconds * 1e6 / statements);
-            std::fflush(stdout);
-            best[procs] = qMax(best.value(procs), rate);
+            for (const QString& which : before.isEmpty() ? QStringList{ZV_KESTRUN_PATH} : QStringList{ZV_KESTRUN_PATH, before}) {
+                const bool isBefore = which == before;
+                const RunFigures f = replay(dir.path(), which, repTemplate, targets, procs, statements);
+                const double rate = f.results / f.runSeconds;
+                std::printf("kestrun%s x%d run %d: %.3f s running (%.0f statements/s), %.3f s from start to FINISHED "
+                            "(%.0f statements/s), %.0f us per statement on the target\n",
+                            isBefore ? " before" : "", procs, r + 1, f.runSeconds, rate, f.wallSeconds, statements / f.wallSeconds,
+                            f.targetSeconds * 1e6 / statements);
+                std::fflush(stdout);
+                QMap<int, double>& b = isBefore ? bestBefore : best;
+                b[procs] = qMax(b.value(procs), rate);
+            }
         }
     }
 
@@ -278,6 +292,13 @@ int main(int argc, char** argv)
         std::printf("kestrun x%d best: %.0f statements/s", procs, rate);
         if (one > 0) std::printf(", efficiency %.2f (rate / (%d x rate(1)))", rate / (procs * one), procs);
         std::printf("\n");
+    }
+    const double oneBefore = bestBefore.value(1);
+    for (int procs : before.isEmpty() ? QList<int>() : counts) {
+        const double rate = bestBefore[procs];
+        std::printf("kestrun before x%d best: %.0f statements/s", procs, rate);
+        if (oneBefore > 0) std::printf(", efficiency %.2f", rate / (procs * oneBefore));
+        std::printf(", after / before %.2f\n", best[procs] / rate);
     }
     if (one > 0)
         std::printf("one process per statement / shell per statement: %.2f (%.1f us / %.1f us)\n", shellRate / one, 1e6 / one,

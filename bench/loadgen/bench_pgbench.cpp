@@ -1,10 +1,13 @@
 // kestrun replaying a PostgreSQL repository of 20,000 statements (lookups with one to three binds, ranges
 // with aggregates, joins, a little DML) against 200,000-row PostgreSQL targets, with 1, 2, 4 and 8
-// processes; against pgbench running the same statements with the same bind values (a custom script, each
-// client its own partition) with the same number of clients, in the same run, on a throwaway cluster of
-// the loopback address. Prints statements per second (best of ZV_BENCH_RUNS, default 3), the efficiency
-// rate(N) / (N x rate(1)) of both, kestrun's rate against pgbench's, and where one result's time goes
-// (server time by pg_stat_statements: the target statement, the repository writes, the commit).
+// processes; against pgbench with the same number of clients (custom scripts, each client its own
+// partition), in the same run, on a throwaway cluster of the loopback address: the same statements with
+// the same bind values (statements only), and the same statements each followed by the repository writes
+// kestrun makes for its result and a commit (same work). Prints statements per second (best of
+// ZV_BENCH_RUNS, default 3), the efficiency rate(N) / (N x rate(1)) of each, kestrun's rate against both
+// anchors, and where one result's time goes (server time and statements by pg_stat_statements: the target
+// statement, the repository writes, the commit). ZV_BENCH_KESTRUN_BEFORE names another build's kestrun,
+// run in turn with this build's.
 //   bench_pgbench [statements] [rows] [process counts, e.g. 1,2,4,8]
 #include "app/Launcher.h"
 #include "db/OdbcConnection.h"
@@ -17,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -123,6 +127,7 @@ qint64 count(db::OdbcConnection& cn, const QString& sql)
 
 struct Breakdown {
     double targetUs = 0, repoWriteUs = 0, commitUs = 0, otherRepoUs = 0;   // server time per result
+    double targetCalls = 0, repoCalls = 0;   // statements the server ran per result (BEGIN, SAVEPOINT, COMMIT included)
     double clientTargetUs = 0;                                              // target time as kestrun measured it
 };
 
@@ -132,7 +137,7 @@ struct RunFigures {
     Breakdown b;
 };
 
-RunFigures replay(Setup& s, const QString& dir, int procs, int statements, int runNo)
+RunFigures replay(Setup& s, const QString& dir, const QString& kestrun, int procs, int statements, int runNo)
 {
     resetRepository(s);
     const QString run = QDir(dir).filePath(QStringLiteral("run%1_%2").arg(procs).arg(runNo));
@@ -169,7 +174,7 @@ RunFigures replay(Setup& s, const QString& dir, int procs, int statements, int r
     wall.start();
     for (int n = 1; n <= procs; ++n) {
         QString err;
-        if (!app::launch(ZV_KESTRUN_PATH, {QString::number(n), "2"}, loadgen::windowTitle(n, false),
+        if (!app::launch(kestrun, {QString::number(n), "2"}, loadgen::windowTitle(n, false),
                          {"KESTRUN_TEMP=" + temp, "QT_QPA_PLATFORM=offscreen"}, &err))
             die(QStringLiteral("start %1").arg(n), err);
     }
@@ -214,10 +219,17 @@ RunFigures replay(Setup& s, const QString& dir, int procs, int statements, int r
     const double per = 1000.0 / statements;
     f.b.targetUs = serverMs("R.ROLNAME = 'app' AND S.QUERY NOT IN ('BEGIN', 'COMMIT', 'ROLLBACK')") * per;
     f.b.repoWriteUs = serverMs("R.ROLNAME = 'zvrep' AND (S.QUERY ILIKE 'UPDATE ZVREP.QXM$SQL %' "
-                               "OR S.QUERY ILIKE 'INSERT INTO ZVREP.QXM$SQL_RUN %')") * per;
+                               "OR S.QUERY ILIKE '%INSERT INTO ZVREP.QXM$SQL_RUN %')") * per;
     f.b.commitUs = serverMs("R.ROLNAME = 'zvrep' AND S.QUERY = 'COMMIT'") * per;
+    auto calls = [&](const QString& role) {
+        auto rs = admin.execute("SELECT COALESCE(SUM(S.CALLS), 0) FROM PG_STAT_STATEMENTS S JOIN PG_ROLES R ON R.OID = S.USERID "
+                                "WHERE R.ROLNAME = '" + role + "'");
+        return rs && !rs->eof() ? rs->value(0).toDouble() / statements : 0.0;
+    };
+    f.b.targetCalls = calls("app");
+    f.b.repoCalls = calls("zvrep");
     f.b.otherRepoUs = serverMs("R.ROLNAME = 'zvrep' AND S.QUERY <> 'COMMIT' AND NOT (S.QUERY ILIKE 'UPDATE ZVREP.QXM$SQL %' "
-                               "OR S.QUERY ILIKE 'INSERT INTO ZVREP.QXM$SQL_RUN %')") * per;
+                               "OR S.QUERY ILIKE '%INSERT INTO ZVREP.QXM$SQL_RUN %')") * per;
 
     for (int n = 1; n <= procs; ++n) app::closeLaunched(loadgen::windowTitle(n, false));
     QElapsedTimer t;
@@ -262,7 +274,71 @@ QString pgbenchScript(const QList<Statement>& work, int procs)
     return out;
 }
 
-double pgbenchRate(Setup& s, const QString& script, int procs, int statements)
+// A text literal pgbench leaves alone: it reads every ':' followed by a name as a variable, so ':' goes as
+// an escape (E'\x3a').
+QString quoted(const QString& v)
+{
+    return QStringLiteral("E'") + QString(v)
+                                      .replace(u'\\', QStringLiteral("\\\\"))
+                                      .replace(u'\'', QStringLiteral("''"))
+                                      .replace(u':', QStringLiteral("\\x3a"))
+                                      .replace(u'\r', QStringLiteral("\\r"))
+                                      .replace(u'\n', QStringLiteral("\\n"))
+           + u'\'';
+}
+
+// pgbench doing what a kestrun process does per statement: the statement with its binds (DML rolled
+// back), then the result's repository writes as kestrun makes them: the QXM$SQL row updated unless this
+// run recorded it, its QXM$SQL_RUN row inserted with the same columns, one commit. Each client takes its
+// own partition, as a kestrun process does; the repository is the same cluster's, as in the replay.
+QString sameWorkScript(const QList<Statement>& work, int procs, qsizetype from, qsizetype to)
+{
+    const QString startId = QStringLiteral("240101-120000"), stamp = QStringLiteral("240101-120001");
+    QString out;
+    for (int k = 0; k < procs; ++k) {
+        out += QStringLiteral("\\if :client_id = %1\n").arg(k);
+        const QString client = quoted(startId + u'/' + QString::number(k + 1));
+        for (qsizetype i = from + k; i < to; i += procs) {
+            const Statement& st = work[i];
+            const QString statement = pgbenchScript({st}, 1).section(u'\n', 1).section(QStringLiteral("\\endif"), 0, 0);
+            out += statement;
+            const QString cap = captureOf(int(i + 1)), sqlId = QStringLiteral("s%1").arg(i + 1, 5, 10, QChar(u'0'));
+            const QString execId = quoted(stamp + u'=' + cap);
+            out += QStringLiteral("BEGIN;\n");
+            out += QStringLiteral("UPDATE ZVREP.QXM$SQL SET TOBE_TASK_NM = 'TT', TOBE_EXEC_NM = 'TE', TOBE_EXEC_DT = '%1', "
+                                  "TOBE_EXEC_RST = 'SUCCESS', TOBE_EXEC_DESC = NULL, EXEC_ID = %2, EXEC_TYPE = NULL, LG_NO = %3, "
+                                  "TM_STOP = '0/0/NA', CLIENT_ID = %4, TMP_VC1 = 'bench', TMP_VC2 = 'NO_PLAN' "
+                                  "WHERE CAPTURE_ID = %5 AND (CLIENT_ID IS NULL OR CLIENT_ID NOT LIKE '%6/%');\n")
+                       .arg(stamp, execId).arg(k + 1).arg(client, quoted(cap), startId);
+            QStringList binds;
+            for (qsizetype b = 0; b < st.binds.size(); ++b)
+                binds << QStringLiteral("%1/!/:B%1/!/%2/!/%3").arg(b + 1).arg(st.types[b], st.binds[b]);
+            const QString runCap = QStringLiteral("P1:TT:TE:REAL:%1:1:%2:%3:0:APP").arg(stamp, sqlId).arg(i + 1);
+            const QString sql = quoted(st.sql);
+            out += QStringLiteral("INSERT INTO ZVREP.QXM$SQL_RUN (PRJ_NM, TASK_NM, TASK_GB, EXEC_NM, SRC_GB, BASE_DT, SNAP_DT, LAST_UPD, "
+                                  "BF_TASK_NM, BF_EXEC_NM, INSTID, SQL_ID, PLAN_HASH_VALUE, CNO, BF_SQL_ID, BF_PLAN_HASH_VALUE, CMD, "
+                                  "MODULE, ACTION, DBUSER, BF_DBUSER, SQL_TEXT, SQL_FULLTEXT, SQL_LEN, EXECUTIONS, BUFGETS_PER_EXEC, "
+                                  "DISKS_PER_EXEC, ELAPTM_PER_EXEC, CPUTM_PER_EXEC, ROWS_PER_EXEC, ROWS_PROCESSED, CPU_TIME, "
+                                  "ELAPSED_TIME, BUFFER_GETS, DISK_READS, PARSE_CALLS, FETCHES, TM_STOP, LG_NO, CLIENT_ID, CAPTURE_ID, "
+                                  "EXEC_ID, EXEC_TYPE, EXEC_DESC, TMP_NUM1, TMP_VC1, TMP_VC2) VALUES ('P1', 'TT', 'TOBE', 'TE', "
+                                  "'REAL', '%1', '%2', '%2', 'T1', 'E1', '1', '%3', '%4', '0', '%3', '%4', %5, NULL, NULL, 'APP', "
+                                  "'APP', %6, %6, %7, 1, 0, 0, 250, 0, 1, 1, 0, 250, 0, 0, 0, 0, '0/0/NA', %8, %9, %10, %11, "
+                                  "NULL, 'SUCCESS', %8, %12, 'NO_PLAN');\n")
+                       .arg(startId, stamp, sqlId)
+                       .arg(i + 1)
+                       .arg(quoted(st.cmd), sql)
+                       .arg(st.sql.size())
+                       .arg(k + 1)
+                       .arg(client, quoted(runCap), execId, quoted(binds.join(QStringLiteral("\r\n"))));
+            out += QStringLiteral("COMMIT;\n");
+        }
+        out += QStringLiteral("\\endif\n");
+    }
+    return out;
+}
+
+// Seconds pgbench takes for one transaction per client of the script (its connection time left out).
+double pgbenchSeconds(Setup& s, const QString& script, int procs)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -280,7 +356,25 @@ double pgbenchRate(Setup& s, const QString& script, int procs, int statements)
     const auto m = QRegularExpression(R"(tps = ([0-9.]+) \(without initial connection time\))").match(out);
     if (!m.hasMatch()) die("pgbench output", out.right(2000));
     // -t 1: one transaction per client, each its partition; tps = clients / seconds
-    return m.captured(1).toDouble() * statements / procs;
+    return procs / m.captured(1).toDouble();
+}
+
+double pgbenchRate(Setup& s, const QString& script, int procs, int statements)
+{
+    return statements / pgbenchSeconds(s, script, procs);
+}
+
+// pgbench finds the line of each command of a script by counting from the start of the file, which takes
+// minutes for a script of 10,000 statements with their repository writes; the same-work scripts are
+// therefore blocks of kSameWorkBlock statements, run one after the other, their times added (the
+// parsing and connecting of each block are not timed by pgbench).
+constexpr qsizetype kSameWorkBlock = 500;
+
+double sameWorkRate(Setup& s, const QStringList& scripts, int procs, int statements)
+{
+    double seconds = 0;
+    for (const QString& script : scripts) seconds += pgbenchSeconds(s, script, procs);
+    return statements / seconds;
 }
 
 } // namespace
@@ -308,28 +402,57 @@ int main(int argc, char** argv)
     const QList<Statement> work = bench::workload(statements, rows, 50);
     buildTarget(s, rows);
     buildRepository(s, work);
+    // The same-work anchor writes the repository as the target's user.
+    if (!s.cluster.exec({"GRANT USAGE ON SCHEMA zvrep TO app", "GRANT SELECT, INSERT, UPDATE ON zvrep.qxm$sql, zvrep.qxm$sql_run TO app"},
+                        &why))
+        die("grant", why);
+    // ZV_BENCH_KESTRUN_BEFORE: another build's kestrun (e.g. a copy of the one before a change), run in
+    // turn with this build's, so both are measured on the same cluster under the same load.
+    const QString before = qEnvironmentVariable("ZV_BENCH_KESTRUN_BEFORE");
+    if (!before.isEmpty() && !QFileInfo(before).isExecutable()) die("ZV_BENCH_KESTRUN_BEFORE", before + " is not a program");
     QTemporaryDir dir;
     std::printf("cluster on 127.0.0.1:%d, %d statements, %d rows, best of %d%s\n", s.cluster.port(), statements, rows, runs,
                 qPrintable(settings.size() > 2 ? ", settings: " + settings.mid(2).join("; ") : QString()));
     std::fflush(stdout);
 
-    QMap<int, double> kBest, pBest;
-    QMap<int, RunFigures> kFig;
+    QMap<int, double> kBest, pBest, wBest, bBest;
+    QMap<int, RunFigures> kFig, bFig;
     for (int procs : counts) {
         const QString script = dir.filePath(QStringLiteral("work%1.sql").arg(procs));
-        {
-            QFile f(script);
-            if (!f.open(QIODevice::WriteOnly)) die(script, f.errorString());
-            f.write(pgbenchScript(work, procs).toUtf8());
+        QList<std::pair<QString, QString>> files{{script, pgbenchScript(work, procs)}};
+        QStringList sameWork;
+        const qsizetype block = qMax<qsizetype>(procs, kSameWorkBlock / procs * procs);
+        for (qsizetype from = 0; from < work.size(); from += block) {
+            sameWork << dir.filePath(QStringLiteral("same%1_%2.sql").arg(procs).arg(from / block));
+            files.append({sameWork.last(), sameWorkScript(work, procs, from, qMin(work.size(), from + block))});
+        }
+        for (const auto& [file, text] : files) {
+            QFile f(file);
+            if (!f.open(QIODevice::WriteOnly)) die(file, f.errorString());
+            f.write(text.toUtf8());
         }
         for (int r = 0; r < runs; ++r) {
             const double pr = pgbenchRate(s, script, procs, statements);
-            const RunFigures f = replay(s, dir.path(), procs, statements, r + 1);
+            resetRepository(s);
+            const double wr = sameWorkRate(s, sameWork, procs, statements);
+            const RunFigures f = replay(s, dir.path(), ZV_KESTRUN_PATH, procs, statements, r + 1);
             const double kr = f.results / f.runSeconds;
-            std::printf("N=%d run %d: pgbench %.0f statements/s, kestrun %.0f statements/s (%.3f s running)\n", procs, r + 1, pr, kr,
-                        f.runSeconds);
+            std::printf("N=%d run %d: pgbench %.0f statements/s, pgbench same work %.0f statements/s, kestrun %.0f statements/s "
+                        "(%.3f s running)",
+                        procs, r + 1, pr, wr, kr, f.runSeconds);
+            if (!before.isEmpty()) {
+                const RunFigures b = replay(s, dir.path(), before, procs, statements, r + 1);
+                const double br = b.results / b.runSeconds;
+                std::printf(", kestrun before %.0f statements/s", br);
+                if (br > bBest.value(procs)) {
+                    bBest[procs] = br;
+                    bFig[procs] = b;
+                }
+            }
+            std::printf("\n");
             std::fflush(stdout);
             pBest[procs] = qMax(pBest.value(procs), pr);
+            wBest[procs] = qMax(wBest.value(procs), wr);
             if (kr > kBest.value(procs)) {
                 kBest[procs] = kr;
                 kFig[procs] = f;
@@ -338,25 +461,41 @@ int main(int argc, char** argv)
     }
 
     std::printf("\ncores: %d\n\n", QThread::idealThreadCount());
-    std::printf("| N | kestrun statements/s | pgbench statements/s | kestrun efficiency | pgbench efficiency | kestrun / pgbench |\n");
-    std::printf("| --- | --- | --- | --- | --- | --- |\n");
+    auto eff = [](const QMap<int, double>& best, int procs) {
+        const double one = best.value(1);
+        return one > 0 && best.value(procs) > 0 ? QString::number(best.value(procs) / (procs * one), 'f', 2) : QStringLiteral("-");
+    };
+    std::printf("| N | kestrun statements/s |%s pgbench statements only | pgbench same work | kestrun / statements only | "
+                "kestrun / same work |%s kestrun efficiency |%s pgbench statements-only efficiency | pgbench same-work efficiency |\n",
+                before.isEmpty() ? "" : " kestrun before statements/s |", before.isEmpty() ? "" : " before / same work |",
+                before.isEmpty() ? "" : " before efficiency |");
+    std::printf("| --- | --- |%s --- | --- | --- | --- |%s --- |%s --- | --- |\n", before.isEmpty() ? "" : " --- |",
+                before.isEmpty() ? "" : " --- |", before.isEmpty() ? "" : " --- |");
     for (int procs : counts) {
-        const double k1 = kBest.value(1), p1 = pBest.value(1);
-        std::printf("| %d | %.0f | %.0f | %s | %s | %.2f |\n", procs, kBest[procs], pBest[procs],
-                    k1 > 0 ? qPrintable(QString::number(kBest[procs] / (procs * k1), 'f', 2)) : "-",
-                    p1 > 0 ? qPrintable(QString::number(pBest[procs] / (procs * p1), 'f', 2)) : "-", kBest[procs] / pBest[procs]);
+        std::printf("| %d | %.0f |", procs, kBest[procs]);
+        if (!before.isEmpty()) std::printf(" %.0f |", bBest[procs]);
+        std::printf(" %.0f | %.0f | %.2f | %.2f |", pBest[procs], wBest[procs], kBest[procs] / pBest[procs], kBest[procs] / wBest[procs]);
+        if (!before.isEmpty()) std::printf(" %.2f |", bBest[procs] / wBest[procs]);
+        std::printf(" %s |", qPrintable(eff(kBest, procs)));
+        if (!before.isEmpty()) std::printf(" %s |", qPrintable(eff(bBest, procs)));
+        std::printf(" %s | %s |\n", qPrintable(eff(pBest, procs)), qPrintable(eff(wBest, procs)));
     }
-    std::printf("\nWhere one result's time goes (best kestrun run; microseconds per result and process; server time from "
-                "pg_stat_statements):\n\n");
-    std::printf("| N | per result | target statement as timed by kestrun | target on the server | repository writes on the server "
-                "| commit on the server | other repository statements | rest: round trips, driver, client |\n");
-    std::printf("| --- | --- | --- | --- | --- | --- | --- | --- |\n");
-    for (int procs : counts) {
-        const RunFigures& f = kFig[procs];
-        const double per = procs * f.runSeconds * 1e6 / qMax<qint64>(1, f.results);
-        const double rest = per - f.b.clientTargetUs - f.b.repoWriteUs - f.b.commitUs - f.b.otherRepoUs;
-        std::printf("| %d | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f |\n", procs, per, f.b.clientTargetUs, f.b.targetUs,
-                    f.b.repoWriteUs, f.b.commitUs, f.b.otherRepoUs, rest);
-    }
+    auto breakdown = [&](const char* who, const QMap<int, RunFigures>& figs) {
+        std::printf("\nWhere one result's time goes (%s, best run; microseconds per result and process; server time and statements "
+                    "from pg_stat_statements):\n\n", who);
+        std::printf("| N | per result | target statement as timed by kestrun | target on the server | repository writes on the server "
+                    "| commit on the server | other repository statements | rest: round trips, driver, client "
+                    "| target statements per result | repository statements per result |\n");
+        std::printf("| --- | --- | --- | --- | --- | --- | --- | --- | --- | --- |\n");
+        for (int procs : counts) {
+            const RunFigures& f = figs[procs];
+            const double per = procs * f.runSeconds * 1e6 / qMax<qint64>(1, f.results);
+            const double rest = per - f.b.clientTargetUs - f.b.repoWriteUs - f.b.commitUs - f.b.otherRepoUs;
+            std::printf("| %d | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.0f | %.2f | %.2f |\n", procs, per, f.b.clientTargetUs,
+                        f.b.targetUs, f.b.repoWriteUs, f.b.commitUs, f.b.otherRepoUs, rest, f.b.targetCalls, f.b.repoCalls);
+        }
+    };
+    breakdown("kestrun", kFig);
+    if (!before.isEmpty()) breakdown("kestrun before", bFig);
     return 0;
 }

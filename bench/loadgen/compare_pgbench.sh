@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # kestrun with 1, 2, 4 and 8 processes replaying 20,000 statements from a PostgreSQL repository against
-# 200,000-row PostgreSQL targets, against pgbench running the same statements with the same binds and
-# the same number of clients, on a throwaway cluster of the loopback address; best of ZV_BENCH_RUNS
-# (default 3). The machine's load is printed before and after: other work skews the rates.
+# 200,000-row PostgreSQL targets, against pgbench with the same number of clients on a throwaway cluster
+# of the loopback address: the same statements with the same binds (statements only), and the same
+# statements each followed by the repository writes of its result and a commit (same work); best of
+# ZV_BENCH_RUNS (default 3). ZV_BENCH_KESTRUN_BEFORE=<kestrun of another build> measures that one too,
+# in turn. The machine's load is printed before and after: other work skews the rates.
 #   bash bench/loadgen/compare_pgbench.sh [build-dir] [statements] [rows] [process counts]
 set -euo pipefail
 cd "$(dirname "$0")/../.."

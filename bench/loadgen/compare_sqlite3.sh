@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # kestrun with 1, 2, 4 and 8 processes replaying 10,000 statements against 200,000-row SQLite targets,
 # against the sqlite3 shell running them with literal binds; best of ZV_BENCH_RUNS (default 3).
+# ZV_BENCH_KESTRUN_BEFORE=<kestrun of another build> measures that one too, in turn.
 # The machine's load is printed before and after: other work skews the rates.
 #   bash bench/loadgen/compare_sqlite3.sh [build-dir] [statements] [rows] [process counts]
 set -euo pipefail

@@ -92,6 +92,18 @@ public:
     virtual bool executeBlockAsync(const QString& sql, const QList<Params>& rows);
     const RowOutcomes& blockOutcome() const { return block_; }
 
+    // Statements with parameters kept prepared by their text, up to this many texts (0, the default:
+    // each statement is prepared, run and freed). A kept statement runs again with new values without
+    // being prepared again; one that fails is dropped and prepared anew the next time, and a new session
+    // (open()) starts with none. For a run of many short statements of few texts (the replay).
+    virtual void setStatementCache(int texts) { cacheTexts_ = texts; }
+    int statementCache() const { return cacheTexts_; }
+    // Off: a driver that guards every statement of a transaction with a savepoint of its own (psqlODBC)
+    // is asked at the next open() not to, so a failed statement undoes its whole transaction (for callers
+    // that roll back on any failure anyway). Drivers without such savepoints are not affected.
+    virtual void setStatementSavepoints(bool on) { savepoints_ = on; }
+    bool statementSavepoints() const { return savepoints_; }
+
     // Read by every later statement of this connection; test doubles keep what they were given.
     virtual void setFetchLimits(const FetchLimits& limits) { limits_ = limits; }
     const FetchLimits& fetchLimits() const { return limits_; }
@@ -111,6 +123,8 @@ protected:
     QList<Error> errors_;
     RowOutcomes block_;
     FetchLimits limits_;
+    int cacheTexts_ = 0;
+    bool savepoints_ = true;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

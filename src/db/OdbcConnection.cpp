@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QMetaObject>
 #include <QStringEncoder>
 #include <QTimer>
@@ -185,6 +186,15 @@ struct OdbcConnection::Worker {
     bool getInBlock = false;   // ... and rows of a block, after SQLSetPos
     FetchLimits limits;   // of the statement being run
     QString dbms;         // SQL_DBMS_NAME after connect
+    QString driver;       // SQL_DRIVER_NAME after connect
+    // Statements kept prepared by their text (setStatementCache), with when each was last used
+    struct Kept {
+        SQLHSTMT st = SQL_NULL_HSTMT;
+        quint64 used = 0;
+    };
+    QHash<QString, Kept> kept;
+    quint64 uses = 0;
+    std::atomic<int> keepTexts{0};
 
     // The running statement, for SQLCancel from the GUI thread
     std::mutex stmtMutex;
@@ -254,7 +264,22 @@ struct OdbcConnection::Worker {
         return done.get();
     }
 
-    QList<Error> connect(const OdbcTarget& t)
+    // Connects; a psqlODBC session asked to go without statement savepoints is opened again with the
+    // driver's own option for that (rollback level 1: the transaction), unless the text sets it itself.
+    QList<Error> connect(const OdbcTarget& t, bool savepoints)
+    {
+        QList<Error> e = connectOnce(t);
+        if (!e.isEmpty() || savepoints || !driver.startsWith(QLatin1String("psqlodbc"), Qt::CaseInsensitive)) return e;
+        bool given = false;
+        connectValue(parseConnectText(t.odbcText), QStringLiteral("Protocol"), &given);
+        if (given) return e;
+        OdbcTarget again = t;
+        if (!again.odbcText.endsWith(u';')) again.odbcText += u';';
+        again.odbcText += QStringLiteral("Protocol=7.4-1;");
+        return connectOnce(again);
+    }
+
+    QList<Error> connectOnce(const OdbcTarget& t)
     {
         disconnect();
         wide = t.wideText;
@@ -298,11 +323,12 @@ struct OdbcConnection::Worker {
         getBound = (gd & SQL_GD_BOUND) && (gd & SQL_GD_ANY_COLUMN);
         getInBlock = getBound && (gd & SQL_GD_BLOCK) && (ca & SQL_CA1_POS_POSITION) && setPos == SQL_TRUE;
         dbms.clear();
-        {
+        driver.clear();
+        for (auto [what, into] : {std::pair{SQLUSMALLINT(SQL_DBMS_NAME), &dbms}, std::pair{SQLUSMALLINT(SQL_DRIVER_NAME), &driver}}) {
             char name[256] = {};
             SQLSMALLINT len = 0;
-            if (ok(SQLGetInfo(dbc, SQL_DBMS_NAME, name, SQLSMALLINT(sizeof name), &len)))
-                dbms = QString::fromUtf8(name, qBound<int>(0, len, int(sizeof name) - 1));
+            if (ok(SQLGetInfo(dbc, what, name, SQLSMALLINT(sizeof name), &len)))
+                *into = QString::fromUtf8(name, qBound<int>(0, len, int(sizeof name) - 1));
         }
         if (t.dbType == QLatin1String("ORACLE")) {
             // Numbers come back as text with a '.', whatever territory NLS_LANG names.
@@ -316,8 +342,15 @@ struct OdbcConnection::Worker {
         return {};
     }
 
+    void dropKept()
+    {
+        for (const Kept& k : std::as_const(kept)) SQLFreeHandle(SQL_HANDLE_STMT, k.st);
+        kept.clear();
+    }
+
     void disconnect()
     {
+        dropKept();
         if (!dbc) return;
         // Work not committed is undone, as a closing session does.
         SQLEndTran(SQL_HANDLE_DBC, dbc, SQL_ROLLBACK);
@@ -782,7 +815,18 @@ OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Pa
         }
     }
     SQLHSTMT st = SQL_NULL_HSTMT;
-    if (!ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
+    const int keepNow = keepTexts.load();
+    if (keepNow <= 0 && !kept.isEmpty()) dropKept();
+    const int keep = params.isEmpty() ? 0 : keepNow;
+    bool prepared = false;
+    if (keep > 0) {
+        if (const auto it = kept.find(sql); it != kept.end()) {
+            st = it->st;
+            it->used = ++uses;
+            prepared = true;
+        }
+    }
+    if (!st && !ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
         o.errors = failure(SQL_HANDLE_DBC, dbc, wide, "SQLAllocHandle");
         return o;
     }
@@ -793,7 +837,7 @@ OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Pa
         running = st;
         stopped = cancelled;
     }
-    bool good = !stopped && bindAndExecute(st, sql, params, o);
+    bool good = !stopped && (prepared ? bindAndRun(st, params, o) : bindAndExecute(st, sql, params, o));
     if (stopped) o.errors = {{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")}};
     if (good) {
         SQLSMALLINT cols = 0;
@@ -811,13 +855,50 @@ OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Pa
         std::lock_guard<std::mutex> lock(stmtMutex);
         running = SQL_NULL_HSTMT;
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    if (keep > 0 && o.rs && o.errors.isEmpty()) {
+        // Kept for the next run of the text: the cursor closed, the columns and values of this run let go.
+        SQLFreeStmt(st, SQL_CLOSE);
+        SQLFreeStmt(st, SQL_UNBIND);
+        SQLFreeStmt(st, SQL_RESET_PARAMS);
+        SQLSetStmtAttr(st, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(SQLULEN(1)), 0);
+        SQLSetStmtAttr(st, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0);
+        SQLSetStmtAttr(st, SQL_ATTR_ROW_STATUS_PTR, nullptr, 0);
+        if (!prepared) {
+            while (kept.size() >= keep) {
+                auto oldest = kept.begin();
+                for (auto it = kept.begin(); it != kept.end(); ++it)
+                    if (it->used < oldest->used) oldest = it;
+                SQLFreeHandle(SQL_HANDLE_STMT, oldest->st);
+                kept.erase(oldest);
+            }
+            kept.insert(sql, {st, ++uses});
+        }
+    } else {
+        // A failed statement is prepared anew the next time.
+        if (prepared) kept.remove(sql);
+        SQLFreeHandle(SQL_HANDLE_STMT, st);
+    }
     if (!o.rs && o.errors.isEmpty()) o.errors = {{-1, QStringLiteral("The statement failed."), {}}};
     if (!o.rs) noteLost(o.errors);
     return o;
 }
 
 OdbcConnection::OdbcConnection(QObject* parent) : Connection(parent), w_(std::make_unique<Worker>()) {}
+
+void OdbcConnection::setStatementCache(int texts)
+{
+    Connection::setStatementCache(texts);
+    Worker* w = w_.get();
+    w->keepTexts = qMax(0, texts);
+    // Off lets the kept statements go before the next statement runs.
+    if (texts <= 0) w->post([w] { w->dropKept(); });
+}
+
+int OdbcConnection::cachedStatements() const
+{
+    Worker* w = w_.get();
+    return int(w->call([w] { return w->kept.size(); }));
+}
 
 OdbcConnection::~OdbcConnection()
 {
@@ -859,9 +940,11 @@ bool OdbcConnection::open(const QString& connectionString)
     // connections' workers may read the environment.
     inTrans_ = false;
     Worker* w = w_.get();
-    errors_ = w->call([w, t] { return w->connect(t); });
+    const bool savepoints = savepoints_;
+    errors_ = w->call([w, t, savepoints] { return w->connect(t, savepoints); });
     open_ = errors_.isEmpty();
     dbms_ = open_ ? w->call([w] { return w->dbms; }) : QString();
+    driver_ = open_ ? w->call([w] { return w->driver; }) : QString();
     return open_;
 }
 

@@ -62,6 +62,12 @@ public:
     void setParameterArrays(bool on) { arrays_ = on ? -1 : 0; }
     bool parameterArraysInUse() const { return arrays_ != 0; }
 
+    void setStatementCache(int texts) override;
+    // Statements kept prepared now (for tests)
+    int cachedStatements() const;
+    // SQL_DRIVER_NAME of the driver (the library's file name), read at open()
+    QString driverName() const { return driver_; }
+
     // "ORACLE", "TIBERO" or empty, from the provider of the last open()
     QString dbType() const { return dbType_; }
     // SQL_DBMS_NAME of the driver, read at open()
@@ -83,6 +89,7 @@ private:
     QString shown_;
     QString dbType_;
     QString dbms_;
+    QString driver_;
     bool open_ = false;
     bool executing_ = false;
     bool inTrans_ = false;

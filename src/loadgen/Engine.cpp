@@ -18,6 +18,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 constexpr qsizetype kBindBlock = 100;   // statements whose captured binds one read fetches
+constexpr int kKeptTexts = 64;          // statement texts a connection keeps prepared
 
 db::Param text(const QString& name, const QString& v) { return {name, db::ParamType::Text, v, 0}; }
 db::Param num(const QString& name, const QVariant& v) { return {name, db::ParamType::Number, v, 0}; }
@@ -224,6 +225,11 @@ QString Engine::nextStamp()
 db::ConnectionPtr Engine::openConn(const ConnItem& item, QString* error)
 {
     db::ConnectionPtr cn = make_();
+    // Every result is one short transaction of the same few statements: they are kept prepared, and a
+    // driver's savepoint around each statement would only add round trips (a failure rolls back the
+    // result's whole transaction anyway). A new session prepares them anew.
+    cn->setStatementSavepoints(false);
+    cn->setStatementCache(kKeptTexts);
     if (!cn->open(openText(item))) {
         if (error) *error = cn->errDescription();
         return nullptr;
@@ -524,8 +530,9 @@ int Engine::run()
             ++counts_.skipped;
             continue;
         }
-        runOne(*list, r);
+        const bool ran = runOne(*list, r);
         if (status_ == QLatin1String("UNLOAD")) return ExitTargetLost;
+        if (!ran) continue;   // stopped before its result was written: the loop ends at the stop
         ++counts_.done;
         log(QStringLiteral("RUNNED"), {}, false);
         const int sleep = cfg_.params.opt("SLEEP_TM_SQLRUN").toInt();
@@ -615,7 +622,7 @@ db::Params Engine::bindsFor(const db::Recordset& list, qsizetype row, QString* s
     return p;
 }
 
-void Engine::runOne(const db::Recordset& list, qsizetype row)
+bool Engine::runOne(const db::Recordset& list, qsizetype row)
 {
     auto col = [&](const char* name) {
         const int i = list.fieldIndex(QLatin1String(name));
@@ -642,19 +649,24 @@ void Engine::runOne(const db::Recordset& list, qsizetype row)
     QString bindErr;
     const db::Params binds = bindsFor(list, row, &o.bindsShown, &bindErr);
     if (!bindErr.isEmpty()) {
-        ++counts_.exeErr;
         o.rst = QLatin1String(repo::dom::RstError);
         o.desc = QStringLiteral("ERROR : ") + bindErr;
         o.snapDt = nextStamp();
-        record(o);
-        return;
+        const RecordOutcome rec = record(o);
+        if (rec == Recorded) ++counts_.exeErr;
+        return rec != Stopped;
     }
 
     // Run-as user and SQL profile (Oracle).
     if (oracle_) {
         const QString ruser = cfg_.params.opt("RUSER").isEmpty() ? col("AF_DBUSER") : cfg_.params.opt("RUSER");
         if (!ruser.isEmpty() && ruser != currentSchema_ && repo::isPlainIdentifier(ruser)) {
-            if (tgt_->execute(QStringLiteral("ALTER SESSION SET CURRENT_SCHEMA = ") + ruser)) currentSchema_ = ruser;
+            if (tgt_->execute(QStringLiteral("ALTER SESSION SET CURRENT_SCHEMA = ") + ruser)) {
+                currentSchema_ = ruser;
+                // A kept statement stays with the objects of the schema it was parsed in: they go.
+                tgt_->setStatementCache(0);
+                tgt_->setStatementCache(kKeptTexts);
+            }
         }
         if (cfg_.params.flag("USE_SP") && !col("SP").trimmed().isEmpty()) tgt_->execute(col("SP"));
     }
@@ -686,6 +698,7 @@ void Engine::runOne(const db::Recordset& list, qsizetype row)
     bool rerun = false;
     QString error;
     double firstUs = 0;
+    int exeErr = 0;   // counted once the result is recorded
     // The session was lost under the statement (a server restart): the same run once more on a new
     // session, so the loss is never taken as the statement's outcome; false when the run must end.
     auto onNewSession = [&] {
@@ -702,7 +715,7 @@ void Engine::runOne(const db::Recordset& list, qsizetype row)
         // DML runs in a transaction that is rolled back after it, never in autocommit.
         if (dml && !tgt_->beginTrans()) {
             if (isLost(*tgt_)) {
-                if (!onNewSession()) return;
+                if (!onNewSession()) return false;
                 --i;
                 continue;
             }
@@ -732,12 +745,12 @@ void Engine::runOne(const db::Recordset& list, qsizetype row)
             o.tmStop = QString::number(limitMs) + u'/' + QString::number(qint64(us / 1000)) + u'/' + limitWhy;
             o.elapsedUs += us;
             ++o.execs;
-            ++counts_.exeErr;
+            ++exeErr;
             break;
         }
         if (!rs) {
             if (isLost(*tgt_)) {
-                if (!onNewSession()) return;
+                if (!onNewSession()) return false;
                 --i;
                 continue;
             }
@@ -769,11 +782,9 @@ void Engine::runOne(const db::Recordset& list, qsizetype row)
     }
     o.snapDt = nextStamp();
     if (!error.isEmpty()) {
-        ++counts_.err;
         o.rst = QLatin1String(repo::dom::RstError);
         o.desc = error.left(4000);
     } else {
-        ++counts_.ok;
         o.rst = QLatin1String(repo::dom::RstSuccess);
         o.desc = o.tmStop == QLatin1String("0/0/NA") ? QString() : QStringLiteral("Stopped early: ") + o.tmStop;
     }
@@ -830,10 +841,18 @@ void Engine::runOne(const db::Recordset& list, qsizetype row)
             tgt_->execute(QStringLiteral("DELETE FROM SYS.PLAN_TABLE$ WHERE STATEMENT_ID = ?"), {text("STATEMENT_ID", id)});
         }
     }
-    record(o);
+    // The outcome counts once it is in the repository: a refused result counts as not recorded, and one
+    // left unwritten by a stop counts as nothing, so a restart runs it.
+    const RecordOutcome rec = record(o);
+    if (rec == Recorded) {
+        counts_.exeErr += exeErr;
+        if (error.isEmpty()) ++counts_.ok;
+        else ++counts_.err;
+    }
+    return rec != Stopped;
 }
 
-bool Engine::record(const Outcome& o)
+Engine::RecordOutcome Engine::record(const Outcome& o)
 {
     const QStringList prj = cfg_.params.prjInfo;
     const QString tobeTask = prj.value(3), tobeExec = prj.value(4);
@@ -846,25 +865,70 @@ bool Engine::record(const Outcome& o)
     const QString desc = warm ? QLatin1String(repo::dom::WarmUpPrefix) + (o.desc.isEmpty() ? QString() : u' ' + o.desc) : o.desc;
     const QString like = startId_ + QStringLiteral("/%");
 
+    // The statement's row takes the result unless this run recorded it already (a restart, or the same
+    // statement twice in the list) ...
+    const QString update =
+        QStringLiteral("UPDATE ") + repo::qualified(owner_, QLatin1String(repo::tab::Sql))
+        + QStringLiteral(" SET TOBE_TASK_NM = ?, TOBE_EXEC_NM = ?, TOBE_EXEC_DT = ?, TOBE_EXEC_RST = ?, "
+                         "TOBE_EXEC_DESC = ?, EXEC_ID = ?, EXEC_TYPE = ?, LG_NO = ?, TM_STOP = ?, CLIENT_ID = ?, "
+                         "TMP_VC1 = ?, TMP_VC2 = ? WHERE CAPTURE_ID = ? AND (CLIENT_ID IS NULL OR CLIENT_ID NOT LIKE ?)");
+    const db::Params updateValues{
+        text("TOBE_TASK_NM", tobeTask), text("TOBE_EXEC_NM", tobeExec), text("TOBE_EXEC_DT", o.snapDt),
+        textOrNull("TOBE_EXEC_RST", rst), textOrNull("TOBE_EXEC_DESC", fitBytes(desc, kVc4000, QLatin1String(kCutMarker))),
+        text("EXEC_ID", execId), textOrNull("EXEC_TYPE", o.execType), num("LG_NO", cfg_.n), text("TM_STOP", o.tmStop),
+        text("CLIENT_ID", runTag()), textOrNull("TMP_VC1", cfg_.params.opt("RUN_DESC")), text("TMP_VC2", o.planKind),
+        text("CAPTURE_ID", o.captureId), text("LIKE", like)};
+    // ... and the run's own row is added.
+    const repo::StatementKey k{prj.value(0), tobeTask, tobeExec, o.srcGb, o.snapDt, o.instId,
+                               o.runSqlId.isEmpty() ? o.sqlId : o.runSqlId,
+                               o.runPhv.isEmpty() ? o.phv : o.runPhv, o.runCno.isEmpty() ? o.cno : o.runCno, o.dbUser};
+    const QString runCapture = repo::captureId(k);
+    const db::Params runValues{
+        text("PRJ_NM", prj.value(0)), text("TASK_NM", tobeTask), text("TASK_GB", QLatin1String(repo::dom::ToBe)),
+        text("EXEC_NM", tobeExec), text("SRC_GB", o.srcGb), text("BASE_DT", startId_), text("SNAP_DT", o.snapDt),
+        text("LAST_UPD", o.snapDt), text("BF_TASK_NM", prj.value(1)), text("BF_EXEC_NM", prj.value(2)),
+        textOrNull("INSTID", o.instId), text("SQL_ID", k.sqlId), textOrNull("PLAN_HASH_VALUE", k.planHashValue),
+        textOrNull("CNO", k.cno), text("BF_SQL_ID", o.sqlId), textOrNull("BF_PLAN_HASH_VALUE", o.phv),
+        text("CMD", o.cmd), textOrNull("MODULE", o.module), textOrNull("ACTION", o.action), text("DBUSER", o.dbUser),
+        text("BF_DBUSER", o.dbUser), text("SQL_TEXT", fitBytes(o.sqlText.left(kSqlTextBytes), kSqlTextBytes)),
+        {QStringLiteral("SQL_FULLTEXT"), db::ParamType::LongText, o.sqlText, 0}, num("SQL_LEN", o.sqlText.size()),
+        num("EXECUTIONS", o.execs), num("BUFGETS_PER_EXEC", o.bufferGets / execs),
+        num("DISKS_PER_EXEC", o.diskReads / execs), num("ELAPTM_PER_EXEC", o.elapsedUs / execs),
+        num("CPUTM_PER_EXEC", o.cpuUs / execs), num("ROWS_PER_EXEC", double(o.rows) / (o.haveStats ? execs : 1.0)),
+        num("ROWS_PROCESSED", o.rows), num("CPU_TIME", o.cpuUs), num("ELAPSED_TIME", o.elapsedUs),
+        num("BUFFER_GETS", o.bufferGets), num("DISK_READS", o.diskReads), num("PARSE_CALLS", o.parseCalls),
+        num("FETCHES", o.fetches), text("TM_STOP", o.tmStop), num("LG_NO", cfg_.n), text("CLIENT_ID", runTag()),
+        text("CAPTURE_ID", runCapture), text("EXEC_ID", execId), textOrNull("EXEC_TYPE", o.execType),
+        textOrNull("EXEC_DESC", fitBytes(o.rst + (o.desc.isEmpty() ? QString() : QStringLiteral(" : ") + o.desc),
+                                         kVc4000, QLatin1String(kCutMarker))),
+        num("TMP_NUM1", cfg_.n),
+        // Bind lines beyond the column are cut, and say so.
+        textOrNull("TMP_VC1", fitBytes(o.bindsShown, kVc4000, QLatin1String(kCutMarker))), text("TMP_VC2", o.planKind)};
+    QStringList runCols;
+    for (const db::Param& x : runValues) runCols << x.name;
+    const QString runTable = repo::qualified(owner_, QLatin1String(repo::tab::SqlRun)) + QStringLiteral(" (")
+                             + runCols.join(QStringLiteral(", ")) + QStringLiteral(") ");
+    const QString insert = QStringLiteral("INSERT INTO ") + runTable + QStringLiteral("VALUES (") + markers(int(runValues.size())) + u')';
+    // Where the repository takes both writes as one statement (PostgreSQL: the update as a data-changing
+    // WITH), a result is one call in autocommit: written and committed in one round trip, or not at all.
+    const QString both = QStringLiteral("WITH U AS (") + update + QStringLiteral(" RETURNING 1) INSERT INTO ") + runTable
+                         + QStringLiteral("SELECT ") + markers(int(runValues.size()))
+                         + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM U)");
+    const bool oneStatement = fromRepo && !warm && o.plan.isEmpty();
+
     int wait = cfg_.repoRetryMs;
     for (;;) {
-        bool good = rep_ && rep_->isOpen() && rep_->beginTrans();
-        bool already = false;
-        QList<db::Error> why = good || !rep_ ? QList<db::Error>() : rep_->errors();
-        if (good) {
+        bool good = false, already = false;
+        QList<db::Error> why;
+        if (oneStatement && rep_ && rep_->isOpen() && rep_->dbmsName().startsWith(QLatin1String("PostgreSQL"))) {
+            qint64 n = -1;
+            good = bool(rep_->execute(both, updateValues + runValues, &n));
+            if (!good) why = rep_->errors();
+            already = good && n == 0;
+        } else if ((good = rep_ && rep_->isOpen() && rep_->beginTrans())) {
             qint64 n = -1;
             if (fromRepo) {
-                good = bool(rep_->execute(
-                    QStringLiteral("UPDATE ") + repo::qualified(owner_, QLatin1String(repo::tab::Sql))
-                        + QStringLiteral(" SET TOBE_TASK_NM = ?, TOBE_EXEC_NM = ?, TOBE_EXEC_DT = ?, TOBE_EXEC_RST = ?, "
-                                         "TOBE_EXEC_DESC = ?, EXEC_ID = ?, EXEC_TYPE = ?, LG_NO = ?, TM_STOP = ?, CLIENT_ID = ?, "
-                                         "TMP_VC1 = ?, TMP_VC2 = ? WHERE CAPTURE_ID = ? AND (CLIENT_ID IS NULL OR CLIENT_ID NOT LIKE ?)"),
-                    {text("TOBE_TASK_NM", tobeTask), text("TOBE_EXEC_NM", tobeExec), text("TOBE_EXEC_DT", o.snapDt),
-                     textOrNull("TOBE_EXEC_RST", rst), textOrNull("TOBE_EXEC_DESC", fitBytes(desc, kVc4000, QLatin1String(kCutMarker))), text("EXEC_ID", execId),
-                     textOrNull("EXEC_TYPE", o.execType), num("LG_NO", cfg_.n), text("TM_STOP", o.tmStop),
-                     text("CLIENT_ID", runTag()), textOrNull("TMP_VC1", cfg_.params.opt("RUN_DESC")), text("TMP_VC2", o.planKind),
-                     text("CAPTURE_ID", o.captureId), text("LIKE", like)},
-                    &n));
+                good = bool(rep_->execute(update, updateValues, &n));
                 already = good && n == 0;
             } else {
                 // The runs of this statement by its link columns (indexed), then the one of this run.
@@ -881,37 +945,7 @@ bool Engine::record(const Outcome& o)
                 already = good && !rs->eof() && rs->value(0).toInt() > 0;
             }
             if (good && !already && !warm) {
-                const repo::StatementKey k{prj.value(0), tobeTask, tobeExec, o.srcGb, o.snapDt, o.instId,
-                                           o.runSqlId.isEmpty() ? o.sqlId : o.runSqlId,
-                                           o.runPhv.isEmpty() ? o.phv : o.runPhv, o.runCno.isEmpty() ? o.cno : o.runCno, o.dbUser};
-                const QString runCapture = repo::captureId(k);
-                const db::Params p{
-                    text("PRJ_NM", prj.value(0)), text("TASK_NM", tobeTask), text("TASK_GB", QLatin1String(repo::dom::ToBe)),
-                    text("EXEC_NM", tobeExec), text("SRC_GB", o.srcGb), text("BASE_DT", startId_), text("SNAP_DT", o.snapDt),
-                    text("LAST_UPD", o.snapDt), text("BF_TASK_NM", prj.value(1)), text("BF_EXEC_NM", prj.value(2)),
-                    textOrNull("INSTID", o.instId), text("SQL_ID", k.sqlId), textOrNull("PLAN_HASH_VALUE", k.planHashValue),
-                    textOrNull("CNO", k.cno), text("BF_SQL_ID", o.sqlId), textOrNull("BF_PLAN_HASH_VALUE", o.phv),
-                    text("CMD", o.cmd), textOrNull("MODULE", o.module), textOrNull("ACTION", o.action), text("DBUSER", o.dbUser),
-                    text("BF_DBUSER", o.dbUser), text("SQL_TEXT", fitBytes(o.sqlText.left(kSqlTextBytes), kSqlTextBytes)),
-                    {QStringLiteral("SQL_FULLTEXT"), db::ParamType::LongText, o.sqlText, 0}, num("SQL_LEN", o.sqlText.size()),
-                    num("EXECUTIONS", o.execs), num("BUFGETS_PER_EXEC", o.bufferGets / execs),
-                    num("DISKS_PER_EXEC", o.diskReads / execs), num("ELAPTM_PER_EXEC", o.elapsedUs / execs),
-                    num("CPUTM_PER_EXEC", o.cpuUs / execs), num("ROWS_PER_EXEC", double(o.rows) / (o.haveStats ? execs : 1.0)),
-                    num("ROWS_PROCESSED", o.rows), num("CPU_TIME", o.cpuUs), num("ELAPSED_TIME", o.elapsedUs),
-                    num("BUFFER_GETS", o.bufferGets), num("DISK_READS", o.diskReads), num("PARSE_CALLS", o.parseCalls),
-                    num("FETCHES", o.fetches), text("TM_STOP", o.tmStop), num("LG_NO", cfg_.n), text("CLIENT_ID", runTag()),
-                    text("CAPTURE_ID", runCapture), text("EXEC_ID", execId), textOrNull("EXEC_TYPE", o.execType),
-                    textOrNull("EXEC_DESC", fitBytes(o.rst + (o.desc.isEmpty() ? QString() : QStringLiteral(" : ") + o.desc),
-                                                     kVc4000, QLatin1String(kCutMarker))),
-                    num("TMP_NUM1", cfg_.n),
-                    // Bind lines beyond the column are cut, and say so.
-                    textOrNull("TMP_VC1", fitBytes(o.bindsShown, kVc4000, QLatin1String(kCutMarker))), text("TMP_VC2", o.planKind)};
-                QStringList cols;
-                for (const db::Param& x : p) cols << x.name;
-                good = bool(rep_->execute(QStringLiteral("INSERT INTO ") + repo::qualified(owner_, QLatin1String(repo::tab::SqlRun))
-                                              + QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                                              + markers(int(p.size())) + u')',
-                                          p));
+                good = bool(rep_->execute(insert, runValues));
                 for (const auto& line : o.plan) {
                     if (!good) break;
                     db::Params lp{text("PRJ_NM", prj.value(0)), text("TASK_NM", tobeTask), text("TASK_GB", QLatin1String(repo::dom::ToBe)),
@@ -937,10 +971,12 @@ bool Engine::record(const Outcome& o)
                 if (!good) why = rep_->errors();
                 rep_->rollbackTrans();
             }
+        } else if (rep_) {
+            why = rep_->errors();
         }
         if (good) {
             if (already) notes_ << QStringLiteral("Already recorded by this run: ") + o.captureId;
-            return true;
+            return Recorded;
         }
         // Locked or lost: keep the outcome and try again; the target waits meanwhile. Anything else is a
         // refusal of this result: it is counted, the progress row says why, and the run goes on.
@@ -953,9 +989,9 @@ bool Engine::record(const Outcome& o)
                 QStringLiteral("ERROR : result of %1 not recorded : %2")
                     .arg(o.captureId, why.isEmpty() ? QStringLiteral("refused without a reason") : why.first().description),
                 true);
-            return false;
+            return Refused;
         }
-        if (stop_) return false;
+        if (stop_) return Stopped;
         waitMs(wait);
         wait = qMin(wait * 2, 5000);
         if (lost) {

@@ -117,8 +117,13 @@ private:
     bool waitForLists();
     QHash<QString, OutcomeKind> recordedBefore();
     QString endMessage() const;
-    void runOne(const db::Recordset& list, qsizetype row);
-    bool record(const Outcome& o);
+    // Runs one statement of the list and records its outcome; false when a stop came before the outcome
+    // was written (it is then not counted at all).
+    bool runOne(const db::Recordset& list, qsizetype row);
+    // Recorded (or found recorded by this run already), refused by the repository (counted as not
+    // recorded), or not written because the run was stopped while the repository was unreachable.
+    enum RecordOutcome { Recorded, Refused, Stopped };
+    RecordOutcome record(const Outcome& o);
     db::Params bindsFor(const db::Recordset& list, qsizetype row, QString* shown, QString* error);
 
     EngineConfig cfg_;

@@ -557,3 +557,33 @@ TEST(Engine, AParameterTextWithoutARunIdentifierOrPartitionCountIsRefused)
     Rig fine;
     EXPECT_EQ(paramProblem(fine.cfg.params), "");
 }
+
+// A statement counts once its result is in the repository: a result the repository refuses counts as
+// not recorded only (not also as run), and one still unwritten when the run is stopped while the
+// repository is out of reach counts as nothing, so that a restart runs it.
+TEST(Engine, AResultNotInTheRepositoryIsNotCountedAsRun)
+{
+    Rig refused;
+    refused.rep->onPattern("^INSERT INTO QXM\\.QXM\\$SQL_RUN").error(1400, "ORA-01400: cannot insert NULL into (\"QXM\".\"QXM$SQL_RUN\".\"SQL_ID\")");
+    Engine e(refused.cfg, refused.factory());
+    Watchdog dog(e, 5000);
+    EXPECT_EQ(e.connectAndRun(), ExitDone);
+    EXPECT_EQ(e.counts().ok, 0);
+    EXPECT_EQ(e.counts().err, 0);
+    EXPECT_EQ(e.counts().exeErr, 2);
+    EXPECT_EQ(e.counts().done, 2);
+
+    Rig gone;
+    gone.rep->onPattern("^INSERT INTO QXM\\.QXM\\$SQL_RUN").lost();
+    auto dead = std::make_shared<ScriptedConnection>();
+    dead->openFails = true;
+    QList<db::ConnectionPtr> made{gone.rep, gone.targets[0]};
+    int next = 0;
+    Engine e2(gone.cfg, [&]() -> db::ConnectionPtr { return made.value(next++, dead); });
+    Watchdog stop(e2, 200);
+    EXPECT_EQ(e2.connectAndRun(), ExitStopped);
+    EXPECT_EQ(e2.counts().done, 0);
+    EXPECT_EQ(e2.counts().ok, 0);
+    EXPECT_EQ(e2.counts().exeErr, 0);
+    EXPECT_EQ(gone.rep->commits(), 0);
+}

@@ -1,0 +1,155 @@
+#include "db/OdbcConnection.h"
+#include "PgCluster.h"
+#include "QtPrint.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+db::Param num(qint64 v) { return {QStringLiteral("N"), db::ParamType::Number, v, 0}; }
+db::Param text(const QString& v) { return {QStringLiteral("T"), db::ParamType::Text, v, 0}; }
+
+QStringList column(const db::RecordsetPtr& rs, int c = 0)
+{
+    QStringList out;
+    if (!rs) return {QStringLiteral("(failed)")};
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) out << rs->value(c);
+    return out;
+}
+
+} // namespace
+
+// Statements kept prepared by their text run again with new values and read results of any size; the
+// least recently used text goes when the cache is full, a failed one is prepared anew the next time, and
+// a new session keeps nothing of the old one's.
+TEST(StatementCache, KeptStatementsRunAgainAndANewSessionPreparesAnew)
+{
+    for (const char* mode : {"", "Wide Text=Yes;"}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir dir;
+        const QString cnText = QStringLiteral("Driver=SQLite3;Database=%1;%2").arg(dir.filePath("t.db"), QLatin1String(mode));
+        db::OdbcConnection cn;
+        ASSERT_TRUE(cn.open(cnText)) << qPrintable(cn.errDescription());
+        ASSERT_TRUE(cn.execute("CREATE TABLE t (id INTEGER PRIMARY KEY, v TEXT)"));
+        cn.setStatementCache(2);
+        const QString ins = "INSERT INTO t (id, v) VALUES (?, ?)";
+        const QString sel = "SELECT id, v FROM t WHERE id <= ? ORDER BY id";
+        const QString cnt = "SELECT COUNT(*) FROM t WHERE id > ?";
+        for (int i = 1; i <= 3; ++i) {
+            qint64 n = -1;
+            ASSERT_TRUE(cn.execute(ins, {num(i), text(QStringLiteral("v%1").arg(i))}, &n)) << qPrintable(cn.errDescription());
+            EXPECT_EQ(n, 1);
+        }
+        EXPECT_EQ(cn.cachedStatements(), 1);
+        EXPECT_EQ(column(cn.execute(sel, {num(3)}), 1), QStringList({"v1", "v2", "v3"}));
+        EXPECT_EQ(column(cn.execute(sel, {num(1)}), 1), QStringList({"v1"}));
+        EXPECT_EQ(cn.cachedStatements(), 2);
+        EXPECT_EQ(column(cn.execute(cnt, {num(0)})), QStringList({"3"}));
+        EXPECT_EQ(cn.cachedStatements(), 2) << "the least recently used text (the INSERT) goes";
+
+        // A failed run is not kept; a kept statement that fails is dropped.
+        EXPECT_FALSE(cn.execute(ins, {num(1), text("dup")}));
+        EXPECT_EQ(cn.cachedStatements(), 2);
+        EXPECT_TRUE(cn.execute(ins, {num(4), text("v4")})) << qPrintable(cn.errDescription());
+        EXPECT_EQ(cn.cachedStatements(), 2);
+        EXPECT_FALSE(cn.execute(ins, {num(4), text("again")}));
+        EXPECT_EQ(cn.cachedStatements(), 1);
+        EXPECT_TRUE(cn.execute(ins, {num(5), text("v5")})) << qPrintable(cn.errDescription());
+        EXPECT_EQ(column(cn.execute(cnt, {num(0)})), QStringList({"5"}));
+
+        // A new session prepares again.
+        cn.close();
+        EXPECT_EQ(cn.cachedStatements(), 0);
+        ASSERT_TRUE(cn.open(cnText)) << qPrintable(cn.errDescription());
+        EXPECT_EQ(cn.cachedStatements(), 0);
+        EXPECT_TRUE(cn.execute(ins, {num(6), text("v6")})) << qPrintable(cn.errDescription());
+        EXPECT_EQ(column(cn.execute(sel, {num(10)}), 1), QStringList({"v1", "v2", "v3", "v4", "v5", "v6"}));
+        EXPECT_EQ(cn.cachedStatements(), 2);
+
+        // Off: nothing is kept.
+        cn.setStatementCache(0);
+        EXPECT_EQ(cn.cachedStatements(), 0);
+        EXPECT_EQ(column(cn.execute(sel, {num(1)}), 1), QStringList({"v1"}));
+        EXPECT_EQ(cn.cachedStatements(), 0);
+    }
+}
+
+// ---- on a PostgreSQL server through psqlODBC
+
+class PgKept : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        cluster = new test::PgCluster;
+        QString why;
+        if (!cluster->start(&why)) {
+            startError = why;
+            return;
+        }
+        password = cluster->addLogin("zvuser", &why);
+        if (password.isEmpty()) startError = why;
+        else if (!cluster->exec({"CREATE TABLE zvuser.k (id INTEGER PRIMARY KEY, v VARCHAR(5))",
+                                 "INSERT INTO zvuser.k VALUES (1, 'a'), (2, 'b')", "GRANT ALL ON zvuser.k TO zvuser"},
+                                &why))
+            startError = why;
+    }
+    static void TearDownTestSuite()
+    {
+        delete cluster;
+        cluster = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(startError.isEmpty()) << qPrintable(startError); }
+    static bool login(db::OdbcConnection& cn) { return cn.open(cluster->odbcText() + ";UID=zvuser;PWD=" + password); }
+    // Statements the session has prepared on the server
+    static QString prepared(db::OdbcConnection& cn) { return column(cn.execute("SELECT COUNT(*) FROM pg_prepared_statements")).value(0); }
+
+    static test::PgCluster* cluster;
+    static QString startError, password;
+};
+test::PgCluster* PgKept::cluster = nullptr;
+QString PgKept::startError, PgKept::password;
+
+// A kept statement is prepared on the server once and run again from there; the session the server
+// ended takes its prepared statements with it, and the new session prepares the text again.
+TEST_F(PgKept, AKeptStatementIsPreparedOnceAndAgainAfterAReconnect)
+{
+    db::OdbcConnection cn;
+    cn.setStatementCache(8);
+    ASSERT_TRUE(login(cn)) << qPrintable(cn.errDescription());
+    const QString sel = "SELECT v FROM zvuser.k WHERE id = ?";
+    EXPECT_EQ(prepared(cn), "0");
+    for (const auto& [id, v] : {std::pair{1, "a"}, std::pair{2, "b"}, std::pair{1, "a"}})
+        EXPECT_EQ(column(cn.execute(sel, {num(id)})), QStringList({v})) << qPrintable(cn.errDescription());
+    EXPECT_EQ(prepared(cn), "1");
+    EXPECT_EQ(cn.cachedStatements(), 1);
+
+    QString why;
+    ASSERT_TRUE(cluster->restart(&why)) << qPrintable(why);
+    EXPECT_FALSE(cn.execute(sel, {num(1)}));
+    EXPECT_TRUE(db::isConnectionLost(cn.errors().value(0)) || cn.errors().size() > 1) << qPrintable(cn.errDescription());
+    EXPECT_EQ(cn.cachedStatements(), 0) << "a failed statement is not kept";
+    ASSERT_TRUE(login(cn)) << qPrintable(cn.errDescription());
+    EXPECT_EQ(prepared(cn), "0");
+    EXPECT_EQ(column(cn.execute(sel, {num(2)})), QStringList({"b"})) << qPrintable(cn.errDescription());
+    EXPECT_EQ(column(cn.execute(sel, {num(1)})), QStringList({"a"})) << qPrintable(cn.errDescription());
+    EXPECT_EQ(prepared(cn), "1");
+}
+
+// Without statement savepoints psqlODBC is opened with its option for that: a failed statement undoes
+// the whole transaction instead of only itself, and the server runs no SAVEPOINT around each statement.
+TEST_F(PgKept, WithoutStatementSavepointsAFailedStatementUndoesItsTransaction)
+{
+    for (const bool savepoints : {true, false}) {
+        SCOPED_TRACE(savepoints ? "savepoints" : "none");
+        db::OdbcConnection cn;
+        cn.setStatementSavepoints(savepoints);
+        ASSERT_TRUE(login(cn)) << qPrintable(cn.errDescription());
+        ASSERT_TRUE(cn.beginTrans());
+        EXPECT_TRUE(cn.execute("INSERT INTO zvuser.k VALUES (3, 'c')")) << qPrintable(cn.errDescription());
+        EXPECT_FALSE(cn.execute("INSERT INTO zvuser.k VALUES (1, 'dup')"));
+        cn.commitTrans();
+        EXPECT_EQ(column(cn.execute("SELECT COUNT(*) FROM zvuser.k WHERE id = 3")), QStringList({savepoints ? "1" : "0"}));
+        EXPECT_TRUE(cn.execute("DELETE FROM zvuser.k WHERE id = 3")) << qPrintable(cn.errDescription());
+    }
+}
