@@ -727,10 +727,8 @@ void frmCompare::s_TuneUpd()
     grid::FlexGrid* grid = fgSQLGrid;
     const db::ConnectionPtr cn = db::cns().rep;
     QString log;
-    bool began = false;
     // The common exit: the save ends here once it is past the first checks.
     auto finish = [&] {
-        if (began && cn && cn->inTransaction()) cn->rollbackTrans();
         if (!log.isEmpty()) {
             setOutText(CRLF + log + CRLF);
             mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
@@ -738,87 +736,68 @@ void frmCompare::s_TuneUpd()
         s_MousePoint(0);
         mv_TuneSaving = false;
     };
-    auto refuse = [&](const QString& message, QWidget* flash, bool focus) {
-        mdProc::s_Msg(message);
-        if (flash) mdProc::s_BlinkCtl(flash, 100, 0);
-        if (focus && flash) flash->setFocus();
-        finish();
-    };
 
     if (mv_TuneSaving) return;
-    if (grid->row() < 1 || grid->cols() < 5 || row.PRJ_NM.isEmpty()) {
-        mdProc::s_Msg(QStringLiteral("선택된 Row가 없습니다."));
-        return;
-    }
-    const int status = cbTStatus->currentIndex();
-    if (status <= 0) {
-        mdProc::s_Msg(QStringLiteral("튜닝 진행 상태를 변경하여주십시오."));
-        mdProc::s_BlinkCtl(cbTStatus, 100, 0);
-        return;
-    }
-    mv_TuneSaving = true;
-    const compare::TuneTypes types{chkTTHint->isChecked(), chkTTIndex->isChecked(), chkTTSP->isChecked(),
-                                   chkTTSQL->isChecked(),  chkTTStats->isChecked(), chkTTEtc->isChecked()};
-    if (status >= 7 && compare::tuneTypeText(types).isEmpty()) {
-        mdProc::s_BlinkCtl(chkTTHint, 100, 0);
-        mdProc::s_Msg(QStringLiteral("최소 1개이상의 Tuning Type을 선택해야합니다."));
-        return finish();
-    }
-    if (status >= 7) {
-        QString bare = txtTuneDesc->toPlainText();
-        bare.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QLatin1Char('\t')).remove(QLatin1Char(' '));
-        if (bare.isEmpty()) {
-            mdProc::s_Msg(QStringLiteral("\"Tuning Description\" 내용이 없습니다."));
-            mdProc::s_BlinkCtl2(txtTuneDesc, 100, 0);
-            return finish();
+    QLineEdit* const figureBoxes[8] = {txtElapTmE, txtCPUTmE, txtBuffGetsE, txtDiskReadsE,
+                                       txtElapTmB, txtCPUTmB, txtBuffGetsB, txtDiskReadsB};
+    compare::TuneCheckInput ci;
+    ci.rowSelected = grid->row() >= 1 && grid->cols() >= 5 && !row.PRJ_NM.isEmpty();
+    ci.status = cbTStatus->currentIndex();
+    ci.types = {chkTTHint->isChecked(), chkTTIndex->isChecked(), chkTTSP->isChecked(),
+                chkTTSQL->isChecked(),  chkTTStats->isChecked(), chkTTEtc->isChecked()};
+    ci.tuneDesc = txtTuneDesc->toPlainText();
+    ci.mkTab = txtMkTab->text();
+    ci.repOwner = g.gv_RepOwner;
+    ci.connected = cn && cn->isOpen();
+    ci.tableExists = [this](const QString& owner, const QString& table) {
+        mv_TabOwner = owner;
+        mv_TabNm = table;
+        return f_ChkTab(owner + QLatin1Char('.') + table);
+    };
+    ci.tuner = txtTunerNm->text();
+    for (int i = 0; i < 8; ++i) ci.figures[i] = figureBoxes[i]->text();
+    ci.connectionBusy = cn && (cn->isExecuting() || cn->inTransaction());
+    const int status = ci.status;
+    if (status >= 1 && ci.rowSelected) mv_TuneSaving = true;
+    const compare::TuneCheck chk = compare::checkTuneSave(ci);
+    if (chk.end != compare::TuneCheckEnd::Proceed) {
+        QWidget* control = nullptr;
+        switch (chk.control) {
+        case compare::TuneControl::Status: control = cbTStatus; break;
+        case compare::TuneControl::TuneTypeHint: control = chkTTHint; break;
+        case compare::TuneControl::TuneDesc: control = txtTuneDesc; break;
+        case compare::TuneControl::MkTab: control = txtMkTab; break;
+        case compare::TuneControl::Tuner: control = txtTunerNm; break;
+        case compare::TuneControl::Figure: control = figureBoxes[chk.figure]; break;
+        case compare::TuneControl::None: break;
         }
-    }
-    if (txtMkTab->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("튜닝 결과 Update 대상 테이블명을 입력해야 합니다."), txtMkTab, true);
-    const compare::TuneTarget target = compare::tuneTarget(txtMkTab->text(), g.gv_RepOwner);
-    if (!target.error.isEmpty()) return refuse(target.error, txtMkTab, true);
-    const QString repOwnerError = repo::checkIdentifier(QStringLiteral("Repository Owner"), g.gv_RepOwner.trimmed().toUpper());
-    if (!repOwnerError.isEmpty()) return refuse(repOwnerError, nullptr, false);
-    if (!cn || !cn->isOpen()) {
-        mv_TuneSaving = false;
-        cmdCnR1_Click();
-        return;
-    }
-    mv_TabOwner = target.owner;
-    mv_TabNm = target.table;
-    if (!f_ChkTab(target.owner + QLatin1Char('.') + target.table)) {
-        s_MousePoint(0);
-        return refuse(QStringLiteral("분석 대상 테이블( ") + target.owner + QLatin1Char('.') + target.table
-                          + QStringLiteral(" )을 먼저 생성해야 합니다.") + CRLF + CRLF
-                          + QStringLiteral("\"Get a script to create a SQL List Tab\" 버튼을 통해 분석 테이블 생성을 위한 스크립트를 얻을 수 있습니다."),
-                      nullptr, false);
-    }
-    if (status >= 2 && txtTunerNm->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("Tuner 명을 지정해야 합니다. (더블클릭시 기본값 호출)"), txtTunerNm, true);
-    // Figures the statements bind must be numbers.
-    compare::TuneSaveInput in;
-    {
-        struct Figure {
-            QLineEdit* box;
-            QString* out;
-            bool time;
+        auto flash = [&] {
+            if (control == txtTuneDesc) mdProc::s_BlinkCtl2(control, 100, 0);
+            else if (control) mdProc::s_BlinkCtl(control, 100, 0);
         };
-        const Figure figures[] = {{txtElapTmE, &in.elapT2, true},   {txtCPUTmE, &in.cpuT2, true},  {txtBuffGetsE, &in.buffT2, false},
-                                  {txtDiskReadsE, &in.diskT2, false}, {txtElapTmB, &in.afElap, true}, {txtCPUTmB, &in.afCpu, true},
-                                  {txtBuffGetsB, &in.afBuff, false}, {txtDiskReadsB, &in.afDisk, false}};
-        for (const Figure& f : figures) {
-            bool ok = true;
-            *f.out = f.time ? compare::msToMicros(f.box->text(), &ok) : compare::plainNumber(f.box->text(), &ok);
-            if (!ok)
-                return refuse(QStringLiteral("숫자 값을 입력해야 합니다. ( ") + f.box->text().trimmed() + QStringLiteral(" )"), f.box, true);
+        if (chk.flashFirst) flash();
+        if (!chk.message.isEmpty()) mdProc::s_Msg(chk.message);
+        if (!chk.flashFirst) flash();
+        if (chk.focus && control) control->setFocus();
+        if (chk.end == compare::TuneCheckEnd::CommonExit) return finish();
+        if (chk.end == compare::TuneCheckEnd::Login) {
+            mv_TuneSaving = false;
+            cmdCnR1_Click();
         }
+        return;
     }
-    // The save rolls back only what it begins: a busy connection or another open transaction refuses it.
-    if (cn->isExecuting() || cn->inTransaction())
-        return refuse(QStringLiteral("Repository 연결에서 다른 작업이 진행중입니다. 작업이 끝난 후 다시 수행하십시오."), nullptr, false);
 
-    in.owner = target.owner;
-    in.table = target.table;
+    compare::TuneSaveInput in;
+    in.elapT2 = chk.figureValues[0];
+    in.cpuT2 = chk.figureValues[1];
+    in.buffT2 = chk.figureValues[2];
+    in.diskT2 = chk.figureValues[3];
+    in.afElap = chk.figureValues[4];
+    in.afCpu = chk.figureValues[5];
+    in.afBuff = chk.figureValues[6];
+    in.afDisk = chk.figureValues[7];
+    in.owner = chk.owner;
+    in.table = chk.table;
     in.repOwner = g.gv_RepOwner.trimmed().toUpper();
     in.prjNm = row.PRJ_NM;
     in.bfSqlId = row.BF_SQL_ID;
@@ -830,7 +809,7 @@ void frmCompare::s_TuneUpd()
     in.execId = row.EXEC_ID;
     in.bfCaptureId = row.BF_CAPTURE_ID;
     in.status = status;
-    in.statusText = status >= 2 ? cbTStatus->currentText() : QString();
+    in.statusText = cbTStatus->currentText();
     in.sameSql = chkUpdSameSQL->isChecked();
     in.updSql = chkUpdSQL->isChecked();
     in.planStats = cmdToggleVal->text() == TO_SQL_STATS;
@@ -838,7 +817,7 @@ void frmCompare::s_TuneUpd()
     in.tunePhv = upperTrim(txtTunePHV);
     in.tuneExecs = upperTrim(txtTuneExecs);
     in.tuner = upperTrim(txtTunerNm);
-    in.tuneType = compare::tuneTypeText(types);
+    in.tuneType = compare::tuneTypeText(ci.types);
     const QDateTime now = QDateTime::currentDateTime();
     in.tuneDt = mdProc::f_DateToStamp(now);
     in.tuneFile = upperTrim(txtReportPath);
@@ -848,6 +827,8 @@ void frmCompare::s_TuneUpd()
         in.applyDept = upperTrim(txtApplyDept);
         in.applyDt = QStringLiteral("20") + mdProc::f_DateToStamp(now);
     }
+    in.planCheck = compare::tuneFlag(status, chkPlanCheck->isChecked());
+    in.tuneCheck = compare::tuneFlag(status, chkTuneChk->isChecked());
     const int savedRow = grid->row();
     auto gridCell = [&](int r, int c) { return c > 0 && c < grid->cols() && r >= 1 && r < grid->rows() ? grid->textMatrix(r, c) : QString(); };
     if (in.afCpu.isEmpty()) in.afCpu = gridCell(savedRow, row.col.AF_CPU_TM);
@@ -863,59 +844,19 @@ void frmCompare::s_TuneUpd()
 
     if (mdProc::s_Msg(compare::tuneConfirmText(in), app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return finish();
 
+    // From "In Progress" on the save writes both flags as "Y": the boxes show it as a tick of the user's
+    // would, their handlers marking the row's cells.
+    if (status >= 2)
+        for (QCheckBox* c : {chkPlanCheck, chkTuneChk})
+            if (!c->isChecked()) c->setChecked(true);
+
     s_MousePoint(11);
-    cn->errors().clear();
-    if (!cn->beginTrans()) {
-        const QString d = cn->errDescription();
+    const compare::TuneSaveResult result = compare::runTuneSave(*cn, in, &log);
+    if (!result.ok) {
         s_MousePoint(0);
-        mdProc::s_Msg(compare::tunePhaseErrorText(1, false, d));
+        mdProc::s_Msg(result.message(status));
         return finish();
     }
-    began = true;
-    auto failPhase = [&](int phase, bool finalRun, const QString& description) {
-        cn->rollbackTrans();
-        cn->errors().clear();
-        s_MousePoint(0);
-        mdProc::s_Msg(compare::tunePhaseErrorText(phase, finalRun, description));
-        finish();
-    };
-
-    // Phase 1: the short columns, for every row of the AS-IS SQL_ID and then for this row.
-    bool finalRun = !in.sameSql || status == 5 || status == 6;
-    for (;;) {
-        if (finalRun && status >= 2) {
-            for (QCheckBox* c : {chkPlanCheck, chkTuneChk}) {
-                if (c->isChecked()) continue;
-                c->setChecked(true);   // as the user's tick: its handler marks the row
-                if (c == chkPlanCheck) chkPlanCheck_Click();
-                else chkTuneChk_Click();
-            }
-        }
-        in.planCheck = chkPlanCheck->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-        in.tuneCheck = chkTuneChk->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-        const compare::TuneStatement st = compare::phase1Statement(in, finalRun);
-        db::Command cmd(cn, st.sql);
-        for (const db::Param& prm : st.params) cmd.createParameter(prm.name, prm.type, prm.size, prm.value);
-        log += st.shown + QStringLiteral(";") + CRLF + CRLF;
-        if (finalRun) log += compare::phase1Comment(in);
-        cn->errors().clear();
-        if (!cmd.execute() || !cn->errors().isEmpty()) {
-            const QString d = cn->errDescription();
-            return failPhase(1, finalRun, d.isEmpty() ? QStringLiteral("Unknown error") : d);
-        }
-        if (finalRun) break;
-        finalRun = true;
-    }
-    const compare::PhaseResult p2 = compare::runPhase2(*cn, in, &log);
-    if (!p2.ok) return failPhase(2, p2.finalRun, p2.error);
-    const compare::PhaseResult p3 = compare::runPhase3(*cn, in, &log);
-    if (!p3.ok) return failPhase(3, p3.finalRun, p3.error);
-    cn->errors().clear();
-    if (!cn->commitTrans()) {
-        const QString d = cn->errDescription();
-        return failPhase(0, true, d.isEmpty() ? QStringLiteral("Unknown error") : d);
-    }
-    began = false;
 
     // Grid refresh: the tuning cells of the rows the save wrote, then the saved row's own cells.
     const QString savedSqlId = row.BF_SQL_ID;
@@ -974,6 +915,6 @@ void frmCompare::s_TuneUpd()
                                compare::flagRuleA(in.tuneCheck, gridCell(savedRow, c.TUNE_STATUS), in.planCheck, grid::clButtonFace));
     }
     s_MousePoint(0);
-    mdProc::s_Msg(compare::tuneDoneText(status, p2.count, p3.count));
+    mdProc::s_Msg(result.message(status));
     finish();
 }
