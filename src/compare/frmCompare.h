@@ -60,8 +60,6 @@ public:
     bool mv_RowLoading = false;
     bool mv_TplReload = false;
     bool mv_ListFresh = false;   // the grid holds a list filled by the last list action
-    // Caches of the tuning makers, emptied at each load
-    QString mv_PtdTpl1, mv_PtdTpl2, mv_ProfFunc;
 
     // Connection line and analysis table
     QLabel* lblCnR1{};  QLineEdit* txtCnR1{};  QPushButton* cmdCnR1{};
@@ -230,21 +228,18 @@ public slots:
     bool f_PrjValidate(const QString& mode);
     bool f_ChkTab(const QString& table);
     compare::TableCheck chkTab(const QString& table);
-    QString f_GetMkBaseSQL(const QString& mode);
     void cmdMkTab_Click();
     void chkSOTab_Click();
     void chkSO_Click();
     // Row record
     void s_fgVar(const QString& mode);
     void s_SetStrVal(int row, const QString& mode);
-    void fgSQL_DblClick();
     // Action scripts
     void mnuCmpManual_Click();
     void mnuCompPlan_Click();
     void mnuCmpTop_Click();
     void cmdTest_Click();
-
-    // Filled by later work on this window; these do nothing yet.
+    // Analysis data, list, tuning save and menus
     void s_MkData();
     void s_GetList();
     void s_FtSel(bool quiet);
@@ -320,8 +315,6 @@ public:
     void txtPlanOC1_Click();
     void txtPlanNC1_Click();
     void s_PlanApplyFilter(const QString& side);
-    QString f_GetCompPlan(const QString& planText) const;
-    QString f_GetHashMD5(const QString& text) const;
     void cmdUltraCmp_Click();
     // Row script and view options
     void chkGetRowSQL_Click();
@@ -453,9 +446,8 @@ private:
     void resetAddCon(QTextEdit* box, const QString& file);
     void smallScreenHandOff(bool scriptOnly);
     void listPostProcess(bool scriptOnly);
-    void showLogin(const QString& role, const QString& frame, const QString& caption);
+    void showLogin(const QString& role);
     void setCover(bool on);
-    void showOnLog(const QString& text);
     QString addConPath(const QString& file) const;
     static int screenHeight();
     void installHooks();

@@ -597,27 +597,32 @@ QString frmCompare::f_GetTuneInfo(const QString& mode)
     if (rs->eof() || rs->fieldCount() < 28) return {};
 
     const int r = grid->row();
-    auto v = [&](int c) { return rs->isNull(c) ? QString() : rs->value(c); };
+    // The load's columns by name; a column the result lacks reads as empty.
+    auto isNull = [&](const char* name) {
+        const int c = rs->fieldIndex(QLatin1String(name));
+        return c < 0 || rs->isNull(c);
+    };
+    auto v = [&](const char* name) { return isNull(name) ? QString() : rs->value(rs->fieldIndex(QLatin1String(name))); };
     auto cell = [&](int col, const QString& text) {
         if (col > 0 && col < grid->cols() && r >= 1 && r < grid->rows()) grid->setTextMatrix(r, col, text);
     };
     const auto& col = row.col;
-    cell(col.ELAP_TIME_T2, v(1));
-    cell(col.CPU_TIME_T2, v(2));
-    cell(col.BUFF_GETS_T2, v(3));
-    cell(col.DISK_READS_T2, v(4));
-    cell(col.OTHER_XML_T2, v(5).left(20));
-    cell(col.TUNER, v(6));
-    cell(col.TUNE_DT, v(7));
-    setLineText(txtElapTmE, compare::microsToMs(v(1)));
-    setLineText(txtCPUTmE, compare::microsToMs(v(2)));
-    setLineText(txtBuffGetsE, v(3));
-    setLineText(txtDiskReadsE, v(4));
-    setBoxText(txtXML_T, v(5));
-    setLineText(txtTunerNm, v(6));
+    cell(col.ELAP_TIME_T2, v("ELAP_TIME_T2"));
+    cell(col.CPU_TIME_T2, v("CPU_TIME_T2"));
+    cell(col.BUFF_GETS_T2, v("BUFF_GETS_T2"));
+    cell(col.DISK_READS_T2, v("DISK_READS_T2"));
+    cell(col.OTHER_XML_T2, v("OTHER_XML_T2").left(20));
+    cell(col.TUNER, v("TUNER"));
+    cell(col.TUNE_DT, v("TUNE_DT"));
+    setLineText(txtElapTmE, compare::microsToMs(v("ELAP_TIME_T2")));
+    setLineText(txtCPUTmE, compare::microsToMs(v("CPU_TIME_T2")));
+    setLineText(txtBuffGetsE, v("BUFF_GETS_T2"));
+    setLineText(txtDiskReadsE, v("DISK_READS_T2"));
+    setBoxText(txtXML_T, v("OTHER_XML_T2"));
+    setLineText(txtTunerNm, v("TUNER"));
     // types
-    cell(col.TUNE_TYPE, v(8));
-    const compare::TuneTypes types = compare::tuneTypesOf(v(8));
+    cell(col.TUNE_TYPE, v("TUNE_TYPE"));
+    const compare::TuneTypes types = compare::tuneTypesOf(v("TUNE_TYPE"));
     chkTTHint->setChecked(types.hint);
     chkTTIndex->setChecked(types.index);
     chkTTSP->setChecked(types.profile);
@@ -625,34 +630,34 @@ QString frmCompare::f_GetTuneInfo(const QString& mode)
     chkTTStats->setChecked(types.stats);
     chkTTEtc->setChecked(types.etc);
     // status: entry 0, then the stored one; each change runs the list's handler
-    cell(col.TUNE_STATUS, v(9));
+    cell(col.TUNE_STATUS, v("TUNE_STATUS"));
     QStringList entries;
     for (int i = 0; i < cbTStatus->count(); ++i) entries << cbTStatus->itemText(i);
-    for (int target : {0, compare::tuneStatusIndex(entries, v(9))}) {
+    for (int target : {0, compare::tuneStatusIndex(entries, v("TUNE_STATUS"))}) {
         if (cbTStatus->currentIndex() == target || target >= cbTStatus->count()) continue;
         cbTStatus->setCurrentIndex(target);
         cbTStatus_Click();
     }
-    const compare::SplitDesc desc = compare::splitTuneDesc(v(12));
-    cell(col.TUNE_SQL, v(10).left(30));
-    cell(col.TUNE_PLAN, v(11).left(30));
+    const compare::SplitDesc desc = compare::splitTuneDesc(v("TUNE_DESC"));
+    cell(col.TUNE_SQL, v("TUNE_SQL").left(30));
+    cell(col.TUNE_PLAN, v("TUNE_PLAN").left(30));
     cell(col.TUNE_DESC, desc.description.left(30));
     cell(col.TEMP1, desc.spans);
-    cell(col.TUNE_FILE, v(13).left(30));
-    cell(col.WEB_URL, v(14).left(30));
-    setBoxText(txtTuneSQL, v(10));
-    setBoxText(txtTunePlan, v(11));
+    cell(col.TUNE_FILE, v("TUNE_FILE").left(30));
+    cell(col.WEB_URL, v("WEB_URL").left(30));
+    setBoxText(txtTuneSQL, v("TUNE_SQL"));
+    setBoxText(txtTunePlan, v("TUNE_PLAN"));
     setBoxText(txtTuneDesc, desc.description);
-    setLineText(txtReportPath, v(13));
-    if (!rs->isNull(14)) setLineText(txtWebURL, v(14));
+    setLineText(txtReportPath, v("TUNE_FILE"));
+    if (!isNull("WEB_URL")) setLineText(txtWebURL, v("WEB_URL"));
     if (!desc.spans.isEmpty()) compare::paintSpans(txtTuneSQL, desc.spans);
-    cell(col.APPLIER, v(15));
-    cell(col.APPLY_DEPT, v(16));
-    cell(col.APPLY_DT, v(17));
-    cell(col.APPLY_DESC, v(18));
-    setLineText(txtApplier, v(15));
-    setLineText(txtApplyDept, v(16));
-    setBoxText(txtApplyDesc, v(18));
+    cell(col.APPLIER, v("APPLIER"));
+    cell(col.APPLY_DEPT, v("APPLY_DEPT"));
+    cell(col.APPLY_DT, v("APPLY_DT"));
+    cell(col.APPLY_DESC, v("APPLY_DESC"));
+    setLineText(txtApplier, v("APPLIER"));
+    setLineText(txtApplyDept, v("APPLY_DEPT"));
+    setBoxText(txtApplyDesc, v("APPLY_DESC"));
     // flags from the grid cells, without their handlers' work
     auto flag = [&](int c) { return !(c > 0 && r >= 1 && r < grid->rows() && grid->textMatrix(r, c).startsWith(QLatin1Char('N'))); };
     const bool wasLoading = mv_RowLoading;
@@ -661,18 +666,18 @@ QString frmCompare::f_GetTuneInfo(const QString& mode)
     chkSamePlan->setChecked(flag(col.SAME_PLAN));
     chkTuneChk->setChecked(flag(col.TUNE_CHECK));
     mv_RowLoading = wasLoading;
-    cell(col.TUNE_SQLID, v(22));
-    cell(col.TUNE_PHV, v(23));
-    cell(col.TUNE_EXECS, v(24));
-    setLineText(txtTuneSQL_ID, v(22));
-    setLineText(txtTunePHV, v(23));
-    setLineText(txtTuneExecs, v(24));
-    cell(col.TUNE_BIND, v(25).left(30));
-    cell(col.REVISE_SQL, v(26).left(30));
-    cell(col.REVISE_BIND, v(27).left(30));
-    setBoxText(txtTuneBind, v(25));
-    setBoxText(txtReviseSQL, v(26));
-    setBoxText(txtReviseBind, v(27));
+    cell(col.TUNE_SQLID, v("TUNE_SQLID"));
+    cell(col.TUNE_PHV, v("TUNE_PHV"));
+    cell(col.TUNE_EXECS, v("TUNE_EXECS"));
+    setLineText(txtTuneSQL_ID, v("TUNE_SQLID"));
+    setLineText(txtTunePHV, v("TUNE_PHV"));
+    setLineText(txtTuneExecs, v("TUNE_EXECS"));
+    cell(col.TUNE_BIND, v("TUNE_BIND").left(30));
+    cell(col.REVISE_SQL, v("REVISE_SQL").left(30));
+    cell(col.REVISE_BIND, v("REVISE_BIND").left(30));
+    setBoxText(txtTuneBind, v("TUNE_BIND"));
+    setBoxText(txtReviseSQL, v("REVISE_SQL"));
+    setBoxText(txtReviseBind, v("REVISE_BIND"));
     return {};
 }
 
