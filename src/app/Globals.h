@@ -49,7 +49,7 @@ constexpr int PlanImageKeyRole = Qt::UserRole + 77;
 // and the text of the loaded row there. AS-IS fields begin with BF_, TO-BE fields with AF_.
 
 struct CmpRow {
-    // Values. These ten come first, in this order: callers set them by position.
+    // Values. These ten come first: the identity of the row (the child numbers as numbers).
     QString BF_SQL_ID, AF_SQL_ID, BF_PHV, AF_PHV, BF_DBUSER, AF_DBUSER;
     int BF_CNO = 0, AF_CNO = 0;   // child numbers, 16-bit
     QString BF_CAPTURE_ID, AF_CAPTURE_ID;

@@ -47,19 +47,16 @@ public:
     // repo::ProjectListHost
     QComboBox* projectCombo() override { return cbPrjNmR; }
 
-    // Window values
+    // Window values the tests read and set
     QString mv_ProfRunType = QStringLiteral("PLSQL_PROFILE_QXM");
-    int mv_LastWinState = 0;
     qint64 mv_ElapTicks = 0;
-    QString mv_PrjNmR, mv_TaskNmR, mv_ExecNmR, mv_SrcTypeR, mv_TaskNmT, mv_ExecNmT, mv_SrcTypeT;
-    QString mv_InnerTail, mv_OuterTail;
+    QString mv_PrjNmR, mv_TaskNmR, mv_TaskNmT, mv_ExecNmT;
     QString mv_TabOwner, mv_TabNm;
     QString mv_ListSQL, mv_RowSQLLog, mv_RowErrLog;
     QString mv_FtNm;
     bool mv_FtChanged = false;
     bool mv_RowLoading = false;
     bool mv_TplReload = false;
-    bool mv_ListFresh = false;   // the grid holds a list filled by the last list action
 
     // Connection line and analysis table
     QLabel* lblCnR1{};  QLineEdit* txtCnR1{};  QPushButton* cmdCnR1{};
@@ -175,7 +172,6 @@ public:
     QString outText() const;
     void setOutText(const QString& text);
 
-public slots:
     // Shell
     void Form_Load();
     void Form_Activate();
@@ -276,7 +272,6 @@ public slots:
     void optFtGB_Click(int index);
     void txtFtDesc_Click();
 
-public:
     // Row click, SQL text and the SQL pane
     // The grid's keys: arrows run the row click, Ctrl+C copies, Ctrl+F finds; a key code set to 0 is swallowed.
     void fgSQL_KeyDown(int& keyCode, int shift);
@@ -344,15 +339,6 @@ public:
     void tuneBox_Click(QWidget* box);
     // Right click: the shared text popup over the box.
     void tuneBox_MouseUp(QWidget* box, Qt::MouseButton button, const QPoint& globalPos);
-    // Entry checks and the save itself; the save's parts are in compare/TuneSave.
-    bool mv_SameSqlLock = false;      // the status 5/6 lock of "for alll same SQL"
-    bool mv_SameSqlSaved = false;     // its value when the lock was set
-    bool mv_TuneSaving = false;
-private:
-    void layoutTune();
-    void wireTune();
-    QObject* tuneEvents_ = nullptr;
-public:
 
     // Tuned-SQL editor and bulk revised-SQL update
     // A click on the tuned-SQL box: marked-up text (span or br elements) is shown again as coloured
@@ -362,7 +348,6 @@ public:
     void wireEditor();
 
     // Profile and patch scripts, .PTD files
-    QString mv_ProfTpl;   // the profile or patch template, built by the first OUT_STRING use
     // Script of one grid row: SINGLE shows it in the Log Monitor, any other mode writes its file.
     void s_MakeSQLProf(int row, const QString& mode);
     void s_AllMkProf();
@@ -413,20 +398,16 @@ public:
     void mnuLogFO_Click();
     // Connects the items of mnufgSQL, mnuCmdMkProf and mnuCmdMkPTD to the compare window, once.
     static void installGridPopup();
-
-public:
-    bool mv_FtCopying = false;
     // The function that gives the list's raw bind data as hexadecimal text; empty: RAWTOHEX. Another
     // database's name for it lets the list run there.
     QString listHexFunction;
 
-protected:
+private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
     frmCompare();
     void build();
     void buildTop();
@@ -467,6 +448,21 @@ private:
     bool inResize_ = false;
     bool loaded_ = false;
     QList<QWidget*> covered_;   // controls under txtDisable
+
+    // Window values of its own
+    int mv_LastWinState = 0;
+    QString mv_ExecNmR, mv_SrcTypeR, mv_SrcTypeT;
+    QString mv_InnerTail, mv_OuterTail;
+    bool mv_ListFresh = false;        // the grid holds a list filled by the last list action
+    bool mv_FtCopying = false;
+    QString mv_ProfTpl;   // the profile or patch template, built by the first OUT_STRING use
+    // Tuning panel and save; the save's parts are in compare/TuneSave.
+    void layoutTune();
+    void wireTune();
+    QObject* tuneEvents_ = nullptr;
+    bool mv_SameSqlLock = false;      // the status 5/6 lock of "for alll same SQL"
+    bool mv_SameSqlSaved = false;     // its value when the lock was set
+    bool mv_TuneSaving = false;
 };
 
 namespace compare {
