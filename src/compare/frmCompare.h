@@ -28,6 +28,7 @@ class QRadioButton;
 class QStatusBar;
 class QTextEdit;
 class QTimer;
+namespace compare { struct TuneCheck; struct TuneSaveInput; struct TuneTypes; }
 namespace grid { class FlexGrid; class FlexView; }
 
 // The Compare & Tuning manager: workload selection, analysis table, compare list and tuning panel.
@@ -463,6 +464,9 @@ private:
     bool mv_SameSqlLock = false;      // the status 5/6 lock of "for alll same SQL"
     bool mv_SameSqlSaved = false;     // its value when the lock was set
     bool mv_TuneSaving = false;
+    compare::TuneSaveInput tuneSaveInput(const compare::TuneCheck& chk, int status, const compare::TuneTypes& types,
+                                         int savedRow) const;
+    void showSavedTuning(const compare::TuneSaveInput& in, int savedRow);
 };
 
 namespace compare {

@@ -725,6 +725,133 @@ namespace {
 QString upperTrim(const QLineEdit* e) { return e->text().trimmed().toUpper(); }
 } // namespace
 
+// The save's input: the checked figures and target, the row record and the panel as they stand.
+compare::TuneSaveInput frmCompare::tuneSaveInput(const compare::TuneCheck& chk, int status, const compare::TuneTypes& types,
+                                                 int savedRow) const
+{
+    auto& g = app::gv();
+    const app::CmpRow& row = g.gv_CmpRow;
+    const grid::FlexGrid* grid = fgSQLGrid;
+    compare::TuneSaveInput in;
+    in.elapT2 = chk.figureValues[0];
+    in.cpuT2 = chk.figureValues[1];
+    in.buffT2 = chk.figureValues[2];
+    in.diskT2 = chk.figureValues[3];
+    in.afElap = chk.figureValues[4];
+    in.afCpu = chk.figureValues[5];
+    in.afBuff = chk.figureValues[6];
+    in.afDisk = chk.figureValues[7];
+    in.owner = chk.owner;
+    in.table = chk.table;
+    in.repOwner = g.gv_RepOwner.trimmed().toUpper();
+    in.prjNm = row.PRJ_NM;
+    in.bfSqlId = row.BF_SQL_ID;
+    in.afSqlId = row.AF_SQL_ID;
+    in.bfPhv = row.BF_PHV;
+    in.bfDbUser = row.BF_DBUSER;
+    in.bfDbName = row.BF_DBNAME;
+    in.afDbName = row.AF_DBNAME;
+    in.execId = row.EXEC_ID;
+    in.bfCaptureId = row.BF_CAPTURE_ID;
+    in.status = status;
+    in.statusText = cbTStatus->currentText();
+    in.sameSql = chkUpdSameSQL->isChecked();
+    in.updSql = chkUpdSQL->isChecked();
+    in.planStats = cmdToggleVal->text() == TO_SQL_STATS;
+    in.tuneSqlId = txtTuneSQL_ID->text().trimmed().toLower();
+    in.tunePhv = upperTrim(txtTunePHV);
+    in.tuneExecs = upperTrim(txtTuneExecs);
+    in.tuner = upperTrim(txtTunerNm);
+    in.tuneType = compare::tuneTypeText(types);
+    const QDateTime now = QDateTime::currentDateTime();
+    in.tuneDt = mdProc::f_DateToStamp(now);
+    in.tuneFile = upperTrim(txtReportPath);
+    in.webUrl = upperTrim(txtWebURL);
+    if (status >= 2) {
+        in.applier = upperTrim(txtApplier);
+        in.applyDept = upperTrim(txtApplyDept);
+        in.applyDt = QStringLiteral("20") + mdProc::f_DateToStamp(now);
+    }
+    in.planCheck = compare::tuneFlag(status, chkPlanCheck->isChecked());
+    in.tuneCheck = compare::tuneFlag(status, chkTuneChk->isChecked());
+    auto gridCell = [&](int r, int c) { return c > 0 && c < grid->cols() && r >= 1 && r < grid->rows() ? grid->textMatrix(r, c) : QString(); };
+    if (in.afCpu.isEmpty()) in.afCpu = gridCell(savedRow, row.col.AF_CPU_TM);
+    in.tuneSql = compare::storedLongText(boxText(txtTuneSQL));
+    in.tuneBind = compare::storedLongText(boxText(txtTuneBind));
+    in.reviseSql = compare::storedLongText(boxText(txtReviseSQL));
+    in.reviseBind = compare::storedLongText(boxText(txtReviseBind));
+    in.tunePlan = boxText(txtTunePlan);
+    in.xmlT = boxText(txtXML_T);
+    in.tuneDesc = boxText(txtTuneDesc);
+    in.applyDesc = boxText(txtApplyDesc);
+    in.temp1 = gridCell(savedRow, row.col.TEMP1);
+
+    return in;
+}
+
+// After a committed save: the tuning cells of the rows it wrote, then the saved row's own cells.
+void frmCompare::showSavedTuning(const compare::TuneSaveInput& in, int savedRow)
+{
+    app::CmpRow& row = app::gv().gv_CmpRow;
+    grid::FlexGrid* grid = fgSQLGrid;
+    auto gridCell = [&](int r, int c) { return c > 0 && c < grid->cols() && r >= 1 && r < grid->rows() ? grid->textMatrix(r, c) : QString(); };
+    const QString savedSqlId = row.BF_SQL_ID;
+    const int first = in.sameSql ? 1 : savedRow, last = in.sameSql ? grid->rows() - 1 : savedRow;
+    for (int r = first; r <= last; ++r) {
+        grid->setRow(r);
+        s_fgVar(QString());
+        if (row.BF_SQL_ID != savedSqlId) continue;
+        const auto& c = row.col;
+        auto set = [&](int col, const QString& v) {
+            if (col > 0 && col < grid->cols()) grid->setTextMatrix(r, col, v);
+        };
+        if (r == savedRow) {
+            set(in.planStats ? c.AF_ELAP_TM_PLAN : c.AF_ELAP_TM, in.afElap);
+            set(c.AF_CPU_TM, in.afCpu);
+            set(in.planStats ? c.AF_BUFF_GET_PLAN : c.AF_BUFF_GET, in.afBuff);
+            set(in.planStats ? c.AF_DISK_RD_PLAN : c.AF_DISK_RD, in.afDisk);
+        }
+        set(c.ELAP_TIME_T2, in.elapT2);
+        set(c.CPU_TIME_T2, in.cpuT2);
+        set(c.BUFF_GETS_T2, in.buffT2);
+        set(c.DISK_READS_T2, in.diskT2);
+        set(c.OTHER_XML_T2, boxText(txtXML_T).left(20));
+        set(c.TUNE_SQLID, in.tuneSqlId);
+        set(c.TUNE_PHV, in.tunePhv);
+        set(c.TUNE_EXECS, in.tuneExecs);
+        set(c.TUNER, in.tuner);
+        set(c.TUNE_TYPE, in.tuneType);
+        set(c.TUNE_DT, in.tuneDt);
+        set(c.TUNE_FILE, in.tuneFile);
+        set(c.WEB_URL, in.webUrl);
+        set(c.TUNE_SQL, boxText(txtTuneSQL).left(30));
+        set(c.TUNE_PLAN, boxText(txtTunePlan).left(30));
+        set(c.TUNE_DESC, boxText(txtTuneDesc).left(30));
+        set(c.APPLIER, in.applier);
+        set(c.APPLY_DEPT, in.applyDept);
+        set(c.APPLY_DT, in.applyDt);
+        set(c.APPLY_DESC, boxText(txtApplyDesc).left(30));
+        set(c.EDIT_TRACE, QStringLiteral("ALL"));
+    }
+    grid->setRow(savedRow);
+    s_fgVar(QString());
+    {
+        const auto& c = row.col;
+        auto set = [&](int col, const QString& v) {
+            if (col > 0 && col < grid->cols()) grid->setTextMatrix(savedRow, col, v);
+        };
+        set(c.TUNE_STATUS, in.storedStatus());
+        if (!in.planStats) set(c.ELAP_TM_RATIO, compare::ratioText(in.afElap, row.BF_ELAP_TM));
+        set(c.CPU_TM_RATIO, compare::ratioText(in.afCpu, row.BF_CPU_TM));
+        set(c.PLAN_CHECK, in.planCheck);
+        set(c.TUNE_CHECK, in.tuneCheck);
+        set(c.EDIT_TRACE, QStringLiteral("CURRENT"));
+        grid->setCol(0);
+        grid->setCellBackColor(savedRow, 0,
+                               compare::flagRuleA(in.tuneCheck, gridCell(savedRow, c.TUNE_STATUS), in.planCheck, grid::clButtonFace));
+    }
+}
+
 void frmCompare::s_TuneUpd()
 {
     auto& g = app::gv();
@@ -792,60 +919,8 @@ void frmCompare::s_TuneUpd()
         return;
     }
 
-    compare::TuneSaveInput in;
-    in.elapT2 = chk.figureValues[0];
-    in.cpuT2 = chk.figureValues[1];
-    in.buffT2 = chk.figureValues[2];
-    in.diskT2 = chk.figureValues[3];
-    in.afElap = chk.figureValues[4];
-    in.afCpu = chk.figureValues[5];
-    in.afBuff = chk.figureValues[6];
-    in.afDisk = chk.figureValues[7];
-    in.owner = chk.owner;
-    in.table = chk.table;
-    in.repOwner = g.gv_RepOwner.trimmed().toUpper();
-    in.prjNm = row.PRJ_NM;
-    in.bfSqlId = row.BF_SQL_ID;
-    in.afSqlId = row.AF_SQL_ID;
-    in.bfPhv = row.BF_PHV;
-    in.bfDbUser = row.BF_DBUSER;
-    in.bfDbName = row.BF_DBNAME;
-    in.afDbName = row.AF_DBNAME;
-    in.execId = row.EXEC_ID;
-    in.bfCaptureId = row.BF_CAPTURE_ID;
-    in.status = status;
-    in.statusText = cbTStatus->currentText();
-    in.sameSql = chkUpdSameSQL->isChecked();
-    in.updSql = chkUpdSQL->isChecked();
-    in.planStats = cmdToggleVal->text() == TO_SQL_STATS;
-    in.tuneSqlId = txtTuneSQL_ID->text().trimmed().toLower();
-    in.tunePhv = upperTrim(txtTunePHV);
-    in.tuneExecs = upperTrim(txtTuneExecs);
-    in.tuner = upperTrim(txtTunerNm);
-    in.tuneType = compare::tuneTypeText(ci.types);
-    const QDateTime now = QDateTime::currentDateTime();
-    in.tuneDt = mdProc::f_DateToStamp(now);
-    in.tuneFile = upperTrim(txtReportPath);
-    in.webUrl = upperTrim(txtWebURL);
-    if (status >= 2) {
-        in.applier = upperTrim(txtApplier);
-        in.applyDept = upperTrim(txtApplyDept);
-        in.applyDt = QStringLiteral("20") + mdProc::f_DateToStamp(now);
-    }
-    in.planCheck = compare::tuneFlag(status, chkPlanCheck->isChecked());
-    in.tuneCheck = compare::tuneFlag(status, chkTuneChk->isChecked());
     const int savedRow = grid->row();
-    auto gridCell = [&](int r, int c) { return c > 0 && c < grid->cols() && r >= 1 && r < grid->rows() ? grid->textMatrix(r, c) : QString(); };
-    if (in.afCpu.isEmpty()) in.afCpu = gridCell(savedRow, row.col.AF_CPU_TM);
-    in.tuneSql = compare::storedLongText(boxText(txtTuneSQL));
-    in.tuneBind = compare::storedLongText(boxText(txtTuneBind));
-    in.reviseSql = compare::storedLongText(boxText(txtReviseSQL));
-    in.reviseBind = compare::storedLongText(boxText(txtReviseBind));
-    in.tunePlan = boxText(txtTunePlan);
-    in.xmlT = boxText(txtXML_T);
-    in.tuneDesc = boxText(txtTuneDesc);
-    in.applyDesc = boxText(txtApplyDesc);
-    in.temp1 = gridCell(savedRow, row.col.TEMP1);
+    const compare::TuneSaveInput in = tuneSaveInput(chk, ci.status, ci.types, savedRow);
 
     if (mdProc::s_Msg(compare::tuneConfirmText(in), app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return finish();
 
@@ -863,62 +938,7 @@ void frmCompare::s_TuneUpd()
         return finish();
     }
 
-    // Grid refresh: the tuning cells of the rows the save wrote, then the saved row's own cells.
-    const QString savedSqlId = row.BF_SQL_ID;
-    const int first = in.sameSql ? 1 : savedRow, last = in.sameSql ? grid->rows() - 1 : savedRow;
-    for (int r = first; r <= last; ++r) {
-        grid->setRow(r);
-        s_fgVar(QString());
-        if (row.BF_SQL_ID != savedSqlId) continue;
-        const auto& c = row.col;
-        auto set = [&](int col, const QString& v) {
-            if (col > 0 && col < grid->cols()) grid->setTextMatrix(r, col, v);
-        };
-        if (r == savedRow) {
-            set(in.planStats ? c.AF_ELAP_TM_PLAN : c.AF_ELAP_TM, in.afElap);
-            set(c.AF_CPU_TM, in.afCpu);
-            set(in.planStats ? c.AF_BUFF_GET_PLAN : c.AF_BUFF_GET, in.afBuff);
-            set(in.planStats ? c.AF_DISK_RD_PLAN : c.AF_DISK_RD, in.afDisk);
-        }
-        set(c.ELAP_TIME_T2, in.elapT2);
-        set(c.CPU_TIME_T2, in.cpuT2);
-        set(c.BUFF_GETS_T2, in.buffT2);
-        set(c.DISK_READS_T2, in.diskT2);
-        set(c.OTHER_XML_T2, boxText(txtXML_T).left(20));
-        set(c.TUNE_SQLID, in.tuneSqlId);
-        set(c.TUNE_PHV, in.tunePhv);
-        set(c.TUNE_EXECS, in.tuneExecs);
-        set(c.TUNER, in.tuner);
-        set(c.TUNE_TYPE, in.tuneType);
-        set(c.TUNE_DT, in.tuneDt);
-        set(c.TUNE_FILE, in.tuneFile);
-        set(c.WEB_URL, in.webUrl);
-        set(c.TUNE_SQL, boxText(txtTuneSQL).left(30));
-        set(c.TUNE_PLAN, boxText(txtTunePlan).left(30));
-        set(c.TUNE_DESC, boxText(txtTuneDesc).left(30));
-        set(c.APPLIER, in.applier);
-        set(c.APPLY_DEPT, in.applyDept);
-        set(c.APPLY_DT, in.applyDt);
-        set(c.APPLY_DESC, boxText(txtApplyDesc).left(30));
-        set(c.EDIT_TRACE, QStringLiteral("ALL"));
-    }
-    grid->setRow(savedRow);
-    s_fgVar(QString());
-    {
-        const auto& c = row.col;
-        auto set = [&](int col, const QString& v) {
-            if (col > 0 && col < grid->cols()) grid->setTextMatrix(savedRow, col, v);
-        };
-        set(c.TUNE_STATUS, in.statusText);
-        if (!in.planStats) set(c.ELAP_TM_RATIO, compare::ratioText(in.afElap, row.BF_ELAP_TM));
-        set(c.CPU_TM_RATIO, compare::ratioText(in.afCpu, row.BF_CPU_TM));
-        set(c.PLAN_CHECK, in.planCheck);
-        set(c.TUNE_CHECK, in.tuneCheck);
-        set(c.EDIT_TRACE, QStringLiteral("CURRENT"));
-        grid->setCol(0);
-        grid->setCellBackColor(savedRow, 0,
-                               compare::flagRuleA(in.tuneCheck, gridCell(savedRow, c.TUNE_STATUS), in.planCheck, grid::clButtonFace));
-    }
+    showSavedTuning(in, savedRow);
     s_MousePoint(0);
     mdProc::s_Msg(result.message(status));
     finish();
