@@ -924,8 +924,8 @@ void frmCompare::s_TuneUpd()
 
     if (mdProc::s_Msg(compare::tuneConfirmText(in), app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return finish();
 
-    // From "In Progress" on the save writes both flags as "Y": the boxes show it as a tick of the user's
-    // would, their handlers marking the row's cells.
+    // From "In Progress" on the save writes both flags as "Y": the boxes are ticked as the user would
+    // tick them, so their handlers mark the row's cells.
     if (status >= 2)
         for (QCheckBox* c : {chkPlanCheck, chkTuneChk})
             if (!c->isChecked()) c->setChecked(true);

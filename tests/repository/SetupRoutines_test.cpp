@@ -517,8 +517,10 @@ QList<PlanCase> planCases()
     QList<PlanCase> out;
     PlanCase c;
     for (const QString& line : QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("case "))) c = PlanCase{line.mid(5)};
-        else if (line.startsWith(QLatin1String("side "))) c.side = line.mid(5);
+        if (line.startsWith(QLatin1String("case "))) {
+            c = PlanCase{};
+            c.name = line.mid(5);
+        } else if (line.startsWith(QLatin1String("side "))) c.side = line.mid(5);
         else if (line.startsWith(QLatin1String("flag "))) c.flag = line.mid(5);
         else if (line.startsWith(QLatin1String("line "))) c.lines << line.mid(5).split(QLatin1Char('|'));
         else if (line.startsWith(QLatin1String("filter "))) c.filters << line.mid(7).split(QLatin1Char('|'));
