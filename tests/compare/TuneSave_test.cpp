@@ -478,13 +478,17 @@ TEST(TuneSave, NotStartedIsShownInTheQuestionAndStoredEmpty)
               u("다음 SQL에 대한 Tuning 상태 Update 작업을 수행하시겠습니까?\r\n\r\n"
                 "-----------------------------------------------------------\r\n\r\n"
                 "PRJ_NM : P'1\r\nDB Name : ORA / ORB\r\nsql_id : s1 / a1\r\nTuneStatus : Not Started\r\n\r\n\r\n\r\n"));
-    const compare::TuneStatement st = compare::phase1Statement(in, true);
-    ASSERT_EQ(st.params.size(), 24);
-    EXPECT_EQ(st.params[21].name, QStringLiteral("p_tstatus"));
-    EXPECT_EQ(st.params[21].value.toString(), QString());
+    // the stored status, found by its parameter's name
+    auto stored = [](const compare::TuneSaveInput& i) {
+        const db::Params ps = compare::phase1Statement(i, true).params;
+        const QStringList n = names(ps);
+        return n.count(QStringLiteral("p_tstatus")) == 1 ? ps[n.indexOf(QStringLiteral("p_tstatus"))].value.toString()
+                                                         : QStringLiteral("(no p_tstatus)");
+    };
+    EXPECT_EQ(stored(in), QString());
     EXPECT_TRUE(compare::phase1Comment(in).contains(QStringLiteral("\r\n--** Tune_Status : \r\n")));
     in.status = 2;
     in.statusText = QStringLiteral("In Progress");
-    EXPECT_EQ(compare::phase1Statement(in, true).params[21].value.toString(), QStringLiteral("In Progress"));
+    EXPECT_EQ(stored(in), QStringLiteral("In Progress"));
     EXPECT_TRUE(compare::phase1Comment(in).contains(QStringLiteral("\r\n--** Tune_Status : In Progress\r\n")));
 }
