@@ -32,9 +32,15 @@ const QHash<QString, CmpField>& cmpFields()
 {
     static const QHash<QString, CmpField> h = [] {
         QHash<QString, CmpField> m;
-#define ZV_CMPROW_ENTRY(n) m.insert(QStringLiteral(#n), cmpField(#n, &CmpRow::n, &CmpRow::Columns::n));
-        ZV_CMPROW_FIELDS(ZV_CMPROW_ENTRY)
+#define ZV_CMPROW_ENTRY_ROW(n) m.insert(QStringLiteral(#n), cmpField(#n, &CmpRow::n, &CmpRow::Columns::n));
+#define ZV_CMPROW_ENTRY_HEAD(n) ZV_CMPROW_ENTRY_ROW(n)
+#define ZV_CMPROW_ENTRY_NONE(n)
+#define ZV_CMPROW_ENTRY(n, type, extra, comment, remark, cut, pairing, record, tuning, top) ZV_CMPROW_ENTRY_##record(n)
+        ZV_ANALYSIS_COLUMNS(ZV_CMPROW_ENTRY)
 #undef ZV_CMPROW_ENTRY
+#undef ZV_CMPROW_ENTRY_ROW
+#undef ZV_CMPROW_ENTRY_HEAD
+#undef ZV_CMPROW_ENTRY_NONE
         return m;
     }();
     return h;
@@ -45,8 +51,9 @@ const QStringList& CmpRow::fieldNames()
 {
     static const QStringList names = [] {
         QStringList l;
-#define ZV_CMPROW_NAME(n) l << QStringLiteral(#n);
-        ZV_CMPROW_FIELDS(ZV_CMPROW_NAME)
+#define ZV_CMPROW_NAME(n, type, extra, comment, remark, cut, pairing, record, tuning, top) \
+    if (QLatin1String(#record) != QLatin1String("NONE")) l << QStringLiteral(#n);
+        ZV_ANALYSIS_COLUMNS(ZV_CMPROW_NAME)
 #undef ZV_CMPROW_NAME
         return l;
     }();
@@ -58,9 +65,11 @@ bool CmpRow::isField(const QString& name) { return cmpFields().contains(name); }
 bool CmpRow::isTuningField(const QString& name)
 {
     static const QSet<QString> tuning = [] {
-        const QStringList& all = fieldNames();
-        QSet<QString> s{QStringLiteral("REVISE_SQL"), QStringLiteral("REVISE_BIND")};
-        for (qsizetype i = all.indexOf(QStringLiteral("TUNE_CHECK")); i < all.size(); ++i) s.insert(all[i]);
+        QSet<QString> s;
+#define ZV_CMPROW_TUNING(n, type, extra, comment, remark, cut, pairing, record, tuning, top) \
+    if (tuning) s.insert(QStringLiteral(#n));
+        ZV_ANALYSIS_COLUMNS(ZV_CMPROW_TUNING)
+#undef ZV_CMPROW_TUNING
         return s;
     }();
     return tuning.contains(name);

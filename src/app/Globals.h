@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "app/AnalysisColumns.h"
+
 class QStatusBar;
 class QTextEdit;
 class QTreeWidget;
@@ -45,58 +47,37 @@ constexpr int PlanImageKeyRole = Qt::UserRole + 77;
 
 // The compare grid's current row: for each of its 122 names the fgSQL column that shows it (0: none)
 // and the text of the loaded row there. AS-IS fields begin with BF_, TO-BE fields with AF_.
-#define ZV_CMPROW_FIELDS(X) \
-    X(PRJ_NM) X(BF_TASK) X(BF_TASK_GB) X(BF_EXEC) X(BF_SRC) X(BF_BDT) X(BF_SDT) X(BF_UDT) X(AF_TASK) \
-    X(AF_TASK_GB) X(AF_EXEC) X(AF_SRC) X(AF_BDT) X(AF_SDT) X(AF_UDT) X(BF_DBID) X(BF_DBNAME) X(BF_INSTNAME) \
-    X(AF_DBID) X(AF_DBNAME) X(AF_INSTNAME) X(TYPE_GB) X(BASE_SQL_ID) X(BF_SQL_ID) X(AF_SQL_ID) X(BF_PLAN_GB) \
-    X(AF_PLAN_GB) X(BF_PHV) X(AF_PHV) X(PLAN_COMP) X(BF_CNO) X(AF_CNO) X(BF_DBUSER) X(AF_DBUSER) X(CMD) X(DO_ID) \
-    X(FORCE_SIGN) X(SQL_LEN) X(SQL_TEXT) X(REVISE_SQL) X(MODULE) X(ACTION) X(BIND_DATA) X(BIND_DATA2) \
-    X(BIND_TEXT) X(REVISE_BIND) X(TM_STOP) X(BF_EXECS) X(AF_EXECS) X(BF_ELAP_TM) X(AF_ELAP_TM) \
-    X(AF_ELAP_TM_PLAN) X(ELAP_TM_RATIO) X(BF_CPU_TM) X(AF_CPU_TM) X(CPU_TM_RATIO) X(BF_WAIT_TM) X(AF_WAIT_TM) \
-    X(BF_BUFF_GET) X(AF_BUFF_GET) X(AF_BUFF_GET_PLAN) X(BUFF_GET_RATIO) X(BF_DISK_RD) X(AF_DISK_RD) \
-    X(AF_DISK_RD_PLAN) X(BF_ROWS) X(AF_ROWS) X(BF_HIT_RATIO) X(AF_HIT_RATIO) X(BF_ELAP_TM_TOT) X(AF_ELAP_TM_TOT) \
-    X(BF_CPU_TOT) X(AF_CPU_TOT) X(BF_BUFF_GET_TOT) X(AF_BUFF_GET_TOT) X(BF_DISK_RD_TOT) X(AF_DISK_RD_TOT) \
-    X(BF_INTER_BYTES) X(AF_INTER_BYTES) X(BF_CELL_OFF_ELIG_BYTES) X(AF_CELL_OFF_ELIG_BYTES) X(BF_OFF_RET_BYTES) \
-    X(AF_OFF_RET_BYTES) X(PLAN_CHECK) X(SAME_PLAN) X(TUNE_CHECK) X(EDIT_TRACE) X(TUNE_SQLID) X(TUNE_PHV) \
-    X(TUNE_EXECS) X(TUNE_SQL) X(TUNE_PLAN) X(TUNE_BIND) X(EXECUTIONS_T2) X(ELAP_TIME_T2) X(CPU_TIME_T2) \
-    X(BUFF_GETS_T2) X(DISK_READS_T2) X(OTHER_XML_T2) X(TUNER) X(TUNE_TYPE) X(TUNE_DESC) X(TUNE_STATUS) \
-    X(TUNE_STATUS2) X(TUNE_DT) X(TUNE_FILE) X(WEB_URL) X(APPLIER) X(APPLY_DEPT) X(APPLY_DT) X(APPLY_DESC) \
-    X(BF_CAPTURE_ID) X(AF_CAPTURE_ID) X(EXEC_ID) X(EXEC_TYPE) X(EXEC_DESC) X(CREATED) X(TEMP1) X(TEMP2) X(TEMP3) \
-    X(TEMP4) X(TEMP5)
-#define ZV_CMPROW_MORE_TEXTS(X) \
-    X(PRJ_NM) X(BF_TASK) X(BF_TASK_GB) X(BF_EXEC) X(BF_SRC) X(BF_BDT) X(BF_SDT) X(BF_UDT) X(AF_TASK) \
-    X(AF_TASK_GB) X(AF_EXEC) X(AF_SRC) X(AF_BDT) X(AF_SDT) X(AF_UDT) X(BF_DBID) X(BF_DBNAME) X(BF_INSTNAME) \
-    X(AF_DBID) X(AF_DBNAME) X(AF_INSTNAME) X(TYPE_GB) X(BASE_SQL_ID) X(BF_PLAN_GB) X(AF_PLAN_GB) X(PLAN_COMP) \
-    X(CMD) X(DO_ID) X(FORCE_SIGN) X(SQL_LEN) X(SQL_TEXT) X(REVISE_SQL) X(MODULE) X(ACTION) X(BIND_DATA) \
-    X(BIND_DATA2) X(BIND_TEXT) X(REVISE_BIND) X(TM_STOP) X(BF_EXECS) X(AF_EXECS) X(BF_ELAP_TM) X(AF_ELAP_TM) \
-    X(AF_ELAP_TM_PLAN) X(ELAP_TM_RATIO) X(BF_CPU_TM) X(AF_CPU_TM) X(CPU_TM_RATIO) X(BF_WAIT_TM) X(AF_WAIT_TM) \
-    X(BF_BUFF_GET) X(AF_BUFF_GET) X(AF_BUFF_GET_PLAN) X(BUFF_GET_RATIO) X(BF_DISK_RD) X(AF_DISK_RD) \
-    X(AF_DISK_RD_PLAN) X(BF_ROWS) X(AF_ROWS) X(BF_HIT_RATIO) X(AF_HIT_RATIO) X(BF_ELAP_TM_TOT) X(AF_ELAP_TM_TOT) \
-    X(BF_CPU_TOT) X(AF_CPU_TOT) X(BF_BUFF_GET_TOT) X(AF_BUFF_GET_TOT) X(BF_DISK_RD_TOT) X(AF_DISK_RD_TOT) \
-    X(BF_INTER_BYTES) X(AF_INTER_BYTES) X(BF_CELL_OFF_ELIG_BYTES) X(AF_CELL_OFF_ELIG_BYTES) X(BF_OFF_RET_BYTES) \
-    X(AF_OFF_RET_BYTES) X(PLAN_CHECK) X(SAME_PLAN) X(TUNE_CHECK) X(EDIT_TRACE) X(TUNE_SQLID) X(TUNE_PHV) \
-    X(TUNE_EXECS) X(TUNE_SQL) X(TUNE_PLAN) X(TUNE_BIND) X(EXECUTIONS_T2) X(ELAP_TIME_T2) X(CPU_TIME_T2) \
-    X(BUFF_GETS_T2) X(DISK_READS_T2) X(OTHER_XML_T2) X(TUNER) X(TUNE_TYPE) X(TUNE_DESC) X(TUNE_STATUS) \
-    X(TUNE_STATUS2) X(TUNE_DT) X(TUNE_FILE) X(WEB_URL) X(APPLIER) X(APPLY_DEPT) X(APPLY_DT) X(APPLY_DESC) \
-    X(EXEC_ID) X(EXEC_TYPE) X(EXEC_DESC) X(CREATED) X(TEMP1) X(TEMP2) X(TEMP3) X(TEMP4) X(TEMP5)
 
 struct CmpRow {
-    // Values. These ten come first, in this order: callers set them by position.
+    // Values. These ten come first: the identity of the row (the child numbers as numbers).
     QString BF_SQL_ID, AF_SQL_ID, BF_PHV, AF_PHV, BF_DBUSER, AF_DBUSER;
     int BF_CNO = 0, AF_CNO = 0;   // child numbers, 16-bit
     QString BF_CAPTURE_ID, AF_CAPTURE_ID;
-#define ZV_CMPROW_DECLARE_TEXT(n) QString n;
-    ZV_CMPROW_MORE_TEXTS(ZV_CMPROW_DECLARE_TEXT)
+    // The other text fields, as the analysis-column list names them
+#define ZV_CMPROW_TEXT_ROW(n) QString n;
+#define ZV_CMPROW_TEXT_HEAD(n)
+#define ZV_CMPROW_TEXT_NONE(n)
+#define ZV_CMPROW_DECLARE_TEXT(n, type, extra, comment, remark, cut, pairing, record, tuning, top) ZV_CMPROW_TEXT_##record(n)
+    ZV_ANALYSIS_COLUMNS(ZV_CMPROW_DECLARE_TEXT)
 #undef ZV_CMPROW_DECLARE_TEXT
+#undef ZV_CMPROW_TEXT_ROW
+#undef ZV_CMPROW_TEXT_HEAD
+#undef ZV_CMPROW_TEXT_NONE
 
     // Column of each field in fgSQL
     struct Columns {
-#define ZV_CMPROW_DECLARE_COL(n) int n = 0;
-        ZV_CMPROW_FIELDS(ZV_CMPROW_DECLARE_COL)
+#define ZV_CMPROW_COL_ROW(n) int n = 0;
+#define ZV_CMPROW_COL_HEAD(n) int n = 0;
+#define ZV_CMPROW_COL_NONE(n)
+#define ZV_CMPROW_DECLARE_COL(n, type, extra, comment, remark, cut, pairing, record, tuning, top) ZV_CMPROW_COL_##record(n)
+        ZV_ANALYSIS_COLUMNS(ZV_CMPROW_DECLARE_COL)
 #undef ZV_CMPROW_DECLARE_COL
+#undef ZV_CMPROW_COL_ROW
+#undef ZV_CMPROW_COL_HEAD
+#undef ZV_CMPROW_COL_NONE
     } col;
 
-    // The 122 names in their declared order
+    // The 122 names in the order of the analysis-column list
     static const QStringList& fieldNames();
     static bool isField(const QString& name);
     // The 39 fields the tuning reload touches

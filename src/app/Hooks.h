@@ -37,8 +37,8 @@ struct Hooks {
         std::function<void(const QString&)> appendOutText;
         std::function<QString()> outText;
         std::function<void()> colorOut;                          // keyword colouring of txtOut
-        // SQL text of the current statement ("POPUP"); side "ASIS" or "TOBE"
-        std::function<QString(const QString& mode, QString& side)> f_GetSQL;
+        // SQL text of the current statement for the SQL popup; side "ASIS" or "TOBE"
+        std::function<QString(QString& side)> popupSql;
         std::function<QWidget*()> ownerWindow;                   // owner of object and grid windows
         std::function<void(bool on)> setBusy;                    // pointers of the window, fgSQL and txtOut
         std::function<void()> refresh;                           // repaint while a statement runs

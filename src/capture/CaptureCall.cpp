@@ -28,6 +28,13 @@ QString caption(const CallInput& in, const char* name, const char* fallback)
 }
 QString q(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 
+CallOutcome passed()
+{
+    CallOutcome o;
+    o.ok = true;
+    return o;
+}
+
 CallOutcome refuse(const QString& message, const char* control, bool flash = true)
 {
     CallOutcome o;
@@ -186,7 +193,7 @@ CallOutcome jobChecksBefore(const CallInput& in, const Template& tpl)
     if (!tpl.exists)
         return refuse(QStringLiteral("JOB 스크립트 생성을 위한 다음의 Template 파일이 없습니다.") + tail, "", false);
     if (blank(tpl.text)) return refuse(QStringLiteral("다음의 Template 파일에 내용이 없습니다.") + tail, "", false);
-    return {true};
+    return passed();
 }
 
 CallOutcome jobChecksAfter(const CallInput& in)
@@ -195,7 +202,7 @@ CallOutcome jobChecksAfter(const CallInput& in)
         return refuse(q(caption(in, "chkJobClass", "Job Class")) + QStringLiteral("을 지정해야 합니다."), "txtJobClass");
     if (blank(in.jobInt))
         return refuse(q(caption(in, "lblJobInt", "* repeat_interval : ")) + QStringLiteral("을 지정해야 합니다."), "txtJobInt");
-    return {true};
+    return passed();
 }
 
 CallOutcome done(const QString& text, const CallInput& in, bool job)

@@ -285,11 +285,6 @@ void distribution(Lines& s, bool byElapsed, const QString& owner)
     if (byElapsed) s << QString();
 }
 
-struct PairColumn {
-    const char* name;
-    const char* source;   // level 4 source (aliased with name); nullptr: computed at level 3
-};
-
 } // namespace
 
 QString topSqlScript(const TopSqlInput& in)
@@ -336,48 +331,10 @@ QString topSqlScript(const TopSqlInput& in)
       << QStringLiteral("  AND ROWNUM <= 1000")
       << QStringLiteral("; ") << QStringLiteral(" ") << QStringLiteral("SELECT * FROM TSQLID; ") << QStringLiteral(" ");
 
-    // Section D: the candidate pairs
-    static const PairColumn cols[] = {
-        {"PRJ_NM", "T1.PRJ_NM"}, {"BF_TASK", "T1.TASK_NM"}, {"BF_EXEC", "T1.EXEC_NM"}, {"BF_TASK_GB", "T1.TASK_GB"},
-        {"AF_TASK_GB", "T2.TASK_GB"}, {"BF_SRC", "T1.SRC_GB"}, {"AF_TASK", "T2.TASK_NM"}, {"AF_EXEC", "T2.EXEC_NM"},
-        {"AF_SRC", "T2.SRC_GB"}, {"BF_BDT", "T1.BASE_DT"}, {"BF_SDT", "T1.SNAP_DT"}, {"BF_UDT", "T1.LAST_UPD"},
-        {"AF_BDT", "T2.BASE_DT"}, {"AF_SDT", "T2.SNAP_DT"}, {"AF_UDT", "T2.LAST_UPD"}, {"BF_DBID", "T1.DBID"},
-        {"BF_DBNAME", "T1.DBNAME"}, {"BF_INSTNAME", "T1.INSTNAME"}, {"AF_DBID", "T2.DBID"}, {"AF_DBNAME", "T2.DBNAME"},
-        {"AF_INSTNAME", "T2.INSTNAME"}, {"TYPE_GB", "DECODE(T2.LG_NO, '-1', 'PL/SQL','Kestrun'||T2.TMP_NUM1)"},
-        {"BASE_SQL_ID", "T1.SQL_ID"}, {"BF_SQL_ID", "T1.SQL_ID"}, {"AF_SQL_ID", "T2.SQL_ID"}, {"BF_PLAN_GB", "@BF_PLAN_GB"},
-        {"AF_PLAN_GB", "@AF_PLAN_GB"}, {"BF_PHV", "T1.PLAN_HASH_VALUE"}, {"AF_PHV", "T2.PLAN_HASH_VALUE"},
-        {"PLAN_COMP", nullptr}, {"BF_CNO", "T1.CNO"}, {"AF_CNO", "T2.CNO"}, {"BF_DBUSER", "T1.DBUSER"},
-        {"AF_DBUSER", "T2.DBUSER"}, {"CMD", "T1.CMD"}, {"DO_ID", "T1.DO_ID"}, {"FORCE_SIGN", "T2.FORCE_SIGN"},
-        {"SQL_LEN", "T1.SQL_LEN"}, {"SQL_TEXT", "T1.SQL_TEXT"}, {"REVISE_SQL", "@OLD"}, {"MODULE", "T1.MODULE"},
-        {"ACTION", "T1.ACTION"}, {"BIND_DATA", "T1.BIND_DATA"}, {"REVISE_BIND", "@OLD"}, {"TM_STOP", "T2.TM_STOP"},
-        {"BF_EXECS", "T1.EXECUTIONS"}, {"AF_EXECS", "T2.EXECUTIONS"}, {"BF_ELAP_TM", "ROUND(T1.ELAPTM_PER_EXEC,1)"},
-        {"AF_ELAP_TM", "ROUND(T2.ELAPTM_PER_EXEC,1)"},
-        {"ELAP_TM_RATIO", "ROUND(T2.ELAPTM_PER_EXEC/DECODE(T1.ELAPTM_PER_EXEC,0,1,T1.ELAPTM_PER_EXEC),0)"},
-        {"AF_ELAP_TM_PLAN", nullptr}, {"BF_CPU_TM", "ROUND(T1.CPUTM_PER_EXEC,1)"}, {"AF_CPU_TM", "ROUND(T2.CPUTM_PER_EXEC,1)"},
-        {"CPU_TM_RATIO", "ROUND(T2.CPUTM_PER_EXEC/DECODE(T1.CPUTM_PER_EXEC,0,1,T1.CPUTM_PER_EXEC),0)"},
-        {"BF_WAIT_TM", "ROUND(T1.WAIT_TM_PER_EXEC,1)"}, {"AF_WAIT_TM", "ROUND(T2.WAIT_TM_PER_EXEC,1)"},
-        {"BF_BUFF_GET", "T1.BUFGETS_PER_EXEC"}, {"AF_BUFF_GET", "T2.BUFGETS_PER_EXEC"},
-        {"BUFF_GET_RATIO", "ROUND(T2.BUFGETS_PER_EXEC/DECODE(T1.BUFGETS_PER_EXEC,0,1,T1.BUFGETS_PER_EXEC),0)"},
-        {"AF_BUFF_GET_PLAN", nullptr}, {"BF_DISK_RD", "T1.DISKS_PER_EXEC"}, {"AF_DISK_RD", "T2.DISKS_PER_EXEC"},
-        {"AF_DISK_RD_PLAN", nullptr}, {"BF_ROWS", "T1.ROWS_PER_EXEC"}, {"AF_ROWS", "T2.ROWS_PER_EXEC"},
-        {"BF_HIT_RATIO", "T1.BUF_HIT_RATIO"}, {"AF_HIT_RATIO", "T2.BUF_HIT_RATIO"}, {"BF_ELAP_TM_TOT", "T1.ELAPSED_TIME"},
-        {"AF_ELAP_TM_TOT", "T2.ELAPSED_TIME"}, {"BF_CPU_TOT", "T1.CPU_TIME"}, {"AF_CPU_TOT", "T2.CPU_TIME"},
-        {"BF_BUFF_GET_TOT", "T1.BUFFER_GETS"}, {"AF_BUFF_GET_TOT", "T2.BUFFER_GETS"}, {"BF_DISK_RD_TOT", "T1.DISK_READS"},
-        {"AF_DISK_RD_TOT", "T2.DISK_READS"}, {"BF_INTER_BYTES", "T1.IO_INTERCONNECT_BYTES"},
-        {"AF_INTER_BYTES", "T2.IO_INTERCONNECT_BYTES"}, {"BF_CELL_OFF_ELIG_BYTES", "T1.IO_CELL_OFFLOAD_ELIGIBLE_BYTES"},
-        {"AF_CELL_OFF_ELIG_BYTES", "T2.IO_CELL_OFFLOAD_ELIGIBLE_BYTES"}, {"BF_OFF_RET_BYTES", "T1.IO_CELL_OFFLOAD_RETURNED_BYTES"},
-        {"AF_OFF_RET_BYTES", "T2.IO_CELL_OFFLOAD_RETURNED_BYTES"}, {"BF_SQL_HASH", "@SQL_HASH"},
-        {"BF_PLAN_HASH", nullptr}, {"AF_PLAN_HASH", nullptr}, {"BF_PLAN", nullptr}, {"AF_PLAN", nullptr},
-        {"PLAN_CHECK", nullptr}, {"SAME_PLAN", nullptr}, {"TUNE_CHECK", nullptr}, {"EDIT_TRACE", nullptr},
-        {"TUNE_SQLID", nullptr}, {"TUNE_PHV", nullptr}, {"TUNE_EXECS", nullptr}, {"TUNE_SQL", "@OLD"}, {"TUNE_PLAN", nullptr},
-        {"TUNE_BIND", "@OLD"}, {"EXECUTIONS_T2", nullptr}, {"ELAP_TIME_T2", nullptr}, {"CPU_TIME_T2", nullptr},
-        {"BUFF_GETS_T2", nullptr}, {"DISK_READS_T2", nullptr}, {"OTHER_XML_T2", nullptr}, {"TUNER", nullptr},
-        {"TUNE_TYPE", "@T1.TUNE_TYPE"}, {"TUNE_DESC", nullptr}, {"TUNE_STATUS", nullptr}, {"TUNE_DT", nullptr},
-        {"TUNE_FILE", nullptr}, {"WEB_URL", nullptr}, {"APPLIER", nullptr}, {"APPLY_DEPT", nullptr}, {"APPLY_DT", nullptr},
-        {"APPLY_DESC", nullptr}, {"BF_CAPTURE_ID", "T1.CAPTURE_ID"}, {"AF_CAPTURE_ID", "T2.CAPTURE_ID"},
-        {"EXEC_ID", "NVL(T2.EXEC_ID, T1.EXEC_ID)"}, {"EXEC_TYPE", "T2.EXEC_TYPE"}, {"EXEC_DESC", "T2.EXEC_DESC"},
-        {"CREATED", nullptr},
-    };
+    // Section D: the candidate pairs, over the analysis columns the script knows
+    std::vector<const AnalysisColumn*> cols;
+    for (const AnalysisColumn& c : analysisColumns())
+        if (c.topSql) cols.push_back(&c);
     auto level3 = [](const QString& n) -> QString {
         const QString hashPart = QStringLiteral("TO_CHAR(SUBSTR(%1, 1, INSTR(%1, '::')-1))");
         const QString planPart = QStringLiteral("SUBSTR(%1, INSTR(%1, '::')+2, LENGTH(%1))");
@@ -421,11 +378,12 @@ QString topSqlScript(const TopSqlInput& in)
       << QStringLiteral("--    , T.* ")
       << QStringLiteral("FROM ( ");
     s << QStringLiteral("SELECT  /*+ parallel(4) */  ");
-    constexpr int n = int(sizeof(cols) / sizeof(cols[0]));
-    for (int i = 0; i < n; ++i) {
-        const QString name = QLatin1String(cols[i].name);
+    const size_t n = cols.size();
+    for (size_t i = 0; i < n; ++i) {
+        const QString name = QLatin1String(cols[i]->name);
         const QString comma = i + 1 < n ? QStringLiteral(", ") : QStringLiteral(" ");
-        s << QStringLiteral("    ") + (cols[i].source ? name : level3(name) + QLatin1Char(' ') + name) + comma
+        // a column the pairing gives is taken by name; the others are worked out here
+        s << QStringLiteral("    ") + (*cols[i]->pairing ? name : level3(name) + QLatin1Char(' ') + name) + comma
                  + (name == QLatin1String("BF_SQL_HASH") ? QStringLiteral("--AF_SQL_HASH,") : QString());
     }
     s << QStringLiteral("FROM ( ");
@@ -436,11 +394,12 @@ QString topSqlScript(const TopSqlInput& in)
         return src.section(QLatin1Char('.'), -1) == alias && src.startsWith(QLatin1Char('T')) && !src.contains(QLatin1Char('('))
                    ? src : src + QLatin1Char(' ') + alias;
     };
-    for (const PairColumn& c : cols) {
-        if (!c.source) continue;
-        const QString src = QLatin1String(c.source);
-        const QString name = QLatin1String(c.name);
-        if (src.startsWith(QLatin1Char('@'))) continue;   // placed below, after the run columns
+    for (const AnalysisColumn* c : cols) {
+        QString src = QLatin1String(c->pairing);
+        const QString name = QLatin1String(c->name);
+        if (src == QLatin1String("@BASE")) src = QStringLiteral("T1.SQL_ID");   // the script's base is AS-IS
+        if (src.isEmpty() || src.startsWith(QLatin1Char('@')) || src.startsWith(QLatin1Char('?')))
+            continue;   // placed below, after the run columns
         s << QStringLiteral("    ") + aliased(src, name) + QStringLiteral(", ");
     }
     s << QStringLiteral("    T1.TOBE_EXEC_RST, ")

@@ -87,46 +87,20 @@ QString oldText(const char* col)
     return QStringLiteral("NVL2(%1, '/* [OLD] */'||CHR(13)||%1, '')").arg(QLatin1String(col));
 }
 
-// Values the pairing select computes, by analysis column name.
+// Values the pairing select computes, by analysis column name (the "@CALL" ones come from the function
+// lines and scalar subqueries further down).
 QHash<QString, QString> pairingValues(bool asis)
 {
     QHash<QString, QString> v;
-    const struct { const char* name; const char* expr; } plain[] = {
-        {"PRJ_NM", "T1.PRJ_NM"}, {"BF_TASK", "T1.TASK_NM"}, {"BF_EXEC", "T1.EXEC_NM"}, {"BF_TASK_GB", "T1.TASK_GB"},
-        {"AF_TASK_GB", "T2.TASK_GB"}, {"BF_SRC", "T1.SRC_GB"}, {"AF_TASK", "T2.TASK_NM"}, {"AF_EXEC", "T2.EXEC_NM"},
-        {"AF_SRC", "T2.SRC_GB"}, {"BF_BDT", "T1.BASE_DT"}, {"BF_SDT", "T1.SNAP_DT"}, {"BF_UDT", "T1.LAST_UPD"},
-        {"AF_BDT", "T2.BASE_DT"}, {"AF_SDT", "T2.SNAP_DT"}, {"AF_UDT", "T2.LAST_UPD"}, {"BF_DBID", "T1.DBID"},
-        {"BF_DBNAME", "T1.DBNAME"}, {"BF_INSTNAME", "T1.INSTNAME"}, {"AF_DBID", "T2.DBID"}, {"AF_DBNAME", "T2.DBNAME"},
-        {"AF_INSTNAME", "T2.INSTNAME"}, {"TYPE_GB", "DECODE(T2.LG_NO, '-1', 'PL/SQL','Kestrun'||T2.TMP_NUM1)"},
-        {"BF_SQL_ID", "T1.SQL_ID"}, {"AF_SQL_ID", "T2.SQL_ID"}, {"BF_PHV", "T1.PLAN_HASH_VALUE"},
-        {"AF_PHV", "T2.PLAN_HASH_VALUE"}, {"BF_CNO", "T1.CNO"}, {"AF_CNO", "T2.CNO"}, {"BF_DBUSER", "T1.DBUSER"},
-        {"AF_DBUSER", "T2.DBUSER"}, {"CMD", "T1.CMD"}, {"DO_ID", "T1.DO_ID"}, {"FORCE_SIGN", "T2.FORCE_SIGN"},
-        {"SQL_LEN", "T1.SQL_LEN"}, {"SQL_TEXT", "T1.SQL_TEXT"}, {"MODULE", "T1.MODULE"}, {"ACTION", "T1.ACTION"},
-        {"BIND_DATA", "T1.BIND_DATA"}, {"TM_STOP", "T2.TM_STOP"}, {"BF_EXECS", "T1.EXECUTIONS"},
-        {"AF_EXECS", "T2.EXECUTIONS"}, {"BF_ELAP_TM", "ROUND(T1.ELAPTM_PER_EXEC,1)"},
-        {"AF_ELAP_TM", "ROUND(T2.ELAPTM_PER_EXEC,1)"},
-        {"ELAP_TM_RATIO", "ROUND(T2.ELAPTM_PER_EXEC/DECODE(T1.ELAPTM_PER_EXEC,0,1,T1.ELAPTM_PER_EXEC),0)"},
-        {"BF_CPU_TM", "ROUND(T1.CPUTM_PER_EXEC,1)"}, {"AF_CPU_TM", "ROUND(T2.CPUTM_PER_EXEC,1)"},
-        {"CPU_TM_RATIO", "ROUND(T2.CPUTM_PER_EXEC/DECODE(T1.CPUTM_PER_EXEC,0,1,T1.CPUTM_PER_EXEC),0)"},
-        {"BF_WAIT_TM", "ROUND(T1.WAIT_TM_PER_EXEC,1)"}, {"AF_WAIT_TM", "ROUND(T2.WAIT_TM_PER_EXEC,1)"},
-        {"BF_BUFF_GET", "T1.BUFGETS_PER_EXEC"}, {"AF_BUFF_GET", "T2.BUFGETS_PER_EXEC"},
-        {"BUFF_GET_RATIO", "ROUND(T2.BUFGETS_PER_EXEC/DECODE(T1.BUFGETS_PER_EXEC,0,1,T1.BUFGETS_PER_EXEC),0)"},
-        {"BF_DISK_RD", "T1.DISKS_PER_EXEC"}, {"AF_DISK_RD", "T2.DISKS_PER_EXEC"}, {"BF_ROWS", "T1.ROWS_PER_EXEC"},
-        {"AF_ROWS", "T2.ROWS_PER_EXEC"}, {"BF_HIT_RATIO", "T1.BUF_HIT_RATIO"}, {"AF_HIT_RATIO", "T2.BUF_HIT_RATIO"},
-        {"BF_ELAP_TM_TOT", "T1.ELAPSED_TIME"}, {"AF_ELAP_TM_TOT", "T2.ELAPSED_TIME"}, {"BF_CPU_TOT", "T1.CPU_TIME"},
-        {"AF_CPU_TOT", "T2.CPU_TIME"}, {"BF_BUFF_GET_TOT", "T1.BUFFER_GETS"}, {"AF_BUFF_GET_TOT", "T2.BUFFER_GETS"},
-        {"BF_DISK_RD_TOT", "T1.DISK_READS"}, {"AF_DISK_RD_TOT", "T2.DISK_READS"},
-        {"BF_INTER_BYTES", "T1.IO_INTERCONNECT_BYTES"}, {"AF_INTER_BYTES", "T2.IO_INTERCONNECT_BYTES"},
-        {"BF_CELL_OFF_ELIG_BYTES", "T1.IO_CELL_OFFLOAD_ELIGIBLE_BYTES"},
-        {"AF_CELL_OFF_ELIG_BYTES", "T2.IO_CELL_OFFLOAD_ELIGIBLE_BYTES"},
-        {"BF_OFF_RET_BYTES", "T1.IO_CELL_OFFLOAD_RETURNED_BYTES"}, {"AF_OFF_RET_BYTES", "T2.IO_CELL_OFFLOAD_RETURNED_BYTES"},
-        {"BF_CAPTURE_ID", "T1.CAPTURE_ID"}, {"AF_CAPTURE_ID", "T2.CAPTURE_ID"}, {"EXEC_ID", "NVL(T2.EXEC_ID, T1.EXEC_ID)"},
-        {"EXEC_TYPE", "T2.EXEC_TYPE"}, {"EXEC_DESC", "T2.EXEC_DESC"}};
-    for (const auto& p : plain) v.insert(QLatin1String(p.name), QLatin1String(p.expr));
-    v.insert(QStringLiteral("BASE_SQL_ID"), asis ? QStringLiteral("T1.SQL_ID") : QStringLiteral("T1.BF_SQL_ID"));
-    for (const char* c : {"REVISE_SQL", "REVISE_BIND", "TUNE_SQL", "TUNE_BIND"})
-        v.insert(QLatin1String(c), asis ? oldText(c) : QStringLiteral("''"));
-    v.insert(QStringLiteral("TUNE_TYPE"), asis ? QStringLiteral("T1.TUNE_TYPE") : QStringLiteral("''"));
+    for (const AnalysisColumn& c : analysisColumns()) {
+        const QString p = QLatin1String(c.pairing);
+        const QString name = QLatin1String(c.name);
+        if (p.isEmpty() || p == QLatin1String("@CALL")) continue;
+        if (p == QLatin1String("@BASE")) v.insert(name, asis ? QStringLiteral("T1.SQL_ID") : QStringLiteral("T1.BF_SQL_ID"));
+        else if (p == QLatin1String("@OLD")) v.insert(name, asis ? oldText(c.name) : QStringLiteral("''"));
+        else if (p.startsWith(QLatin1Char('?'))) v.insert(name, asis ? p.mid(1) : QStringLiteral("''"));
+        else v.insert(name, p);
+    }
     return v;
 }
 
@@ -195,8 +169,6 @@ SqlText mkDataQuery(const MkDataInput& in)
     const QString O = in.owner;
     const QHash<QString, QString> pairing = pairingValues(asis);
     const QHash<QString, QString> computed = columnValues();
-    // Filled by the function lines and the scalar subqueries of the pairing select
-    const QStringList fromPairingCalls = {QStringLiteral("BF_SQL_HASH"), QStringLiteral("BF_PLAN_GB"), QStringLiteral("AF_PLAN_GB")};
 
     SqlText s;
     s.raw(QStringLiteral("SELECT * FROM (") + CRLF);
@@ -222,7 +194,7 @@ SqlText mkDataQuery(const MkDataInput& in)
     s.raw(QStringLiteral("SELECT  ") + CRLF);
     for (const auto& c : cols) {
         const QString name = QLatin1String(c.name);
-        if (!pairing.contains(name) || fromPairingCalls.contains(name)) continue;
+        if (!pairing.contains(name)) continue;
         s.raw(QStringLiteral("    ") + pairing.value(name) + QLatin1Char(' ') + name + QLatin1Char(',') + CRLF);
     }
     s.raw(QStringLiteral("    ") + (asis ? QStringLiteral("T1.TOBE_EXEC_RST") : QStringLiteral("''")) + QStringLiteral(" TOBE_EXEC_RST,") + CRLF);
@@ -429,16 +401,6 @@ QString listDoneText(qint64 n)
 }
 
 // ---- flags
-
-QStringList flagKeyFields()
-{
-    return {QStringLiteral("PRJ_NM"),    QStringLiteral("BF_TASK"),     QStringLiteral("BF_EXEC"),   QStringLiteral("BF_TASK_GB"),
-            QStringLiteral("BF_SRC"),    QStringLiteral("AF_TASK"),     QStringLiteral("AF_EXEC"),   QStringLiteral("AF_TASK_GB"),
-            QStringLiteral("AF_SRC"),    QStringLiteral("BF_SDT"),      QStringLiteral("BF_DBNAME"), QStringLiteral("BF_INSTNAME"),
-            QStringLiteral("AF_SDT"),    QStringLiteral("AF_DBNAME"),   QStringLiteral("AF_INSTNAME"), QStringLiteral("BF_SQL_ID"),
-            QStringLiteral("AF_SQL_ID"), QStringLiteral("BF_PHV"),      QStringLiteral("AF_PHV"),    QStringLiteral("BF_DBUSER"),
-            QStringLiteral("AF_DBUSER")};
-}
 
 SqlText flagUpdate(const TableName& t, const QString& planCheck, const QString& samePlan, const QString& tuneCheck,
                    const std::function<QString(const QString&)>& rowValue)

@@ -87,8 +87,6 @@ QString listDoneText(qint64 n);
 
 // --- Plan-check flags -------------------------------------------------------------------------------
 
-// Row keys of the flag update, by name, as the compare row record holds them.
-QStringList flagKeyFields();
 // The UPDATE of one row's three flags. An empty value (and the no-run mark) compares as NULL; the side
 // tags are the row's own.
 SqlText flagUpdate(const TableName& t, const QString& planCheck, const QString& samePlan, const QString& tuneCheck,

@@ -8,6 +8,7 @@
 // The analysis table (by default QXM$WORK): its columns in table order and the texts built from them.
 namespace compare {
 
+// One column as app/AnalysisColumns.h lists it (see there for the meaning of each field).
 struct AnalysisColumn {
     const char* name;
     const char* type;      // "VARCHAR2(200)", "NUMBER", "CLOB" ...
@@ -15,9 +16,14 @@ struct AnalysisColumn {
     const char* comment;   // the column comment; nullptr: the column has none
     const char* remark;    // SQL line comment after the definition's comma, or ""
     int listCut;           // the list shows only this many leading characters (0: the whole value)
+    const char* pairing;   // what the pairing select gives it: an expression, "?expr", "@OLD", "@BASE", "@CALL" or ""
+    bool inRecord;         // a field of the compare row record
+    bool tuning;           // one of the fields the tuning reload clears and reloads
+    bool topSql;           // in the Top SQL script's candidate select
 };
 
-// The 127 columns in table order; the creation template, the INSERT list and the list statement follow it.
+// The 127 columns in table order; the creation template, the INSERT list, the list statement, the
+// make-data query and the Top SQL script follow it.
 const std::vector<AnalysisColumn>& analysisColumns();
 // "PRJ_NM, BF_TASK, ..." in table order
 QString analysisColumnList();

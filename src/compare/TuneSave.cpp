@@ -3,6 +3,7 @@
 #include "compare/AnalysisTable.h"
 #include "compare/ColorSpans.h"
 #include "repository/RepRoutines.h"
+#include "repository/RepSchema.h"
 
 #include <QRegularExpression>
 
@@ -246,7 +247,7 @@ TuneStatement phase1Statement(const TuneSaveInput& in, bool finalRun)
         }
         lines << QStringLiteral("   TUNE_STATUS = :tune_status, ") << QStringLiteral("   PLAN_CHECK = :plan_check, ")
               << QStringLiteral("   TUNE_CHECK = :tune_check ");
-        st.params << text(QStringLiteral("p_tstatus"), in.statusText) << text(QStringLiteral("p_plan_check"), in.planCheck)
+        st.params << text(QStringLiteral("p_tstatus"), in.storedStatus()) << text(QStringLiteral("p_plan_check"), in.planCheck)
                   << text(QStringLiteral("p_tune_check"), in.tuneCheck);
     }
     QString set = QStringLiteral("UPDATE ") + in.owner + QLatin1Char('.') + in.table + CRLF + QStringLiteral("SET  ") + CRLF;
@@ -273,7 +274,7 @@ QString phase1Comment(const TuneSaveInput& in)
         {QStringLiteral("-- Applier : "), in.applier},
         {QStringLiteral("-- Apply_DT : "), in.applyDt},
         {QStringLiteral("-- Apply_Dept : "), in.applyDept},
-        {QStringLiteral("--** Tune_Status : "), in.statusText},
+        {QStringLiteral("--** Tune_Status : "), in.storedStatus()},
         {QStringLiteral("--** Plan_Check : "), in.planCheck},
         {QStringLiteral("--** Tuning_Check : "), in.tuneCheck}};
     QString s;
@@ -383,7 +384,70 @@ QString tunePhaseErrorText(int phase, bool finalRun, const QString& description)
            + (finalRun ? QStringLiteral("True") : QStringLiteral("False")) + QStringLiteral(")") + CRLF + description;
 }
 
-// ---- phases 2 and 3
+// ---- entry checks
+
+QString tuneFlag(int status, bool ticked) { return status >= 2 || ticked ? QStringLiteral("Y") : QStringLiteral("N"); }
+
+TuneCheck checkTuneSave(const TuneCheckInput& in)
+{
+    TuneCheck r;
+    auto refuse = [&r](TuneCheckEnd end, const QString& message, TuneControl control, bool focus = false) {
+        r.end = end;
+        r.message = message;
+        r.control = control;
+        r.focus = focus;
+        return r;
+    };
+    if (!in.rowSelected) return refuse(TuneCheckEnd::AtOnce, QStringLiteral("선택된 Row가 없습니다."), TuneControl::None);
+    if (in.status <= 0)
+        return refuse(TuneCheckEnd::AtOnce, QStringLiteral("튜닝 진행 상태를 변경하여주십시오."), TuneControl::Status);
+    if (in.status >= 7 && tuneTypeText(in.types).isEmpty()) {
+        r.flashFirst = true;
+        return refuse(TuneCheckEnd::CommonExit, QStringLiteral("최소 1개이상의 Tuning Type을 선택해야합니다."), TuneControl::TuneTypeHint);
+    }
+    if (in.status >= 7) {
+        QString bare = in.tuneDesc;
+        bare.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QLatin1Char('\t')).remove(QLatin1Char(' '));
+        if (bare.isEmpty())
+            return refuse(TuneCheckEnd::CommonExit, QStringLiteral("\"Tuning Description\" 내용이 없습니다."), TuneControl::TuneDesc);
+    }
+    if (in.mkTab.trimmed().isEmpty())
+        return refuse(TuneCheckEnd::CommonExit, QStringLiteral("튜닝 결과 Update 대상 테이블명을 입력해야 합니다."), TuneControl::MkTab, true);
+    const TuneTarget target = tuneTarget(in.mkTab, in.repOwner);
+    if (!target.error.isEmpty()) return refuse(TuneCheckEnd::CommonExit, target.error, TuneControl::MkTab, true);
+    const QString repOwnerError = repo::checkIdentifier(QStringLiteral("Repository Owner"), in.repOwner.trimmed().toUpper());
+    if (!repOwnerError.isEmpty()) return refuse(TuneCheckEnd::CommonExit, repOwnerError, TuneControl::None);
+    if (!in.connected) return refuse(TuneCheckEnd::Login, QString(), TuneControl::None);
+    r.targetKnown = true;
+    r.owner = target.owner;
+    r.table = target.table;
+    if (!in.tableExists || !in.tableExists(target.owner, target.table))
+        return refuse(TuneCheckEnd::CommonExit,
+                      QStringLiteral("분석 대상 테이블( ") + target.owner + QLatin1Char('.') + target.table
+                          + QStringLiteral(" )을 먼저 생성해야 합니다.") + CRLF + CRLF
+                          + QStringLiteral("\"Get a script to create a SQL List Tab\" 버튼을 통해 분석 테이블 생성을 위한 스크립트를 얻을 수 있습니다."),
+                      TuneControl::None);
+    if (in.status >= 2 && in.tuner.trimmed().isEmpty())
+        return refuse(TuneCheckEnd::CommonExit, QStringLiteral("Tuner 명을 지정해야 합니다. (더블클릭시 기본값 호출)"), TuneControl::Tuner, true);
+    // Figures the statements bind must be numbers; times are in milliseconds (the first two of each four).
+    for (int i = 0; i < 8; ++i) {
+        bool ok = true;
+        const bool time = i % 4 < 2;
+        r.figureValues[i] = time ? msToMicros(in.figures[i], &ok) : plainNumber(in.figures[i], &ok);
+        if (!ok) {
+            r.figure = i;
+            return refuse(TuneCheckEnd::CommonExit, QStringLiteral("숫자 값을 입력해야 합니다. ( ") + in.figures[i].trimmed() + QStringLiteral(" )"),
+                          TuneControl::Figure, true);
+        }
+    }
+    // The save rolls back only what it begins: a busy connection or another open transaction refuses it.
+    if (in.connectionBusy)
+        return refuse(TuneCheckEnd::CommonExit, QStringLiteral("Repository 연결에서 다른 작업이 진행중입니다. 작업이 끝난 후 다시 수행하십시오."),
+                      TuneControl::None);
+    return r;
+}
+
+// ---- phases
 
 namespace {
 QString errorOf(const db::Connection& cn)
@@ -420,6 +484,28 @@ PhaseResult runPasses(db::Connection& cn, const TuneSaveInput& in, QString* log,
 }
 } // namespace
 
+PhaseResult runPhase1(db::Connection& cn, const TuneSaveInput& in, QString* log)
+{
+    PhaseResult r;
+    // Status 5 and 6 always write the current row alone.
+    bool finalRun = !in.sameSql || in.status == 5 || in.status == 6;
+    for (;;) {
+        const TuneStatement st = phase1Statement(in, finalRun);
+        *log += st.shown + QStringLiteral(";") + CRLF + CRLF;
+        if (finalRun) *log += phase1Comment(in);
+        cn.errors().clear();
+        if (!cn.execute(st.sql, st.params) || !cn.errors().isEmpty()) {
+            r.ok = false;
+            r.error = errorOf(cn);
+            r.finalRun = finalRun;
+            return r;
+        }
+        if (finalRun) break;
+        finalRun = true;
+    }
+    return r;
+}
+
 PhaseResult runPhase2(db::Connection& cn, const TuneSaveInput& in, QString* log)
 {
     return runPasses(cn, in, log, phase2Statement, phase2Block);
@@ -429,6 +515,46 @@ PhaseResult runPhase3(db::Connection& cn, const TuneSaveInput& in, QString* log)
 {
     if (!phase3Writes(in)) return {};
     return runPasses(cn, in, log, phase3Statement, phase3Block);
+}
+
+QString TuneSaveResult::message(int status) const
+{
+    return ok ? tuneDoneText(status, workCount, sqlCount) : tunePhaseErrorText(phase, finalRun, error);
+}
+
+TuneSaveResult runTuneSave(db::Connection& cn, const TuneSaveInput& in, QString* log)
+{
+    TuneSaveResult r;
+    cn.errors().clear();
+    if (!cn.beginTrans()) {
+        r.error = cn.errDescription();
+        return r;
+    }
+    auto fail = [&](int phase, const PhaseResult& p) {
+        cn.rollbackTrans();
+        cn.errors().clear();
+        r.phase = phase;
+        r.finalRun = p.finalRun;
+        r.error = p.error;
+        return r;
+    };
+    const PhaseResult p1 = runPhase1(cn, in, log);
+    if (!p1.ok) return fail(1, p1);
+    const PhaseResult p2 = runPhase2(cn, in, log);
+    if (!p2.ok) return fail(2, p2);
+    const PhaseResult p3 = runPhase3(cn, in, log);
+    if (!p3.ok) return fail(3, p3);
+    cn.errors().clear();
+    if (!cn.commitTrans()) {
+        PhaseResult c;
+        c.finalRun = true;
+        c.error = errorOf(cn);
+        return fail(0, c);
+    }
+    r.ok = true;
+    r.workCount = p2.count;
+    r.sqlCount = p3.count;
+    return r;
 }
 
 } // namespace compare

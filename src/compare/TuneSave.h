@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The tuning result of one compare row: what the tuning panel loads from the analysis table and the
 // statements its save runs. Plain functions; the window reads its controls into TuneSaveInput.
 namespace compare {
@@ -48,13 +50,56 @@ QString msToMicros(const QString& box, bool* ok = nullptr);
 // Empty when a is no number.
 QString ratioText(const QString& a, const QString& b);
 
+// ---- entry checks
+
+// The panel controls a refused save points at.
+enum class TuneControl { None, Status, TuneTypeHint, TuneDesc, MkTab, Tuner, Figure };
+// How a refused save ends: at once (nothing changed yet), through the save's common exit, or by
+// opening the repository login.
+enum class TuneCheckEnd { Proceed, AtOnce, CommonExit, Login };
+
+// What the checks read from the window, in the order they read it.
+struct TuneCheckInput {
+    bool rowSelected = false;   // a current grid row (>= 1) of a grid with 5 or more columns, PRJ_NM not empty
+    int status = 0;             // index of the status list
+    TuneTypes types;
+    QString tuneDesc;           // the description's plain text
+    QString mkTab;              // the analysis-table box
+    QString repOwner;
+    bool connected = false;     // the repository connection is open
+    std::function<bool(const QString& owner, const QString& table)> tableExists;
+    QString tuner;
+    // the eight figure boxes as typed: tuned SQL elapsed, CPU, gets, reads; then the TO-BE ones
+    QString figures[8];
+    bool connectionBusy = false;   // a statement or another transaction open on the repository connection
+};
+
+struct TuneCheck {
+    TuneCheckEnd end = TuneCheckEnd::Proceed;
+    QString message;                      // empty: no message
+    TuneControl control = TuneControl::None;
+    int figure = -1;                      // with TuneControl::Figure: which of the eight boxes
+    bool flashFirst = false;              // the control flashes before the message is shown
+    bool focus = false;                   // the control gets the focus after the message
+    bool targetKnown = false;             // past the connection check: owner and table hold the target
+    QString owner, table;
+    QString figureValues[8];              // the figures as bound (times in microseconds), when they passed
+};
+// The save's checks in their order; the first that fails decides.
+TuneCheck checkTuneSave(const TuneCheckInput& in);
+
+// The plan-check and tuning-check flags the save writes: from "In Progress" on both are "Y",
+// below it the boxes as the user left them.
+QString tuneFlag(int status, bool ticked);
+
 // Everything one save needs, read from the window before the transaction.
 struct TuneSaveInput {
     QString owner, table, repOwner;
     // the saved row
     QString prjNm, bfSqlId, afSqlId, bfPhv, bfDbUser, bfDbName, afDbName, execId, bfCaptureId;
     int status = 0;          // index of the status list
-    QString statusText;      // the list's text
+    QString statusText;      // the list's text as shown
+    QString storedStatus() const { return status >= 2 ? statusText : QString(); }   // "Not Started" stores none
     bool sameSql = false;    // "for alll same SQL"
     bool updSql = false;     // "Update QXM$SQL"
     bool planStats = true;   // the TO-BE boxes show plan figures ("Toggle to SQL Stats")
@@ -111,9 +156,23 @@ struct PhaseResult {
     bool finalRun = false;   // the pass that failed
     QString count;           // the phase's count ("" when it did not write)
 };
+// Runs phase 1 (one or two passes), appending its statements and the final pass's comment to log.
+PhaseResult runPhase1(db::Connection& cn, const TuneSaveInput& in, QString* log);
 // Runs phase 2 (one or two passes), appending its blocks to log.
 PhaseResult runPhase2(db::Connection& cn, const TuneSaveInput& in, QString* log);
 // Runs phase 3; a phase that does not write gives ok and an empty count.
 PhaseResult runPhase3(db::Connection& cn, const TuneSaveInput& in, QString* log);
+
+// One whole save on the repository connection: begin, phases 1 to 3, commit; every failure rolls back
+// what the save began. The statement log grows as the phases run.
+struct TuneSaveResult {
+    bool ok = false;
+    int phase = 1;            // the failed phase: 1 to 3, 0 the commit (beginning counts as phase 1)
+    bool finalRun = false;
+    QString error;
+    QString workCount, sqlCount;   // the counts of phases 2 and 3
+    QString message(int status) const;   // the completion or error message
+};
+TuneSaveResult runTuneSave(db::Connection& cn, const TuneSaveInput& in, QString* log);
 
 } // namespace compare

@@ -28,6 +28,7 @@ class QRadioButton;
 class QStatusBar;
 class QTextEdit;
 class QTimer;
+namespace compare { struct TuneCheck; struct TuneSaveInput; struct TuneTypes; }
 namespace grid { class FlexGrid; class FlexView; }
 
 // The Compare & Tuning manager: workload selection, analysis table, compare list and tuning panel.
@@ -47,21 +48,16 @@ public:
     // repo::ProjectListHost
     QComboBox* projectCombo() override { return cbPrjNmR; }
 
-    // Window values
+    // Window values the tests read and set
     QString mv_ProfRunType = QStringLiteral("PLSQL_PROFILE_QXM");
-    int mv_LastWinState = 0;
     qint64 mv_ElapTicks = 0;
-    QString mv_PrjNmR, mv_TaskNmR, mv_ExecNmR, mv_SrcTypeR, mv_TaskNmT, mv_ExecNmT, mv_SrcTypeT;
-    QString mv_InnerTail, mv_OuterTail;
+    QString mv_PrjNmR, mv_TaskNmR, mv_TaskNmT, mv_ExecNmT;
     QString mv_TabOwner, mv_TabNm;
     QString mv_ListSQL, mv_RowSQLLog, mv_RowErrLog;
     QString mv_FtNm;
     bool mv_FtChanged = false;
     bool mv_RowLoading = false;
     bool mv_TplReload = false;
-    bool mv_ListFresh = false;   // the grid holds a list filled by the last list action
-    // Caches of the tuning makers, emptied at each load
-    QString mv_PtdTpl1, mv_PtdTpl2, mv_ProfFunc;
 
     // Connection line and analysis table
     QLabel* lblCnR1{};  QLineEdit* txtCnR1{};  QPushButton* cmdCnR1{};
@@ -177,7 +173,6 @@ public:
     QString outText() const;
     void setOutText(const QString& text);
 
-public slots:
     // Shell
     void Form_Load();
     void Form_Activate();
@@ -230,21 +225,18 @@ public slots:
     bool f_PrjValidate(const QString& mode);
     bool f_ChkTab(const QString& table);
     compare::TableCheck chkTab(const QString& table);
-    QString f_GetMkBaseSQL(const QString& mode);
     void cmdMkTab_Click();
     void chkSOTab_Click();
     void chkSO_Click();
     // Row record
     void s_fgVar(const QString& mode);
     void s_SetStrVal(int row, const QString& mode);
-    void fgSQL_DblClick();
     // Action scripts
     void mnuCmpManual_Click();
     void mnuCompPlan_Click();
     void mnuCmpTop_Click();
     void cmdTest_Click();
-
-    // Filled by later work on this window; these do nothing yet.
+    // Analysis data, list, tuning save and menus
     void s_MkData();
     void s_GetList();
     void s_FtSel(bool quiet);
@@ -281,7 +273,6 @@ public slots:
     void optFtGB_Click(int index);
     void txtFtDesc_Click();
 
-public:
     // Row click, SQL text and the SQL pane
     // The grid's keys: arrows run the row click, Ctrl+C copies, Ctrl+F finds; a key code set to 0 is swallowed.
     void fgSQL_KeyDown(int& keyCode, int shift);
@@ -321,8 +312,6 @@ public:
     void txtPlanOC1_Click();
     void txtPlanNC1_Click();
     void s_PlanApplyFilter(const QString& side);
-    QString f_GetCompPlan(const QString& planText) const;
-    QString f_GetHashMD5(const QString& text) const;
     void cmdUltraCmp_Click();
     // Row script and view options
     void chkGetRowSQL_Click();
@@ -352,15 +341,6 @@ public:
     void tuneBox_Click(QWidget* box);
     // Right click: the shared text popup over the box.
     void tuneBox_MouseUp(QWidget* box, Qt::MouseButton button, const QPoint& globalPos);
-    // Entry checks and the save itself; the save's parts are in compare/TuneSave.
-    bool mv_SameSqlLock = false;      // the status 5/6 lock of "for alll same SQL"
-    bool mv_SameSqlSaved = false;     // its value when the lock was set
-    bool mv_TuneSaving = false;
-private:
-    void layoutTune();
-    void wireTune();
-    QObject* tuneEvents_ = nullptr;
-public:
 
     // Tuned-SQL editor and bulk revised-SQL update
     // A click on the tuned-SQL box: marked-up text (span or br elements) is shown again as coloured
@@ -370,7 +350,6 @@ public:
     void wireEditor();
 
     // Profile and patch scripts, .PTD files
-    QString mv_ProfTpl;   // the profile or patch template, built by the first OUT_STRING use
     // Script of one grid row: SINGLE shows it in the Log Monitor, any other mode writes its file.
     void s_MakeSQLProf(int row, const QString& mode);
     void s_AllMkProf();
@@ -425,20 +404,16 @@ public:
     void mnuLogFO_Click();
     // Connects the items of mnufgSQL, mnuCmdMkProf and mnuCmdMkPTD to the compare window, once.
     static void installGridPopup();
-
-public:
-    bool mv_FtCopying = false;
     // The function that gives the list's raw bind data as hexadecimal text; empty: RAWTOHEX. Another
     // database's name for it lets the list run there.
     QString listHexFunction;
 
-protected:
+private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
     frmCompare();
     void build();
     void buildTop();
@@ -459,9 +434,8 @@ private:
     void resetAddCon(QTextEdit* box, const QString& file);
     void smallScreenHandOff(bool scriptOnly);
     void listPostProcess(bool scriptOnly);
-    void showLogin(const QString& role, const QString& frame, const QString& caption);
+    void showLogin(const QString& role);
     void setCover(bool on);
-    void showOnLog(const QString& text);
     QString addConPath(const QString& file) const;
     static int screenHeight();
     void installHooks();
@@ -485,6 +459,24 @@ private:
     bool inResize_ = false;
     bool loaded_ = false;
     QList<QWidget*> covered_;   // controls under txtDisable
+
+    // Window values of its own
+    int mv_LastWinState = 0;
+    QString mv_ExecNmR, mv_SrcTypeR, mv_SrcTypeT;
+    QString mv_InnerTail, mv_OuterTail;
+    bool mv_ListFresh = false;        // the grid holds a list filled by the last list action
+    bool mv_FtCopying = false;
+    QString mv_ProfTpl;   // the profile or patch template, built by the first OUT_STRING use
+    // Tuning panel and save; the save's parts are in compare/TuneSave.
+    void layoutTune();
+    void wireTune();
+    QObject* tuneEvents_ = nullptr;
+    bool mv_SameSqlLock = false;      // the status 5/6 lock of "for alll same SQL"
+    bool mv_SameSqlSaved = false;     // its value when the lock was set
+    bool mv_TuneSaving = false;
+    compare::TuneSaveInput tuneSaveInput(const compare::TuneCheck& chk, int status, const compare::TuneTypes& types,
+                                         int savedRow) const;
+    void showSavedTuning(const compare::TuneSaveInput& in, int savedRow);
 };
 
 namespace compare {

@@ -115,13 +115,6 @@ bool frmCompare::mkDataQuery(compare::SqlText* q)
     return true;
 }
 
-QString frmCompare::f_GetMkBaseSQL(const QString& mode)
-{
-    if (mode == QLatin1String("TABLE")) return compare::creationTemplate(app::gv().gv_RepTBS);
-    compare::SqlText q;
-    return mkDataQuery(&q) ? q.shown : QString();
-}
-
 // ---- analysis data build
 
 void frmCompare::s_MkData()

@@ -442,10 +442,6 @@ void frmCompare::txtPlanNC1_Click()
 
 void frmCompare::s_PlanApplyFilter(const QString& side) { showPlans(this, side, true); }
 
-QString frmCompare::f_GetCompPlan(const QString& planText) const { return compare::f_GetCompPlan(planText, planOptions(this)); }
-
-QString frmCompare::f_GetHashMD5(const QString& text) const { return compare::f_GetHashMD5(text); }
-
 void frmCompare::cmdUltraCmp_Click()
 {
     if (paneText(txtPlanOC1).trimmed().isEmpty()) {

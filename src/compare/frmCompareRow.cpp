@@ -144,7 +144,6 @@ void frmCompare::wireRow()
         t->setContextMenuPolicy(Qt::NoContextMenu);
     }
     connect(cmdSQLFormat, &QPushButton::clicked, this, [this] { cmdSQLFormat_Click(); });
-    app::hooks().compare.f_GetSQL = [this](const QString& mode, QString& side) { return f_GetSQL(mode, side); };
 }
 
 // ---- the row's SQL text

@@ -278,15 +278,15 @@ void frmCompare::txtTabTag_Click() { setOutText(CRLF + txtTabTag->toolTip()); }
 
 // ---- connections and condition texts
 
-void frmCompare::showLogin(const QString& role, const QString&, const QString&)
+void frmCompare::showLogin(const QString& role)
 {
     // The dialog places itself beside a visible caller and fills this window's boxes after a login.
     if (app::hooks().openLogin) app::hooks().openLogin(role, this);
 }
 
-void frmCompare::cmdCnR1_Click() { showLogin(QStringLiteral("R3"), QStringLiteral(" [ Repository DB ] "), QStringLiteral(" Login to [ Repository DB ]")); }
-void frmCompare::cmdCnA1_Click() { showLogin(QStringLiteral("AS"), QStringLiteral(" [ AS-IS DB ] "), QStringLiteral(" Login to [ AS-IS DB ]")); }
-void frmCompare::cmdCnT1_Click() { showLogin(QStringLiteral("TO"), QStringLiteral(" [ TO-BE DB ] "), QStringLiteral(" Login to [ TO-BE DB ]")); }
+void frmCompare::cmdCnR1_Click() { showLogin(QStringLiteral("R3")); }
+void frmCompare::cmdCnA1_Click() { showLogin(QStringLiteral("AS")); }
+void frmCompare::cmdCnT1_Click() { showLogin(QStringLiteral("TO")); }
 
 namespace {
 void conditionBox(QCheckBox* chk, QTextEdit* box)
@@ -518,7 +518,6 @@ void frmCompare::s_fgVar(const QString& mode) { compare::fgVar(app::gv().gv_CmpR
 void frmCompare::s_SetStrVal(int row, const QString& mode) { compare::setStrVal(app::gv().gv_CmpRow, *fgSQLGrid, row, mode); }
 
 // The click that comes with a double click has loaded the record already.
-void frmCompare::fgSQL_DblClick() {}
 
 // ---- Action scripts
 
@@ -555,9 +554,6 @@ void frmCompare::mnuCmpTop_Click()
     frmLOG::s_ShowText(compare::topSqlScript(in), frmLOG::Style::KeyColor, this);
 }
 
-// ---- filled by later work on this window
-
-
 // ---- the compare group of the hooks
 
 void frmCompare::installHooks()
@@ -579,6 +575,7 @@ void frmCompare::installHooks()
     c.sqlR1Html = [this] { return sqltext::coloredHtml(txtSQLR1->document()); };
     c.setDebugText = [this](const QString& t) { sbDebugPanel2->setText(t); };
     c.focusOut = [this] { txtOut->setFocus(); };
+    c.popupSql = [this](QString& side) { return f_GetSQL(QStringLiteral("POPUP"), side); };
 }
 
 namespace compare {

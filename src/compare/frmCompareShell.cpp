@@ -142,7 +142,6 @@ void frmCompare::wire()
     testKey->setShortcutContext(Qt::WindowShortcut);
     addAction(testKey);
     connect(testKey, &QAction::triggered, this, &frmCompare::cmdTest_Click);
-    connect(fgSQL, &grid::FlexView::cellDoubleClicked, this, &frmCompare::fgSQL_DblClick);
 
     // Mouse and focus events of single controls
     for (QObject* o : {static_cast<QObject*>(cmdCnR1), static_cast<QObject*>(cmdCnA1), static_cast<QObject*>(cmdCnT1),
@@ -201,10 +200,6 @@ void frmCompare::Form_Load()
     optFtGB[0]->setChecked(true);
     setFore(optFtGB[0], app::bgr(0xFF0000));
     setFore(optFtGB[1], Qt::black);
-
-    mv_PtdTpl1.clear();
-    mv_PtdTpl2.clear();
-    mv_ProfFunc.clear();
 
     setTop(cmdDo, 2280);
     fill(cbTStatus, compare::tuneStatusTexts(), 0);

@@ -656,27 +656,32 @@ QString frmCompare::f_GetTuneInfo(const QString& mode)
     if (rs->eof() || rs->fieldCount() < 28) return {};
 
     const int r = grid->row();
-    auto v = [&](int c) { return rs->isNull(c) ? QString() : rs->value(c); };
+    // The load's columns by name; a column the result lacks reads as empty.
+    auto isNull = [&](const char* name) {
+        const int c = rs->fieldIndex(QLatin1String(name));
+        return c < 0 || rs->isNull(c);
+    };
+    auto v = [&](const char* name) { return isNull(name) ? QString() : rs->value(rs->fieldIndex(QLatin1String(name))); };
     auto cell = [&](int col, const QString& text) {
         if (col > 0 && col < grid->cols() && r >= 1 && r < grid->rows()) grid->setTextMatrix(r, col, text);
     };
     const auto& col = row.col;
-    cell(col.ELAP_TIME_T2, v(1));
-    cell(col.CPU_TIME_T2, v(2));
-    cell(col.BUFF_GETS_T2, v(3));
-    cell(col.DISK_READS_T2, v(4));
-    cell(col.OTHER_XML_T2, v(5).left(20));
-    cell(col.TUNER, v(6));
-    cell(col.TUNE_DT, v(7));
-    setLineText(txtElapTmE, compare::microsToMs(v(1)));
-    setLineText(txtCPUTmE, compare::microsToMs(v(2)));
-    setLineText(txtBuffGetsE, v(3));
-    setLineText(txtDiskReadsE, v(4));
-    setBoxText(txtXML_T, v(5));
-    setLineText(txtTunerNm, v(6));
+    cell(col.ELAP_TIME_T2, v("ELAP_TIME_T2"));
+    cell(col.CPU_TIME_T2, v("CPU_TIME_T2"));
+    cell(col.BUFF_GETS_T2, v("BUFF_GETS_T2"));
+    cell(col.DISK_READS_T2, v("DISK_READS_T2"));
+    cell(col.OTHER_XML_T2, v("OTHER_XML_T2").left(20));
+    cell(col.TUNER, v("TUNER"));
+    cell(col.TUNE_DT, v("TUNE_DT"));
+    setLineText(txtElapTmE, compare::microsToMs(v("ELAP_TIME_T2")));
+    setLineText(txtCPUTmE, compare::microsToMs(v("CPU_TIME_T2")));
+    setLineText(txtBuffGetsE, v("BUFF_GETS_T2"));
+    setLineText(txtDiskReadsE, v("DISK_READS_T2"));
+    setBoxText(txtXML_T, v("OTHER_XML_T2"));
+    setLineText(txtTunerNm, v("TUNER"));
     // types
-    cell(col.TUNE_TYPE, v(8));
-    const compare::TuneTypes types = compare::tuneTypesOf(v(8));
+    cell(col.TUNE_TYPE, v("TUNE_TYPE"));
+    const compare::TuneTypes types = compare::tuneTypesOf(v("TUNE_TYPE"));
     chkTTHint->setChecked(types.hint);
     chkTTIndex->setChecked(types.index);
     chkTTSP->setChecked(types.profile);
@@ -684,34 +689,34 @@ QString frmCompare::f_GetTuneInfo(const QString& mode)
     chkTTStats->setChecked(types.stats);
     chkTTEtc->setChecked(types.etc);
     // status: entry 0, then the stored one; each change runs the list's handler
-    cell(col.TUNE_STATUS, v(9));
+    cell(col.TUNE_STATUS, v("TUNE_STATUS"));
     QStringList entries;
     for (int i = 0; i < cbTStatus->count(); ++i) entries << cbTStatus->itemText(i);
-    for (int target : {0, compare::tuneStatusIndex(entries, v(9))}) {
+    for (int target : {0, compare::tuneStatusIndex(entries, v("TUNE_STATUS"))}) {
         if (cbTStatus->currentIndex() == target || target >= cbTStatus->count()) continue;
         cbTStatus->setCurrentIndex(target);
         cbTStatus_Click();
     }
-    const compare::SplitDesc desc = compare::splitTuneDesc(v(12));
-    cell(col.TUNE_SQL, v(10).left(30));
-    cell(col.TUNE_PLAN, v(11).left(30));
+    const compare::SplitDesc desc = compare::splitTuneDesc(v("TUNE_DESC"));
+    cell(col.TUNE_SQL, v("TUNE_SQL").left(30));
+    cell(col.TUNE_PLAN, v("TUNE_PLAN").left(30));
     cell(col.TUNE_DESC, desc.description.left(30));
     cell(col.TEMP1, desc.spans);
-    cell(col.TUNE_FILE, v(13).left(30));
-    cell(col.WEB_URL, v(14).left(30));
-    setBoxText(txtTuneSQL, v(10));
-    setBoxText(txtTunePlan, v(11));
+    cell(col.TUNE_FILE, v("TUNE_FILE").left(30));
+    cell(col.WEB_URL, v("WEB_URL").left(30));
+    setBoxText(txtTuneSQL, v("TUNE_SQL"));
+    setBoxText(txtTunePlan, v("TUNE_PLAN"));
     setBoxText(txtTuneDesc, desc.description);
-    setLineText(txtReportPath, v(13));
-    if (!rs->isNull(14)) setLineText(txtWebURL, v(14));
+    setLineText(txtReportPath, v("TUNE_FILE"));
+    if (!isNull("WEB_URL")) setLineText(txtWebURL, v("WEB_URL"));
     if (!desc.spans.isEmpty()) compare::paintSpans(txtTuneSQL, desc.spans);
-    cell(col.APPLIER, v(15));
-    cell(col.APPLY_DEPT, v(16));
-    cell(col.APPLY_DT, v(17));
-    cell(col.APPLY_DESC, v(18));
-    setLineText(txtApplier, v(15));
-    setLineText(txtApplyDept, v(16));
-    setBoxText(txtApplyDesc, v(18));
+    cell(col.APPLIER, v("APPLIER"));
+    cell(col.APPLY_DEPT, v("APPLY_DEPT"));
+    cell(col.APPLY_DT, v("APPLY_DT"));
+    cell(col.APPLY_DESC, v("APPLY_DESC"));
+    setLineText(txtApplier, v("APPLIER"));
+    setLineText(txtApplyDept, v("APPLY_DEPT"));
+    setBoxText(txtApplyDesc, v("APPLY_DESC"));
     // flags from the grid cells, without their handlers' work
     auto flag = [&](int c) { return !(c > 0 && r >= 1 && r < grid->rows() && grid->textMatrix(r, c).startsWith(QLatin1Char('N'))); };
     const bool wasLoading = mv_RowLoading;
@@ -720,18 +725,18 @@ QString frmCompare::f_GetTuneInfo(const QString& mode)
     chkSamePlan->setChecked(flag(col.SAME_PLAN));
     chkTuneChk->setChecked(flag(col.TUNE_CHECK));
     mv_RowLoading = wasLoading;
-    cell(col.TUNE_SQLID, v(22));
-    cell(col.TUNE_PHV, v(23));
-    cell(col.TUNE_EXECS, v(24));
-    setLineText(txtTuneSQL_ID, v(22));
-    setLineText(txtTunePHV, v(23));
-    setLineText(txtTuneExecs, v(24));
-    cell(col.TUNE_BIND, v(25).left(30));
-    cell(col.REVISE_SQL, v(26).left(30));
-    cell(col.REVISE_BIND, v(27).left(30));
-    setBoxText(txtTuneBind, v(25));
-    setBoxText(txtReviseSQL, v(26));
-    setBoxText(txtReviseBind, v(27));
+    cell(col.TUNE_SQLID, v("TUNE_SQLID"));
+    cell(col.TUNE_PHV, v("TUNE_PHV"));
+    cell(col.TUNE_EXECS, v("TUNE_EXECS"));
+    setLineText(txtTuneSQL_ID, v("TUNE_SQLID"));
+    setLineText(txtTunePHV, v("TUNE_PHV"));
+    setLineText(txtTuneExecs, v("TUNE_EXECS"));
+    cell(col.TUNE_BIND, v("TUNE_BIND").left(30));
+    cell(col.REVISE_SQL, v("REVISE_SQL").left(30));
+    cell(col.REVISE_BIND, v("REVISE_BIND").left(30));
+    setBoxText(txtTuneBind, v("TUNE_BIND"));
+    setBoxText(txtReviseSQL, v("REVISE_SQL"));
+    setBoxText(txtReviseBind, v("REVISE_BIND"));
     return {};
 }
 
@@ -779,105 +784,24 @@ namespace {
 QString upperTrim(const QLineEdit* e) { return e->text().trimmed().toUpper(); }
 } // namespace
 
-void frmCompare::s_TuneUpd()
+// The save's input: the checked figures and target, the row record and the panel as they stand.
+compare::TuneSaveInput frmCompare::tuneSaveInput(const compare::TuneCheck& chk, int status, const compare::TuneTypes& types,
+                                                 int savedRow) const
 {
     auto& g = app::gv();
-    app::CmpRow& row = g.gv_CmpRow;
-    grid::FlexGrid* grid = fgSQLGrid;
-    const db::ConnectionPtr cn = db::cns().rep;
-    QString log;
-    bool began = false;
-    // The common exit: the save ends here once it is past the first checks.
-    auto finish = [&] {
-        if (began && cn && cn->inTransaction()) cn->rollbackTrans();
-        if (!log.isEmpty()) {
-            setOutText(CRLF + log + CRLF);
-            mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
-        }
-        s_MousePoint(0);
-        mv_TuneSaving = false;
-    };
-    auto refuse = [&](const QString& message, QWidget* flash, bool focus) {
-        mdProc::s_Msg(message);
-        if (flash) mdProc::s_BlinkCtl(flash, 100, 0);
-        if (focus && flash) flash->setFocus();
-        finish();
-    };
-
-    if (mv_TuneSaving) return;
-    if (grid->row() < 1 || grid->cols() < 5 || row.PRJ_NM.isEmpty()) {
-        mdProc::s_Msg(QStringLiteral("선택된 Row가 없습니다."));
-        return;
-    }
-    const int status = cbTStatus->currentIndex();
-    if (status <= 0) {
-        mdProc::s_Msg(QStringLiteral("튜닝 진행 상태를 변경하여주십시오."));
-        mdProc::s_BlinkCtl(cbTStatus, 100, 0);
-        return;
-    }
-    mv_TuneSaving = true;
-    const compare::TuneTypes types{chkTTHint->isChecked(), chkTTIndex->isChecked(), chkTTSP->isChecked(),
-                                   chkTTSQL->isChecked(),  chkTTStats->isChecked(), chkTTEtc->isChecked()};
-    if (status >= 7 && compare::tuneTypeText(types).isEmpty()) {
-        mdProc::s_BlinkCtl(chkTTHint, 100, 0);
-        mdProc::s_Msg(QStringLiteral("최소 1개이상의 Tuning Type을 선택해야합니다."));
-        return finish();
-    }
-    if (status >= 7) {
-        QString bare = txtTuneDesc->toPlainText();
-        bare.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QLatin1Char('\t')).remove(QLatin1Char(' '));
-        if (bare.isEmpty()) {
-            mdProc::s_Msg(QStringLiteral("\"Tuning Description\" 내용이 없습니다."));
-            mdProc::s_BlinkCtl2(txtTuneDesc, 100, 0);
-            return finish();
-        }
-    }
-    if (txtMkTab->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("튜닝 결과 Update 대상 테이블명을 입력해야 합니다."), txtMkTab, true);
-    const compare::TuneTarget target = compare::tuneTarget(txtMkTab->text(), g.gv_RepOwner);
-    if (!target.error.isEmpty()) return refuse(target.error, txtMkTab, true);
-    const QString repOwnerError = repo::checkIdentifier(QStringLiteral("Repository Owner"), g.gv_RepOwner.trimmed().toUpper());
-    if (!repOwnerError.isEmpty()) return refuse(repOwnerError, nullptr, false);
-    if (!cn || !cn->isOpen()) {
-        mv_TuneSaving = false;
-        cmdCnR1_Click();
-        return;
-    }
-    mv_TabOwner = target.owner;
-    mv_TabNm = target.table;
-    if (!f_ChkTab(target.owner + QLatin1Char('.') + target.table)) {
-        s_MousePoint(0);
-        return refuse(QStringLiteral("분석 대상 테이블( ") + target.owner + QLatin1Char('.') + target.table
-                          + QStringLiteral(" )을 먼저 생성해야 합니다.") + CRLF + CRLF
-                          + QStringLiteral("\"Get a script to create a SQL List Tab\" 버튼을 통해 분석 테이블 생성을 위한 스크립트를 얻을 수 있습니다."),
-                      nullptr, false);
-    }
-    if (status >= 2 && txtTunerNm->text().trimmed().isEmpty())
-        return refuse(QStringLiteral("Tuner 명을 지정해야 합니다. (더블클릭시 기본값 호출)"), txtTunerNm, true);
-    // Figures the statements bind must be numbers.
+    const app::CmpRow& row = g.gv_CmpRow;
+    const grid::FlexGrid* grid = fgSQLGrid;
     compare::TuneSaveInput in;
-    {
-        struct Figure {
-            QLineEdit* box;
-            QString* out;
-            bool time;
-        };
-        const Figure figures[] = {{txtElapTmE, &in.elapT2, true},   {txtCPUTmE, &in.cpuT2, true},  {txtBuffGetsE, &in.buffT2, false},
-                                  {txtDiskReadsE, &in.diskT2, false}, {txtElapTmB, &in.afElap, true}, {txtCPUTmB, &in.afCpu, true},
-                                  {txtBuffGetsB, &in.afBuff, false}, {txtDiskReadsB, &in.afDisk, false}};
-        for (const Figure& f : figures) {
-            bool ok = true;
-            *f.out = f.time ? compare::msToMicros(f.box->text(), &ok) : compare::plainNumber(f.box->text(), &ok);
-            if (!ok)
-                return refuse(QStringLiteral("숫자 값을 입력해야 합니다. ( ") + f.box->text().trimmed() + QStringLiteral(" )"), f.box, true);
-        }
-    }
-    // The save rolls back only what it begins: a busy connection or another open transaction refuses it.
-    if (cn->isExecuting() || cn->inTransaction())
-        return refuse(QStringLiteral("Repository 연결에서 다른 작업이 진행중입니다. 작업이 끝난 후 다시 수행하십시오."), nullptr, false);
-
-    in.owner = target.owner;
-    in.table = target.table;
+    in.elapT2 = chk.figureValues[0];
+    in.cpuT2 = chk.figureValues[1];
+    in.buffT2 = chk.figureValues[2];
+    in.diskT2 = chk.figureValues[3];
+    in.afElap = chk.figureValues[4];
+    in.afCpu = chk.figureValues[5];
+    in.afBuff = chk.figureValues[6];
+    in.afDisk = chk.figureValues[7];
+    in.owner = chk.owner;
+    in.table = chk.table;
     in.repOwner = g.gv_RepOwner.trimmed().toUpper();
     in.prjNm = row.PRJ_NM;
     in.bfSqlId = row.BF_SQL_ID;
@@ -889,7 +813,7 @@ void frmCompare::s_TuneUpd()
     in.execId = row.EXEC_ID;
     in.bfCaptureId = row.BF_CAPTURE_ID;
     in.status = status;
-    in.statusText = status >= 2 ? cbTStatus->currentText() : QString();
+    in.statusText = cbTStatus->currentText();
     in.sameSql = chkUpdSameSQL->isChecked();
     in.updSql = chkUpdSQL->isChecked();
     in.planStats = cmdToggleVal->text() == TO_SQL_STATS;
@@ -907,7 +831,8 @@ void frmCompare::s_TuneUpd()
         in.applyDept = upperTrim(txtApplyDept);
         in.applyDt = QStringLiteral("20") + mdProc::f_DateToStamp(now);
     }
-    const int savedRow = grid->row();
+    in.planCheck = compare::tuneFlag(status, chkPlanCheck->isChecked());
+    in.tuneCheck = compare::tuneFlag(status, chkTuneChk->isChecked());
     auto gridCell = [&](int r, int c) { return c > 0 && c < grid->cols() && r >= 1 && r < grid->rows() ? grid->textMatrix(r, c) : QString(); };
     if (in.afCpu.isEmpty()) in.afCpu = gridCell(savedRow, row.col.AF_CPU_TM);
     in.tuneSql = compare::storedLongText(boxText(txtTuneSQL));
@@ -920,63 +845,15 @@ void frmCompare::s_TuneUpd()
     in.applyDesc = boxText(txtApplyDesc);
     in.temp1 = gridCell(savedRow, row.col.TEMP1);
 
-    if (mdProc::s_Msg(compare::tuneConfirmText(in), app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return finish();
+    return in;
+}
 
-    s_MousePoint(11);
-    cn->errors().clear();
-    if (!cn->beginTrans()) {
-        const QString d = cn->errDescription();
-        s_MousePoint(0);
-        mdProc::s_Msg(compare::tunePhaseErrorText(1, false, d));
-        return finish();
-    }
-    began = true;
-    auto failPhase = [&](int phase, bool finalRun, const QString& description) {
-        cn->rollbackTrans();
-        cn->errors().clear();
-        s_MousePoint(0);
-        mdProc::s_Msg(compare::tunePhaseErrorText(phase, finalRun, description));
-        finish();
-    };
-
-    // Phase 1: the short columns, for every row of the AS-IS SQL_ID and then for this row.
-    bool finalRun = !in.sameSql || status == 5 || status == 6;
-    for (;;) {
-        if (finalRun && status >= 2) {
-            for (QCheckBox* c : {chkPlanCheck, chkTuneChk}) {
-                if (c->isChecked()) continue;
-                c->setChecked(true);   // as the user's tick: its handler marks the row
-                if (c == chkPlanCheck) chkPlanCheck_Click();
-                else chkTuneChk_Click();
-            }
-        }
-        in.planCheck = chkPlanCheck->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-        in.tuneCheck = chkTuneChk->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-        const compare::TuneStatement st = compare::phase1Statement(in, finalRun);
-        db::Command cmd(cn, st.sql);
-        for (const db::Param& prm : st.params) cmd.createParameter(prm.name, prm.type, prm.size, prm.value);
-        log += st.shown + QStringLiteral(";") + CRLF + CRLF;
-        if (finalRun) log += compare::phase1Comment(in);
-        cn->errors().clear();
-        if (!cmd.execute() || !cn->errors().isEmpty()) {
-            const QString d = cn->errDescription();
-            return failPhase(1, finalRun, d.isEmpty() ? QStringLiteral("Unknown error") : d);
-        }
-        if (finalRun) break;
-        finalRun = true;
-    }
-    const compare::PhaseResult p2 = compare::runPhase2(*cn, in, &log);
-    if (!p2.ok) return failPhase(2, p2.finalRun, p2.error);
-    const compare::PhaseResult p3 = compare::runPhase3(*cn, in, &log);
-    if (!p3.ok) return failPhase(3, p3.finalRun, p3.error);
-    cn->errors().clear();
-    if (!cn->commitTrans()) {
-        const QString d = cn->errDescription();
-        return failPhase(0, true, d.isEmpty() ? QStringLiteral("Unknown error") : d);
-    }
-    began = false;
-
-    // Grid refresh: the tuning cells of the rows the save wrote, then the saved row's own cells.
+// After a committed save: the tuning cells of the rows it wrote, then the saved row's own cells.
+void frmCompare::showSavedTuning(const compare::TuneSaveInput& in, int savedRow)
+{
+    app::CmpRow& row = app::gv().gv_CmpRow;
+    grid::FlexGrid* grid = fgSQLGrid;
+    auto gridCell = [&](int r, int c) { return c > 0 && c < grid->cols() && r >= 1 && r < grid->rows() ? grid->textMatrix(r, c) : QString(); };
     const QString savedSqlId = row.BF_SQL_ID;
     const int first = in.sameSql ? 1 : savedRow, last = in.sameSql ? grid->rows() - 1 : savedRow;
     for (int r = first; r <= last; ++r) {
@@ -1022,7 +899,7 @@ void frmCompare::s_TuneUpd()
         auto set = [&](int col, const QString& v) {
             if (col > 0 && col < grid->cols()) grid->setTextMatrix(savedRow, col, v);
         };
-        set(c.TUNE_STATUS, in.statusText);
+        set(c.TUNE_STATUS, in.storedStatus());
         if (!in.planStats) set(c.ELAP_TM_RATIO, compare::ratioText(in.afElap, row.BF_ELAP_TM));
         set(c.CPU_TM_RATIO, compare::ratioText(in.afCpu, row.BF_CPU_TM));
         set(c.PLAN_CHECK, in.planCheck);
@@ -1032,7 +909,96 @@ void frmCompare::s_TuneUpd()
         grid->setCellBackColor(savedRow, 0,
                                compare::flagRuleA(in.tuneCheck, gridCell(savedRow, c.TUNE_STATUS), in.planCheck, grid::clButtonFace));
     }
+}
+
+void frmCompare::s_TuneUpd()
+{
+    auto& g = app::gv();
+    app::CmpRow& row = g.gv_CmpRow;
+    grid::FlexGrid* grid = fgSQLGrid;
+    const db::ConnectionPtr cn = db::cns().rep;
+    QString log;
+    // The common exit: the save ends here once it is past the first checks.
+    auto finish = [&] {
+        if (!log.isEmpty()) {
+            setOutText(CRLF + log + CRLF);
+            mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
+        }
+        s_MousePoint(0);
+        mv_TuneSaving = false;
+    };
+
+    if (mv_TuneSaving) return;
+    QLineEdit* const figureBoxes[8] = {txtElapTmE, txtCPUTmE, txtBuffGetsE, txtDiskReadsE,
+                                       txtElapTmB, txtCPUTmB, txtBuffGetsB, txtDiskReadsB};
+    compare::TuneCheckInput ci;
+    ci.rowSelected = grid->row() >= 1 && grid->cols() >= 5 && !row.PRJ_NM.isEmpty();
+    ci.status = cbTStatus->currentIndex();
+    ci.types = {chkTTHint->isChecked(), chkTTIndex->isChecked(), chkTTSP->isChecked(),
+                chkTTSQL->isChecked(),  chkTTStats->isChecked(), chkTTEtc->isChecked()};
+    ci.tuneDesc = txtTuneDesc->toPlainText();
+    ci.mkTab = txtMkTab->text();
+    ci.repOwner = g.gv_RepOwner;
+    ci.connected = cn && cn->isOpen();
+    ci.tableExists = [this](const QString& owner, const QString& table) {
+        mv_TabOwner = owner;
+        mv_TabNm = table;
+        return f_ChkTab(owner + QLatin1Char('.') + table);
+    };
+    ci.tuner = txtTunerNm->text();
+    for (int i = 0; i < 8; ++i) ci.figures[i] = figureBoxes[i]->text();
+    ci.connectionBusy = cn && (cn->isExecuting() || cn->inTransaction());
+    const int status = ci.status;
+    if (status >= 1 && ci.rowSelected) mv_TuneSaving = true;
+    const compare::TuneCheck chk = compare::checkTuneSave(ci);
+    if (chk.end != compare::TuneCheckEnd::Proceed) {
+        QWidget* control = nullptr;
+        switch (chk.control) {
+        case compare::TuneControl::Status: control = cbTStatus; break;
+        case compare::TuneControl::TuneTypeHint: control = chkTTHint; break;
+        case compare::TuneControl::TuneDesc: control = txtTuneDesc; break;
+        case compare::TuneControl::MkTab: control = txtMkTab; break;
+        case compare::TuneControl::Tuner: control = txtTunerNm; break;
+        case compare::TuneControl::Figure: control = figureBoxes[chk.figure]; break;
+        case compare::TuneControl::None: break;
+        }
+        auto flash = [&] {
+            if (control == txtTuneDesc) mdProc::s_BlinkCtl2(control, 100, 0);
+            else if (control) mdProc::s_BlinkCtl(control, 100, 0);
+        };
+        if (chk.flashFirst) flash();
+        if (!chk.message.isEmpty()) mdProc::s_Msg(chk.message);
+        if (!chk.flashFirst) flash();
+        if (chk.focus && control) control->setFocus();
+        if (chk.end == compare::TuneCheckEnd::CommonExit) return finish();
+        if (chk.end == compare::TuneCheckEnd::Login) {
+            mv_TuneSaving = false;
+            cmdCnR1_Click();
+        }
+        return;
+    }
+
+    const int savedRow = grid->row();
+    const compare::TuneSaveInput in = tuneSaveInput(chk, ci.status, ci.types, savedRow);
+
+    if (mdProc::s_Msg(compare::tuneConfirmText(in), app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return finish();
+
+    // From "In Progress" on the save writes both flags as "Y": the boxes are ticked as the user would
+    // tick them, so their handlers mark the row's cells.
+    if (status >= 2)
+        for (QCheckBox* c : {chkPlanCheck, chkTuneChk})
+            if (!c->isChecked()) c->setChecked(true);
+
+    s_MousePoint(11);
+    const compare::TuneSaveResult result = compare::runTuneSave(*cn, in, &log);
+    if (!result.ok) {
+        s_MousePoint(0);
+        mdProc::s_Msg(result.message(status));
+        return finish();
+    }
+
+    showSavedTuning(in, savedRow);
     s_MousePoint(0);
-    mdProc::s_Msg(compare::tuneDoneText(status, p2.count, p3.count));
+    mdProc::s_Msg(result.message(status));
     finish();
 }

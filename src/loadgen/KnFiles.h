@@ -73,7 +73,8 @@ Command readCmdText(const QString& text);
 
 // One connection item: user::password::alias[::same]::type[::ip::port::sid]
 struct ConnItem {
-    QString user, password, alias, same, type, ip, port, sid;
+    QString user, password, alias, same, type;
+    QString ip{}, port{}, sid{};   // a Tibero server's address; empty for an alias
     bool present() const { return !user.isEmpty() || !alias.isEmpty(); }
 };
 // hasSameFlag: target and source items carry the same flag, the repository item does not.

@@ -52,6 +52,8 @@ frmShow::frmShow() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     connect(cmdExpand, &QPushButton::clicked, this, &frmShow::cmdExpand_Click);
 }
 
+frmPlan* frmShow::planWindow() const { return plan_.data(); }
+
 void frmShow::setPlanWindow(frmPlan* w)
 {
     plan_ = w;

@@ -20,7 +20,7 @@ public:
     QPushButton* cmdExpand{};
     QTextEdit* txtShow{};
 
-    frmPlan* planWindow() const { return plan_.data(); }
+    frmPlan* planWindow() const;
     void setPlanWindow(frmPlan* w);
     int widthTwips() const;
     int heightTwips() const;

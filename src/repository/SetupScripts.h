@@ -61,8 +61,8 @@ struct CrRepChoice {
     bool captureOnly = false;
     bool webUiObjects = false;   // "with WebUI Objects" visible and checked
     bool osTerminal = false;     // output index 1
-    QString owner;               // trimmed, upper case
-    QString tablespace;          // trimmed, upper case
+    QString owner{};             // trimmed, upper case
+    QString tablespace{};        // trimmed, upper case
 };
 QStringList dialogFileNames(const CrRepChoice& c);
 AssemblyParams dialogParams(const CrRepChoice& c);

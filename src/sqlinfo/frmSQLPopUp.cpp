@@ -290,7 +290,7 @@ void frmSQLPopUp::s_GetSQLAll(const QString& side)
     // text
     QString sideArg = side;
     const QString text =
-        app::hooks().compare.f_GetSQL ? app::hooks().compare.f_GetSQL(QStringLiteral("POPUP"), sideArg) : QString();
+        app::hooks().compare.popupSql ? app::hooks().compare.popupSql(sideArg) : QString();
     const QString name0 = QStringLiteral("SQL Text");
     if (chkText->isChecked()) {
         if (!text.isEmpty()) {

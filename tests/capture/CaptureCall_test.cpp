@@ -104,8 +104,11 @@ TEST(CaptureCall, UpdateLimitIsCheckedOnlyWhereItIsWritten)
         in.updMaxExes = "x";
         const CallOutcome o = makeOracleCall(in, "RUN");
         EXPECT_EQ(!o.ok, c.refused) << c.type << " " << qPrintable(o.message);
-        if (c.refused) EXPECT_EQ(o.control, "txtUpdMaxExes") << c.type;
-        else EXPECT_FALSE(o.text.contains("i_upd_execs")) << c.type;
+        if (c.refused) {
+            EXPECT_EQ(o.control, "txtUpdMaxExes") << c.type;
+        } else {
+            EXPECT_FALSE(o.text.contains("i_upd_execs")) << c.type;
+        }
     }
 }
 
@@ -130,7 +133,9 @@ TEST(CaptureCall, OracleChecksStopAtTheFirst)
         c.set(in);
         const CallOutcome o = makeOracleCall(in, "RUN");
         EXPECT_FALSE(o.ok);
-        if (c.msg) EXPECT_EQ(o.message, QString::fromUtf8(c.msg));
+        if (c.msg) {
+            EXPECT_EQ(o.message, QString::fromUtf8(c.msg));
+        }
         EXPECT_EQ(o.control, c.control);
         EXPECT_EQ(o.flash, c.flash) << c.control;
         EXPECT_TRUE(o.text.isEmpty());

@@ -80,7 +80,9 @@ TEST(OnTheFly, CommitUnitAndBlockChoices)
         QString msg;
         EXPECT_EQ(commitUnitOf(c.choice, QString::fromUtf8(c.typed), &unit, &msg), *c.msg == 0) << c.typed;
         EXPECT_EQ(msg, QString::fromUtf8(c.msg)) << c.typed;
-        if (*c.msg == 0) EXPECT_EQ(unit, c.unit) << c.typed;
+        if (*c.msg == 0) {
+            EXPECT_EQ(unit, c.unit) << c.typed;
+        }
     }
     EXPECT_EQ(blockRowsOf(3, ""), 5000);
     EXPECT_EQ(blockRowsOf(4, ""), 0);

@@ -448,7 +448,9 @@ TEST_F(CaptureFly, TargetLoadsTakeTheStoredDefinitionAndFillTheDefaultSelect)
         EXPECT_EQ(w->txtTgtOwner->text(), c.owner) << c.stored;
         EXPECT_EQ(w->txtTargetTab->text(), c.table) << c.stored;
         EXPECT_EQ(w->chkFtSQLID->isChecked(), c.filter) << c.stored;
-        if (c.filter) EXPECT_TRUE(w->txtFtSQLID->isEnabled()) << c.stored;
+        if (c.filter) {
+            EXPECT_TRUE(w->txtFtSQLID->isEnabled()) << c.stored;
+        }
         EXPECT_EQ(w->txtFtSQLID->text(), c.filterTable) << c.stored;
         delete w_;
         mdRegistry::f_RegDeleteKey(mdRegistry::HKEY_CURRENT_USER, g_.g().gv_RegKey + "\\Form_CP");

@@ -364,3 +364,131 @@ TEST(TuneSave, AFailingWriteIsReportedWithItsPass)
     ASSERT_TRUE(rs && !rs->eof());
     EXPECT_EQ(rs->value(0), QStringLiteral("old"));
 }
+
+// The save's entry checks in their order, without a window: each case spoils one input of a save that
+// would pass, and the first check it fails decides the message, the control and the way out.
+TEST(TuneSave, EntryChecks)
+{
+    using compare::TuneCheckEnd;
+    using compare::TuneControl;
+    const auto good = [] {
+        compare::TuneCheckInput in;
+        in.rowSelected = true;
+        in.status = 7;
+        in.types.hint = true;
+        in.tuneDesc = QStringLiteral("index added");
+        in.mkTab = QStringLiteral(" own1.qxm$work ");
+        in.repOwner = QStringLiteral("MAIN");
+        in.connected = true;
+        in.tableExists = [](const QString&, const QString&) { return true; };
+        in.tuner = QStringLiteral("kim");
+        const char* figures[8] = {"1,234.5", "2", "1,000", "", "0.5", "", "40", "2"};
+        for (int i = 0; i < 8; ++i) in.figures[i] = QString::fromLatin1(figures[i]);
+        return in;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(compare::TuneCheckInput&)> spoil;
+        TuneCheckEnd end;
+        QString message;
+        TuneControl control;
+        bool flashFirst, focus;
+    };
+    const Case cases[] = {
+        {"passes", [](compare::TuneCheckInput&) {}, TuneCheckEnd::Proceed, QString(), TuneControl::None, false, false},
+        {"no current row", [](compare::TuneCheckInput& i) { i.rowSelected = false; i.status = 0; }, TuneCheckEnd::AtOnce,
+         u("선택된 Row가 없습니다."), TuneControl::None, false, false},
+        {"status N/A", [](compare::TuneCheckInput& i) { i.status = 0; i.mkTab.clear(); }, TuneCheckEnd::AtOnce,
+         u("튜닝 진행 상태를 변경하여주십시오."), TuneControl::Status, false, false},
+        {"no tuning type", [](compare::TuneCheckInput& i) { i.types = {}; i.tuneDesc.clear(); }, TuneCheckEnd::CommonExit,
+         u("최소 1개이상의 Tuning Type을 선택해야합니다."), TuneControl::TuneTypeHint, true, false},
+        {"no tuning type below completed (tuned)", [](compare::TuneCheckInput& i) { i.types = {}; i.status = 6; },
+         TuneCheckEnd::Proceed, QString(), TuneControl::None, false, false},
+        {"blank description", [](compare::TuneCheckInput& i) { i.tuneDesc = QStringLiteral("\r\n\t  \n "); }, TuneCheckEnd::CommonExit,
+         u("\"Tuning Description\" 내용이 없습니다."), TuneControl::TuneDesc, false, false},
+        {"blank description below completed (tuned)", [](compare::TuneCheckInput& i) { i.tuneDesc.clear(); i.status = 2; },
+         TuneCheckEnd::Proceed, QString(), TuneControl::None, false, false},
+        {"no table", [](compare::TuneCheckInput& i) { i.mkTab = QStringLiteral("  "); i.connected = false; }, TuneCheckEnd::CommonExit,
+         u("튜닝 결과 Update 대상 테이블명을 입력해야 합니다."), TuneControl::MkTab, false, true},
+        {"table that is no name", [](compare::TuneCheckInput& i) { i.mkTab = QStringLiteral("QXM WORK"); }, TuneCheckEnd::CommonExit,
+         u("분석테이블 \"QXM WORK\"은(는) 사용할 수 없는 이름입니다.\r\n영문자로 시작하고 영문자, 숫자, _, $, # 만 쓸 수 있습니다."), TuneControl::MkTab, false, true},
+        {"no connection", [](compare::TuneCheckInput& i) { i.connected = false; i.tuner.clear(); }, TuneCheckEnd::Login, QString(),
+         TuneControl::None, false, false},
+        {"missing table",
+         [](compare::TuneCheckInput& i) { i.tableExists = [](const QString&, const QString&) { return false; }; i.tuner.clear(); },
+         TuneCheckEnd::CommonExit,
+         u("분석 대상 테이블( OWN1.QXM$WORK )을 먼저 생성해야 합니다.\r\n\r\n\"Get a script to create a SQL List Tab\" 버튼을 통해 분석 테이블 생성을 위한 스크립트를 얻을 수 있습니다."),
+         TuneControl::None, false, false},
+        {"no tuner", [](compare::TuneCheckInput& i) { i.tuner = QStringLiteral(" "); i.figures[0] = QStringLiteral("x"); },
+         TuneCheckEnd::CommonExit, u("Tuner 명을 지정해야 합니다. (더블클릭시 기본값 호출)"), TuneControl::Tuner, false, true},
+        {"no tuner needed for not started", [](compare::TuneCheckInput& i) { i.tuner.clear(); i.status = 1; },
+         TuneCheckEnd::Proceed, QString(), TuneControl::None, false, false},
+        {"time that is no number", [](compare::TuneCheckInput& i) { i.figures[5] = QStringLiteral("12ms"); i.connectionBusy = true; },
+         TuneCheckEnd::CommonExit, u("숫자 값을 입력해야 합니다. ( 12ms )"), TuneControl::Figure, false, true},
+        {"busy connection", [](compare::TuneCheckInput& i) { i.connectionBusy = true; }, TuneCheckEnd::CommonExit,
+         u("Repository 연결에서 다른 작업이 진행중입니다. 작업이 끝난 후 다시 수행하십시오."), TuneControl::None, false, false},
+    };
+    for (const Case& c : cases) {
+        compare::TuneCheckInput in = good();
+        c.spoil(in);
+        const compare::TuneCheck r = compare::checkTuneSave(in);
+        EXPECT_EQ(r.end, c.end) << c.name;
+        EXPECT_EQ(r.message, c.message) << c.name;
+        EXPECT_EQ(r.control, c.control) << c.name;
+        EXPECT_EQ(r.flashFirst, c.flashFirst) << c.name;
+        EXPECT_EQ(r.focus, c.focus) << c.name;
+    }
+
+    // A save that passes knows its target, and the figures as bound: times in microseconds.
+    compare::TuneCheckInput in = good();
+    QStringList looked;
+    in.tableExists = [&looked](const QString& o, const QString& t) { looked << o + QLatin1Char('.') + t; return true; };
+    const compare::TuneCheck r = compare::checkTuneSave(in);
+    EXPECT_EQ(looked, QStringList{QStringLiteral("OWN1.QXM$WORK")});
+    EXPECT_TRUE(r.targetKnown);
+    EXPECT_EQ(r.owner, QStringLiteral("OWN1"));
+    EXPECT_EQ(r.table, QStringLiteral("QXM$WORK"));
+    EXPECT_EQ(QStringList(std::begin(r.figureValues), std::end(r.figureValues)),
+              (QStringList{"1234500", "2000", "1000", "", "500", "", "40", "2"}));
+    // the figure that failed is named
+    in.figures[6] = QStringLiteral("1.2.3");
+    EXPECT_EQ(compare::checkTuneSave(in).figure, 6);
+    // no table check and no target before the connection is known
+    in = good();
+    in.connected = false;
+    looked.clear();
+    EXPECT_FALSE(compare::checkTuneSave(in).targetKnown);
+    EXPECT_TRUE(looked.isEmpty());
+
+    // The flags the save writes: "Y" from "In Progress" on, else as ticked.
+    EXPECT_EQ(compare::tuneFlag(1, false), QStringLiteral("N"));
+    EXPECT_EQ(compare::tuneFlag(1, true), QStringLiteral("Y"));
+    EXPECT_EQ(compare::tuneFlag(2, false), QStringLiteral("Y"));
+    EXPECT_EQ(compare::tuneFlag(10, false), QStringLiteral("Y"));
+}
+
+// "Not Started" is asked with its name and stored as no status.
+TEST(TuneSave, NotStartedIsShownInTheQuestionAndStoredEmpty)
+{
+    compare::TuneSaveInput in = input();
+    in.status = 1;
+    in.statusText = QStringLiteral("Not Started");
+    in.sameSql = false;
+    EXPECT_EQ(compare::tuneConfirmText(in),
+              u("다음 SQL에 대한 Tuning 상태 Update 작업을 수행하시겠습니까?\r\n\r\n"
+                "-----------------------------------------------------------\r\n\r\n"
+                "PRJ_NM : P'1\r\nDB Name : ORA / ORB\r\nsql_id : s1 / a1\r\nTuneStatus : Not Started\r\n\r\n\r\n\r\n"));
+    // the stored status, found by its parameter's name
+    auto stored = [](const compare::TuneSaveInput& i) {
+        const db::Params ps = compare::phase1Statement(i, true).params;
+        const QStringList n = names(ps);
+        return n.count(QStringLiteral("p_tstatus")) == 1 ? ps[n.indexOf(QStringLiteral("p_tstatus"))].value.toString()
+                                                         : QStringLiteral("(no p_tstatus)");
+    };
+    EXPECT_EQ(stored(in), QString());
+    EXPECT_TRUE(compare::phase1Comment(in).contains(QStringLiteral("\r\n--** Tune_Status : \r\n")));
+    in.status = 2;
+    in.statusText = QStringLiteral("In Progress");
+    EXPECT_EQ(stored(in), QStringLiteral("In Progress"));
+    EXPECT_TRUE(compare::phase1Comment(in).contains(QStringLiteral("\r\n--** Tune_Status : In Progress\r\n")));
+}

@@ -214,12 +214,15 @@ TEST_F(ProfTest, CategoryAndPatchItemsStandWhereTheirMenusPutThem)
                 if (!a->isSeparator()) items << a;
             ASSERT_GT(items.size(), c.place);
             ASSERT_EQ(items[c.place], c.item);
-            if (c.place == 0) EXPECT_EQ(c.menu->actions().indexOf(c.item), 0);
+            if (c.place == 0) {
+                EXPECT_EQ(c.menu->actions().indexOf(c.item), 0);
+            }
             QTest::mouseClick(c.menu, Qt::LeftButton, {}, c.menu->actionGeometry(c.item).center());
             EXPECT_EQ(c.item->isChecked(), ticked);
             EXPECT_FALSE(c.menu->isVisible());
-            if (c.item == w->mnuUseSQLPatch)
+            if (c.item == w->mnuUseSQLPatch) {
                 EXPECT_EQ(w->cmdMakeProf->text(), ticked ? QStringLiteral("Make Patch") : QStringLiteral("Make Profile"));
+            }
         }
     }
 }

@@ -215,7 +215,7 @@ TEST_F(RowTest, PopupKeysSectionsAndLog)
         cn_->onPattern(kPopup).rows(kCols, {{QStringLiteral("select 1 from dual"), QStringLiteral("found1"), QString(), QStringLiteral("select /*+ x */ 1 from dual")}}).once();
         cn_->clearStatements();
         QString side = QStringLiteral("ASIS");
-        const QString text = app::hooks().compare.f_GetSQL(QStringLiteral("POPUP"), side);
+        const QString text = app::hooks().compare.popupSql(side);
         const QList<test::Sent> sent = lookups();
         ASSERT_EQ(sent.size(), 1);
         EXPECT_TRUE(sent[0].sql.endsWith(QString::fromUtf8(c.where) + CRLF));

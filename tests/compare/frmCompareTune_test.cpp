@@ -663,6 +663,10 @@ TEST(frmCompareTune, SaveWritesThreePhasesInOneTransaction)
                   in.statusText = QStringLiteral("Completed (tuned)");
                   return in;
               }())));
+    EXPECT_TRUE(x.msgs.texts.contains(u("다음 SQL에 대한 Tuning 상태 Update 작업을 수행하시겠습니까?\r\n\r\n"
+                                        "-----------------------------------------------------------\r\n\r\n"
+                                        "PRJ_NM : P1\r\nsql_id : for all AS-IS SQL_ID = 's1'\r\n"
+                                        "TuneStatus : Completed (tuned)\r\n\r\n\r\n\r\n")));
     EXPECT_EQ(x.msgs.last(), u("Update 수행이 완료되었습니다. (QXM$WORK= 3건, QXM$SQL= 2건) "));
     EXPECT_EQ(x.cn->work(), (QStringList{"BEGIN", "UPDATE MAIN.QXM$WORK", "UPDATE MAIN.QXM$WORK", "UPDATE MAIN.QXM$WORK",
                                          "UPDATE MAIN.QXM$WORK", "UPDATE MAIN.QXM$SQL ", "UPDATE MAIN.QXM$SQL ", "COMMIT"}));
@@ -792,8 +796,12 @@ TEST(frmCompareTune, SaveEntryChecks)
         if (QString(QLatin1String(c.name)) == QLatin1String("No at the question")) trap.answers << app::MsgAnswer::No;
         const int depth = x.cn->transactionDepth();
         x.w->s_TuneUpd();
-        if (!c.message.isEmpty()) EXPECT_EQ(trap.last(), c.message) << c.name;
-        if (!c.order.isEmpty()) EXPECT_EQ(events, c.order) << c.name;
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(trap.last(), c.message) << c.name;
+        }
+        if (!c.order.isEmpty()) {
+            EXPECT_EQ(events, c.order) << c.name;
+        }
         EXPECT_FALSE(x.cn->journal.contains(QStringLiteral("BEGIN"))) << c.name;
         EXPECT_FALSE(x.cn->journal.contains(QStringLiteral("ROLLBACK"))) << c.name;
         EXPECT_EQ(x.cn->transactionDepth(), depth) << c.name;
@@ -837,6 +845,13 @@ TEST(frmCompareTune, SaveByStatus)
         EXPECT_EQ(v[12], c.status >= 2 ? QStringLiteral("LEE") : QString()) << c.status;
         EXPECT_EQ(v[21], c.status >= 2 ? x.w->cbTStatus->itemText(c.status) : QString()) << c.status;
         EXPECT_EQ(v[22], c.status >= 2 ? QStringLiteral("Y") : QStringLiteral("N")) << c.status;
+        // the question names the status as the list shows it, whatever the save stores
+        if (c.status == 1) {
+            EXPECT_TRUE(x.msgs.texts.contains(u("다음 SQL에 대한 Tuning 상태 Update 작업을 수행하시겠습니까?\r\n\r\n"
+                                                "-----------------------------------------------------------\r\n\r\n"
+                                                "PRJ_NM : P1\r\nDB Name : ORA / ORB\r\nsql_id : s1 / a1\r\n"
+                                                "TuneStatus : Not Started\r\n\r\n\r\n\r\n")));
+        }
     }
 }
 

@@ -231,10 +231,12 @@ TEST_F(BulkUpdateTest, ControlsTakeTheMouseAndCaptionsFit)
         EXPECT_TRUE(hit == c || c->isAncestorOf(hit)) << c->objectName().toStdString();
         EXPECT_LE(c->geometry().right(), d_->width()) << c->objectName().toStdString();
         EXPECT_LE(c->geometry().bottom(), d_->height()) << c->objectName().toStdString();
-        if (auto* b = qobject_cast<QPushButton*>(c))
+        if (auto* b = qobject_cast<QPushButton*>(c)) {
             EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 8) << b->objectName().toStdString();
-        if (auto* l = qobject_cast<QLabel*>(c))
+        }
+        if (auto* l = qobject_cast<QLabel*>(c)) {
             EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->objectName().toStdString();
+        }
     }
 }
 

@@ -159,8 +159,9 @@ TEST(OdbcText, PasswordsArriveWholeThroughEveryProvider)
             EXPECT_EQ(db::connectValue(db::parseConnectText(t.odbcText), QStringLiteral("UID")), QStringLiteral("scott"));
             const QString masked = login::maskPassword(text);
             EXPECT_TRUE(masked.contains(QStringLiteral("=****;"))) << masked.toStdString();
-            if (in.password.trimmed().size() > 1)
+            if (in.password.trimmed().size() > 1) {
                 EXPECT_FALSE(masked.contains(in.password.trimmed())) << masked.toStdString();
+            }
             EXPECT_FALSE(db::maskPassword(t.odbcText).contains(in.password.trimmed()) && in.password.trimmed().size() > 1);
         }
     }

@@ -61,11 +61,12 @@ protected:
                                      {"PHV", db::ParamType::Text, QString::number(i), 0},
                                      {"SQL", db::ParamType::Text, sql, 0},
                                      {"CAP", db::ParamType::Text, cap, 0}}));
-            if (bind)
+            if (bind) {
                 ASSERT_TRUE(rep.execute("INSERT INTO QXM$SQL_BIND (CAPTURE_ID, SNAP_DT, NAME, POSITION, DATATYPE_STRING, "
                                         "VALUE_STRING, WAS_CAPTURED) VALUES (?, '240101-000000', ':ID', 1, 'NUMBER', ?, 'YES')",
                                         {{"CAP", db::ParamType::Text, cap, 0},
                                          {"V", db::ParamType::Text, QString::number(i % 50), 0}}));
+            }
         }
         rep.commitTrans();
         for (int n = 1; n <= kParts; ++n) {

@@ -188,7 +188,9 @@ TEST(RuntimeTree, ChildPlanPromptAndAnswer)
     for (const auto& a : answers) {
         const plan::ChildAnswer r = plan::readChildAnswer(QLatin1String(a.in));
         EXPECT_EQ(r.kind, a.kind) << a.in;
-        if (a.kind == plan::ChildAnswer::Count) EXPECT_EQ(r.count, a.count) << a.in;
+        if (a.kind == plan::ChildAnswer::Count) {
+            EXPECT_EQ(r.count, a.count) << a.in;
+        }
     }
     EXPECT_TRUE(plan::withinChildCount(QStringLiteral("2"), 2));
     EXPECT_FALSE(plan::withinChildCount(QStringLiteral("3"), 2));

@@ -157,7 +157,9 @@ TEST(PlanCopy, NodeValueAndObjectName)
     for (const Case& c : cases) {
         const auto r = copyObjectName(S(c.label));
         ASSERT_EQ(r.has_value(), c.out.has_value()) << c.label;
-        if (r) EXPECT_EQ(*r, S(*c.out)) << c.label;
+        if (r) {
+            EXPECT_EQ(*r, S(*c.out)) << c.label;
+        }
     }
 }
 

@@ -233,8 +233,11 @@ TEST_F(Replay, LayoutsTable)
             EXPECT_EQ(twips(v), adv ? p.advanced : p.simple) << p.control << " " << p.prop << " adv " << adv;
         }
         for (const QString& n : replay::advancedOnlyControls()) {
-            if (n == "mnuProf") EXPECT_EQ(w->mnuProf->menuAction()->isVisible(), adv);
-            else EXPECT_EQ(!w->findChild<QWidget*>(n)->isHidden(), adv) << qPrintable(n);
+            if (n == "mnuProf") {
+                EXPECT_EQ(w->mnuProf->menuAction()->isVisible(), adv);
+            } else {
+                EXPECT_EQ(!w->findChild<QWidget*>(n)->isHidden(), adv) << qPrintable(n);
+            }
         }
         EXPECT_EQ(w->frPartOpt->title(), adv ? " [ Partition for Generator / Logging ] " : "");
         EXPECT_EQ(w->frPartOpt->isFlat(), !adv);

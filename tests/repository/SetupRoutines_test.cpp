@@ -239,8 +239,9 @@ void expectCallFitsHeader(const NamedArgs& call, const QList<Param>& head, const
         pos = std::max(pos, at);
     }
     for (const Param& p : head)
-        if (!given.contains(p.name.toLower()))
+        if (!given.contains(p.name.toLower())) {
             EXPECT_TRUE(p.hasDefault) << what << ": " << p.name.toStdString() << " left out without a default";
+        }
 }
 
 CaptureCallArgs allOptionsOn(const char* srcGb)
@@ -364,7 +365,9 @@ TEST(SetupRoutines, HeadersTakeTheCallsTheProgramWrites)
     for (const char* p : {"i_do_id", "i_filter1", "i_last_act_dt", "i_begin_dt", "i_end_dt", "i_max_rows",
                           "i_upd_execs", "i_sqlid_con", "i_use_grp_sqlid", "i_dblink"})
         for (const Param& h : capture)
-            if (h.name == QLatin1String(p)) EXPECT_TRUE(h.hasDefault) << p;
+            if (h.name == QLatin1String(p)) {
+                EXPECT_TRUE(h.hasDefault) << p;
+            }
     EXPECT_TRUE(oracle.contains(QStringLiteral("i_last_act_dt   IN DATE")));
 
     const QList<Param> tibero = header(setupText(QStringLiteral("3.SQL Capture procedure.Tibero.V5SP1.SQL")),
@@ -514,8 +517,10 @@ QList<PlanCase> planCases()
     QList<PlanCase> out;
     PlanCase c;
     for (const QString& line : QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("case "))) c = PlanCase{line.mid(5)};
-        else if (line.startsWith(QLatin1String("side "))) c.side = line.mid(5);
+        if (line.startsWith(QLatin1String("case "))) {
+            c = PlanCase{};
+            c.name = line.mid(5);
+        } else if (line.startsWith(QLatin1String("side "))) c.side = line.mid(5);
         else if (line.startsWith(QLatin1String("flag "))) c.flag = line.mid(5);
         else if (line.startsWith(QLatin1String("line "))) c.lines << line.mid(5).split(QLatin1Char('|'));
         else if (line.startsWith(QLatin1String("filter "))) c.filters << line.mid(7).split(QLatin1Char('|'));

@@ -81,8 +81,18 @@ struct StatsEnv {
         sg.g().asisFacts.majorMinor = QStringLiteral("19");
         sg.g().tobeFacts.dbType = QStringLiteral("TIBERO");
         sg.g().tobeFacts.majorVer = QStringLiteral("6");
-        sg.g().gv_CmpRow = {QStringLiteral("bf1"), QStringLiteral("af1"), QStringLiteral("111"), QStringLiteral("222"),
-                            QStringLiteral("SCOTT"), QStringLiteral("TIGER"), 0, 1, QStringLiteral("BCAP"), QStringLiteral("ACAP")};
+        app::CmpRow& row = sg.g().gv_CmpRow;
+        row = app::CmpRow{};
+        row.BF_SQL_ID = QStringLiteral("bf1");
+        row.AF_SQL_ID = QStringLiteral("af1");
+        row.BF_PHV = QStringLiteral("111");
+        row.AF_PHV = QStringLiteral("222");
+        row.BF_DBUSER = QStringLiteral("SCOTT");
+        row.AF_DBUSER = QStringLiteral("TIGER");
+        row.BF_CNO = 0;
+        row.AF_CNO = 1;
+        row.BF_CAPTURE_ID = QStringLiteral("BCAP");
+        row.AF_CAPTURE_ID = QStringLiteral("ACAP");
     }
     ScopedGlobals sg;
     MessageTrap msgs;

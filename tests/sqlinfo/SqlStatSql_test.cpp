@@ -113,9 +113,10 @@ TEST(LiveStatsSql, TiberoByRelease)
         EXPECT_EQ(sql.contains(QStringLiteral("FIRST_LOAD_TIME")), !c.newer);
         EXPECT_EQ(sql.contains(QStringLiteral("FROM V$SQLTEXT ST WHERE ST.SQL_ID = V.SQL_ID AND PIECE = 0")), !c.newer);
         EXPECT_EQ(sql.contains(QStringLiteral("\"CPU_TIME_AVG(ms)\"")), c.newer);
-        if (c.newer)
+        if (c.newer) {
             EXPECT_TRUE(sql.contains(QStringLiteral(
                 "  WHERE SQL_ID = 'abc123'\r\n    AND CHILD_NUMBER = 3\r\n    AND PLAN_HASH_VALUE = 99\r\n) V ")));
+        }
         else
             EXPECT_TRUE(sql.contains(QStringLiteral("  WHERE SQL_ID = abc123\r\n) V ")));
         EXPECT_TRUE(sql.contains(QStringLiteral("TEMP_SGMT_READ_TIME, TEMP_SGMT_WRITE_TIME\r\nFROM ( ")));

@@ -37,7 +37,9 @@ TEST(ViewerTexts, OriginOutcomes)
                                     "----  ASIS SQL Info. from TOBE SQL_ID = 'tb1' -----------------\r\n"
                                     "-- * ASIS SQL_ID = 'as1' \r\n-- * ASIS PLAN_HASH_VALUE = '77' \r\n-- * ASIS DBUSER = 'HR' \r\n\r\n"));
     QString kept = QStringLiteral("x | y");
-    sqlinfo::applyOrigin({QStringLiteral("z")}, id, kept, tag);
+    sqlinfo::OriginRow other;
+    other.sqlId = QStringLiteral("z");
+    sqlinfo::applyOrigin(other, id, kept, tag);
     EXPECT_EQ(kept, QStringLiteral("x | y"));
     EXPECT_EQ(sqlinfo::originErrorMessage(QStringLiteral("tb1"), 942, QStringLiteral("ORA-00942")),
               QStringLiteral("942- ORA-00942\r\n (Get ASIS SQL Info. from TOBE SQL_ID = 'tb1'"));

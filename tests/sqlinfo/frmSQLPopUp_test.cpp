@@ -22,7 +22,7 @@ struct ViewerEnv : test::StatsEnv {
     {
         // The compare window's SQL text fetch: found as a TO-BE statement on the AS-IS side
         cmp.setBox("txtTuneSQL", QString());
-        app::hooks().compare.f_GetSQL = [this](const QString&, QString& side) {
+        app::hooks().compare.popupSql = [this](QString& side) {
             ++fetches;
             app::gv().gv_SQLAllText = QStringLiteral("SELECT FETCH ") + side;
             if (tobeRun) app::gv().gv_PopupTobeRun = true;
@@ -183,7 +183,7 @@ TEST(frmSQLPopUp, StatisticsStepWithoutAWindow)
 {
     ViewerEnv e;
     // the repository goes away during the text step: the statistics request opens the login, makes no window
-    app::hooks().compare.f_GetSQL = [&e](const QString&, QString&) {
+    app::hooks().compare.popupSql = [&e](QString&) {
         e.sg.cn().rep.reset();
         app::gv().gv_SQLAllText = QStringLiteral("S0");
         return QString();
