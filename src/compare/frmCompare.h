@@ -357,7 +357,6 @@ public:
     bool mv_SameSqlSaved = false;     // its value when the lock was set
     bool mv_TuneSaving = false;
 private:
-    void layoutTune();
     void wireTune();
     QObject* tuneEvents_ = nullptr;
 public:
@@ -469,7 +468,6 @@ private:
     // Analysis data, list, flags and filters
     void wireData();
     bool mkDataQuery(compare::SqlText* q);
-    void layoutFilter();
     bool analysisTable(const QString& emptyMessage, compare::TableName* t);
     void flagBox(QCheckBox* box, int column);
     void fillFilterGrid(const db::RecordsetPtr& rs);
