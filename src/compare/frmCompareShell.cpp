@@ -213,11 +213,6 @@ void frmCompare::Form_Load()
     for (int i = 0; i <= 16; ++i) degrees << QString::number(i);
     fill(cbMkDegree, degrees, 0);
 
-    const QString stat2 = QStringLiteral("   Elapsed Time =                   ms      CPU Time =                  ms      Buffer Gets =                           Disk Reads =");
-    lblSQLStatAll->setText(QStringLiteral("  Elapsed Time =                   ms      CPU Time =                  ms      Buffer Gets =                           Disk Reads =")
-                           + QStringLiteral("\n\n") + stat2 + QStringLiteral("\n\n") + stat2);
-    lblRevise->setText(QStringLiteral("Revised\nSQL/Bind\n\n\nTuned\nSQL/Plan/Bind\n\n\nTuning Desc /\nApply Comment"));
-
     s_RunSimple();
 
     txtTunerNm->setText(!g.gv_DefTuner.isEmpty() ? g.gv_DefTuner

@@ -178,7 +178,7 @@ void frmCompare::buildTune()
     cmdSQLFormat = app::make<QPushButton>(f, "cmdSQLFormat", QStringLiteral("Format"));
     txtReportPath = box(f, "txtReportPath");
 
-    lblRevise = label(f, "lblRevise", QString());
+    lblRevise = label(f, "lblRevise", QStringLiteral("Revised\nSQL/Bind\n\n\nTuned\nSQL/Plan/Bind\n\n\nTuning Desc /\nApply Comment"));
     lblRevise->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     txtReviseSQL = rich(f, "txtReviseSQL");
     txtReviseBind = rich(f, "txtReviseBind");
