@@ -1,3 +1,6 @@
+// The Compare & Tuning window itself: the one window and its opening from the main menu, and the build
+// of its shell (connection row, project, build and list options, action column, menus) with the pass
+// that fits captions to the program's font. The panels with files of their own build themselves there.
 #include "compare/frmCompare.h"
 
 #include "app/FormState.h"

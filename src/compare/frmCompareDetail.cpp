@@ -1,5 +1,6 @@
-// Row detail of the compare window: bind and hint panes, the two plan panes and their comparison,
-// Advanced Compare, the row information script and the view options.
+// Row detail of the compare window: the build of its lower half (list, plan, SQL, bind, hint and
+// output panes, status bar), bind and hint panes, the two plan panes and their comparison, Advanced
+// Compare, the row information script and the view options.
 #include "compare/frmCompare.h"
 #include "compare/ProfileMaker.h"
 

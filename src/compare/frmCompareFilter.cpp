@@ -1,5 +1,5 @@
-// Plan-hash filter panel of the Compare & Tuning window, the filter export, and the wiring of the
-// analysis data, list, flag and filter controls.
+// Plan-hash filter panel of the Compare & Tuning window (its build, its grid and items, saving a
+// filter), the filter export, and the wiring of the analysis data, list, flag and filter controls.
 #include "compare/frmCompare.h"
 
 #include "compare/AnalysisData.h"

@@ -1,3 +1,6 @@
+// The compare window's shell: the wiring of its shared controls, load, activation, resize and close,
+// the three modes and the Do button, the busy state, the shell's menus, the option lists and the
+// simple and advanced layouts, and the events of single controls.
 #include "compare/frmCompare.h"
 
 #include "app/Globals.h"

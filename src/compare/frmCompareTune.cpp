@@ -1,5 +1,5 @@
-// The tuning panel of the compare window: its layout, the status list and the statistics switch, the
-// load of a row's tuning result, the boxes' clicks and the save.
+// The tuning panel of the compare window: its build and layout, the status list and the statistics
+// switch, the load of a row's tuning result, the boxes' clicks and the save.
 #include "compare/frmCompare.h"
 
 #include "compare/AnalysisData.h"
