@@ -1,9 +1,11 @@
+// The Compare & Tuning window itself: the one window and its opening from the main menu, and the build
+// of its shell (connection row, project, build and list options, action column, menus) with the pass
+// that fits captions to the program's font. The panels with files of their own build themselves there.
 #include "compare/frmCompare.h"
 
 #include "app/FormState.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
-#include "app/CheckBoxes.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
@@ -27,10 +29,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -38,7 +38,6 @@
 #include <QTextEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <QTimer>
 
 using namespace grid::form;
 
@@ -152,7 +151,6 @@ void frmCompare::build()
     buildActions();
     buildDetail();
     buildMenus();
-    layoutTune();
     fitCaptions();
     // The two checks over the grid take just their captions' room: they are right-aligned to the grid.
     for (QCheckBox* c : {chkHidePrj, chkGetRowSQL}) c->resize(c->sizeHint().width() + 4, c->height());
@@ -288,9 +286,14 @@ void frmCompare::buildActions()
     chkPurge = check(c, "chkPurge", QStringLiteral("purge data"), 13550, 1830, 1450);
     txtMkDegree = label(c, "txtMkDegree", QStringLiteral("Parallel :"), 15100, 1860, 850);
     cbMkDegree = combo(c, "cbMkDegree", 16000, 1830, 800);
-    chkUpdSQL = check(c, "chkUpdSQL", QStringLiteral("Update QXM$SQL"), 13550, 2040, 2000);
-    chkUpdSameSQL = check(c, "chkUpdSameSQL", QStringLiteral("for alll same SQL"), 13550, 2760, 2000);
-    chkShowTInfo = check(c, "chkShowTInfo", QStringLiteral("Expand Tuning Info."), 15600, 2040, 1850);
+    chkUpdSQL = check(c, "chkUpdSQL", QStringLiteral("Update QXM$SQL"), 13550, 2040, 2000, true);
+    chkUpdSameSQL = check(c, "chkUpdSameSQL", QStringLiteral("for alll same SQL"), 13550, 2760, 2000, true);
+    chkShowTInfo = check(c, "chkShowTInfo", QStringLiteral("Expand Tuning Info."), 15600, 2040, 1850, true);
+    chkUpdSameSQL->setToolTip(QStringLiteral("모든 동일한 AS-IS SQL_ID를 가진 Row 및 테이블 원본 데이터에 대한 Update를 수행합니다."));
+    chkUpdSQL->setToolTip(chkUpdSameSQL->toolTip());
+    setFore(chkUpdSameSQL, app::bgr(0x0000FF));
+    setFore(chkUpdSQL, app::bgr(0xFF0000));
+    setFore(chkShowTInfo, app::bgr(0xFF0000));
     cmdDo = button(c, "cmdDo", QStringLiteral("데이터 조회"), 13550, 2280, 1800, 400);
     cmdDo->setDefault(true);
     cmdDo->setAutoDefault(true);
@@ -300,12 +303,16 @@ void frmCompare::buildActions()
     frCompare = frame(c, "frCompare", QString(), 15450, 1830, 2000, 1550);
     QWidget* f = frCompare;
     chkPlanCheck = check(f, "chkPlanCheck", QStringLiteral("체크 완료"), 90, 120, 1800);
-    chkSamePlan = check(f, "chkSamePlan", QStringLiteral("동일 Plan"), 90, 420, 1800);
+    QFont bold = chkPlanCheck->font();
+    bold.setBold(true);
+    chkPlanCheck->setFont(bold);
+    chkPlanCheck->setToolTip(QStringLiteral("Plan 비교 및 튜닝 필요여부 체크 완료"));
+    chkSamePlan = check(f, "chkSamePlan", QStringLiteral("Same Plan"), 90, 420, 1800);
     chkTuneChk = check(f, "chkTuneChk", QStringLiteral("튜닝 필요"), 90, 720, 1800);
     chkCmpUpdBatch = check(f, "chkCmpUpdBatch", QStringLiteral("Batch"), 90, 1080, 850);
-    cmdCompUpd = button(f, "cmdCompUpd", QStringLiteral("Update"), 960, 1050, 950, 345);
-    cmdToggleVal = button(f, "cmdToggleVal", QStringLiteral("Toggle"), 960, 1050, 950, 345);
-    cmdToggleVal->setVisible(false);
+    cmdCompUpd = button(f, "cmdCompUpd", QStringLiteral("&Update"), 960, 1050, 950, 345);
+    // The statistics switch stands in the tuning panel and follows Update in the tab order.
+    QWidget::setTabOrder(cmdCompUpd, cmdToggleVal);
 
     // Panels and controls hidden at design; the first mode click arranges them
     for (QWidget* w : {static_cast<QWidget*>(chkPurge), static_cast<QWidget*>(txtMkDegree), static_cast<QWidget*>(cbMkDegree),
@@ -383,177 +390,6 @@ void frmCompare::buildOptMk()
     chkAddCon = check(f, "chkAddCon", QStringLiteral("Add Condition"), 120, 870, 1600);
     cmdAddConRt = button(f, "cmdAddConRt", QStringLiteral("reset"), 120, 1140, 800, 315);
     txtAddCon = rich(f, "txtAddCon", 1800, 860, 4550, 860);
-}
-
-void frmCompare::buildFilter()
-{
-    frOptFilter = frame(centralWidget(), "frOptFilter", QStringLiteral(" [ \"Plan 필터\" 옵션 ] "), 6750, 1900, 6170, 1800);
-    QWidget* f = frOptFilter;
-    lblFtSel = label(f, "lblFtSel", QStringLiteral("필터 선택 : "), 120, 270, 650);
-    cbFtSel = combo(f, "cbFtSel", 780, 240, 1200);
-    cmdFtSel = button(f, "cmdFtSel", QStringLiteral("조회"), 2000, 225, 600, 315);
-    lblFtNm = label(f, "lblFtNm", QStringLiteral("필터명 : "), 2650, 270, 600);
-    txtFtNm = edit(f, "txtFtNm", QString(), 3260, 240, 800);
-    cmdFtNmAdd = button(f, "cmdFtNmAdd", QStringLiteral("추가"), 4080, 225, 600, 315);
-    cmdFtNmDel = button(f, "cmdFtNmDel", QStringLiteral("삭제"), 4700, 225, 600, 315);
-    cmdFtNmSet = button(f, "cmdFtNmSet", QStringLiteral("저장"), 5320, 225, 700, 315);
-    fgFt = app::make<grid::FlexView>(f, "fgFt");
-    at(fgFt, 120, 600, 2700, 1100);
-    fgFtGrid = fgFt->grid();
-    frFtItem = frame(f, "frFtItem", QStringLiteral(" [ 필터 항목 ] "), 2880, 560, 3150, 920);
-    QWidget* g = frFtItem;
-    lblFtTaskGB = label(g, "lblFtTaskGB", QStringLiteral("* 작업 구분 :"), 60, 120, 460);
-    cbFtTaskGB = combo(g, "cbFtTaskGB", 520, 90, 800);
-    cmdFtGBAdd = button(g, "cmdFtGBAdd", QStringLiteral("추가"), 2350, 75, 350, 300);
-    cmdFtGBDel = button(g, "cmdFtGBDel", QStringLiteral("삭제"), 2720, 75, 350, 300);
-    lblFtGB = label(g, "lblFtGB", QStringLiteral("* 필터 구분 :"), 60, 390, 460);
-    optFtGB << app::makeIndexed<QRadioButton>(g, "optFtGB", 0, QStringLiteral("Not Like"));
-    optFtGB << app::makeIndexed<QRadioButton>(g, "optFtGB", 1, QStringLiteral("Replace"));
-    at(optFtGB[0], 520, 375, 1150, 285);
-    at(optFtGB[1], 1700, 375, 1100, 285);
-    optFtGB[0]->setChecked(true);
-    lblFt1 = label(g, "lblFt1", QStringLiteral("Not Like : "), 60, 660, 800);
-    txtFt1 = edit(g, "txtFt1", QString(), 870, 630, 800, 270);
-    lblFt2 = label(g, "lblFt2", QStringLiteral("변경 후 : "), 1700, 660, 700);
-    txtFt2 = edit(g, "txtFt2", QString(), 2420, 630, 650, 270);
-    lblFt2->setVisible(false);
-    txtFt2->setVisible(false);
-    lblFtDesc = label(f, "lblFtDesc", QStringLiteral("Desc. :"), 2900, 1520, 550);
-    txtFtDesc = rich(f, "txtFtDesc", 3460, 1490, 1800, 285);
-    cmdFtGBUpd = button(f, "cmdFtGBUpd", QStringLiteral("변경"), 5300, 1475, 750, 315);
-}
-
-void frmCompare::buildTune()
-{
-    frTune = frame(centralWidget(), "frTune", QStringLiteral(" [ 튜닝 결과 적용 ] "), 120, 420, 12800, 3070);
-    QWidget* f = frTune;
-    lblTuneStat = label(f, "lblTuneStat", QStringLiteral("Status :"), 120, 270, 700);
-    cbTStatus = combo(f, "cbTStatus", 820, 240, 2300);
-    txtTunerNm = edit(f, "txtTunerNm", QString(), 3170, 240, 1300);
-    txtTunerNm->setToolTip(QStringLiteral("Tuner"));
-    txtWebURL = edit(f, "txtWebURL", QString(), 4520, 240, 2600);
-    chkTTHint = check(f, "chkTTHint", QStringLiteral("Hint"), 7200, 255, 700);
-    chkTTIndex = check(f, "chkTTIndex", QStringLiteral("Index"), 7900, 255, 800);
-    chkTTSP = check(f, "chkTTSP", QStringLiteral("Profile"), 8700, 255, 950);
-    chkTTSQL = check(f, "chkTTSQL", QStringLiteral("SQL"), 9650, 255, 700);
-    chkTTStats = check(f, "chkTTStats", QStringLiteral("Stats"), 10350, 255, 800);
-    chkTTEtc = check(f, "chkTTEtc", QStringLiteral("Etc"), 11150, 255, 650);
-    chkTuneSO = check(f, "chkTuneSO", QStringLiteral("SO"), 11850, 255, 650);
-
-    lblTSQL_PLAN = label(f, "lblTSQL_PLAN", QStringLiteral("SQL_ID/PHV :"), 120, 600, 1100);
-    txtTuneSQL_ID = edit(f, "txtTuneSQL_ID", QString(), 1230, 570, 1400);
-    txtTunePHV = edit(f, "txtTunePHV", QString(), 2650, 570, 1100);
-    txtTuneExecs = edit(f, "txtTuneExecs", QString(), 3770, 570, 700);
-    lblEditTrace = label(f, "lblEditTrace", QStringLiteral("Edit :"), 4550, 600, 500);
-    txtEditTrace = edit(f, "txtEditTrace", QString(), 5050, 570, 900);
-    lblExec_id = label(f, "lblExec_id", QStringLiteral("Exec ID :"), 6000, 600, 750);
-    txtExec_id = edit(f, "txtExec_id", QString(), 6750, 570, 1400);
-    lblExecType = label(f, "lblExecType", QStringLiteral("Type :"), 8200, 600, 550);
-    txtExecType = edit(f, "txtExecType", QString(), 8750, 570, 1300);
-    txtTmStop = edit(f, "txtTmStop", QString(), 10100, 570, 700);
-    cmdSQLFormat = button(f, "cmdSQLFormat", QStringLiteral("Format"), 10850, 555, 900, 315);
-    txtReportPath = edit(f, "txtReportPath", QString(), 11800, 570, 850);
-
-    lblRevise = label(f, "lblRevise", QString(), 120, 930, 1300, 2000);
-    lblRevise->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    txtReviseSQL = rich(f, "txtReviseSQL", 1450, 930, 2300, 600);
-    txtReviseBind = rich(f, "txtReviseBind", 3780, 930, 1500, 600);
-    txtTuneSQL = rich(f, "txtTuneSQL", 1450, 1560, 2300, 600);
-    txtTunePlan = rich(f, "txtTunePlan", 3780, 1560, 1500, 600);
-    txtTuneBind = rich(f, "txtTuneBind", 5310, 1560, 1000, 600);
-    txtTuneDesc = rich(f, "txtTuneDesc", 1450, 2190, 2300, 600);
-    txtApplyDesc = rich(f, "txtApplyDesc", 3780, 2190, 1500, 600);
-    txtApplier = edit(f, "txtApplier", QString(), 5310, 2190, 1000);
-    txtApplyDept = edit(f, "txtApplyDept", QString(), 5310, 2520, 1000);
-
-    frSQLStats = frame(f, "frSQLStats", QString(), 6400, 900, 6300, 2050);
-    QWidget* s = frSQLStats;
-    lblSQLStatAll = label(s, "lblSQLStatAll", QString(), 1000, 90, 5250, 900);
-    lblSQLStatAll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblASISStat = label(s, "lblASISStat", QStringLiteral("AS-IS"), 60, 1050, 900);
-    lblTobeStat = label(s, "lblTobeStat", QStringLiteral("TO-BE"), 60, 1380, 900);
-    lblExecsA = label(s, "lblExecsA", QStringLiteral("Tuned"), 60, 1710, 900);
-    txtExecsA = edit(s, "txtExecsA", QString(), 60, 60, 0);
-    txtExecsA->setVisible(false);
-    const char* names[3][4] = {{"txtElapTmA", "txtCPUTmA", "txtBuffGetsA", "txtDiskReadsA"},
-                               {"txtElapTmB", "txtCPUTmB", "txtBuffGetsB", "txtDiskReadsB"},
-                               {"txtElapTmE", "txtCPUTmE", "txtBuffGetsE", "txtDiskReadsE"}};
-    QLineEdit** boxes[3][4] = {{&txtElapTmA, &txtCPUTmA, &txtBuffGetsA, &txtDiskReadsA},
-                               {&txtElapTmB, &txtCPUTmB, &txtBuffGetsB, &txtDiskReadsB},
-                               {&txtElapTmE, &txtCPUTmE, &txtBuffGetsE, &txtDiskReadsE}};
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c) *boxes[r][c] = edit(s, names[r][c], QString(), 1000 + c * 1100, 1020 + r * 330, 1050, 300);
-    cmdGetOStats = button(s, "cmdGetOStats", QStringLiteral("get"), 5380, 1350, 450, 300);
-    cmdGetTStats = button(s, "cmdGetTStats", QStringLiteral("get"), 5380, 1680, 450, 300);
-    txtXML = rich(s, "txtXML", 5380, 1020, 800, 300);
-    txtXML_T = rich(s, "txtXML_T", 5850, 1350, 400, 630);
-}
-
-void frmCompare::buildDetail()
-{
-    QWidget* c = centralWidget();
-    chkHidePrj = check(c, "chkHidePrj", QStringLiteral("Hide Project/DB Info."), 12150, 3420, 2400);
-    chkGetRowSQL = check(c, "chkGetRowSQL", QStringLiteral("Get SQL script on click"), 14650, 3420, 2600);
-    fgSQL = app::make<grid::FlexView>(c, "fgSQL");
-    at(fgSQL, 60, 3720, 17190, 2640);
-    fgSQLGrid = fgSQL->grid();
-
-    txtPlanOC1 = rich(c, "txtPlanOC1", 60, 6420, 7800, 2000);
-    chkUsePlan = check(c, "chkUsePlan", QStringLiteral("Use Plan"), 7950, 6400, 1450, true);
-    frCmpOpt = frame(c, "frCmpOpt", QString(), 7965, 6700, 1400, 1450);
-    chkOptIdC1 = check(frCmpOpt, "chkOptIdC1", QStringLiteral("id, pid(x)"), 60, 60, 1250);
-    chkOptCostC1 = check(frCmpOpt, "chkOptCostC1", QStringLiteral("Cost(x)"), 60, 330, 1250);
-    chkOptTrimC1 = check(frCmpOpt, "chkOptTrimC1", QStringLiteral("Trim"), 60, 600, 1250);
-    chkOptOwnerC1 = check(frCmpOpt, "chkOptOwnerC1", QStringLiteral("Owner(x)"), 60, 870, 1250);
-    chkOptPartC1 = check(frCmpOpt, "chkOptPartC1", QStringLiteral("Partition(x)"), 60, 1140, 1300);
-    chkOriPlanTxt = check(c, "chkOriPlanTxt", QStringLiteral("Get Ori.Plan"), 7950, 8180, 1450);
-    cmdUltraCmp = button(c, "cmdUltraCmp", QStringLiteral("Advanced Compare!"), 7980, 8480, 1420, 360);
-    txtPlanNC1 = rich(c, "txtPlanNC1", 9390, 6420, 7800, 2000);
-    txtPlanGBO = edit(c, "txtPlanGBO", QString(), 7920, 8880, 700);
-    txtPlanGBN = edit(c, "txtPlanGBN", QString(), 8635, 8880, 700);
-    for (QLineEdit* e : {txtPlanGBO, txtPlanGBN}) e->setReadOnly(true);
-
-    chkUseSQL = check(c, "chkUseSQL", QStringLiteral("Use SQL Text"), 60, 8560, 800, true);
-    chkSQLFormat = check(c, "chkSQLFormat", QStringLiteral("SQL Formatting"), 900, 8560, 1000);
-    cmdEditTemplate = button(c, "cmdEditTemplate", QStringLiteral("Edit \"SQL Text Click\" Template"), 1950, 8530, 1100, 315);
-    txtSQLR1 = rich(c, "txtSQLR1", 60, 9250, 10020, 1400);
-    chkUseBind = check(c, "chkUseBind", QStringLiteral("Use Bind"), 10155, 8940, 900, true);
-    txtBindR1 = rich(c, "txtBindR1", 10155, 9250, 2400, 1400);
-    // A check box drawn as a toggle button: pressed while the bind editor is open
-    chkEditBindR1 = app::make<app::PushCheckBox>(c, "chkEditBindR1", QStringLiteral("Manage Binds"));
-    at(chkEditBindR1, 10185, 10680, 1700, 330);
-    chkUseSP = check(c, "chkUseSP", QStringLiteral("Use SQL Profile"), 12645, 8940, 1700);
-    txtHintProfR1 = rich(c, "txtHintProfR1", 12645, 9250, 4545, 1400);
-    txtHintProfR2 = rich(c, "txtHintProfR2", 12645, 9250, 100, 100);
-    txtHintProfR2->setVisible(false);
-    cmdMakeProf = button(c, "cmdMakeProf", QStringLiteral("Make Profile"), 14190, 10680, 1400, 330);
-    cmdMakePtd = button(c, "cmdMakePtd", QStringLiteral("Make PTD"), 15665, 10680, 1525, 330);
-    cmdMakeProf->setToolTip(QStringLiteral("Make ASIS SQL Profile File to apply outline hint"));
-    QFont makerFont = cmdMakeProf->font();
-    makerFont.setPointSize(9);
-    makerFont.setBold(true);
-    cmdMakeProf->setFont(makerFont);
-    cmdMakePtd->setToolTip(QStringLiteral("Make Orange .PTD 파일 to tunning work."));
-
-    txtOut = rich(c, "txtOut", 60, 11100, 17190, 600);
-    txtOut->setAcceptRichText(true);
-
-    sbDebug = app::make<QStatusBar>(this, "sbDebug");
-    setStatusBar(sbDebug);
-    sbDebugPanel2 = app::make<QLabel>(sbDebug, "sbDebugPanel2");
-    sbDebugPanel3 = app::make<QLabel>(sbDebug, "sbDebugPanel3");
-    sbDebugPanel2->setMinimumWidth(px(6000));
-    sbDebugPanel3->setMinimumWidth(px(2400));
-    sbDebug->addPermanentWidget(sbDebugPanel2);
-    sbDebug->addPermanentWidget(sbDebugPanel3);
-
-    // The batches lay the bar over the status bar, where the user looks for their progress.
-    pbDebug = app::make<QProgressBar>(sbDebug, "pbDebug");
-    pbDebug->setVisible(false);
-    lstBindPos = app::make<QListWidget>(c, "lstBindPos");
-    lstBindPos->setVisible(false);
-    tmCheck = app::make<QTimer>(this, "tmCheck");
-    tmElapTm = app::make<QTimer>(this, "tmElapTm");
 }
 
 void frmCompare::buildMenus()

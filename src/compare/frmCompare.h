@@ -443,7 +443,6 @@ private:
     // Analysis data, list, flags and filters
     void wireData();
     bool mkDataQuery(compare::SqlText* q);
-    void layoutFilter();
     bool analysisTable(const QString& emptyMessage, compare::TableName* t);
     void flagBox(QCheckBox* box, int column);
     void fillFilterGrid(const db::RecordsetPtr& rs);
@@ -468,7 +467,6 @@ private:
     bool mv_FtCopying = false;
     QString mv_ProfTpl;   // the profile or patch template, built by the first OUT_STRING use
     // Tuning panel and save; the save's parts are in compare/TuneSave.
-    void layoutTune();
     void wireTune();
     QObject* tuneEvents_ = nullptr;
     bool mv_SameSqlLock = false;      // the status 5/6 lock of "for alll same SQL"

@@ -1,8 +1,10 @@
-// Row detail of the compare window: bind and hint panes, the two plan panes and their comparison,
-// Advanced Compare, the row information script and the view options.
+// Row detail of the compare window: the build of its lower half (list, plan, SQL, bind, hint and
+// output panes, status bar), bind and hint panes, the two plan panes and their comparison, Advanced
+// Compare, the row information script and the view options.
 #include "compare/frmCompare.h"
 #include "compare/ProfileMaker.h"
 
+#include "app/CheckBoxes.h"
 #include "app/Globals.h"
 #include "app/Launcher.h"
 #include "app/Widgets.h"
@@ -16,6 +18,7 @@
 #include "db/Connections.h"
 #include "grid/FlexGrid.h"
 #include "grid/FlexView.h"
+#include "grid/FormWidgets.h"
 #include "plan/PlanSql.h"
 #include "repository/frmMenu1.h"
 #include "sqltext/ColorDocument.h"
@@ -28,9 +31,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -38,6 +45,14 @@
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+
+using grid::form::at;
+using grid::form::button;
+using grid::form::check;
+using grid::form::edit;
+using grid::form::frame;
+using grid::form::px;
+using grid::form::rich;
 
 QString paneText(const QTextEdit* t) { return t->toPlainText().replace(QLatin1Char('\n'), CRLF); }
 void setPane(QTextEdit* t, const QString& text) { t->setPlainText(QString(text).replace(CRLF, QStringLiteral("\n"))); }
@@ -171,6 +186,97 @@ QString planTemplate()
 
 } // namespace
 
+// ---- building the lower half
+
+void frmCompare::buildDetail()
+{
+    QWidget* c = centralWidget();
+    // A check box as wide as its caption needs, at least its designed width
+    const auto fitted = [](QWidget* p, const char* name, const QString& text, int l, int t, int w, bool on = false) {
+        auto* b = app::make<QCheckBox>(p, name, text);
+        b->setChecked(on);
+        b->setGeometry(px(l), px(t), std::max(px(w), b->sizeHint().width() + 4), px(285));
+        return b;
+    };
+    chkHidePrj = check(c, "chkHidePrj", QStringLiteral("Hide Project/DB Info."), 12150, 3420, 2400);
+    chkGetRowSQL = check(c, "chkGetRowSQL", QStringLiteral("Get SQL script on click"), 14650, 3420, 2600);
+    fgSQL = app::make<grid::FlexView>(c, "fgSQL");
+    at(fgSQL, 60, 3720, 17190, 2640);
+    fgSQLGrid = fgSQL->grid();
+
+    txtPlanOC1 = rich(c, "txtPlanOC1", 60, 6420, 7800, 2000);
+    chkUsePlan = fitted(c, "chkUsePlan", QStringLiteral("Use Plan"), 7950, 6400, 1450, true);
+    frCmpOpt = frame(c, "frCmpOpt", QString(), 7965, 6700, 1400, 1450);
+    chkOptIdC1 = fitted(frCmpOpt, "chkOptIdC1", QStringLiteral("id, pid(x)"), 60, 60, 1250);
+    chkOptCostC1 = fitted(frCmpOpt, "chkOptCostC1", QStringLiteral("Cost(x)"), 60, 330, 1250);
+    chkOptTrimC1 = fitted(frCmpOpt, "chkOptTrimC1", QStringLiteral("Trim"), 60, 600, 1250);
+    chkOptOwnerC1 = fitted(frCmpOpt, "chkOptOwnerC1", QStringLiteral("Owner(x)"), 60, 870, 1250);
+    chkOptPartC1 = fitted(frCmpOpt, "chkOptPartC1", QStringLiteral("Partition(x)"), 60, 1140, 1300);
+    for (QCheckBox* b : {chkOptIdC1, chkOptCostC1, chkOptTrimC1, chkOptOwnerC1, chkOptPartC1}) b->setEnabled(false);
+    chkOriPlanTxt = fitted(c, "chkOriPlanTxt", QStringLiteral("Get Ori.Plan"), 7950, 8180, 1450);
+    chkOriPlanTxt->setToolTip(QStringLiteral("Get Original Plan Text"));
+    cmdUltraCmp = button(c, "cmdUltraCmp", QStringLiteral("Advanced Compare!"), 7980, 8480, 1420, 360);
+    cmdUltraCmp->setToolTip(QStringLiteral("Compare by AcroDiff Tool."));
+    QFont bold = cmdUltraCmp->font();
+    bold.setBold(true);
+    cmdUltraCmp->setFont(bold);
+    txtPlanNC1 = rich(c, "txtPlanNC1", 9390, 6420, 7800, 2000);
+    txtPlanGBO = edit(c, "txtPlanGBO", QString(), 7920, 8880, 700);
+    txtPlanGBN = edit(c, "txtPlanGBN", QString(), 8635, 8880, 700);
+    for (QLineEdit* e : {txtPlanGBO, txtPlanGBN}) {
+        e->setReadOnly(true);
+        e->setAlignment(Qt::AlignCenter);
+        setBack(e, 0xFFFFFF);
+    }
+
+    chkUseSQL = check(c, "chkUseSQL", QStringLiteral("Use SQL Text"), 60, 8560, 800, true);
+    chkSQLFormat = check(c, "chkSQLFormat", QStringLiteral("SQL Formatting"), 900, 8560, 1000);
+    cmdEditTemplate = button(c, "cmdEditTemplate", QStringLiteral("Edit \"SQL Text Click\" Template"), 1950, 8530, 1100, 315);
+    txtSQLR1 = rich(c, "txtSQLR1", 60, 9250, 10020, 1400);
+    chkUseBind = fitted(c, "chkUseBind", QStringLiteral("Use Bind"), 10155, 8940, 900, true);
+    txtBindR1 = rich(c, "txtBindR1", 10155, 9250, 2400, 1400);
+    // A check box drawn as a toggle button: pressed while the bind editor is open
+    chkEditBindR1 = app::make<app::PushCheckBox>(c, "chkEditBindR1", QStringLiteral("Manage Binds"));
+    at(chkEditBindR1, 10185, 10680, 1700, 330);
+    chkUseSP = fitted(c, "chkUseSP", QStringLiteral("Use SQL Profile"), 12645, 8940, 1700, true);
+    for (QCheckBox* b : {chkUseBind, chkUseSP}) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::WindowText, Qt::blue);
+        b->setPalette(p);
+    }
+    txtHintProfR1 = rich(c, "txtHintProfR1", 12645, 9250, 4545, 1400);
+    txtHintProfR2 = rich(c, "txtHintProfR2", 12645, 9250, 100, 100);
+    txtHintProfR2->setVisible(false);
+    cmdMakeProf = button(c, "cmdMakeProf", QStringLiteral("Make Profile"), 14190, 10680, 1400, 330);
+    cmdMakePtd = button(c, "cmdMakePtd", QStringLiteral("Make PTD"), 15665, 10680, 1525, 330);
+    cmdMakeProf->setToolTip(QStringLiteral("Make ASIS SQL Profile File to apply outline hint"));
+    QFont makerFont = cmdMakeProf->font();
+    makerFont.setPointSize(9);
+    makerFont.setBold(true);
+    cmdMakeProf->setFont(makerFont);
+    cmdMakePtd->setToolTip(QStringLiteral("Make Orange .PTD 파일 to tunning work."));
+
+    txtOut = rich(c, "txtOut", 60, 11100, 17190, 600);
+    txtOut->setAcceptRichText(true);
+
+    sbDebug = app::make<QStatusBar>(this, "sbDebug");
+    setStatusBar(sbDebug);
+    sbDebugPanel2 = app::make<QLabel>(sbDebug, "sbDebugPanel2");
+    sbDebugPanel3 = app::make<QLabel>(sbDebug, "sbDebugPanel3");
+    sbDebugPanel2->setMinimumWidth(px(6000));
+    sbDebugPanel3->setMinimumWidth(px(2400));
+    sbDebug->addPermanentWidget(sbDebugPanel2);
+    sbDebug->addPermanentWidget(sbDebugPanel3);
+
+    // The batches lay the bar over the status bar, where the user looks for their progress.
+    pbDebug = app::make<QProgressBar>(sbDebug, "pbDebug");
+    pbDebug->setVisible(false);
+    lstBindPos = app::make<QListWidget>(c, "lstBindPos");
+    lstBindPos->setVisible(false);
+    tmCheck = app::make<QTimer>(this, "tmCheck");
+    tmElapTm = app::make<QTimer>(this, "tmElapTm");
+}
+
 // ---- wiring
 
 void frmCompare::wireDetail()
@@ -197,37 +303,6 @@ void frmCompare::wireDetail()
     connect(cmdUltraCmp, &QPushButton::clicked, this, [this] { cmdUltraCmp_Click(); });
     connect(chkSQLFormat, &QCheckBox::clicked, this, [this] { chkSQLFormat_Click(); });
     connect(cmdEditTemplate, &QPushButton::clicked, this, [this] { cmdEditTemplate_Click(); });
-
-    // Captions and looks of the detail controls
-    const auto caption = [](QAbstractButton* b, const QString& text) {
-        b->setText(text);
-        b->resize(std::max(b->width(), b->sizeHint().width() + 4), b->height());
-    };
-    caption(chkUseBind, QStringLiteral("Use Bind"));
-    caption(chkUseSP, QStringLiteral("Use SQL Profile"));
-    chkUseSP->setChecked(true);
-    for (QCheckBox* b : {chkUseBind, chkUseSP}) {
-        QPalette p = b->palette();
-        p.setColor(QPalette::WindowText, Qt::blue);
-        b->setPalette(p);
-    }
-    caption(chkUsePlan, QStringLiteral("Use Plan"));
-    caption(chkOriPlanTxt, QStringLiteral("Get Ori.Plan"));
-    chkOriPlanTxt->setToolTip(QStringLiteral("Get Original Plan Text"));
-    caption(chkOptIdC1, QStringLiteral("id, pid(x)"));
-    caption(chkOptCostC1, QStringLiteral("Cost(x)"));
-    caption(chkOptTrimC1, QStringLiteral("Trim"));
-    caption(chkOptOwnerC1, QStringLiteral("Owner(x)"));
-    caption(chkOptPartC1, QStringLiteral("Partition(x)"));
-    for (QCheckBox* b : {chkOptIdC1, chkOptCostC1, chkOptTrimC1, chkOptOwnerC1, chkOptPartC1}) b->setEnabled(false);
-    cmdUltraCmp->setToolTip(QStringLiteral("Compare by AcroDiff Tool."));
-    QFont f = cmdUltraCmp->font();
-    f.setBold(true);
-    cmdUltraCmp->setFont(f);
-    for (QLineEdit* e : {txtPlanGBO, txtPlanGBN}) {
-        e->setAlignment(Qt::AlignCenter);
-        setBack(e, 0xFFFFFF);
-    }
 }
 
 // ---- binds and outline hints

@@ -1,3 +1,5 @@
+// The tuned SQL box's click (its marked-up text rendered, shown coloured in the output pane and put on
+// the clipboard) and the Action menu's bulk update of SQL texts and binds.
 #include "compare/frmCompare.h"
 #include "compare/frmSQLLogic.h"
 #include "compare/frmUpdSQLBind.h"

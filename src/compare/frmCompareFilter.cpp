@@ -1,5 +1,5 @@
-// Plan-hash filter panel of the Compare & Tuning window, the filter export, and the wiring of the
-// analysis data, list, flag and filter controls.
+// Plan-hash filter panel of the Compare & Tuning window (its build, its grid and items, saving a
+// filter), the filter export, and the wiring of the analysis data, list, flag and filter controls.
 #include "compare/frmCompare.h"
 
 #include "compare/AnalysisData.h"
@@ -42,7 +42,12 @@ QString errText(const db::Connection& cn)
 }
 
 using grid::form::at;
-
+using grid::form::button;
+using grid::form::combo;
+using grid::form::edit;
+using grid::form::frame;
+using grid::form::label;
+using grid::form::rich;
 using grid::form::setFore;
 void setBase(QWidget* w, const QColor& c)
 {
@@ -84,11 +89,10 @@ struct WaitPointer {
 };
 } // namespace
 
-// ---- wiring and the panel's layout
+// ---- building and wiring the panel
 
 void frmCompare::wireData()
 {
-    layoutFilter();
     connect(chkPlanCheck, &QCheckBox::toggled, this, [this] { chkPlanCheck_Click(); });
     connect(chkSamePlan, &QCheckBox::toggled, this, [this] { chkSamePlan_Click(); });
     connect(chkTuneChk, &QCheckBox::toggled, this, [this] { chkTuneChk_Click(); });
@@ -115,71 +119,52 @@ void frmCompare::wireData()
     txtFtDesc->viewport()->installEventFilter(new ClickFilter(txtFtDesc, [this] { txtFtDesc_Click(); }));
 }
 
-void frmCompare::layoutFilter()
+void frmCompare::buildFilter()
 {
-    // The flag frame
-    chkSamePlan->setText(QStringLiteral("Same Plan"));
-    cmdCompUpd->setText(QStringLiteral("&Update"));
-    QFont bold = chkPlanCheck->font();
-    bold.setBold(true);
-    chkPlanCheck->setFont(bold);
-    chkPlanCheck->setToolTip(QStringLiteral("Plan 비교 및 튜닝 필요여부 체크 완료"));
-
-    // The filter panel: below the build options there is room while the compare grid is hidden.
-    frOptFilter->setTitle(QStringLiteral(" [ \"Plan 필터\" 옵션 ] "));
-    frOptFilter->resize(frOptFilter->width(), grid::twipsToPx(4015));
-    lblFtSel->setText(QStringLiteral("필터 선택 : "));
-    at(lblFtSel, 120, 300, 1050, 255);
-    at(cbFtSel, 1180, 270, 1800, 315);
-    cmdFtSel->setText(QStringLiteral("조회"));
-    at(cmdFtSel, 3030, 255, 700, 345);
-    lblFtNm->setText(QStringLiteral("필터명 : "));
-    at(lblFtNm, 120, 690, 1050, 255);
-    at(txtFtNm, 1180, 660, 1800, 315);
-    cmdFtNmAdd->setText(QStringLiteral("추가"));
-    cmdFtNmDel->setText(QStringLiteral("삭제"));
-    cmdFtNmSet->setText(QStringLiteral("저장"));
-    at(cmdFtNmAdd, 3030, 645, 700, 345);
-    at(cmdFtNmDel, 3780, 645, 700, 345);
-    at(cmdFtNmSet, 4530, 645, 700, 345);
+    // Below the build options: the panel has room while the compare grid is hidden.
+    frOptFilter = frame(centralWidget(), "frOptFilter", QStringLiteral(" [ \"Plan 필터\" 옵션 ] "), 6750, 1900, 6170, 4015);
+    QWidget* f = frOptFilter;
+    lblFtSel = label(f, "lblFtSel", QStringLiteral("필터 선택 : "), 120, 300, 1050);
+    cbFtSel = combo(f, "cbFtSel", 1180, 270, 1800);
+    cmdFtSel = button(f, "cmdFtSel", QStringLiteral("조회"), 3030, 255, 700, 345);
+    lblFtNm = label(f, "lblFtNm", QStringLiteral("필터명 : "), 120, 690, 1050);
+    txtFtNm = edit(f, "txtFtNm", QString(), 1180, 660, 1800);
+    cmdFtNmAdd = button(f, "cmdFtNmAdd", QStringLiteral("추가"), 3030, 645, 700, 345);
+    cmdFtNmDel = button(f, "cmdFtNmDel", QStringLiteral("삭제"), 3780, 645, 700, 345);
+    cmdFtNmSet = button(f, "cmdFtNmSet", QStringLiteral("저장"), 4530, 645, 700, 345);
+    fgFt = app::make<grid::FlexView>(f, "fgFt");
     at(fgFt, 120, 1080, 2900, 2860);
+    fgFtGrid = fgFt->grid();
 
-    frFtItem->setTitle(QStringLiteral(" [ 필터 항목 ] "));
-    at(frFtItem, 3080, 1040, 3000, 2940);
-    lblFtTaskGB->setText(QStringLiteral("* 작업 구분 :"));
-    at(lblFtTaskGB, 90, 330, 1150, 255);
-    at(cbFtTaskGB, 1250, 300, 1000, 315);
-    lblFtGB->setText(QStringLiteral("* 필터 구분 :"));
-    at(lblFtGB, 90, 690, 1150, 255);
+    frFtItem = frame(f, "frFtItem", QStringLiteral(" [ 필터 항목 ] "), 3080, 1040, 3000, 2940);
+    QWidget* g = frFtItem;
+    lblFtTaskGB = label(g, "lblFtTaskGB", QStringLiteral("* 작업 구분 :"), 90, 330, 1150);
+    cbFtTaskGB = combo(g, "cbFtTaskGB", 1250, 300, 1000);
+    cmdFtGBAdd = button(g, "cmdFtGBAdd", QStringLiteral("추가"), 150, 2520, 850, 345);
+    cmdFtGBDel = button(g, "cmdFtGBDel", QStringLiteral("삭제"), 1990, 2520, 850, 345);
+    lblFtGB = label(g, "lblFtGB", QStringLiteral("* 필터 구분 :"), 90, 690, 1150);
+    optFtGB << app::makeIndexed<QRadioButton>(g, "optFtGB", 0, QStringLiteral("Not Like"));
+    optFtGB << app::makeIndexed<QRadioButton>(g, "optFtGB", 1, QStringLiteral("Replace"));
     optFtGB[0]->setToolTip(QStringLiteral("해당 row 제외후 비교(% 기호 사용 가능) ( for v$sql_plan.option, operation 컬럼 )"));
     optFtGB[1]->setToolTip(QStringLiteral("해당 row 값 replace후 비교 ( for v$sql_plan.option, operation 컬럼 )"));
     at(optFtGB[0], 1250, 675, 1350, 285);
     at(optFtGB[1], 1250, 960, 1350, 285);
-    at(lblFt1, 90, 1320, 1150, 255);
-    at(txtFt1, 1250, 1290, 1650, 285);
+    optFtGB[0]->setChecked(true);
+    lblFt1 = label(g, "lblFt1", QStringLiteral("Not Like : "), 90, 1320, 1150);
+    txtFt1 = edit(g, "txtFt1", QString(), 1250, 1290, 1650, 285);
     txtFt1->setToolTip(QStringLiteral("% 사용가능"));
     setBase(txtFt1, app::bgr(0xDFDFFF));
-    lblFt2->setText(QStringLiteral("변경 후 :"));
-    at(lblFt2, 90, 1650, 1150, 255);
-    at(txtFt2, 1250, 1620, 1650, 285);
+    lblFt2 = label(g, "lblFt2", QStringLiteral("변경 후 :"), 90, 1650, 1150);
+    txtFt2 = edit(g, "txtFt2", QString(), 1250, 1620, 1650, 285);
     txtFt2->setToolTip(QStringLiteral("% 사용안됨."));
     setBase(txtFt2, app::bgr(0xDFFFDF));
-    lblFtDesc->setParent(frFtItem);
-    txtFtDesc->setParent(frFtItem);
-    lblFtDesc->setText(QStringLiteral("Desc. :"));
-    at(lblFtDesc, 90, 1980, 1150, 255);
+    lblFt2->setVisible(false);
+    txtFt2->setVisible(false);
+    lblFtDesc = label(g, "lblFtDesc", QStringLiteral("Desc. :"), 90, 1980, 1150);
     // The description may run over several lines.
-    at(txtFtDesc, 1250, 1950, 1650, 500);
+    txtFtDesc = rich(g, "txtFtDesc", 1250, 1950, 1650, 500);
     txtFtDesc->setTabChangesFocus(true);
-    cmdFtGBUpd->setParent(frFtItem);
-    cmdFtGBAdd->setText(QStringLiteral("추가"));
-    cmdFtGBUpd->setText(QStringLiteral("변경"));
-    cmdFtGBDel->setText(QStringLiteral("삭제"));
-    at(cmdFtGBAdd, 150, 2520, 850, 345);
-    at(cmdFtGBUpd, 1070, 2520, 850, 345);
-    at(cmdFtGBDel, 1990, 2520, 850, 345);
-    for (QWidget* w : {static_cast<QWidget*>(lblFtDesc), static_cast<QWidget*>(txtFtDesc), static_cast<QWidget*>(cmdFtGBUpd)})
-        w->show();
+    cmdFtGBUpd = button(g, "cmdFtGBUpd", QStringLiteral("변경"), 1070, 2520, 850, 345);
 }
 
 void frmCompare::chkNoFt_Click()

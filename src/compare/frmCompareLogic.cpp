@@ -1,3 +1,6 @@
+// The compare window's rules that need no window: the entry checks of a build or list, the statements
+// of the task, run and count lists and the analysis-table check, the row record's copy to and from the
+// grid, the tuning status texts, row header colours, elapsed-time text and the small-screen test.
 #include "compare/frmCompareLogic.h"
 
 #include "app/mdProc.h"

@@ -1,3 +1,6 @@
+// Workload selection of the compare window: project, task and run lists and their counts, the
+// connection buttons and the condition texts, the entry checks and the analysis-table guard, the
+// analysis table's creation, the row record, the Action scripts and the window's hooks.
 #include "compare/frmCompare.h"
 
 #include "compare/ActionScripts.h"

@@ -1,3 +1,6 @@
+// The compare window's shell: the wiring of its shared controls, load, activation, resize and close,
+// the three modes and the Do button, the busy state, the shell's menus, the option lists and the
+// simple and advanced layouts, and the events of single controls.
 #include "compare/frmCompare.h"
 
 #include "app/Globals.h"
@@ -207,11 +210,6 @@ void frmCompare::Form_Load()
     QStringList degrees;
     for (int i = 0; i <= 16; ++i) degrees << QString::number(i);
     fill(cbMkDegree, degrees, 0);
-
-    const QString stat2 = QStringLiteral("   Elapsed Time =                   ms      CPU Time =                  ms      Buffer Gets =                           Disk Reads =");
-    lblSQLStatAll->setText(QStringLiteral("  Elapsed Time =                   ms      CPU Time =                  ms      Buffer Gets =                           Disk Reads =")
-                           + QStringLiteral("\n\n") + stat2 + QStringLiteral("\n\n") + stat2);
-    lblRevise->setText(QStringLiteral("Revised\nSQL/Bind\n\n\nTuned\nSQL/Plan/Bind\n\n\nTuning Desc /\nApply Comment"));
 
     s_RunSimple();
 

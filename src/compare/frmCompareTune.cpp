@@ -1,5 +1,5 @@
-// The tuning panel of the compare window: its layout, the status list and the statistics switch, the
-// load of a row's tuning result, the boxes' clicks and the save.
+// The tuning panel of the compare window: its build and layout, the status list and the statistics
+// switch, the load of a row's tuning result, the boxes' clicks and the save.
 #include "compare/frmCompare.h"
 
 #include "compare/AnalysisData.h"
@@ -48,6 +48,7 @@ const QString TO_PLAN_STATS = QStringLiteral("Toggle to Plan Stats");
 constexpr int EXPANDED = 4315;
 constexpr int COLLAPSED = 3070;
 
+using grid::form::frame;
 using grid::form::px;
 using grid::form::setFore;
 
@@ -129,49 +130,97 @@ struct BoxGuide {
 
 } // namespace
 
-// ---- layout
+// ---- building the panel
 
-void frmCompare::layoutTune()
+void frmCompare::buildTune()
 {
+    // The controls first, in their tab order; the rows below place them at the panel's font.
+    frTune = frame(centralWidget(), "frTune", QStringLiteral(" [ 튜닝 결과 적용 ] "), 120, 420, 12800, COLLAPSED);
     QWidget* f = frTune;
-    QWidget* s = frSQLStats;
-    auto make = [&](QWidget* parent, const char* name, const QString& text) {
-        auto* l = app::make<QLabel>(parent, name, text);
-        return l;
+    auto label = [](QWidget* parent, const char* name, const QString& text) { return app::make<QLabel>(parent, name, text); };
+    auto box = [](QWidget* parent, const char* name) { return app::make<QLineEdit>(parent, name, QString()); };
+    auto rich = [](QWidget* parent, const char* name) {
+        auto* t = app::make<QTextEdit>(parent, name);
+        t->setAcceptRichText(true);
+        return t;
     };
-    lblTStatus = make(f, "lblTStatus", QStringLiteral("Tuning Status :"));
-    lblTunerNm = make(f, "lblTunerNm", QStringLiteral("Tuner Name :"));
-    lblApplier = make(f, "lblApplier", QStringLiteral("Applier / Dept :"));
-    lblTType = make(f, "lblTType", QStringLiteral("[Tuning Type]"));
-    lblTmStop = make(f, "lblTmStop", QStringLiteral("Time Stop :"));
-    lblWebURL = make(f, "lblWebURL", QStringLiteral("* WEB(IIS) URL :"));
-    lblReportPath = make(f, "lblReportPath", QStringLiteral("* Report File :"));
-    // The status caption moves to the Tuned row; the executions caption to the AS-IS row.
-    lblTuneStat->setParent(s);
-    lblTuneStat->setText(QStringLiteral("[ Tuned ]"));
-    lblASISStat->setText(QStringLiteral("[ AS-IS ]"));
-    lblTobeStat->setText(QStringLiteral("[ TO-BE ]"));
-    lblExecsA->setText(QStringLiteral("Executions :"));
-    lblTSQL_PLAN->setText(QStringLiteral("Tuned Sql_id / PHV / Execs :"));
-    lblTSQL_PLAN->setToolTip(QStringLiteral("Tuned SQL_ID / Plan_hash_value / Executions"));
-    lblEditTrace->setText(QStringLiteral("Edit Trace :"));
-    lblExecType->setText(QStringLiteral("EXEC_TYPE : "));
-    lblExec_id->setText(QStringLiteral("EXEC_ID : "));
-    cmdToggleVal->setParent(f);
-    cmdToggleVal->setText(TO_SQL_STATS);
-    cmdToggleVal->setVisible(true);
-
-    const char* types[][3] = {{"Hint", "HINT", nullptr}, {"Index / Segment", "INDEX", nullptr}, {"SQL Profile", "SQL_PROFILE", nullptr},
-                              {"SQL/Source Modification", "SQL 수정", nullptr}, {"Object Statistics", "통계 수집 및 변경", nullptr},
-                              {"Etc", "기타", nullptr}};
-    QCheckBox* typeBoxes[] = {chkTTHint, chkTTIndex, chkTTSP, chkTTSQL, chkTTStats, chkTTEtc};
-    for (int i = 0; i < 6; ++i) {
-        typeBoxes[i]->setText(QString::fromUtf8(types[i][0]));
-        typeBoxes[i]->setToolTip(QString::fromUtf8(types[i][1]));
-        setFore(typeBoxes[i], app::bgr(0xFF0000));
+    cbTStatus = app::make<QComboBox>(f, "cbTStatus");
+    txtTunerNm = box(f, "txtTunerNm");
+    txtTunerNm->setToolTip(QStringLiteral("Tuner"));
+    txtWebURL = box(f, "txtWebURL");
+    const struct { QCheckBox** box; const char* name; const char* caption; const char* tip; } types[] = {
+        {&chkTTHint, "chkTTHint", "Hint", "HINT"},
+        {&chkTTIndex, "chkTTIndex", "Index / Segment", "INDEX"},
+        {&chkTTSP, "chkTTSP", "SQL Profile", "SQL_PROFILE"},
+        {&chkTTSQL, "chkTTSQL", "SQL/Source Modification", "SQL 수정"},
+        {&chkTTStats, "chkTTStats", "Object Statistics", "통계 수집 및 변경"},
+        {&chkTTEtc, "chkTTEtc", "Etc", "기타"}};
+    for (const auto& t : types) {
+        *t.box = app::make<QCheckBox>(f, t.name, QString::fromUtf8(t.caption));
+        (*t.box)->setToolTip(QString::fromUtf8(t.tip));
+        setFore(*t.box, app::bgr(0xFF0000));
     }
-    chkTuneSO->setText(QStringLiteral("Script Only"));
+    chkTuneSO = app::make<QCheckBox>(f, "chkTuneSO", QStringLiteral("Script Only"));
     chkTuneSO->setVisible(false);
+
+    lblTSQL_PLAN = label(f, "lblTSQL_PLAN", QStringLiteral("Tuned Sql_id / PHV / Execs :"));
+    lblTSQL_PLAN->setToolTip(QStringLiteral("Tuned SQL_ID / Plan_hash_value / Executions"));
+    txtTuneSQL_ID = box(f, "txtTuneSQL_ID");
+    txtTunePHV = box(f, "txtTunePHV");
+    txtTuneExecs = box(f, "txtTuneExecs");
+    lblEditTrace = label(f, "lblEditTrace", QStringLiteral("Edit Trace :"));
+    txtEditTrace = box(f, "txtEditTrace");
+    lblExec_id = label(f, "lblExec_id", QStringLiteral("EXEC_ID : "));
+    txtExec_id = box(f, "txtExec_id");
+    lblExecType = label(f, "lblExecType", QStringLiteral("EXEC_TYPE : "));
+    txtExecType = box(f, "txtExecType");
+    txtTmStop = box(f, "txtTmStop");
+    cmdSQLFormat = app::make<QPushButton>(f, "cmdSQLFormat", QStringLiteral("Format"));
+    txtReportPath = box(f, "txtReportPath");
+
+    lblRevise = label(f, "lblRevise", QStringLiteral("Revised\nSQL/Bind\n\n\nTuned\nSQL/Plan/Bind\n\n\nTuning Desc /\nApply Comment"));
+    lblRevise->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    txtReviseSQL = rich(f, "txtReviseSQL");
+    txtReviseBind = rich(f, "txtReviseBind");
+    txtTuneSQL = rich(f, "txtTuneSQL");
+    txtTunePlan = rich(f, "txtTunePlan");
+    txtTuneBind = rich(f, "txtTuneBind");
+    txtTuneDesc = rich(f, "txtTuneDesc");
+    txtApplyDesc = rich(f, "txtApplyDesc");
+    txtApplier = box(f, "txtApplier");
+    txtApplyDept = box(f, "txtApplyDept");
+
+    // The statistics: a borderless frame under the rows of captions
+    frSQLStats = app::make<QGroupBox>(f, "frSQLStats", QString());
+    frSQLStats->setAutoFillBackground(true);
+    QWidget* s = frSQLStats;
+    lblSQLStatAll = label(s, "lblSQLStatAll", QString());
+    lblASISStat = label(s, "lblASISStat", QStringLiteral("[ AS-IS ]"));
+    lblTobeStat = label(s, "lblTobeStat", QStringLiteral("[ TO-BE ]"));
+    lblExecsA = label(s, "lblExecsA", QStringLiteral("Executions :"));
+    txtExecsA = box(s, "txtExecsA");
+    const char* names[3][4] = {{"txtElapTmA", "txtCPUTmA", "txtBuffGetsA", "txtDiskReadsA"},
+                               {"txtElapTmB", "txtCPUTmB", "txtBuffGetsB", "txtDiskReadsB"},
+                               {"txtElapTmE", "txtCPUTmE", "txtBuffGetsE", "txtDiskReadsE"}};
+    QLineEdit** boxAt[3][4] = {{&txtElapTmA, &txtCPUTmA, &txtBuffGetsA, &txtDiskReadsA},
+                               {&txtElapTmB, &txtCPUTmB, &txtBuffGetsB, &txtDiskReadsB},
+                               {&txtElapTmE, &txtCPUTmE, &txtBuffGetsE, &txtDiskReadsE}};
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 4; ++c) *boxAt[r][c] = box(s, names[r][c]);
+    cmdGetOStats = app::make<QPushButton>(s, "cmdGetOStats", QStringLiteral("get"));
+    cmdGetTStats = app::make<QPushButton>(s, "cmdGetTStats", QStringLiteral("get"));
+    txtXML = rich(s, "txtXML");
+    txtXML_T = rich(s, "txtXML_T");
+    lblTuneStat = label(s, "lblTuneStat", QStringLiteral("[ Tuned ]"));
+
+    lblTStatus = label(f, "lblTStatus", QStringLiteral("Tuning Status :"));
+    lblTunerNm = label(f, "lblTunerNm", QStringLiteral("Tuner Name :"));
+    lblApplier = label(f, "lblApplier", QStringLiteral("Applier / Dept :"));
+    lblTType = label(f, "lblTType", QStringLiteral("[Tuning Type]"));
+    lblTmStop = label(f, "lblTmStop", QStringLiteral("Time Stop :"));
+    lblWebURL = label(f, "lblWebURL", QStringLiteral("* WEB(IIS) URL :"));
+    lblReportPath = label(f, "lblReportPath", QStringLiteral("* Report File :"));
+    cmdToggleVal = app::make<QPushButton>(f, "cmdToggleVal", TO_SQL_STATS);
 
     QFont blueBold = txtTunerNm->font();
     blueBold.setBold(true);
@@ -235,6 +284,7 @@ void frmCompare::layoutTune()
     const QString stat1 = QStringLiteral("  Elapsed Time =                   ms      CPU Time =                  ms      Buffer Gets =                           Disk Reads =");
     const QString stat2 = QStringLiteral("   Elapsed Time =                   ms      CPU Time =                  ms      Buffer Gets =                           Disk Reads =");
     lblSQLStatAll->setText(stat1 + QStringLiteral("\n\n") + stat2 + QStringLiteral("\n\n") + stat2);
+    lblSQLStatAll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const QFontMetrics fm(lblSQLStatAll->font());
     const int line = fm.lineSpacing();
     const int rowLabel = qMax(textWidth(lblASISStat, lblASISStat->text()), qMax(textWidth(lblTobeStat, lblTobeStat->text()),
@@ -242,7 +292,6 @@ void frmCompare::layoutTune()
     const int labelLeft = 4 + rowLabel;
     const int labelWidth = fm.horizontalAdvance(stat2) + 4;
     lblSQLStatAll->setGeometry(labelLeft, 2, labelWidth, 5 * line);
-    lblSQLStatAll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QLabel* rowLabels[] = {lblASISStat, lblTobeStat, lblTuneStat};
     QLineEdit* boxes[3][4] = {{txtElapTmA, txtCPUTmA, txtBuffGetsA, txtDiskReadsA},
                               {txtElapTmB, txtCPUTmB, txtBuffGetsB, txtDiskReadsB},
@@ -270,7 +319,6 @@ void frmCompare::layoutTune()
     const int y0 = 2 + (line - boxH) / 2;
     lblExecsA->setGeometry(extraLeft, 2, textWidth(lblExecsA, lblExecsA->text()) + 4, line);
     txtExecsA->setGeometry(lblExecsA->geometry().right() + 3, y0, 52, boxH);
-    txtExecsA->setVisible(true);
     const int getW = textWidth(cmdGetOStats, QStringLiteral("get")) + 16;
     cmdGetOStats->setGeometry(extraLeft, y0 + 2 * line, getW, boxH);
     cmdGetTStats->setGeometry(extraLeft, y0 + 4 * line, getW, boxH);
@@ -282,10 +330,8 @@ void frmCompare::layoutTune()
         t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         t->setLineWrapMode(QTextEdit::NoWrap);
     }
-    frSQLStats->setTitle(QString());
     frSQLStats->setFlat(true);
     frSQLStats->setStyleSheet(QStringLiteral("QGroupBox#frSQLStats { border: 0px; margin: 0px; padding: 0px; }"));
-    frSQLStats->setGeometry(px(60), px(1170), statsWidth, 5 * line + 4);
     // The boxes stand a little taller than the lines they sit in: the borderless frame holds them all,
     // below the row of tuning types.
     const QRect kids = frSQLStats->childrenRect();
@@ -344,7 +390,6 @@ void frmCompare::layoutTune()
     txtWebURL->setGeometry(bandLeft, px(3930), 200, 21);
     lblReportPath->setGeometry(bandLeft + 210, px(3930), 100, 20);
     txtReportPath->setGeometry(bandLeft + 320, px(3930), 200, 21);
-    frTune->resize(frTune->width(), px(COLLAPSED));
     cutTuneToFrame();
     // The frame's caption in 굴림 9 bold; its controls keep the fonts they have.
     for (QWidget* c : frTune->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -356,15 +401,6 @@ void frmCompare::layoutTune()
     caption.setBold(true);
     frTune->setFont(caption);
 
-    // Options beside the grid
-    chkUpdSameSQL->setToolTip(QStringLiteral("모든 동일한 AS-IS SQL_ID를 가진 Row 및 테이블 원본 데이터에 대한 Update를 수행합니다."));
-    chkUpdSQL->setToolTip(chkUpdSameSQL->toolTip());
-    chkUpdSameSQL->setChecked(true);
-    chkUpdSQL->setChecked(true);
-    chkShowTInfo->setChecked(true);
-    setFore(chkUpdSameSQL, app::bgr(0x0000FF));
-    setFore(chkUpdSQL, app::bgr(0xFF0000));
-    setFore(chkShowTInfo, app::bgr(0xFF0000));
 }
 
 // ---- wiring
