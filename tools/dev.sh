@@ -20,8 +20,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build=${ZV_BUILD_DIR:-build}
+# ZV_WERROR=ON (as CI sets it) makes every compiler warning an error.
 if [ ! -f "$build/build.ninja" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_WERROR="${ZV_WERROR:-OFF}"
+elif [ -n "${ZV_WERROR:-}" ]; then
+    cmake -S . -B "$build" -DZV_WERROR="$ZV_WERROR" >/dev/null
 fi
 cmake --build "$build" --parallel
 
