@@ -172,7 +172,7 @@ void frmCompare::s_MkData()
                             : QStringLiteral("분석데이터 생성(삽입)을 하시겠습니까?") + CRLF + CRLF + target;
     if (mdProc::s_Msg(ask, app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return s_MousePoint(0);
 
-    s_MousePoint(11);
+    BusyScope busy(this);
     cn->errors().clear();
     // Purge and insert are one unit of work: a failed insert leaves the table as it was.
     auto runAsync = [&cn](const QString& sql, const db::Params& p) {
@@ -186,9 +186,9 @@ void frmCompare::s_MkData()
     } else if (chkPurge->isChecked() && !runAsync(st.purge, {})) {
         const QString err = errText(*cn);
         cn->rollbackTrans();
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("기존 분석데이터 삭제 실패. ") + target + CRLF + err);
-        return s_MousePoint(0);
+        return;
     } else {
         cn->errors().clear();
         const bool started = cn->executeAsync(st.insert.run, st.insert.params());
@@ -210,9 +210,8 @@ void frmCompare::s_MkData()
     }
     sbDebug->clearMessage();
     sbDebug->repaint();
-    s_MousePoint(0);
+    busy.ready();
     mdProc::s_Msg(result);
-    s_MousePoint(0);
 }
 
 // ---- compare list
@@ -228,18 +227,14 @@ void frmCompare::s_GetList()
     mv_TabNm = t.table;
 
     grid::FlexGrid* grid = fgSQLGrid;
-    struct Ready {
-        frmCompare* w;
+    BusyScope busy(this);
+    // Declared after the busy scope, so the grid draws again before the window is ready
+    struct Redraw {
         grid::FlexGrid* g;
-        ~Ready()
-        {
-            g->setRedraw(true);
-            w->s_MousePoint(0);
-        }
-    } ready{this, grid};
-    s_MousePoint(11);
+        ~Redraw() { g->setRedraw(true); }
+    } redraw{grid};
     if (const QString problem = tableProblem(*this, t); !problem.isEmpty()) {
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(problem);
         return;
     }
@@ -284,7 +279,7 @@ void frmCompare::s_GetList()
     cn->errors().clear();
     const db::RecordsetPtr rs = cn->execute(s.run, s.params());
     if (!rs || !cn->errors().isEmpty()) {
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(errText(*cn));
         setOutText(s.shown);
         mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
@@ -301,7 +296,7 @@ void frmCompare::s_GetList()
         grid->setRedraw(true);
         setOutText(s.shown);
         mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("대상 SQL 결과 건수가 없습니다."));
     } else {
         grid->setRows(compare::listGridRows(n));
@@ -400,7 +395,7 @@ void frmCompare::cmdCompUpd_Click()
                               : QStringLiteral("비교 결과 Flag 값을 Update하시겠습니까?");
     if (mdProc::s_Msg(ask, app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return;
 
-    s_MousePoint(11);
+    BusyScope busy(this);
     const int keep = g->row();
     g->setRedraw(false);
     app::CmpRow& row = app::gv().gv_CmpRow;
@@ -413,7 +408,7 @@ void frmCompare::cmdCompUpd_Click()
     auto fail = [&](const QString& number, const QString& desc, int r) {
         const QString suffix = batch ? QStringLiteral(" (") + QString::number(r) + QStringLiteral("번째 작업중 에러발생 )") : QString();
         if (cn->inTransaction()) cn->rollbackTrans();
-        s_MousePoint(0);
+        busy.ready();
         const QString text = QStringLiteral("UPDATE : ") + number + QStringLiteral(" - ") + desc + suffix + CRLF + CRLF + stmt.shown;
         setOutText(text);
         mdProc::s_Msg(text);
@@ -456,6 +451,6 @@ void frmCompare::cmdCompUpd_Click()
     g->setRedraw(true);
     g->setRow(keep);
     s_fgVar(QString());
-    s_MousePoint(0);
+    busy.ready();
     mdProc::s_Msg(QStringLiteral("Update가 완료되었습니다."));
 }

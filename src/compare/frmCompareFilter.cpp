@@ -30,6 +30,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <optional>
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
@@ -201,9 +202,9 @@ void frmCompare::s_FtSel(bool quiet)
         && mdProc::s_Msg(compare::filterUnsavedQuestion(cbFtSel->currentText()), app::MsgButtons::YesNo) != app::MsgAnswer::Yes)
         return;
     const QString owner = app::gv().gv_RepOwner;
-    s_MousePoint(11);
+    BusyScope busy(this);
     if (!f_ChkTab(compare::filterTable(owner))) {
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("Plan 필터 테이블( ") + compare::filterTable(owner) + QStringLiteral(" )을 먼저 생성해야 합니다."));
         return;
     }
@@ -219,7 +220,6 @@ void frmCompare::s_FtSel(bool quiet)
         cbFtSel->setCurrentIndex(0);
         cbFtSel_Click();
     }
-    s_MousePoint(0);
 }
 
 void frmCompare::fillFilterGrid(const db::RecordsetPtr& rs)
@@ -248,7 +248,7 @@ void frmCompare::cbFtSel_Click()
     if (mv_FtCopying) return;
     const db::ConnectionPtr cn = db::cns().rep;
     if (!cn) return cmdCnR1_Click();
-    s_MousePoint(11);
+    std::optional<BusyScope> busy(std::in_place, this);
     const QString name = cbFtSel->currentText();
     const compare::SqlText q = compare::filterLoad(app::gv().gv_RepOwner, name);
     cn->errors().clear();
@@ -263,7 +263,7 @@ void frmCompare::cbFtSel_Click()
         ftPrevName_ = name;
         fgFt_Click();
     }
-    s_MousePoint(0);
+    busy.reset();
     if (fgFt->isVisible()) fgFt->setFocus();
 }
 
@@ -339,13 +339,12 @@ bool itemChecked(frmCompare* w)
     return false;
 }
 
-// Busy, and the selected name for a delete or a save; empty (and ready again) after the complaint.
-QString nameForChange(frmCompare* w)
+// The selected name for a delete or a save; empty (and the window ready again) after the complaint.
+QString nameForChange(frmCompare* w, frmCompare::BusyScope& busy)
 {
-    w->s_MousePoint(11);
     const QString name = w->cbFtSel->currentText().trimmed().toUpper();
     if (name.isEmpty()) {
-        w->s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("필터명을 입력해야 합니다."));
         mdProc::s_BlinkCtl(w->txtFtNm, 100, 0);
         w->txtFtNm->setFocus();
@@ -437,18 +436,15 @@ void frmCompare::cmdFtNmAdd_Click()
     if (mv_FtChanged
         && mdProc::s_Msg(compare::filterUnsavedQuestion(cbFtSel->currentText()), app::MsgButtons::YesNo) != app::MsgAnswer::Yes)
         return;
-    s_MousePoint(11);
-    struct Ready {
+    BusyScope busy(this);
+    // Declared after the busy scope: the copy ends before the window is ready
+    struct CopyEnd {
         frmCompare* w;
-        ~Ready()
-        {
-            w->mv_FtCopying = false;
-            w->s_MousePoint(0);
-        }
-    } ready{this};
+        ~CopyEnd() { w->mv_FtCopying = false; }
+    } copyEnd{this};
     const QString name = txtFtNm->text().trimmed().toUpper();
     if (name.isEmpty()) {
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("필터명을 입력해야 합니다."));
         mdProc::s_BlinkCtl(txtFtNm, 100, 0);
         txtFtNm->setFocus();
@@ -487,11 +483,12 @@ void frmCompare::cmdFtNmDel_Click()
 {
     const db::ConnectionPtr cn = db::cns().rep;
     if (!cn) return cmdCnR1_Click();
-    const QString name = nameForChange(this);
+    BusyScope busy(this);
+    const QString name = nameForChange(this, busy);
     if (name.isEmpty()) return;
     if (mdProc::s_Msg(QStringLiteral("필터(") + name + QStringLiteral(")와 포함 항목들을 삭제하시겠습니까?"), app::MsgButtons::YesNo)
         != app::MsgAnswer::Yes)
-        return s_MousePoint(0);
+        return;
     // Every row of the name, whatever the letter case it was stored in, in one unit of work
     const compare::SqlText del = compare::filterDelete(app::gv().gv_RepOwner, name);
     cn->errors().clear();
@@ -513,22 +510,22 @@ void frmCompare::cmdFtNmDel_Click()
         }
         sbDebug->showMessage(QStringLiteral("필터(") + name + QStringLiteral(")가 삭제되었습니다."));
     }
-    s_MousePoint(0);
 }
 
 void frmCompare::cmdFtNmSet_Click()
 {
     const db::ConnectionPtr cn = db::cns().rep;
     if (!cn) return cmdCnR1_Click();
-    const QString name = nameForChange(this);
+    BusyScope busy(this);
+    const QString name = nameForChange(this, busy);
     if (name.isEmpty()) return;
     if (mdProc::s_Msg(QStringLiteral("필터(") + name + QStringLiteral(")를 저장하시겠습니까?"), app::MsgButtons::YesNo) != app::MsgAnswer::Yes)
-        return s_MousePoint(0);
+        return;
     const QString owner = app::gv().gv_RepOwner;
     // The delete and the inserts are one unit of work.
     cn->errors().clear();
     if (!cn->beginTrans()) {
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("기존데이터 삭제 : ") + errText(*cn));
         return;
     }
@@ -537,7 +534,7 @@ void frmCompare::cmdFtNmSet_Click()
     if (!cn->errors().isEmpty()) {
         const QString err = errText(*cn);
         cn->rollbackTrans();
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("기존데이터 삭제 : ") + err);
         return;
     }
@@ -559,7 +556,7 @@ void frmCompare::cmdFtNmSet_Click()
         if (failed.isEmpty()) failed = errText(*cn);
         if (cn->inTransaction()) cn->rollbackTrans();
         setOutText(lastText);
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("신규데이터 생성 : ") + failed);
         return;
     }
@@ -576,7 +573,7 @@ void frmCompare::cmdFtNmSet_Click()
     mv_FtChanged = false;
     const QString done = QStringLiteral("필터\"") + name + QStringLiteral("\" (항목 ") + QString::number(count) + QStringLiteral("가지)가 저장되었습니다.");
     sbDebug->showMessage(done);
-    s_MousePoint(0);
+    busy.ready();
     mdProc::s_Msg(done);
 }
 

@@ -38,6 +38,8 @@
 #include <QStatusBar>
 #include <QTextEdit>
 
+#include <optional>
+
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
@@ -354,7 +356,7 @@ void frmCompare::fgSQL_Click()
         txtOut->clear();
         return;
     }
-    s_MousePoint(11);
+    std::optional<BusyScope> busy(std::in_place, this);
     const int rowSel = grd->rowSel(), colSel = grd->colSel();
 
     const QString cell = grd->text();
@@ -368,7 +370,7 @@ void frmCompare::fgSQL_Click()
         cbTStatus_Click();
 
         if (txtMkTab->text().trimmed().isEmpty()) {
-            s_MousePoint(0);
+            busy->ready();
             mdProc::s_Msg(QStringLiteral("Plan Text, Tuning Info.등 현행화 조회를 위한 테이블명을 입력해야 합니다."));
             mdProc::s_BlinkCtl(txtMkTab, 100, 0);
             txtMkTab->setFocus();
@@ -444,7 +446,7 @@ void frmCompare::fgSQL_Click()
         if (log->isVisible() && log->txtLog->toPlainText().contains(QLatin1String("[ PRJ_NM ]")))
             mnuViewAllColVal_Click();
 
-    s_MousePoint(0);
+    busy.reset();
     grd->setRowSel(rowSel);
     grd->setColSel(colSel);
     if (grd->row() > grd->rows() - 3) grd->setTopRow(grd->row());

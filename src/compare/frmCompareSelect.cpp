@@ -83,13 +83,6 @@ int chosenIndex(const QComboBox* cb)
     if (cb->isEditable() && (i < 0 || cb->itemText(i) != cb->currentText())) return -1;
     return i;
 }
-
-// Ready again on every way out of a busy step
-struct ReadyAtExit {
-    frmCompare* w;
-    bool armed = true;
-    ~ReadyAtExit() { if (armed) w->s_MousePoint(0); }
-};
 } // namespace
 
 // ---- workload selection
@@ -200,8 +193,7 @@ void frmCompare::cmdCntAF_Click() { s_GetPrjCnt(QStringLiteral("TOBE")); }
 
 void frmCompare::s_GetPrjCnt(const QString& kind)
 {
-    s_MousePoint(11);
-    ReadyAtExit ready{this};
+    BusyScope busy(this);
     if (!f_PrjValidate(QString())) return;
     const bool asis = kind == QLatin1String("ASIS");
     compare::CountInput in;
@@ -481,10 +473,10 @@ void frmCompare::cmdMkTab_Click()
         return;
     }
 
-    s_MousePoint(11);
+    BusyScope busy(this);
     if (exists) {
         if (const QString err = runStmt(cn, st.drop); !err.isEmpty()) {
-            s_MousePoint(0);
+            busy.ready();
             mdProc::s_Msg(QStringLiteral("분석테이블 ( ") + full + QStringLiteral(" ) DROP 실패. ") + CRLF + CRLF + err);
             finish();
             return;
@@ -505,7 +497,7 @@ void frmCompare::cmdMkTab_Click()
             result += CRLF + CRLF + QStringLiteral("실패한 문장 :") + CRLF + failed.join(CRLF);
     }
     cn->errors().clear();
-    s_MousePoint(0);
+    busy.ready();
     mdProc::s_Msg(result);
     txtOut->setFocus();
     finish();

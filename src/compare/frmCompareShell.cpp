@@ -514,12 +514,19 @@ void frmCompare::s_MousePoint(int pointer)
         setCursor(Qt::WaitCursor);
         fgSQL->setCursor(Qt::WaitCursor);
         fgFt->setCursor(Qt::WaitCursor);
-        if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!ownsWaitCursor_) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            ownsWaitCursor_ = true;
+        }
     } else {
         unsetCursor();
         fgSQL->unsetCursor();
         fgFt->unsetCursor();
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        // Only the pointer this window put up comes down: another window's own stays.
+        if (ownsWaitCursor_) {
+            QApplication::restoreOverrideCursor();
+            ownsWaitCursor_ = false;
+        }
     }
     for (QWidget* w : {static_cast<QWidget*>(txtCnR1), static_cast<QWidget*>(cmdCnR1), static_cast<QWidget*>(txtCnA1),
                        static_cast<QWidget*>(cmdCnA1), static_cast<QWidget*>(txtCnT1), static_cast<QWidget*>(cmdCnT1),

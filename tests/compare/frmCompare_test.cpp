@@ -26,6 +26,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 
@@ -420,4 +421,23 @@ TEST_F(CompareTest, ActionScriptsGoToTheLogMonitor)
     const QString s = frmLOG::existing()->logText();
     EXPECT_TRUE(s.contains(QStringLiteral("--INSERT INTO OWN1.WORK1 \r\n")));
     EXPECT_TRUE(s.contains(QStringLiteral("  AND PRJ_NM = 'P''1'\r\n")));
+}
+
+// The window's busy state puts up one wait pointer and takes down only that one: a pointer another
+// window put over the program stays, however often the window is made ready.
+TEST_F(CompareTest, BusyStateTakesDownOnlyItsOwnPointer)
+{
+    frmCompare* w = load();
+    QApplication::setOverrideCursor(Qt::CrossCursor);
+    w->s_MousePoint(11);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_FALSE(w->cmdMkTab->isEnabled());
+    w->s_MousePoint(0);
+    w->s_MousePoint(0);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    EXPECT_TRUE(w->cmdMkTab->isEnabled());
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
