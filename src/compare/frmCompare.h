@@ -189,6 +189,17 @@ public:
     private:
         frmCompare* w_;
     };
+    // The wait pointer alone for the length of a plain step, over the program and, when given, over one
+    // control; the controls stay as they are. The end takes down only the pointer this scope put up.
+    class WaitPointer {
+    public:
+        explicit WaitPointer(QWidget* over = nullptr);
+        ~WaitPointer();
+        WaitPointer(const WaitPointer&) = delete;
+        WaitPointer& operator=(const WaitPointer&) = delete;
+    private:
+        QWidget* over_;
+    };
 
 public slots:
     // Shell

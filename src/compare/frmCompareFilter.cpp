@@ -68,21 +68,6 @@ private:
 
 // The description box's text with the line ends the rest of the program writes (CR LF).
 QString descText(const QTextEdit* box) { return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
-
-// Busy pointers of a plain step (no controls disabled)
-struct WaitPointer {
-    explicit WaitPointer(QWidget* w) : w_(w)
-    {
-        w_->setCursor(Qt::WaitCursor);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitPointer()
-    {
-        w_->unsetCursor();
-        QApplication::restoreOverrideCursor();
-    }
-    QWidget* w_;
-};
 } // namespace
 
 // ---- wiring and the panel's layout

@@ -507,6 +507,18 @@ void frmCompare::tmElapTm_Timer()
 
 // ---- busy state
 
+frmCompare::WaitPointer::WaitPointer(QWidget* over) : over_(over)
+{
+    if (over_) over_->setCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+frmCompare::WaitPointer::~WaitPointer()
+{
+    if (over_) over_->unsetCursor();
+    QApplication::restoreOverrideCursor();
+}
+
 void frmCompare::s_MousePoint(int pointer)
 {
     const bool busy = pointer == 11;
