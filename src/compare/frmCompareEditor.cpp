@@ -4,6 +4,7 @@
 #include "compare/mdHTML.h"
 
 #include "app/Globals.h"
+#include "app/Text.h"
 #include "sqltext/ColorDocument.h"
 
 #include <QApplication>
@@ -50,7 +51,7 @@ void frmCompare::txtTuneSQL_Click()
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     auto* data = new QMimeData;
     data->setHtml(html);
-    QString plain = txtTuneSQL->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    QString plain = app::crlfText(txtTuneSQL);
     plain.remove(QChar(0));
     data->setText(plain);
     QApplication::clipboard()->setMimeData(data);

@@ -5,6 +5,7 @@
 #include "compare/AnalysisData.h"
 
 #include "app/Globals.h"
+#include "app/Text.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
@@ -66,8 +67,6 @@ private:
     std::function<void()> f_;
 };
 
-// The description box's text with the line ends the rest of the program writes (CR LF).
-QString descText(const QTextEdit* box) { return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
 } // namespace
 
 // ---- wiring and the panel's layout
@@ -296,7 +295,7 @@ void frmCompare::optFtGB_Click(int index)
 
 void frmCompare::txtFtDesc_Click()
 {
-    setOutText(descText(txtFtDesc));
+    setOutText(app::crlfText(txtFtDesc));
     app::gv().gv_ApplyTextBox = txtFtDesc;
 }
 
@@ -307,7 +306,7 @@ void frmCompare::filterRow(int r)
     const bool replace = optFtGB[1]->isChecked();
     const QStringList cells = {QString::number(r), cbFtSel->currentText(), cbFtTaskGB->currentText(),
                                QLatin1String(replace ? repo::dom::FilterReplace : repo::dom::FilterNotLike), txtFt1->text(),
-                               txtFt2->text(), mdProc::f_DateToStamp(QDateTime::currentDateTime()), descText(txtFtDesc)};
+                               txtFt2->text(), mdProc::f_DateToStamp(QDateTime::currentDateTime()), app::crlfText(txtFtDesc)};
     for (int c = 0; c < cells.size() && c < g->cols(); ++c) g->setTextMatrix(r, c, cells[c]);
 }
 

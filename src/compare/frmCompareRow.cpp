@@ -7,6 +7,7 @@
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/Text.h"
 #include "app/Widgets.h"
 #include "app/mdFile.h"
 #include "app/mdProc.h"
@@ -43,7 +44,6 @@
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
-QString paneText(const QTextEdit* box) { return box->toPlainText().replace(QStringLiteral("\n"), CRLF); }
 void setPaneText(QTextEdit* box, const QString& text)
 {
     box->setPlainText(QString(text).replace(CRLF, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
@@ -270,7 +270,7 @@ void frmCompare::txtSQLR1_Click()
         if (!QFileInfo(path).isFile()) usable = s_SetRptTemplate(path);
         if (usable) mv_SqlTemplate = mdFile::f_ReadFile(path);
     }
-    const QString sql = paneText(txtSQLR1);
+    const QString sql = app::crlfText(txtSQLR1);
     if (!sql.isEmpty()) {
         const QString user = g.gv_CmpRow.AF_DBUSER;
         setOutText(mv_SqlTemplate.isEmpty() ? compare::builtinTestScript(sql, user)
@@ -284,7 +284,7 @@ void frmCompare::cmdSQLFormat_Click()
 {
     auto* box = qobject_cast<QTextEdit*>(app::gv().gv_PopTextBox.data());
     if (!box) return;
-    const QString text = paneText(box);
+    const QString text = app::crlfText(box);
     if (text.trimmed().isEmpty()) return;
     setPaneText(box, mdSQL::f_SQLFormat(text, 0, false, false));
     mdSQL::s_SQLKeyColor(box, 0, 0, false);

@@ -6,6 +6,7 @@
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/Text.h"
 #include "app/mdFile.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
@@ -313,7 +314,7 @@ void frmCompare::cmdAddConRtSel_Click() { resetAddCon(txtAddConSel, QStringLiter
 
 void frmCompare::txtAddCon_Click()
 {
-    setOutText(txtAddCon->toPlainText().replace(QStringLiteral("\n"), CRLF));
+    setOutText(app::crlfText(txtAddCon));
     app::gv().gv_ApplyTextBox = txtAddCon;
 }
 
@@ -359,7 +360,7 @@ compare::ValidateInput frmCompare::validateInput() const
     in.ratioTm = txtCompRatioTmR1->text();
     in.ratioBuff = txtCompRatioBuffR1->text();
     in.addConSelOn = chkAddConSel->isChecked();
-    in.addConSel = txtAddConSel->toPlainText().replace(QStringLiteral("\n"), CRLF);
+    in.addConSel = app::crlfText(txtAddConSel);
     in.ordByOn = chkOrdBy->isChecked();
     in.ordByIndex = cbOrdBy->currentIndex();
     in.ordBy = cbOrdBy->currentText();
@@ -369,7 +370,7 @@ compare::ValidateInput frmCompare::validateInput() const
     in.planComp = cbPlanComp->currentText();
     in.useCmpEPlan = chkUseCmpEPlan->isChecked();
     in.addConOn = chkAddCon->isChecked();
-    in.addCon = txtAddCon->toPlainText().replace(QStringLiteral("\n"), CRLF);
+    in.addCon = app::crlfText(txtAddCon);
     return in;
 }
 

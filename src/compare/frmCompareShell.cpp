@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/Text.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
@@ -43,14 +44,13 @@ using grid::form::setBack;
 using grid::form::setFore;
 using grid::form::setLeft;
 using grid::form::setTop;
-using grid::form::tw;
 void setWidth(QWidget* w, int width) { if (width > 0) w->resize(px(width), w->height()); }
 void setHeight(QWidget* w, int height) { if (height > 0) w->resize(w->width(), px(height)); }
-int leftOf(const QWidget* w) { return tw(w->x()); }
-int topOf(const QWidget* w) { return tw(w->y()); }
-int widthOf(const QWidget* w) { return tw(w->width()); }
-int rightOf(const QWidget* w) { return tw(w->x() + w->width()); }
-int bottomOf(const QWidget* w) { return tw(w->y() + w->height()); }
+int leftOf(const QWidget* w) { return grid::pxToTwips(w->x()); }
+int topOf(const QWidget* w) { return grid::pxToTwips(w->y()); }
+int widthOf(const QWidget* w) { return grid::pxToTwips(w->width()); }
+int rightOf(const QWidget* w) { return grid::pxToTwips(w->x() + w->width()); }
+int bottomOf(const QWidget* w) { return grid::pxToTwips(w->y() + w->height()); }
 
 void fill(QComboBox* cb, const QStringList& items, int start)
 {
@@ -67,7 +67,7 @@ int frmCompare::mode() const
     return -1;
 }
 
-QString frmCompare::outText() const { return txtOut->toPlainText().replace(QStringLiteral("\n"), CRLF); }
+QString frmCompare::outText() const { return app::crlfText(txtOut); }
 
 void frmCompare::setOutText(const QString& text)
 {
@@ -292,10 +292,10 @@ void frmCompare::Form_Resize()
     }
     mv_LastWinState = state;
 
-    const int W = tw(width());
-    const int H = tw(height());
+    const int W = grid::pxToTwips(width());
+    const int H = grid::pxToTwips(height());
     // The output pane reaches down to the status bar.
-    const int outBottom = tw(centralWidget()->height()) - 60;
+    const int outBottom = grid::pxToTwips(centralWidget()->height()) - 60;
     if (H >= 14145) setHeight(txtOut, outBottom - topOf(txtOut));
     if (W >= 18555) {
         setWidth(txtOut, W - 375);
@@ -728,7 +728,7 @@ bool frmCompare::eventFilter(QObject* watched, QEvent* event)
     } else if (t == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (watched == txtAddCon && (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
-            setOutText(txtAddCon->toPlainText().replace(QStringLiteral("\n"), CRLF));
+            setOutText(app::crlfText(txtAddCon));
             mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
         } else if (watched == txtAddConSel && ke->key() == Qt::Key_Escape && ke->modifiers() == Qt::NoModifier) {
             txtAddConSel->raise();
