@@ -1,4 +1,6 @@
 #include "compare/frmCompare.h"
+
+#include "compare/ClickRelay.h"
 #include "compare/frmSQLLogic.h"
 #include "compare/frmUpdSQLBind.h"
 #include "compare/mdHTML.h"
@@ -15,29 +17,9 @@
 
 #include <functional>
 
-namespace {
-
-// Left-button release over a box: its click
-class LeftClick : public QObject {
-public:
-    LeftClick(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) f_();
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> f_;
-};
-
-} // namespace
-
 void frmCompare::wireEditor()
 {
-    txtTuneSQL->viewport()->installEventFilter(new LeftClick(txtTuneSQL, [this] { txtTuneSQL_Click(); }));
+    txtTuneSQL->viewport()->installEventFilter(new compare::ClickRelay(txtTuneSQL, [this] { txtTuneSQL_Click(); }));
 }
 
 void frmCompare::txtTuneSQL_Click()

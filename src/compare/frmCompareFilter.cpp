@@ -3,6 +3,7 @@
 #include "compare/frmCompare.h"
 
 #include "compare/AnalysisData.h"
+#include "compare/ClickRelay.h"
 
 #include "app/Globals.h"
 #include "app/Text.h"
@@ -53,20 +54,6 @@ void setBase(QWidget* w, const QColor& c)
     w->setPalette(p);
 }
 
-// A left click on a control, for controls whose click the toolkit does not report
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) f_();
-        return false;
-    }
-
-private:
-    std::function<void()> f_;
-};
-
 } // namespace
 
 // ---- wiring and the panel's layout
@@ -97,7 +84,7 @@ void frmCompare::wireData()
     connect(cmdFtNmSet, &QPushButton::clicked, this, [this] { cmdFtNmSet_Click(); });
     connect(fgFt, &grid::FlexView::cellClicked, this, [this] { fgFt_Click(); });
     for (int i = 0; i < optFtGB.size(); ++i) connect(optFtGB[i], &QRadioButton::clicked, this, [this, i] { optFtGB_Click(i); });
-    txtFtDesc->viewport()->installEventFilter(new ClickFilter(txtFtDesc, [this] { txtFtDesc_Click(); }));
+    txtFtDesc->viewport()->installEventFilter(new compare::ClickRelay(txtFtDesc, [this] { txtFtDesc_Click(); }));
 }
 
 void frmCompare::layoutFilter()
