@@ -33,7 +33,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
+using test::u;
 const QString kProjects = QStringLiteral("^SELECT DISTINCT PRJ_NM FROM SCOTT\\.QXM\\$PRJ_INFO");
 const QString kTasks = QStringLiteral("SELECT DISTINCT TASK_NM, TASK_GB FROM SCOTT.QXM$PRJ_INFO T WHERE PRJ_NM = ? AND TASK_GB = ? ");
 
