@@ -1,5 +1,6 @@
 #include "capture/CaptureCall.h"
 
+#include "app/Text.h"
 #include "app/mdProc.h"
 #include "repository/RepRoutines.h"
 #include "repository/RepSchema.h"
@@ -13,13 +14,7 @@ namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QString SIX = QStringLiteral("      ");
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == QLatin1Char(' ')) ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
-    return s.mid(a, b - a);
-}
+using app::trimBlanks;
 bool blank(const QString& s) { return trimBlanks(s).isEmpty(); }
 
 QString caption(const CallInput& in, const char* name, const char* fallback)

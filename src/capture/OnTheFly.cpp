@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/Globals.h"
 #include "app/Launcher.h"
+#include "app/Text.h"
 #include "app/mdFile.h"
 #include "app/mdProc.h"
 #include "db/ConnectionText.h"
@@ -29,13 +30,7 @@ bool isBlankChar(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == QLatin1Char(' ')) ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' ')) --b;
-    return s.mid(a, b - a);
-}
+using app::trimBlanks;
 
 qint64 halfEven(double v) { return qint64(std::nearbyint(v)); }
 

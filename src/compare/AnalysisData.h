@@ -27,9 +27,16 @@ struct SqlText {
     db::Params params() const;
 };
 
+// What the build and the list both take from the snapshot-time boxes and the extra conditions
+struct SnapshotInput {
+    bool snapR = false, snapT = false;
+    QString snapOpR, snapOpT, snapStampR, snapStampT;
+    QString innerTail, outerTail;
+};
+
 // --- Make data --------------------------------------------------------------------------------------
 
-struct MkDataInput {
+struct MkDataInput : SnapshotInput {
     QString owner;                 // repository owner: prefixes every table and function
     QString sqlTab = QStringLiteral("QXM$SQL");
     QString sqlRunTab = QStringLiteral("QXM$SQL_RUN");
@@ -42,9 +49,6 @@ struct MkDataInput {
     bool setTBUser = false;
     QString tbUser;                // as typed; trimmed and upper-cased here
     bool useCmpEPlan = false;
-    bool snapR = false, snapT = false;
-    QString snapOpR, snapOpT, snapStampR, snapStampT;
-    QString innerTail, outerTail;
 };
 
 // The one SELECT whose rows are the analysis table's rows, in the table's column order.
@@ -68,13 +72,10 @@ struct ListPick {
     QString shown;                 // what the combo box shows ("[ALL]": no condition)
     QString value;                 // the value that the validation kept
 };
-struct ListInput {
+struct ListInput : SnapshotInput {
     TableName table;
     bool usePrj = true;
     ListPick prj, taskR, execR, srcR, taskT, execT, srcT;
-    bool snapR = false, snapT = false;
-    QString snapOpR, snapOpT, snapStampR, snapStampT;
-    QString innerTail, outerTail;
     QString hexFunction = QStringLiteral("RAWTOHEX");
 };
 SqlText listStatement(const ListInput& in);

@@ -82,19 +82,23 @@ BindProfOut bindProfOutputs(const QString& tpl, const QStringList* bindLines, co
     return out;
 }
 
-QDateTime makerNow()
+QDateTime localSecond(qint64 secsSinceEpoch)
 {
-    if (clockFn()) return clockFn()();
     // A batch asks many times a second; the local time of a second is worked out once, as reading
     // the local time asks the system for its time zone every time.
     static qint64 second = std::numeric_limits<qint64>::min();
     static QDateTime local;
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (now != second) {
-        second = now;
-        local = QDateTime::fromSecsSinceEpoch(now);
+    if (secsSinceEpoch != second) {
+        second = secsSinceEpoch;
+        local = QDateTime::fromSecsSinceEpoch(secsSinceEpoch);
     }
     return local;
+}
+
+QDateTime makerNow()
+{
+    if (clockFn()) return clockFn()();
+    return localSecond(QDateTime::currentSecsSinceEpoch());
 }
 
 std::function<QDateTime()> setMakerClock(std::function<QDateTime()> clock)

@@ -34,6 +34,9 @@ BindProfOut bindProfOutputs(const QString& tpl, const QStringList* bindLines, co
 // returns the previous function.
 QDateTime makerNow();
 std::function<QDateTime()> setMakerClock(std::function<QDateTime()> clock);
+// The local time of a second since the epoch, as the system clock's makerNow() gives it (the last
+// second asked is kept).
+QDateTime localSecond(qint64 secsSinceEpoch);
 
 // The folders of a row's files: <log>/<project>/<TO-BE task>/<TO-BE execution>, and below them
 // SQL_PROFILES for profile scripts. A selection value that names no folder ("", ".", "..") adds no

@@ -2,6 +2,7 @@
 #include "compare/BindEditor.h"
 
 #include "app/Globals.h"
+#include "app/Text.h"
 #include "app/Widgets.h"
 #include "grid/FlexView.h"
 #include "grid/mdGrid.h"
@@ -31,15 +32,8 @@ QRect twips(int left, int top, int width, int height)
 }
 
 // A rich text box's text with CR LF line ends
-QString boxText(const QTextEdit* box) { return box->toPlainText().replace(u'\n', QStringLiteral("\r\n")); }
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return s.mid(b, e - b);
-}
+using app::trimBlanks;
 
 } // namespace
 
@@ -239,7 +233,7 @@ void frmBind::cmdApplyBind_Click()
     for (int r = 1; r <= bindLines_; ++r)
         rows << QStringList{g->textMatrix(r, 0), g->textMatrix(r, 1), g->textMatrix(r, 2), g->textMatrix(r, 3)};
     if (!txtBindR1_) return;
-    const QString text = compare::applyBindText(rows, boxText(txtBindR1_));
+    const QString text = compare::applyBindText(rows, app::crlfText(txtBindR1_));
     txtBindR1_->setPlainText(text);
     mdSQL::s_SQLKeyColor(txtBindR1_, 0, 0, false);
     if (txtOut_) {

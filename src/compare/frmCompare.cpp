@@ -129,6 +129,7 @@ frmCompare::~frmCompare()
     // The relays of this window's control events read its members: they go before the controls do, so
     // no event of a control being destroyed reaches a window that is no longer whole.
     qDeleteAll(findChildren<QObject*>(QStringLiteral("windowEventRelay"), Qt::FindDirectChildrenOnly));
+    if (ownsWaitCursor_) QApplication::restoreOverrideCursor();
     auto& c = app::hooks().compare;
     c = app::Hooks::Compare{};
     // The reconnect entry stays: it creates the window again.

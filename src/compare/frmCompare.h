@@ -173,6 +173,30 @@ public:
     QString outText() const;
     void setOutText(const QString& text);
 
+    // The window busy (wait pointer, controls locked) from here to the end of the scope, and ready again
+    // on every way out of it. ready() makes it ready early, before a message the user has to answer.
+    class BusyScope {
+    public:
+        explicit BusyScope(frmCompare* w) : w_(w) { w_->s_MousePoint(11); }
+        ~BusyScope() { w_->s_MousePoint(0); }
+        void ready() { w_->s_MousePoint(0); }
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+    private:
+        frmCompare* w_;
+    };
+    // The wait pointer alone for the length of a plain step, over the program and, when given, over one
+    // control; the controls stay as they are. The end takes down only the pointer this scope put up.
+    class WaitPointer {
+    public:
+        explicit WaitPointer(QWidget* over = nullptr);
+        ~WaitPointer();
+        WaitPointer(const WaitPointer&) = delete;
+        WaitPointer& operator=(const WaitPointer&) = delete;
+    private:
+        QWidget* over_;
+    };
+
     // Shell
     void Form_Load();
     void Form_Activate();
@@ -448,6 +472,7 @@ private:
     void fillFilterGrid(const db::RecordsetPtr& rs);
     void filterRow(int row);
     bool mkNoFilter_ = false;       // this build runs without a plan filter
+    bool ownsWaitCursor_ = false;   // the wait pointer this window's busy state put over the program
     QString ftPrevName_;            // the name loaded last, for a selection that is taken back
 
     bool doRunning_ = false;

@@ -45,6 +45,19 @@ QString tableProblem(frmCompare& w, const compare::TableName& t)
         return QStringLiteral("분석테이블 ( ") + t.full() + QStringLiteral(" ) 존재 여부를 확인할 수 없습니다. ") + CRLF + CRLF + tc.error;
     return tableMissing(t);
 }
+
+// The snapshot-time boxes and the extra conditions, as the build and the list both read them
+void snapshotInput(const frmCompare& w, compare::SnapshotInput& in)
+{
+    in.snapR = w.chkSnapDTR->isChecked();
+    in.snapOpR = w.cbSnapDTR->currentText();
+    in.snapStampR = mdProc::f_DateToStamp(w.dpSnapDTR->dateTime());
+    in.snapT = w.chkSnapDTT->isChecked();
+    in.snapOpT = w.cbSnapDTT->currentText();
+    in.snapStampT = mdProc::f_DateToStamp(w.dpSnapDTT->dateTime());
+    in.innerTail = w.mv_InnerTail;
+    in.outerTail = w.mv_OuterTail;
+}
 } // namespace
 
 // The analysis table named in txtMkTab, resolved and stored as the window's current one. False after
@@ -103,14 +116,7 @@ bool frmCompare::mkDataQuery(compare::SqlText* q)
     in.setTBUser = chkSetTBUser->isChecked();
     in.tbUser = txtSetTBUser->text();
     in.useCmpEPlan = chkUseCmpEPlan->isChecked();
-    in.snapR = chkSnapDTR->isChecked();
-    in.snapOpR = cbSnapDTR->currentText();
-    in.snapStampR = mdProc::f_DateToStamp(dpSnapDTR->dateTime());
-    in.snapT = chkSnapDTT->isChecked();
-    in.snapOpT = cbSnapDTT->currentText();
-    in.snapStampT = mdProc::f_DateToStamp(dpSnapDTT->dateTime());
-    in.innerTail = mv_InnerTail;
-    in.outerTail = mv_OuterTail;
+    snapshotInput(*this, in);
     *q = compare::mkDataQuery(in);
     return true;
 }
@@ -165,7 +171,7 @@ void frmCompare::s_MkData()
                             : QStringLiteral("분석데이터 생성(삽입)을 하시겠습니까?") + CRLF + CRLF + target;
     if (mdProc::s_Msg(ask, app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return s_MousePoint(0);
 
-    s_MousePoint(11);
+    BusyScope busy(this);
     cn->errors().clear();
     // Purge and insert are one unit of work: a failed insert leaves the table as it was.
     auto runAsync = [&cn](const QString& sql, const db::Params& p) {
@@ -179,9 +185,9 @@ void frmCompare::s_MkData()
     } else if (chkPurge->isChecked() && !runAsync(st.purge, {})) {
         const QString err = errText(*cn);
         cn->rollbackTrans();
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("기존 분석데이터 삭제 실패. ") + target + CRLF + err);
-        return s_MousePoint(0);
+        return;
     } else {
         cn->errors().clear();
         const bool started = cn->executeAsync(st.insert.run, st.insert.params());
@@ -203,9 +209,8 @@ void frmCompare::s_MkData()
     }
     sbDebug->clearMessage();
     sbDebug->repaint();
-    s_MousePoint(0);
+    busy.ready();
     mdProc::s_Msg(result);
-    s_MousePoint(0);
 }
 
 // ---- compare list
@@ -221,18 +226,14 @@ void frmCompare::s_GetList()
     mv_TabNm = t.table;
 
     grid::FlexGrid* grid = fgSQLGrid;
-    struct Ready {
-        frmCompare* w;
+    BusyScope busy(this);
+    // Declared after the busy scope, so the grid draws again before the window is ready
+    struct Redraw {
         grid::FlexGrid* g;
-        ~Ready()
-        {
-            g->setRedraw(true);
-            w->s_MousePoint(0);
-        }
-    } ready{this, grid};
-    s_MousePoint(11);
+        ~Redraw() { g->setRedraw(true); }
+    } redraw{grid};
     if (const QString problem = tableProblem(*this, t); !problem.isEmpty()) {
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(problem);
         return;
     }
@@ -249,14 +250,7 @@ void frmCompare::s_GetList()
     in.taskT = {cbTaskNmT->currentText(), mv_TaskNmT};
     in.execT = {cbExecNmT->currentText(), mv_ExecNmT};
     in.srcT = {cbSrcTypeT->currentText(), mv_SrcTypeT};
-    in.snapR = chkSnapDTR->isChecked();
-    in.snapOpR = cbSnapDTR->currentText();
-    in.snapStampR = mdProc::f_DateToStamp(dpSnapDTR->dateTime());
-    in.snapT = chkSnapDTT->isChecked();
-    in.snapOpT = cbSnapDTT->currentText();
-    in.snapStampT = mdProc::f_DateToStamp(dpSnapDTT->dateTime());
-    in.innerTail = mv_InnerTail;
-    in.outerTail = mv_OuterTail;
+    snapshotInput(*this, in);
     if (!listHexFunction.isEmpty()) in.hexFunction = listHexFunction;
     const compare::SqlText s = compare::listStatement(in);
     mv_ListSQL = s.shown;
@@ -277,7 +271,7 @@ void frmCompare::s_GetList()
     cn->errors().clear();
     const db::RecordsetPtr rs = cn->execute(s.run, s.params());
     if (!rs || !cn->errors().isEmpty()) {
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(errText(*cn));
         setOutText(s.shown);
         mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
@@ -297,7 +291,7 @@ void frmCompare::s_GetList()
         grid->setRedraw(true);
         setOutText(s.shown);
         mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("대상 SQL 결과 건수가 없습니다."));
     } else {
         grid->setRows(compare::listGridRows(n));
@@ -397,7 +391,7 @@ void frmCompare::cmdCompUpd_Click()
                               : QStringLiteral("비교 결과 Flag 값을 Update하시겠습니까?");
     if (mdProc::s_Msg(ask, app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return;
 
-    s_MousePoint(11);
+    BusyScope busy(this);
     const int keep = g->row();
     g->setRedraw(false);
     app::CmpRow& row = app::gv().gv_CmpRow;
@@ -410,7 +404,7 @@ void frmCompare::cmdCompUpd_Click()
     auto fail = [&](const QString& number, const QString& desc, int r) {
         const QString suffix = batch ? QStringLiteral(" (") + QString::number(r) + QStringLiteral("번째 작업중 에러발생 )") : QString();
         if (cn->inTransaction()) cn->rollbackTrans();
-        s_MousePoint(0);
+        busy.ready();
         const QString text = QStringLiteral("UPDATE : ") + number + QStringLiteral(" - ") + desc + suffix + CRLF + CRLF + stmt.shown;
         setOutText(text);
         mdProc::s_Msg(text);
@@ -453,6 +447,6 @@ void frmCompare::cmdCompUpd_Click()
     g->setRedraw(true);
     g->setRow(keep);
     s_fgVar(QString());
-    s_MousePoint(0);
+    busy.ready();
     mdProc::s_Msg(QStringLiteral("Update가 완료되었습니다."));
 }

@@ -7,6 +7,7 @@
 #include "app/CheckBoxes.h"
 #include "app/Globals.h"
 #include "app/Launcher.h"
+#include "app/Text.h"
 #include "app/Widgets.h"
 #include "app/mdFile.h"
 #include "app/mdProc.h"
@@ -54,7 +55,6 @@ using grid::form::frame;
 using grid::form::px;
 using grid::form::rich;
 
-QString paneText(const QTextEdit* t) { return t->toPlainText().replace(QLatin1Char('\n'), CRLF); }
 void setPane(QTextEdit* t, const QString& text) { t->setPlainText(QString(text).replace(CRLF, QStringLiteral("\n"))); }
 // setPane and the keyword colours in one fill (the box reads CR LF as one line end)
 void setColorPane(QTextEdit* t, const QString& text) { mdSQL::s_SetKeyColorText(t, text); }
@@ -370,7 +370,7 @@ void frmCompare::f_GetBindProf(const QString& mode)
         mv_OutProf = out.prof;
         return;
     }
-    if (paneText(txtBindR1).isEmpty() && !g.gv_CmpRow.BIND_DATA2.isEmpty() && chkUseBind->isChecked())
+    if (app::crlfText(txtBindR1).isEmpty() && !g.gv_CmpRow.BIND_DATA2.isEmpty() && chkUseBind->isChecked())
         setPane(txtBindR1, g.gv_CmpRow.BIND_DATA2);
     mv_RowSQLLog += CRLF + CRLF + QStringLiteral("------------ Get Bind Vaule / Profile -----------------") + CRLF + bindQ.shown
                     + CRLF + QStringLiteral(";") + CRLF + CRLF + outlineQ.shown + CRLF + QStringLiteral(";");
@@ -378,15 +378,15 @@ void frmCompare::f_GetBindProf(const QString& mode)
 
 void frmCompare::txtBindR1_Click()
 {
-    setPane(txtOut, compare::bindPaneCopy(paneText(txtBindR1)));
+    setPane(txtOut, compare::bindPaneCopy(app::crlfText(txtBindR1)));
     mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
     app::gv().gv_ApplyTextBox = txtBindR1;
 }
 
 void frmCompare::txtHintProfR1_Click()
 {
-    if (!paneText(txtHintProfR2).isEmpty()) {
-        setPane(txtOut, compare::hintPaneCopy(paneText(txtHintProfR1), paneText(txtHintProfR2)));
+    if (!app::crlfText(txtHintProfR2).isEmpty()) {
+        setPane(txtOut, compare::hintPaneCopy(app::crlfText(txtHintProfR1), app::crlfText(txtHintProfR2)));
         mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
     }
     app::gv().gv_ApplyTextBox = txtHintProfR1;
@@ -399,7 +399,7 @@ void frmCompare::s_SetBindForm()
 
 void frmCompare::chkEditBindR1_Click()
 {
-    if (paneText(txtBindR1).trimmed().isEmpty()) {
+    if (app::crlfText(txtBindR1).trimmed().isEmpty()) {
         if (!isVisible()) return;
         mdProc::s_Msg(QStringLiteral("대상 Bind 값이 없습니다."));
         txtBindR1->setFocus();
@@ -409,7 +409,7 @@ void frmCompare::chkEditBindR1_Click()
         frmBind::unload();
         return;
     }
-    app::gv().gv_BindSrc = compare::bindSrcFromPane(paneText(txtBindR1));
+    app::gv().gv_BindSrc = compare::bindSrcFromPane(app::crlfText(txtBindR1));
     const bool fresh = frmBind::loaded() == nullptr;
     frmBind* b = frmBind::instance(this);
     if (fresh) connect(b, &frmBind::unloaded, this, [this] { chkEditBindR1_Click(); });
@@ -519,12 +519,12 @@ void frmCompare::s_PlanApplyFilter(const QString& side) { showPlans(this, side, 
 
 void frmCompare::cmdUltraCmp_Click()
 {
-    if (paneText(txtPlanOC1).trimmed().isEmpty()) {
+    if (app::crlfText(txtPlanOC1).trimmed().isEmpty()) {
         mdProc::s_Msg(QStringLiteral("AS-IS Plan Text가 없습니다."));
         txtPlanOC1->setFocus();
         return;
     }
-    if (paneText(txtPlanNC1).trimmed().isEmpty()) {
+    if (app::crlfText(txtPlanNC1).trimmed().isEmpty()) {
         mdProc::s_Msg(QStringLiteral("TO-BE Plan Text가 없습니다."));
         txtPlanNC1->setFocus();
         return;
@@ -534,7 +534,7 @@ void frmCompare::cmdUltraCmp_Click()
     const QString target = QDir::toNativeSeparators(base.filePath(QStringLiteral("_target.sql")));
     // The tool never starts on the files of an earlier compare.
     for (const auto& [path, box] : {std::pair{src, txtPlanOC1}, std::pair{target, txtPlanNC1}}) {
-        if (mdFile::f_WriteFile(path, compare::diffInputText(paneText(box)))) continue;
+        if (mdFile::f_WriteFile(path, compare::diffInputText(app::crlfText(box)))) continue;
         mdProc::s_Msg(QStringLiteral("비교할 Plan 파일을 저장하지 못했습니다.") + CRLF + path);
         return;
     }

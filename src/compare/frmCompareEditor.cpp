@@ -1,11 +1,14 @@
 // The tuned SQL box's click (its marked-up text rendered, shown coloured in the output pane and put on
 // the clipboard) and the Action menu's bulk update of SQL texts and binds.
 #include "compare/frmCompare.h"
+
+#include "compare/ClickRelay.h"
 #include "compare/frmSQLLogic.h"
 #include "compare/frmUpdSQLBind.h"
 #include "compare/mdHTML.h"
 
 #include "app/Globals.h"
+#include "app/Text.h"
 #include "sqltext/ColorDocument.h"
 
 #include <QApplication>
@@ -16,29 +19,9 @@
 
 #include <functional>
 
-namespace {
-
-// Left-button release over a box: its click
-class LeftClick : public QObject {
-public:
-    LeftClick(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) f_();
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    std::function<void()> f_;
-};
-
-} // namespace
-
 void frmCompare::wireEditor()
 {
-    txtTuneSQL->viewport()->installEventFilter(new LeftClick(txtTuneSQL, [this] { txtTuneSQL_Click(); }));
+    txtTuneSQL->viewport()->installEventFilter(new compare::ClickRelay(txtTuneSQL, [this] { txtTuneSQL_Click(); }));
 }
 
 void frmCompare::txtTuneSQL_Click()
@@ -52,7 +35,7 @@ void frmCompare::txtTuneSQL_Click()
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     auto* data = new QMimeData;
     data->setHtml(html);
-    QString plain = txtTuneSQL->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    QString plain = app::crlfText(txtTuneSQL);
     plain.remove(QChar(0));
     data->setText(plain);
     QApplication::clipboard()->setMimeData(data);

@@ -3,8 +3,10 @@
 #include "compare/frmCompare.h"
 
 #include "compare/AnalysisData.h"
+#include "compare/ClickRelay.h"
 
 #include "app/Globals.h"
+#include "app/Text.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
@@ -30,6 +32,7 @@
 #include <QTextEdit>
 
 #include <functional>
+#include <optional>
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
@@ -56,37 +59,6 @@ void setBase(QWidget* w, const QColor& c)
     w->setPalette(p);
 }
 
-// A left click on a control, for controls whose click the toolkit does not report
-class ClickFilter : public QObject {
-public:
-    ClickFilter(QObject* parent, std::function<void()> f) : QObject(parent), f_(std::move(f)) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) f_();
-        return false;
-    }
-
-private:
-    std::function<void()> f_;
-};
-
-// The description box's text with the line ends the rest of the program writes (CR LF).
-QString descText(const QTextEdit* box) { return box->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
-
-// Busy pointers of a plain step (no controls disabled)
-struct WaitPointer {
-    explicit WaitPointer(QWidget* w) : w_(w)
-    {
-        w_->setCursor(Qt::WaitCursor);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitPointer()
-    {
-        w_->unsetCursor();
-        QApplication::restoreOverrideCursor();
-    }
-    QWidget* w_;
-};
 } // namespace
 
 // ---- building and wiring the panel
@@ -116,7 +88,7 @@ void frmCompare::wireData()
     connect(cmdFtNmSet, &QPushButton::clicked, this, [this] { cmdFtNmSet_Click(); });
     connect(fgFt, &grid::FlexView::cellClicked, this, [this] { fgFt_Click(); });
     for (int i = 0; i < optFtGB.size(); ++i) connect(optFtGB[i], &QRadioButton::clicked, this, [this, i] { optFtGB_Click(i); });
-    txtFtDesc->viewport()->installEventFilter(new ClickFilter(txtFtDesc, [this] { txtFtDesc_Click(); }));
+    txtFtDesc->viewport()->installEventFilter(new compare::ClickRelay(txtFtDesc, [this] { txtFtDesc_Click(); }));
 }
 
 void frmCompare::buildFilter()
@@ -186,9 +158,9 @@ void frmCompare::s_FtSel(bool quiet)
         && mdProc::s_Msg(compare::filterUnsavedQuestion(cbFtSel->currentText()), app::MsgButtons::YesNo) != app::MsgAnswer::Yes)
         return;
     const QString owner = app::gv().gv_RepOwner;
-    s_MousePoint(11);
+    BusyScope busy(this);
     if (!f_ChkTab(compare::filterTable(owner))) {
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("Plan 필터 테이블( ") + compare::filterTable(owner) + QStringLiteral(" )을 먼저 생성해야 합니다."));
         return;
     }
@@ -204,7 +176,6 @@ void frmCompare::s_FtSel(bool quiet)
         cbFtSel->setCurrentIndex(0);
         cbFtSel_Click();
     }
-    s_MousePoint(0);
 }
 
 namespace {
@@ -242,7 +213,7 @@ void frmCompare::cbFtSel_Click()
     if (mv_FtCopying) return;
     const db::ConnectionPtr cn = db::cns().rep;
     if (!cn) return cmdCnR1_Click();
-    s_MousePoint(11);
+    std::optional<BusyScope> busy(std::in_place, this);
     const QString name = cbFtSel->currentText();
     const compare::SqlText q = compare::filterLoad(app::gv().gv_RepOwner, name);
     cn->errors().clear();
@@ -257,7 +228,7 @@ void frmCompare::cbFtSel_Click()
         ftPrevName_ = name;
         fgFt_Click();
     }
-    s_MousePoint(0);
+    busy.reset();
     if (fgFt->isVisible()) fgFt->setFocus();
 }
 
@@ -305,7 +276,7 @@ void frmCompare::optFtGB_Click(int index)
 
 void frmCompare::txtFtDesc_Click()
 {
-    setOutText(descText(txtFtDesc));
+    setOutText(app::crlfText(txtFtDesc));
     app::gv().gv_ApplyTextBox = txtFtDesc;
 }
 
@@ -316,7 +287,7 @@ void frmCompare::filterRow(int r)
     const bool replace = optFtGB[1]->isChecked();
     const QStringList cells = {QString::number(r), cbFtSel->currentText(), cbFtTaskGB->currentText(),
                                QLatin1String(replace ? repo::dom::FilterReplace : repo::dom::FilterNotLike), txtFt1->text(),
-                               txtFt2->text(), mdProc::f_DateToStamp(QDateTime::currentDateTime()), descText(txtFtDesc)};
+                               txtFt2->text(), mdProc::f_DateToStamp(QDateTime::currentDateTime()), app::crlfText(txtFtDesc)};
     for (int c = 0; c < cells.size() && c < g->cols(); ++c) g->setTextMatrix(r, c, cells[c]);
 }
 
@@ -333,13 +304,12 @@ bool itemChecked(frmCompare* w)
     return false;
 }
 
-// Busy, and the selected name for a delete or a save; empty (and ready again) after the complaint.
-QString nameForChange(frmCompare* w)
+// The selected name for a delete or a save; empty (and the window ready again) after the complaint.
+QString nameForChange(frmCompare* w, frmCompare::BusyScope& busy)
 {
-    w->s_MousePoint(11);
     const QString name = w->cbFtSel->currentText().trimmed().toUpper();
     if (name.isEmpty()) {
-        w->s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("필터명을 입력해야 합니다."));
         mdProc::s_BlinkCtl(w->txtFtNm, 100, 0);
         w->txtFtNm->setFocus();
@@ -433,18 +403,15 @@ void frmCompare::cmdFtNmAdd_Click()
     if (mv_FtChanged
         && mdProc::s_Msg(compare::filterUnsavedQuestion(cbFtSel->currentText()), app::MsgButtons::YesNo) != app::MsgAnswer::Yes)
         return;
-    s_MousePoint(11);
-    struct Ready {
+    BusyScope busy(this);
+    // Declared after the busy scope: the copy ends before the window is ready
+    struct CopyEnd {
         frmCompare* w;
-        ~Ready()
-        {
-            w->mv_FtCopying = false;
-            w->s_MousePoint(0);
-        }
-    } ready{this};
+        ~CopyEnd() { w->mv_FtCopying = false; }
+    } copyEnd{this};
     const QString name = txtFtNm->text().trimmed().toUpper();
     if (name.isEmpty()) {
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("필터명을 입력해야 합니다."));
         mdProc::s_BlinkCtl(txtFtNm, 100, 0);
         txtFtNm->setFocus();
@@ -483,11 +450,12 @@ void frmCompare::cmdFtNmDel_Click()
 {
     const db::ConnectionPtr cn = db::cns().rep;
     if (!cn) return cmdCnR1_Click();
-    const QString name = nameForChange(this);
+    BusyScope busy(this);
+    const QString name = nameForChange(this, busy);
     if (name.isEmpty()) return;
     if (mdProc::s_Msg(QStringLiteral("필터(") + name + QStringLiteral(")와 포함 항목들을 삭제하시겠습니까?"), app::MsgButtons::YesNo)
         != app::MsgAnswer::Yes)
-        return s_MousePoint(0);
+        return;
     // Every row of the name, whatever the letter case it was stored in, in one unit of work
     const compare::SqlText del = compare::filterDelete(app::gv().gv_RepOwner, name);
     cn->errors().clear();
@@ -509,22 +477,22 @@ void frmCompare::cmdFtNmDel_Click()
         }
         sbDebug->showMessage(QStringLiteral("필터(") + name + QStringLiteral(")가 삭제되었습니다."));
     }
-    s_MousePoint(0);
 }
 
 void frmCompare::cmdFtNmSet_Click()
 {
     const db::ConnectionPtr cn = db::cns().rep;
     if (!cn) return cmdCnR1_Click();
-    const QString name = nameForChange(this);
+    BusyScope busy(this);
+    const QString name = nameForChange(this, busy);
     if (name.isEmpty()) return;
     if (mdProc::s_Msg(QStringLiteral("필터(") + name + QStringLiteral(")를 저장하시겠습니까?"), app::MsgButtons::YesNo) != app::MsgAnswer::Yes)
-        return s_MousePoint(0);
+        return;
     const QString owner = app::gv().gv_RepOwner;
     // The delete and the inserts are one unit of work.
     cn->errors().clear();
     if (!cn->beginTrans()) {
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("기존데이터 삭제 : ") + errText(*cn));
         return;
     }
@@ -533,7 +501,7 @@ void frmCompare::cmdFtNmSet_Click()
     if (!cn->errors().isEmpty()) {
         const QString err = errText(*cn);
         cn->rollbackTrans();
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("기존데이터 삭제 : ") + err);
         return;
     }
@@ -555,7 +523,7 @@ void frmCompare::cmdFtNmSet_Click()
         if (failed.isEmpty()) failed = errText(*cn);
         if (cn->inTransaction()) cn->rollbackTrans();
         setOutText(lastText);
-        s_MousePoint(0);
+        busy.ready();
         mdProc::s_Msg(QStringLiteral("신규데이터 생성 : ") + failed);
         return;
     }
@@ -572,7 +540,7 @@ void frmCompare::cmdFtNmSet_Click()
     mv_FtChanged = false;
     const QString done = QStringLiteral("필터\"") + name + QStringLiteral("\" (항목 ") + QString::number(count) + QStringLiteral("가지)가 저장되었습니다.");
     sbDebug->showMessage(done);
-    s_MousePoint(0);
+    busy.ready();
     mdProc::s_Msg(done);
 }
 

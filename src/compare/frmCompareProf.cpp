@@ -35,11 +35,6 @@ bool repOpen()
     return cn && cn->isOpen();
 }
 
-// The hourglass on the window and the screen while a batch runs
-struct BusyPointer {
-    BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyPointer() { QApplication::restoreOverrideCursor(); }
-};
 } // namespace
 
 // ---- patch switch and category
@@ -232,7 +227,8 @@ void frmCompare::makeAllRows(const QString& question, bool profiles,
         mdProc::s_Msg(compare::batchEndText(done, result));
     };
     {
-        BusyPointer busy;
+        // The hourglass over the program while the batch runs
+        WaitPointer busy;
         const QString failedLevel = compare::makeMakerFolder(g.gv_LogDir, folder);
         showMakerProgress(count);
         result = runBatch(this, count, failedLevel.isEmpty() ? QString() : compare::folderFailureText(failedLevel), makeRow);

@@ -222,7 +222,7 @@ void frmCompare::s_MakeReportTop(int mode)
         batch = a == app::MsgAnswer::Yes;
     }
 
-    s_MousePoint(11);
+    BusyScope busy(this);
     const QString runType = batch ? QStringLiteral("BATCH") : QStringLiteral("SINGLE");
     const int first = batch ? 1 : fg.row();
     const int last = batch ? fg.rows() - 1 : fg.row();
@@ -307,7 +307,6 @@ void frmCompare::s_MakeReportTop(int mode)
     fg.setRow(saved);
     g.gv_RptRun = false;
     pbDebug->setVisible(false);
-    s_MousePoint(0);
 }
 
 // ---- report of one row

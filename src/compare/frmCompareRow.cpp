@@ -7,6 +7,7 @@
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/Text.h"
 #include "app/Widgets.h"
 #include "app/mdFile.h"
 #include "app/mdProc.h"
@@ -38,10 +39,11 @@
 #include <QStatusBar>
 #include <QTextEdit>
 
+#include <optional>
+
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
-QString paneText(const QTextEdit* box) { return box->toPlainText().replace(QStringLiteral("\n"), CRLF); }
 void setPaneText(QTextEdit* box, const QString& text)
 {
     box->setPlainText(QString(text).replace(CRLF, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
@@ -269,7 +271,7 @@ void frmCompare::txtSQLR1_Click()
         // click uses the built-in text.
         mv_SqlTemplate = usable ? mdFile::f_ReadFile(path) : QString();
     }
-    const QString sql = paneText(txtSQLR1);
+    const QString sql = app::crlfText(txtSQLR1);
     if (!sql.isEmpty()) {
         const QString user = g.gv_CmpRow.AF_DBUSER;
         setOutText(mv_SqlTemplate.isEmpty() ? compare::builtinTestScript(sql, user)
@@ -283,7 +285,7 @@ void frmCompare::cmdSQLFormat_Click()
 {
     auto* box = qobject_cast<QTextEdit*>(app::gv().gv_PopTextBox.data());
     if (!box) return;
-    const QString text = paneText(box);
+    const QString text = app::crlfText(box);
     if (text.trimmed().isEmpty()) return;
     setPaneText(box, mdSQL::f_SQLFormat(text, 0, false, false));
     mdSQL::s_SQLKeyColor(box, 0, 0, false);
@@ -355,7 +357,7 @@ void frmCompare::fgSQL_Click()
         txtOut->clear();
         return;
     }
-    s_MousePoint(11);
+    std::optional<BusyScope> busy(std::in_place, this);
     const int rowSel = grd->rowSel(), colSel = grd->colSel();
 
     const QString cell = grd->text();
@@ -369,7 +371,7 @@ void frmCompare::fgSQL_Click()
         cbTStatus_Click();
 
         if (txtMkTab->text().trimmed().isEmpty()) {
-            s_MousePoint(0);
+            busy->ready();
             mdProc::s_Msg(QStringLiteral("Plan Text, Tuning Info.등 현행화 조회를 위한 테이블명을 입력해야 합니다."));
             mdProc::s_BlinkCtl(txtMkTab, 100, 0);
             txtMkTab->setFocus();
@@ -445,7 +447,7 @@ void frmCompare::fgSQL_Click()
         if (log->isVisible() && log->txtLog->toPlainText().contains(QLatin1String("[ PRJ_NM ]")))
             mnuViewAllColVal_Click();
 
-    s_MousePoint(0);
+    busy.reset();
     grd->setRowSel(rowSel);
     grd->setColSel(colSel);
     if (grd->row() > grd->rows() - 3) grd->setTopRow(grd->row());

@@ -9,6 +9,7 @@
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/Text.h"
 #include "app/mdFile.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
@@ -86,13 +87,6 @@ int chosenIndex(const QComboBox* cb)
     if (cb->isEditable() && (i < 0 || cb->itemText(i) != cb->currentText())) return -1;
     return i;
 }
-
-// Ready again on every way out of a busy step
-struct ReadyAtExit {
-    frmCompare* w;
-    bool armed = true;
-    ~ReadyAtExit() { if (armed) w->s_MousePoint(0); }
-};
 } // namespace
 
 // ---- workload selection
@@ -203,8 +197,7 @@ void frmCompare::cmdCntAF_Click() { s_GetPrjCnt(QStringLiteral("TOBE")); }
 
 void frmCompare::s_GetPrjCnt(const QString& kind)
 {
-    s_MousePoint(11);
-    ReadyAtExit ready{this};
+    BusyScope busy(this);
     if (!f_PrjValidate(QString())) return;
     const bool asis = kind == QLatin1String("ASIS");
     compare::CountInput in;
@@ -324,7 +317,7 @@ void frmCompare::cmdAddConRtSel_Click() { resetAddCon(txtAddConSel, QStringLiter
 
 void frmCompare::txtAddCon_Click()
 {
-    setOutText(txtAddCon->toPlainText().replace(QStringLiteral("\n"), CRLF));
+    setOutText(app::crlfText(txtAddCon));
     app::gv().gv_ApplyTextBox = txtAddCon;
 }
 
@@ -370,7 +363,7 @@ compare::ValidateInput frmCompare::validateInput() const
     in.ratioTm = txtCompRatioTmR1->text();
     in.ratioBuff = txtCompRatioBuffR1->text();
     in.addConSelOn = chkAddConSel->isChecked();
-    in.addConSel = txtAddConSel->toPlainText().replace(QStringLiteral("\n"), CRLF);
+    in.addConSel = app::crlfText(txtAddConSel);
     in.ordByOn = chkOrdBy->isChecked();
     in.ordByIndex = cbOrdBy->currentIndex();
     in.ordBy = cbOrdBy->currentText();
@@ -380,7 +373,7 @@ compare::ValidateInput frmCompare::validateInput() const
     in.planComp = cbPlanComp->currentText();
     in.useCmpEPlan = chkUseCmpEPlan->isChecked();
     in.addConOn = chkAddCon->isChecked();
-    in.addCon = txtAddCon->toPlainText().replace(QStringLiteral("\n"), CRLF);
+    in.addCon = app::crlfText(txtAddCon);
     return in;
 }
 
@@ -484,10 +477,10 @@ void frmCompare::cmdMkTab_Click()
         return;
     }
 
-    s_MousePoint(11);
+    BusyScope busy(this);
     if (exists) {
         if (const QString err = runStmt(cn, st.drop); !err.isEmpty()) {
-            s_MousePoint(0);
+            busy.ready();
             mdProc::s_Msg(QStringLiteral("분석테이블 ( ") + full + QStringLiteral(" ) DROP 실패. ") + CRLF + CRLF + err);
             finish();
             return;
@@ -508,7 +501,7 @@ void frmCompare::cmdMkTab_Click()
             result += CRLF + CRLF + QStringLiteral("실패한 문장 :") + CRLF + failed.join(CRLF);
     }
     cn->errors().clear();
-    s_MousePoint(0);
+    busy.ready();
     mdProc::s_Msg(result);
     txtOut->setFocus();
     finish();

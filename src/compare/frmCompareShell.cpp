@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/Text.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
@@ -46,14 +47,13 @@ using grid::form::setBack;
 using grid::form::setFore;
 using grid::form::setLeft;
 using grid::form::setTop;
-using grid::form::tw;
 void setWidth(QWidget* w, int width) { if (width > 0) w->resize(px(width), w->height()); }
 void setHeight(QWidget* w, int height) { if (height > 0) w->resize(w->width(), px(height)); }
-int leftOf(const QWidget* w) { return tw(w->x()); }
-int topOf(const QWidget* w) { return tw(w->y()); }
-int widthOf(const QWidget* w) { return tw(w->width()); }
-int rightOf(const QWidget* w) { return tw(w->x() + w->width()); }
-int bottomOf(const QWidget* w) { return tw(w->y() + w->height()); }
+int leftOf(const QWidget* w) { return grid::pxToTwips(w->x()); }
+int topOf(const QWidget* w) { return grid::pxToTwips(w->y()); }
+int widthOf(const QWidget* w) { return grid::pxToTwips(w->width()); }
+int rightOf(const QWidget* w) { return grid::pxToTwips(w->x() + w->width()); }
+int bottomOf(const QWidget* w) { return grid::pxToTwips(w->y() + w->height()); }
 
 void fill(QComboBox* cb, const QStringList& items, int start)
 {
@@ -70,7 +70,7 @@ int frmCompare::mode() const
     return -1;
 }
 
-QString frmCompare::outText() const { return txtOut->toPlainText().replace(QStringLiteral("\n"), CRLF); }
+QString frmCompare::outText() const { return app::crlfText(txtOut); }
 
 void frmCompare::setOutText(const QString& text)
 {
@@ -286,10 +286,10 @@ void frmCompare::Form_Resize()
     }
     mv_LastWinState = state;
 
-    const int W = tw(width());
-    const int H = tw(height());
+    const int W = grid::pxToTwips(width());
+    const int H = grid::pxToTwips(height());
     // The output pane reaches down to the status bar.
-    const int outBottom = tw(centralWidget()->height()) - 60;
+    const int outBottom = grid::pxToTwips(centralWidget()->height()) - 60;
     if (H >= 14145) setHeight(txtOut, outBottom - topOf(txtOut));
     if (W >= 18555) {
         setWidth(txtOut, W - 375);
@@ -505,6 +505,18 @@ void frmCompare::tmElapTm_Timer()
 
 // ---- busy state
 
+frmCompare::WaitPointer::WaitPointer(QWidget* over) : over_(over)
+{
+    if (over_) over_->setCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+frmCompare::WaitPointer::~WaitPointer()
+{
+    if (over_) over_->unsetCursor();
+    QApplication::restoreOverrideCursor();
+}
+
 void frmCompare::s_MousePoint(int pointer)
 {
     const bool busy = pointer == 11;
@@ -512,12 +524,19 @@ void frmCompare::s_MousePoint(int pointer)
         setCursor(Qt::WaitCursor);
         fgSQL->setCursor(Qt::WaitCursor);
         fgFt->setCursor(Qt::WaitCursor);
-        if (!QApplication::overrideCursor()) QApplication::setOverrideCursor(Qt::WaitCursor);
+        if (!ownsWaitCursor_) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            ownsWaitCursor_ = true;
+        }
     } else {
         unsetCursor();
         fgSQL->unsetCursor();
         fgFt->unsetCursor();
-        while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+        // Only the pointer this window put up comes down: another window's own stays.
+        if (ownsWaitCursor_) {
+            QApplication::restoreOverrideCursor();
+            ownsWaitCursor_ = false;
+        }
     }
     for (QWidget* w : {static_cast<QWidget*>(txtCnR1), static_cast<QWidget*>(cmdCnR1), static_cast<QWidget*>(txtCnA1),
                        static_cast<QWidget*>(cmdCnA1), static_cast<QWidget*>(txtCnT1), static_cast<QWidget*>(cmdCnT1),
@@ -728,7 +747,7 @@ bool frmCompare::eventFilter(QObject* watched, QEvent* event)
     } else if (t == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(event);
         if (watched == txtAddCon && (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
-            setOutText(txtAddCon->toPlainText().replace(QStringLiteral("\n"), CRLF));
+            setOutText(app::crlfText(txtAddCon));
             mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
         } else if (watched == txtAddConSel && ke->key() == Qt::Key_Escape && ke->modifiers() == Qt::NoModifier) {
             widenAddConSel(false);

@@ -24,8 +24,6 @@ namespace {
 
 QPointer<frmSQL> g_editor;
 
-int tw(int twips) { return grid::twipsToPx(twips); }
-int toTw(int px) { return grid::pxToTwips(px); }
 
 // The box's text with CR LF line ends, as the formatter takes it, and back
 QString crlf(const QString& shown) { return QString(shown).replace(u'\n', QStringLiteral("\r\n")); }
@@ -76,13 +74,13 @@ frmSQL::frmSQL(QWidget* owner)
 
     txtSQL = app::make<QTextEdit>(this, "txtSQL");
     txtSQL->setAcceptRichText(true);
-    txtSQL->setGeometry(tw(120), tw(120), tw(9495), tw(4935));
+    txtSQL->setGeometry(grid::twipsToPx(120), grid::twipsToPx(120), grid::twipsToPx(9495), grid::twipsToPx(4935));
     txtSQL->setContextMenuPolicy(Qt::PreventContextMenu);
     sqltext::keepColorsOnCopy(txtSQL);
     cmdOK = app::make<QPushButton>(this, "cmdOK", QStringLiteral("&Apply Change"));
-    cmdOK->setGeometry(tw(120), tw(5160), tw(1755), tw(435));
+    cmdOK->setGeometry(grid::twipsToPx(120), grid::twipsToPx(5160), grid::twipsToPx(1755), grid::twipsToPx(435));
     cmdCancel = app::make<QPushButton>(this, "cmdCancel", QStringLiteral("&Cancel"));
-    cmdCancel->setGeometry(tw(2100), tw(5160), tw(1395), tw(435));
+    cmdCancel->setGeometry(grid::twipsToPx(2100), grid::twipsToPx(5160), grid::twipsToPx(1395), grid::twipsToPx(435));
 
     mnuAction = app::make<QMenu>(this, "mnuAction");
     mnuSetBlue = item(mnuAction, "mnuSetBlue", QStringLiteral("Set Blue Color (&E)"));
@@ -114,7 +112,7 @@ frmSQL::frmSQL(QWidget* owner)
     cmdOK->installEventFilter(this);
     cmdCancel->installEventFilter(this);
 
-    resize(tw(9765), tw(5700));
+    resize(grid::twipsToPx(9765), grid::twipsToPx(5700));
 }
 
 frmSQL* frmSQL::s_Open(const repo::PopupEditorRequest& r, const compare::EditorRowKey& row, const QTextEdit* source)
@@ -126,7 +124,7 @@ frmSQL* frmSQL::s_Open(const repo::PopupEditorRequest& r, const compare::EditorR
     w->row_ = r.editButtons ? row : compare::EditorRowKey{};
     w->cmdOK->hide();
     w->cmdCancel->hide();
-    w->txtSQL->resize(w->txtSQL->width(), tw(5360));
+    w->txtSQL->resize(w->txtSQL->width(), grid::twipsToPx(5360));
     w->Form_Resize();
     if (r.editButtons) {
         w->cmdOK->show();
@@ -163,11 +161,11 @@ frmSQL* frmSQL::s_Open(const repo::PopupEditorRequest& r, const compare::EditorR
 void frmSQL::Form_Resize()
 {
     const QRect fr = frameGeometry();
-    compare::EditorLayout now{toTw(txtSQL->width()), toTw(txtSQL->height()), toTw(cmdOK->y())};
-    const compare::EditorLayout l = compare::editorLayout(toTw(fr.width()), toTw(fr.height()), cmdOK->isVisibleTo(this), now);
-    txtSQL->resize(tw(l.boxWidth), tw(l.boxHeight));
-    cmdOK->move(cmdOK->x(), tw(l.buttonTop));
-    cmdCancel->move(cmdCancel->x(), tw(l.buttonTop));
+    compare::EditorLayout now{grid::pxToTwips(txtSQL->width()), grid::pxToTwips(txtSQL->height()), grid::pxToTwips(cmdOK->y())};
+    const compare::EditorLayout l = compare::editorLayout(grid::pxToTwips(fr.width()), grid::pxToTwips(fr.height()), cmdOK->isVisibleTo(this), now);
+    txtSQL->resize(grid::twipsToPx(l.boxWidth), grid::twipsToPx(l.boxHeight));
+    cmdOK->move(cmdOK->x(), grid::twipsToPx(l.buttonTop));
+    cmdCancel->move(cmdCancel->x(), grid::twipsToPx(l.buttonTop));
 }
 
 void frmSQL::resizeEvent(QResizeEvent* e)

@@ -4,6 +4,7 @@
 
 #include "app/Dialogs.h"
 #include "app/Globals.h"
+#include "app/Text.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
@@ -30,7 +31,6 @@ QRect twips(int left, int top, int width, int height)
 }
 
 // A rich text box's text with CR LF line ends
-QString boxText(const QTextEdit* box) { return box->toPlainText().replace(u'\n', QStringLiteral("\r\n")); }
 
 QString errorText(const db::Connection& cn)
 {
@@ -104,13 +104,13 @@ void frmUpdSQLBind::s_UpdSQLBind(const QString& mode)
         frmLOG::s_ShowText(QStringLiteral("\r\n") + shownSql, frmLOG::Style::KeyColor, this);
     };
 
-    if (compare::whereBlank(boxText(txtWhere))) {
+    if (compare::whereBlank(app::crlfText(txtWhere))) {
         mdProc::s_Msg(compare::noWhereText());
         mdProc::s_BlinkCtl2(txtWhere, 100, 0);
         txtWhere->setFocus();
         return;
     }
-    const QString condition = compare::normaliseWhere(boxText(txtWhere));
+    const QString condition = compare::normaliseWhere(app::crlfText(txtWhere));
     txtWhere->setPlainText(QString(condition).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     const db::ConnectionPtr cn = db::cns().rep;
@@ -131,7 +131,7 @@ void frmUpdSQLBind::s_UpdSQLBind(const QString& mode)
     }
     shownSql = compare::reviseSelectSql(owner, condition);
 
-    const QString newText = boxText(txtReviseSQL);
+    const QString newText = app::crlfText(txtReviseSQL);
     if (compare::whereBlank(newText)
         && mdProc::s_Msg(compare::emptyReviseQuestion(QStringLiteral("REVISE SQL")), app::MsgButtons::YesNo)
                != app::MsgAnswer::Yes) {

@@ -1,17 +1,12 @@
 #include "compare/frmUpdSQLBindLogic.h"
+#include "app/Text.h"
 
 namespace compare {
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return s.mid(b, e - b);
-}
+using app::trimBlanks;
 } // namespace
 
 bool whereBlank(const QString& condition)

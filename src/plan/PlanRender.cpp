@@ -1,4 +1,5 @@
 #include "plan/PlanRender.h"
+#include "app/Text.h"
 
 #include "plan/PlanTree.h"
 
@@ -12,13 +13,7 @@ namespace plan {
 
 namespace {
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return s.mid(b, e - b);
-}
+using app::trimBlanks;
 
 const QString kSep = QStringLiteral("@#@");
 

@@ -1,5 +1,6 @@
 #include "replay/ReplayParams.h"
 
+#include "app/Text.h"
 #include "app/mdProc.h"
 #include "replay/frmReplayLogic.h"
 
@@ -20,14 +21,7 @@ const QString VBCRLF = QStringLiteral("{VBCRLF}");
 
 QString quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 
-// Only blanks are trimmed; tabs and line breaks stay.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b) == QLatin1Char(' ')) ++b;
-    while (e > b && s.at(e - 1) == QLatin1Char(' ')) --e;
-    return s.mid(b, e - b);
-}
+using app::trimBlanks;
 
 // A number box's value: thousands separators removed, blanks trimmed
 QString numValue(const QString& s)

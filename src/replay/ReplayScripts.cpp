@@ -1,4 +1,5 @@
 #include "replay/ReplayScripts.h"
+#include "app/Text.h"
 
 #include <QStringList>
 
@@ -22,14 +23,7 @@ QString hyphens(int n, bool blank = true) { return QString(n, u'-') + (blank ? Q
 
 const QString ALL = QStringLiteral("[ALL]");
 
-// Blanks only, as the box's text is trimmed; line breaks at either end stay.
-QString trimBlanks(const QString& t)
-{
-    qsizetype a = 0, b = t.size();
-    while (a < b && t[a] == u' ') ++a;
-    while (b > a && t[b - 1] == u' ') --b;
-    return t.mid(a, b - a);
-}
+using app::trimBlanks;
 
 } // namespace
 

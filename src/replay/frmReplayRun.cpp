@@ -10,6 +10,7 @@
 #include "app/FormState.h"
 #include "app/Globals.h"
 #include "app/Launcher.h"
+#include "app/Text.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "app/mdRegistry.h"
@@ -59,7 +60,6 @@ int px(int twips) { return grid::twipsToPx(twips); }
 int tw(int pixels) { return grid::pxToTwips(pixels); }
 QString stamp(const QDateTime& t) { return mdProc::f_DateToStamp(t); }
 
-QString boxText(const QTextEdit* box) { return box->toPlainText().replace(QLatin1Char('\n'), CRLF); }
 void setBoxText(QTextEdit* box, const QString& text) { box->setPlainText(QString(text).replace(CRLF, QStringLiteral("\n"))); }
 
 QColor colorRef(unsigned v)
@@ -265,7 +265,7 @@ void frmReplay::cmdGetErrLog_Click()
     const replay::ErrorLogInput in{owner, txtSDT->text(), txtSDT->toolTip(), chkWarmUp->isChecked(), same};
     setBoxText(txtSQL, QStringLiteral(" -- ") + stamp(now) + CRLF + replay::errorLogScript(in, err1, err2));
     keyColor(txtSQL);
-    mirrorToLog(boxText(txtSQL));
+    mirrorToLog(app::crlfText(txtSQL));
 
     frmGrid* g = mdGrid::f_NewGridForm();
     QPointer<frmGrid> gp(g);
@@ -329,7 +329,7 @@ void frmReplay::cmdDelTBData_Click()
                                {cbPrjNmR->currentText(), cbTaskNmR->currentText(), cbExecNmR->currentText()},
                                cbTaskNmT->currentText(),
                                cbExecNmT->currentText(),
-                               boxText(txtAddCon)};
+                               app::crlfText(txtAddCon)};
         setBoxText(txtSQL, replay::deleteTobeScript(in));
         keyColor(txtSQL);
         mdProc::s_BlinkCtl2(txtSQL, 100, 0);
@@ -337,7 +337,7 @@ void frmReplay::cmdDelTBData_Click()
     txtSQL->setFocus();
     const QScreen* s = screen();
     const int screenTwips = s ? tw(s->geometry().height()) : 0;
-    if (screenTwips <= 15500 && !boxText(txtSQL).isEmpty()) mirrorToLog(boxText(txtSQL));
+    if (screenTwips <= 15500 && !app::crlfText(txtSQL).isEmpty()) mirrorToLog(app::crlfText(txtSQL));
 }
 
 void frmReplay::mnuDelTobeData_Click() { cmdDelTBData_Click(); }
@@ -766,8 +766,8 @@ void frmReplay::s_PostReplay(const QString& mode)
         mdProc::s_Msg(QStringLiteral("Load Generator 프로세스를 시작하지 못했습니다.") + CRLF + CRLF + failed.join(CRLF) + CRLF + CRLF
                       + QStringLiteral("프로그램 경로(Option\\KESTRUN_PATH): ") + kestrunPath());
 
-    if ((chkSO->isChecked() || mode == QLatin1String("PARAM_SQL")) && !boxText(txtSQL).isEmpty() && !m_InClick)
-        mirrorToLog(boxText(txtSQL));
+    if ((chkSO->isChecked() || mode == QLatin1String("PARAM_SQL")) && !app::crlfText(txtSQL).isEmpty() && !m_InClick)
+        mirrorToLog(app::crlfText(txtSQL));
 }
 
 void frmReplay::fixRunIdentifier()

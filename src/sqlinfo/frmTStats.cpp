@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/Text.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
@@ -44,8 +45,8 @@ QString boxText(const QString& name)
     QWidget* w = compareBox(name);
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
     // Line ends as the program's texts keep them: CR LF
-    if (auto* t = qobject_cast<QTextEdit*>(w)) return t->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
-    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return p->toPlainText().replace(u'\n', QStringLiteral("\r\n"));
+    if (auto* t = qobject_cast<QTextEdit*>(w)) return app::crlfText(t);
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w)) return app::crlfText(p);
     return {};
 }
 void setBoxText(const QString& name, const QString& v)

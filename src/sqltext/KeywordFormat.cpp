@@ -1,4 +1,5 @@
 #include "sqltext/mdSQL.h"
+#include "app/Text.h"
 
 #include <QList>
 #include <QStringView>
@@ -36,13 +37,7 @@ bool isIdentChar(QChar c)
     return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
 }
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return s.mid(b, e - b);
-}
+using app::trimBlanks;
 
 QChar closingOf(QChar open)
 {

@@ -6,6 +6,7 @@
 #include "app/Dialogs.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/Text.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
 
@@ -31,13 +32,7 @@ private:
     bool was_;
 };
 
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
-    return s.mid(b, e - b);
-}
+using app::trimBlanks;
 
 void colorRange(QTextDocument* doc, int from, int to, const QColor& color)
 {

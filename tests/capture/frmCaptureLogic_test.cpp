@@ -12,7 +12,7 @@
 using namespace capture;
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
+using test::u;
 QStringList linesOf(const QString& t)
 {
     QStringList l = t.split(QStringLiteral("\r\n"));

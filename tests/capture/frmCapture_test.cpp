@@ -34,7 +34,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
+using test::u;
 const QString kProjects = "^SELECT DISTINCT PRJ_NM FROM QXM.QXM\\$PRJ_INFO";
 
 class CaptureTest : public ::testing::Test {

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QDateTime>
 #include <QFileInfo>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -157,17 +156,26 @@ TEST(ProfileMaker, BatchWalk)
 TEST(ProfileMaker, MakerClockIsTheLocalSecond)
 {
     auto prev = compare::setMakerClock(nullptr);
-    for (int i = 0; i < 3; ++i) {
-        const qint64 before = QDateTime::currentSecsSinceEpoch();
-        const QDateTime t = compare::makerNow();
-        const qint64 after = QDateTime::currentSecsSinceEpoch();
-        EXPECT_EQ(t.timeSpec(), Qt::LocalTime);
-        EXPECT_EQ(t.time().msec(), 0);
-        EXPECT_GE(t.toSecsSinceEpoch(), before);
-        EXPECT_LE(t.toSecsSinceEpoch(), after);
-        EXPECT_EQ(t.toString(QStringLiteral("yyMMdd-HHmmss")),
-                  QDateTime::fromSecsSinceEpoch(t.toSecsSinceEpoch()).toString(QStringLiteral("yyMMdd-HHmmss")));
-        QThread::msleep(400);
-    }
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    const QDateTime t = compare::makerNow();
+    const qint64 after = QDateTime::currentSecsSinceEpoch();
+    EXPECT_EQ(t.timeSpec(), Qt::LocalTime);
+    EXPECT_EQ(t.time().msec(), 0);
+    EXPECT_GE(t.toSecsSinceEpoch(), before);
+    EXPECT_LE(t.toSecsSinceEpoch(), after);
+    EXPECT_EQ(t.toString(QStringLiteral("yyMMdd-HHmmss")),
+              QDateTime::fromSecsSinceEpoch(t.toSecsSinceEpoch()).toString(QStringLiteral("yyMMdd-HHmmss")));
     compare::setMakerClock(prev);
+
+    // The second kept for a batch follows the clock: the same second again, the next one, an hour on,
+    // and back, each the local time of that second.
+    const qint64 base = 1767225599;   // the last second of a year in UTC
+    for (const qint64 s : {base, base, base + 1, base + 3600, base}) {
+        const QDateTime l = compare::localSecond(s);
+        EXPECT_EQ(l.timeSpec(), Qt::LocalTime) << s;
+        EXPECT_EQ(l.time().msec(), 0) << s;
+        EXPECT_EQ(l.toSecsSinceEpoch(), s);
+        EXPECT_EQ(l.toString(QStringLiteral("yyMMdd-HHmmss")),
+                  QDateTime::fromSecsSinceEpoch(s).toString(QStringLiteral("yyMMdd-HHmmss")));
+    }
 }

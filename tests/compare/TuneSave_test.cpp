@@ -10,7 +10,7 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using test::u;
 const QString CRLF = QStringLiteral("\r\n");
 
 QStringList values(const db::Params& ps)

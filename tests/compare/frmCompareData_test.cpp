@@ -12,6 +12,7 @@
 #include "ScriptedConnection.h"
 #include "CompareTestEnv.h"
 #include "TestEnv.h"
+#include "JournalConnection.h"
 #include "sqltext/frmLOG.h"
 
 #include <QCheckBox>
@@ -34,25 +35,16 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
+using test::u;
 
-// Records statements and transaction steps in one order.
-class JournalConnection : public test::ScriptedConnection {
+// Records statements, the ones run in the background too, and transaction steps in one order.
+class JournalConnection : public test::JournalConnection {
 public:
-    QStringList journal;
-    db::RecordsetPtr execute(const QString& sql, const db::Params& p = {}, qint64* affected = nullptr) override
-    {
-        journal << sql.left(sql.indexOf(QLatin1Char('\r')) < 0 ? sql.size() : sql.indexOf(QLatin1Char('\r')));
-        return ScriptedConnection::execute(sql, p, affected);
-    }
     bool executeAsync(const QString& sql, const db::Params& p = {}) override
     {
-        journal << QStringLiteral("async ") + sql.left(sql.indexOf(QLatin1Char('\r')) < 0 ? sql.size() : sql.indexOf(QLatin1Char('\r')));
+        journal << QStringLiteral("async ") + firstLine(sql);
         return ScriptedConnection::executeAsync(sql, p);
     }
-    bool beginTrans() override { journal << QStringLiteral("BEGIN"); return ScriptedConnection::beginTrans(); }
-    bool commitTrans() override { journal << QStringLiteral("COMMIT"); return ScriptedConnection::commitTrans(); }
-    bool rollbackTrans() override { journal << QStringLiteral("ROLLBACK"); return ScriptedConnection::rollbackTrans(); }
     QStringList work() const
     {
         QStringList l;

@@ -36,7 +36,7 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using test::u;
 const QString CRLF = QStringLiteral("\r\n");
 const QString kSep = QStringLiteral("----------- Bind Values for Orange ------------------------");
 const QString kBindRe = QStringLiteral("QXM\\$SQL_BIND");

@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
+using test::u;
 
 // A repository on the SQLite ODBC driver: owner MAIN, the dictionary as views over sqlite_master.
 std::shared_ptr<db::OdbcConnection> sqliteRepository(test::ScopedGlobals& sg)

@@ -38,7 +38,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
+using test::u;
 const QString CRLF = QStringLiteral("\r\n");
 
 QString plain(const QTextEdit* t) { return t->toPlainText().replace(QStringLiteral("\n"), CRLF); }

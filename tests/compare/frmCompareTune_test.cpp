@@ -22,6 +22,7 @@
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
+#include "JournalConnection.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,7 +44,7 @@
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using test::u;
 const QString CRLF = QStringLiteral("\r\n");
 
 QString workDdl()
@@ -544,29 +545,8 @@ TEST(frmCompareTune, TunedSqlClickNeverChangesTagsTheStatementHolds)
 namespace {
 
 // A scripted repository that also records the transaction steps, statements by their first line.
-class Journal : public test::ScriptedConnection {
+class Journal : public test::JournalConnection {
 public:
-    QStringList journal;
-    db::RecordsetPtr execute(const QString& sql, const db::Params& params = {}, qint64* affected = nullptr) override
-    {
-        journal << sql.left(sql.indexOf(QLatin1Char('\r')) < 0 ? sql.size() : sql.indexOf(QLatin1Char('\r')));
-        return ScriptedConnection::execute(sql, params, affected);
-    }
-    bool beginTrans() override
-    {
-        journal << QStringLiteral("BEGIN");
-        return ScriptedConnection::beginTrans();
-    }
-    bool commitTrans() override
-    {
-        journal << QStringLiteral("COMMIT");
-        return ScriptedConnection::commitTrans();
-    }
-    bool rollbackTrans() override
-    {
-        journal << QStringLiteral("ROLLBACK");
-        return ScriptedConnection::rollbackTrans();
-    }
     // The journal from the transaction's begin on
     QStringList work() const
     {

@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
+using test::u;
 const QString kProjects = QStringLiteral("^SELECT DISTINCT PRJ_NM FROM SCOTT\\.QXM\\$PRJ_INFO");
 const QString kTasks = QStringLiteral("SELECT DISTINCT TASK_NM, TASK_GB FROM SCOTT.QXM$PRJ_INFO T WHERE PRJ_NM = ? AND TASK_GB = ? ");
 
@@ -577,4 +578,23 @@ TEST_F(CompareTest, SqlPaneClickFallsBackToTheBuiltInTemplate)
                                            "--select * from table(dbms_xplan.display_cursor(null,null,'advanced allstats last -alias -projection -predicate'));\r\n"
                                            "--select * from table(dbms_xplan.display_cursor(null,null,'advanced allstats last -memstats -rows -bytes -cost -outline -projection -predicate -alias'));\r\n"
                                            "--select * from table(dbms_xplan.display_cursor(null, null, 'advanced allstats all'));\r\n"));
+}
+
+// The window's busy state puts up one wait pointer and takes down only that one: a pointer another
+// window put over the program stays, however often the window is made ready.
+TEST_F(CompareTest, BusyStateTakesDownOnlyItsOwnPointer)
+{
+    frmCompare* w = load();
+    QApplication::setOverrideCursor(Qt::CrossCursor);
+    w->s_MousePoint(11);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_FALSE(w->cmdMkTab->isEnabled());
+    w->s_MousePoint(0);
+    w->s_MousePoint(0);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::CrossCursor);
+    EXPECT_TRUE(w->cmdMkTab->isEnabled());
+    QApplication::restoreOverrideCursor();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -29,7 +29,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
+using test::u;
 
 QColor colourAt(const QTextEdit* box, int pos)
 {

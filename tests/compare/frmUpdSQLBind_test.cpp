@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
+using test::u;
 const QString CRLF = QStringLiteral("\r\n");
 
 class BulkUpdateTest : public ::testing::Test {

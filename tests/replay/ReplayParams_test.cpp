@@ -2,6 +2,7 @@
 #include "loadgen/KnFiles.h"
 
 #include "QtPrint.h"
+#include "TestEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+using test::u;
 
 // The replay window as designed, with a project chosen and two connection rows filled
 ParamInput designDefaults()

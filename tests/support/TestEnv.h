@@ -30,6 +30,9 @@ private:
     int prevBlink_ = -1;
 };
 
+// A UTF-8 literal as a QString (the tests' Korean texts)
+inline QString u(const char* s) { return QString::fromUtf8(s); }
+
 // Folder of the sources (fixtures, Config/)
 QString sourceDir();
 
