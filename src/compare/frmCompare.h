@@ -467,6 +467,8 @@ private:
     // Analysis data, list, flags and filters
     void wireData();
     bool mkDataQuery(compare::SqlText* q);
+    // The snapshot-time boxes and the extra conditions, as the build and the list both read them
+    void snapshotInput(compare::SnapshotInput& in) const;
     bool analysisTable(const QString& emptyMessage, compare::TableName* t);
     void flagBox(QCheckBox* box, int column);
     void fillFilterGrid(const db::RecordsetPtr& rs);

@@ -46,19 +46,20 @@ QString tableProblem(frmCompare& w, const compare::TableName& t)
     return tableMissing(t);
 }
 
-// The snapshot-time boxes and the extra conditions, as the build and the list both read them
-void snapshotInput(const frmCompare& w, compare::SnapshotInput& in)
-{
-    in.snapR = w.chkSnapDTR->isChecked();
-    in.snapOpR = w.cbSnapDTR->currentText();
-    in.snapStampR = mdProc::f_DateToStamp(w.dpSnapDTR->dateTime());
-    in.snapT = w.chkSnapDTT->isChecked();
-    in.snapOpT = w.cbSnapDTT->currentText();
-    in.snapStampT = mdProc::f_DateToStamp(w.dpSnapDTT->dateTime());
-    in.innerTail = w.mv_InnerTail;
-    in.outerTail = w.mv_OuterTail;
-}
 } // namespace
+
+// The snapshot-time boxes and the extra conditions, as the build and the list both read them
+void frmCompare::snapshotInput(compare::SnapshotInput& in) const
+{
+    in.snapR = chkSnapDTR->isChecked();
+    in.snapOpR = cbSnapDTR->currentText();
+    in.snapStampR = mdProc::f_DateToStamp(dpSnapDTR->dateTime());
+    in.snapT = chkSnapDTT->isChecked();
+    in.snapOpT = cbSnapDTT->currentText();
+    in.snapStampT = mdProc::f_DateToStamp(dpSnapDTT->dateTime());
+    in.innerTail = mv_InnerTail;
+    in.outerTail = mv_OuterTail;
+}
 
 // The analysis table named in txtMkTab, resolved and stored as the window's current one. False after
 // the complaint about an empty or unusable name.
@@ -116,7 +117,7 @@ bool frmCompare::mkDataQuery(compare::SqlText* q)
     in.setTBUser = chkSetTBUser->isChecked();
     in.tbUser = txtSetTBUser->text();
     in.useCmpEPlan = chkUseCmpEPlan->isChecked();
-    snapshotInput(*this, in);
+    snapshotInput(in);
     *q = compare::mkDataQuery(in);
     return true;
 }
@@ -250,7 +251,7 @@ void frmCompare::s_GetList()
     in.taskT = {cbTaskNmT->currentText(), mv_TaskNmT};
     in.execT = {cbExecNmT->currentText(), mv_ExecNmT};
     in.srcT = {cbSrcTypeT->currentText(), mv_SrcTypeT};
-    snapshotInput(*this, in);
+    snapshotInput(in);
     if (!listHexFunction.isEmpty()) in.hexFunction = listHexFunction;
     const compare::SqlText s = compare::listStatement(in);
     mv_ListSQL = s.shown;
