@@ -128,10 +128,14 @@ QString f_ReadFile(const QString& path, bool skipCheck, bool quiet, FileError* e
     return decodeText(bytes, (cp.trimmed().isEmpty() ? QStringLiteral("CP949") : cp.trimmed()).toLatin1());
 }
 
-bool f_WriteFile(const QString& path, const QString& text)
+bool f_WriteFile(const QString& path, const QString& text, QString* cause)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const auto failed = [&f, cause] {
+        if (cause) *cause = QString::number(int(f.error())) + u'.' + f.errorString();
+        return false;
+    };
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return failed();
     // Encoded a piece at a time through one small buffer, so a long text needs no second copy; a piece
     // never ends between the two halves of a surrogate pair.
     constexpr qsizetype kPiece = 4096;
@@ -142,10 +146,10 @@ bool f_WriteFile(const QString& path, const QString& text)
         qsizetype n = std::min(kPiece, all.size() - at);
         if (at + n < all.size() && all[at + n - 1].isHighSurrogate()) --n;
         const qint64 size = encoder.appendToBuffer(buffer, all.mid(at, n)) - buffer;
-        if (f.write(buffer, size) != size) return false;
+        if (f.write(buffer, size) != size) return failed();
         at += n;
     }
-    return f.flush();
+    return f.flush() || failed();
 }
 
 QString f_ReadUTF8(const QString& path)

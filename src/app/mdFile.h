@@ -17,8 +17,9 @@ struct FileError {
 // in sbMain's first panel when quiet, else in a message box; the path goes on the clipboard.
 QString f_ReadFile(const QString& path, bool skipCheck = false, bool quiet = false, FileError* error = nullptr);
 // Replaces the file with the text in the ANSI code page (the system code page on Windows, the
-// locale's encoding, UTF-8, elsewhere). True when opened and written; reports nothing.
-bool f_WriteFile(const QString& path, const QString& text);
+// locale's encoding, UTF-8, elsewhere). True when opened and written; reports nothing, but a failure's
+// cause goes to cause when given: the file error's number, ".", and its description.
+bool f_WriteFile(const QString& path, const QString& text, QString* cause = nullptr);
 // The file as UTF-8 (a mark is dropped); "" for an empty path; on failure
 // "읽기 에러 발생 <number> : <description>" in place of the content.
 QString f_ReadUTF8(const QString& path);

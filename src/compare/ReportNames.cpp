@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -168,29 +167,14 @@ bool reportPathTooLong(const QString& path)
 
 QString writeReportFile(const QString& path, const QString& text, bool utf8)
 {
+    QString cause;
+    if (!utf8) return mdFile::f_WriteFile(path, text, &cause) ? QString() : cause;
     QFile f(path);
-    const auto failure = [&f] { return QString::number(int(f.error())) + u'.' + f.errorString(); };
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return failure();
-    if (utf8) {
-        const QByteArray bytes = text.toUtf8();
-        if (f.write("\xEF\xBB\xBF", 3) != 3 || f.write(bytes) != bytes.size()) return failure();
-    } else {
-        // The ANSI code page (the locale's encoding elsewhere), a piece at a time; a piece never ends
-        // between the two halves of a surrogate pair.
-        constexpr qsizetype kPiece = 4096;
-        char buffer[3 * kPiece + 16];
-        const QStringView all(text);
-        QStringEncoder encoder(QStringConverter::System, QStringConverter::Flag::Stateless);
-        for (qsizetype at = 0; at < all.size();) {
-            qsizetype n = std::min(kPiece, all.size() - at);
-            if (at + n < all.size() && all[at + n - 1].isHighSurrogate()) --n;
-            const qint64 size = encoder.appendToBuffer(buffer, all.mid(at, n)) - buffer;
-            if (f.write(buffer, size) != size) return failure();
-            at += n;
-        }
-    }
-    if (!f.flush()) return failure();
-    return {};
+    const QByteArray bytes = text.toUtf8();
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write("\xEF\xBB\xBF", 3) == 3
+        && f.write(bytes) == bytes.size() && f.flush())
+        return {};
+    return QString::number(int(f.error())) + u'.' + f.errorString();
 }
 
 ReportFileStep::Outcome ReportFileStep::run(const Kind& kind, const ReportRow& row, const Place& place)
