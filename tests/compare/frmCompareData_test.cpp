@@ -11,6 +11,7 @@
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
 #include "CompareTestEnv.h"
+#include "CompareWindowFixture.h"
 #include "TestEnv.h"
 #include "JournalConnection.h"
 #include "sqltext/frmLOG.h"
@@ -82,42 +83,21 @@ QList<QStringList> listRows(int n)
     return rows;
 }
 
-class DataTest : public ::testing::Test {
+class DataTest : public test::CompareWindowFixture<JournalConnection> {
 protected:
+    DataTest() : CompareWindowFixture(QStringLiteral("SCOTT")) {}
     void SetUp() override
     {
-        test::compareGlobals(g_, QStringLiteral("SCOTT"));
-        g_.cn().rep = cn_;
-        saved_ = app::hooks();
-        app::hooks().openLogin = [this](const QString& role, QWidget*) { logins << role; };
-        cn_->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
-        test::writeAddConTemplates(g_);
+        CompareWindowFixture::SetUp();
+        answerTablesExist();
     }
-    void TearDown() override
-    {
-        if (frmCompare::exists()) delete frmCompare::instance();
-        app::hooks() = saved_;
-    }
-    frmCompare* load()
-    {
-        frmCompare* w = frmCompare::instance();
-        w->chkUsePrj->setChecked(false);
-        w->chkUsePrj_Click();
-        w->chkSO->setChecked(false);
-        return w;
-    }
+    frmCompare* load() { return loadWithoutProject(); }
     void list(frmCompare* w, int n)
     {
         cn_->onPattern(QStringLiteral("^SELECT \\* FROM \\(\\r\\nSELECT \\r\\n")).rows(listColumns(), listRows(n)).once();
         w->optMkData[1]->setChecked(true);
         w->cmdDo_Click();
     }
-
-    test::ScopedGlobals g_;
-    std::shared_ptr<JournalConnection> cn_ = std::make_shared<JournalConnection>();
-    test::MessageTrap trap_;
-    app::Hooks saved_;
-    QStringList logins;
 };
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
 #include "CompareTestEnv.h"
+#include "CompareWindowFixture.h"
 #include "TestEnv.h"
 
 #include <QApplication>
@@ -87,26 +88,22 @@ QStringList listColumns()
         .split(QLatin1Char(' '));
 }
 
-class DetailTest : public ::testing::Test {
+class DetailTest : public test::CompareWindowFixture<> {
 protected:
+    DetailTest() : CompareWindowFixture(QStringLiteral("QXM")) {}
     void SetUp() override
     {
-        test::compareGlobals(g_, QStringLiteral("QXM"));
-        g_.cn().rep = cn_;
-        saved_ = app::hooks();
-        app::hooks().openLogin = [](const QString&, QWidget*) {};
-        cn_->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
-        test::writeAddConTemplates(g_);
-        prevParser_ = sqltext::setParser(&lexer_);
+        CompareWindowFixture::SetUp();
+        answerTablesExist();
+        useLexer();
     }
     void TearDown() override
     {
         frmBind::unload();
         app::closeLaunched(QStringLiteral("AcroDiff.exe"));
-        if (frmCompare::exists()) delete frmCompare::instance();
+        closeWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        sqltext::setParser(prevParser_);
-        app::hooks() = saved_;
+        restore();
     }
     // The window in its list mode, shown, with a row record for the captures B'1 (AS-IS) and A1 (TO-BE)
     frmCompare* open()
@@ -131,13 +128,6 @@ protected:
         for (const db::Param& p : cn_->statements().value(i).params) l << p.value.toString();
         return l;
     }
-
-    test::ScopedGlobals g_;
-    std::shared_ptr<test::ScriptedConnection> cn_ = std::make_shared<test::ScriptedConnection>();
-    test::MessageTrap trap_;
-    app::Hooks saved_;
-    sqltext::SqlLexer lexer_;
-    sqltext::SqlParser* prevParser_ = nullptr;
 };
 
 } // namespace

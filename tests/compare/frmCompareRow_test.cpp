@@ -14,6 +14,7 @@
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
 #include "CompareTestEnv.h"
+#include "CompareWindowFixture.h"
 #include "TestEnv.h"
 #include "repository/frmMenu1.h"
 #include "sqltext/frmLOG.h"
@@ -43,22 +44,18 @@ const QString CRLF = QStringLiteral("\r\n");
 
 QString plain(const QTextEdit* t) { return t->toPlainText().replace(QStringLiteral("\n"), CRLF); }
 
-class RowTest : public ::testing::Test {
+class RowTest : public test::CompareWindowFixture<> {
 protected:
+    RowTest() : CompareWindowFixture(QStringLiteral("QXM")) {}
     void SetUp() override
     {
-        test::compareGlobals(g_, QStringLiteral("QXM"));
-        g_.cn().rep = cn_;
-        saved_ = app::hooks();
-        app::hooks().openLogin = [this](const QString& role, QWidget*) { logins << role; };
-        cn_->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
-        test::writeAddConTemplates(g_);
+        CompareWindowFixture::SetUp();
+        answerTablesExist();
     }
     void TearDown() override
     {
         if (frmLOG::existing()) delete frmLOG::existing();
-        if (frmCompare::exists()) delete frmCompare::instance();
-        app::hooks() = saved_;
+        CompareWindowFixture::TearDown();
     }
     frmCompare* load()
     {
@@ -81,12 +78,6 @@ protected:
             if (s.sql.contains(QLatin1String("INDEX_RS_ASC")) || s.sql.contains(QLatin1String("QXM$SQL_RUN"))) l << s;
         return l;
     }
-
-    test::ScopedGlobals g_;
-    std::shared_ptr<test::ScriptedConnection> cn_ = std::make_shared<test::ScriptedConnection>();
-    test::MessageTrap trap_;
-    app::Hooks saved_;
-    QStringList logins;
 };
 
 compare::LookupNames names()

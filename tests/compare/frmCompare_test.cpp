@@ -10,6 +10,7 @@
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
 #include "CompareTestEnv.h"
+#include "CompareWindowFixture.h"
 #include "TestEnv.h"
 #include "sqltext/SqlLexer.h"
 #include "sqltext/TextServices.h"
@@ -39,26 +40,22 @@ using test::u;
 const QString kProjects = QStringLiteral("^SELECT DISTINCT PRJ_NM FROM SCOTT\\.QXM\\$PRJ_INFO");
 const QString kTasks = QStringLiteral("SELECT DISTINCT TASK_NM, TASK_GB FROM SCOTT.QXM$PRJ_INFO T WHERE PRJ_NM = ? AND TASK_GB = ? ");
 
-class CompareTest : public ::testing::Test {
+class CompareTest : public test::CompareWindowFixture<> {
 protected:
+    CompareTest() : CompareWindowFixture(QStringLiteral("SCOTT")) {}
     void SetUp() override
     {
-        test::compareGlobals(g_, QStringLiteral("SCOTT"));
+        CompareWindowFixture::SetUp();
         g_.g().gv_RepTBS.clear();
         g_.g().gv_ScreenNote = QStringLiteral("NOTE");
-        g_.cn().rep = cn_;
-        savedHooks_ = app::hooks();
-        prevParser_ = sqltext::setParser(&lexer_);
-        app::hooks().openLogin = [this](const QString& role, QWidget* caller) { logins << role; callers << caller; };
+        useLexer();
         prevScreen_ = frmCompare::setScreenHeight([this] { return screen_; });
-        test::writeAddConTemplates(g_);
     }
     void TearDown() override
     {
-        if (frmCompare::exists()) delete frmCompare::instance();
+        closeWindow();
         frmCompare::setScreenHeight(prevScreen_);
-        app::hooks() = savedHooks_;
-        sqltext::setParser(prevParser_);
+        restore();
     }
     void projects(const QStringList& names)
     {
@@ -66,19 +63,10 @@ protected:
         for (const QString& n : names) rows << QStringList{n};
         cn_->onPattern(kProjects).rows({QStringLiteral("PRJ_NM")}, rows);
     }
-    frmCompare* load() { return frmCompare::instance(); }
     QStringList sentSql() const { return cn_->sqlTexts(); }
 
-    test::ScopedGlobals g_;
-    std::shared_ptr<test::ScriptedConnection> cn_ = std::make_shared<test::ScriptedConnection>();
-    test::MessageTrap trap_;
-    app::Hooks savedHooks_;
     std::function<int()> prevScreen_;
     int screen_ = 16200;
-    sqltext::SqlLexer lexer_;
-    sqltext::SqlParser* prevParser_ = nullptr;
-    QStringList logins;
-    QList<QWidget*> callers;
 };
 
 // Every visible, enabled control takes the mouse at its centre, and every caption fits.
