@@ -70,9 +70,9 @@ protected:
         prevClock_ = compare::setMakerClock([this] { return now_; });
         w = load();
         w->chkUsePrj->setChecked(false);   // the selection names recorded last are the folders
-        w->mv_PrjNmR = QStringLiteral("P1");
-        w->mv_TaskNmT = QStringLiteral("T1");
-        w->mv_ExecNmT = QStringLiteral("E1");
+        w->setPrjNmR(QStringLiteral("P1"));
+        w->setTaskNmT(QStringLiteral("T1"));
+        w->setExecNmT(QStringLiteral("E1"));
         w->makerReader = [this](bool plans) { return texts(plans); };
     }
     void TearDown() override
@@ -160,7 +160,7 @@ TEST_F(ProfTest, PatchSwitchDrivesKindRunTypeAndCaption)
         w->mnuUseSQLPatch->trigger();   // as the user's menu click
         EXPECT_EQ(w->mnuUseSQLPatch->isChecked(), s.patch);
         EXPECT_EQ(app::gv().gv_UseSQLPatch, s.patch);
-        EXPECT_EQ(w->mv_ProfRunType, QLatin1String(s.runType));
+        EXPECT_EQ(w->profRunType(), QLatin1String(s.runType));
         EXPECT_EQ(w->cmdMakeProf->text(), QLatin1String(s.caption));
         EXPECT_EQ(w->cmdMakeProf->toolTip(), QStringLiteral("Make ASIS SQL Profile File to apply outline hint"));
         EXPECT_TRUE(texts(false).prof.contains(QLatin1String(s.call))) << s.call;
@@ -228,7 +228,7 @@ TEST_F(ProfTest, RestoredPatchMarkIsThePatchState)
     w = frmCompare::instance();
     EXPECT_TRUE(w->mnuUseSQLPatch->isChecked());
     EXPECT_TRUE(app::gv().gv_UseSQLPatch);
-    EXPECT_EQ(w->mv_ProfRunType, QStringLiteral("PLSQL_PATCH_QXM"));
+    EXPECT_EQ(w->profRunType(), QStringLiteral("PLSQL_PATCH_QXM"));
     EXPECT_EQ(w->cmdMakeProf->text(), QStringLiteral("Make Patch"));
 }
 
@@ -425,8 +425,8 @@ protected:
         ProfTest::SetUp();
         w->makerReader = nullptr;   // the row reads of the window itself
         w->txtMkTab->setText(QStringLiteral("QXM$WORK"));
-        w->mv_TabOwner = QStringLiteral("QXMREP");
-        w->mv_TabNm = QStringLiteral("QXM$WORK");
+        w->setTabOwner(QStringLiteral("QXMREP"));
+        w->setTabNm(QStringLiteral("QXM$WORK"));
         // Row 1 has an outline, row 2 none
         cn_->onPattern(kSqlRe).once().rows({QStringLiteral("SQL_FULLTEXT"), QStringLiteral("SQL_ID"), QStringLiteral("A"), QStringLiteral("B")},
                                            {{QStringLiteral("SELECT 'A' FROM DUAL"), QStringLiteral("s1"), QString(), QString()}});

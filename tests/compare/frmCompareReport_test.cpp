@@ -231,7 +231,7 @@ TEST_F(ReportTest, BatchOfTheCompleteRows)
     EXPECT_EQ(opened, QStringList{QDir::toNativeSeparators(reportDir() + QStringLiteral("/PRJ_A"))});
     EXPECT_EQ(w->fgSQLGrid->row(), 7);
     EXPECT_EQ(g_.g().gv_CmpRow.BF_SQL_ID, QStringLiteral("bf_sql_id7"));
-    EXPECT_EQ(w->mv_RptCnt, 3);
+    EXPECT_EQ(w->rptCnt(), 3);
     EXPECT_FALSE(g_.g().gv_RptRun);
     EXPECT_FALSE(w->pbDebug->isVisible());
     EXPECT_FALSE(app::isBusy());
@@ -328,8 +328,8 @@ TEST_F(ReportTest, BatchTellsOneFailureAndKeepsGoing)
                            QStringLiteral("SQL"));
     EXPECT_EQ(trap_.texts.mid(1), (QStringList{u("5.Not a directory (파일이름 클립보드로 복사)"), end}));
     EXPECT_EQ(w->outText(), u("5.Not a directory\r\n파일명 : ") + path);
-    EXPECT_EQ(w->mv_RptErrCnt, 1);
-    EXPECT_EQ(w->mv_RptCnt, 3);
+    EXPECT_EQ(w->rptErrCnt(), 1);
+    EXPECT_EQ(w->rptCnt(), 3);
     EXPECT_EQ(opened, QStringList{QDir::toNativeSeparators(reportDir())});
     EXPECT_FALSE(g_.g().gv_RptRun);
 
