@@ -82,7 +82,7 @@ int main(int argc, char** argv)
         w->chkSO->setChecked(true);
         w->cmdDo_Click();
         QString line;
-        for (QString l : w->mv_ListSQL.split(QStringLiteral("\r\n"))) {
+        for (QString l : w->listSQL().split(QStringLiteral("\r\n"))) {
             const int at = int(l.indexOf(QStringLiteral("--")));
             if (at >= 0) l.truncate(at);
             line += l + QLatin1Char(' ');

@@ -260,11 +260,11 @@ int main(int argc, char** argv)
     frmCompare* w = frmCompare::instance();
     w->chkUsePrj->setChecked(false);
     w->txtMkTab->setText(QStringLiteral("QXM$WORK"));
-    w->mv_TabOwner = QStringLiteral("QXMREP");
-    w->mv_TabNm = QStringLiteral("QXM$WORK");
-    w->mv_PrjNmR = QStringLiteral("PRJ");
-    w->mv_TaskNmT = QStringLiteral("TOBE1");
-    w->mv_ExecNmT = QStringLiteral("EXEC1");
+    w->setTabOwner(QStringLiteral("QXMREP"));
+    w->setTabNm(QStringLiteral("QXM$WORK"));
+    w->setPrjNmR(QStringLiteral("PRJ"));
+    w->setTaskNmT(QStringLiteral("TOBE1"));
+    w->setExecNmT(QStringLiteral("EXEC1"));
     w->txtHintProfR1->setPlainText(QStringLiteral("FULL(T)"));
     w->resize(1600, 1000);
     w->show();

@@ -49,15 +49,58 @@ public:
     QComboBox* projectCombo() override { return cbPrjNmR; }
 
     // Window values the tests read and set
-    QString mv_ProfRunType = QStringLiteral("PLSQL_PROFILE_QXM");
-    qint64 mv_ElapTicks = 0;
-    QString mv_PrjNmR, mv_TaskNmR, mv_TaskNmT, mv_ExecNmT;
-    QString mv_TabOwner, mv_TabNm;
-    QString mv_ListSQL, mv_RowSQLLog, mv_RowErrLog;
-    QString mv_FtNm;
-    bool mv_FtChanged = false;
-    bool mv_RowLoading = false;
-    bool mv_TplReload = false;
+    const QString& profRunType() const { return mv_ProfRunType; }
+    void setProfRunType(const QString& v) { mv_ProfRunType = v; }
+    qint64 elapTicks() const { return mv_ElapTicks; }
+    void setElapTicks(qint64 v) { mv_ElapTicks = v; }
+    const QString& prjNmR() const { return mv_PrjNmR; }
+    void setPrjNmR(const QString& v) { mv_PrjNmR = v; }
+    const QString& taskNmR() const { return mv_TaskNmR; }
+    void setTaskNmR(const QString& v) { mv_TaskNmR = v; }
+    const QString& taskNmT() const { return mv_TaskNmT; }
+    void setTaskNmT(const QString& v) { mv_TaskNmT = v; }
+    const QString& execNmT() const { return mv_ExecNmT; }
+    void setExecNmT(const QString& v) { mv_ExecNmT = v; }
+    const QString& tabOwner() const { return mv_TabOwner; }
+    void setTabOwner(const QString& v) { mv_TabOwner = v; }
+    const QString& tabNm() const { return mv_TabNm; }
+    void setTabNm(const QString& v) { mv_TabNm = v; }
+    const QString& listSQL() const { return mv_ListSQL; }
+    void setListSQL(const QString& v) { mv_ListSQL = v; }
+    const QString& rowSQLLog() const { return mv_RowSQLLog; }
+    void setRowSQLLog(const QString& v) { mv_RowSQLLog = v; }
+    const QString& rowErrLog() const { return mv_RowErrLog; }
+    void setRowErrLog(const QString& v) { mv_RowErrLog = v; }
+    const QString& ftNm() const { return mv_FtNm; }
+    void setFtNm(const QString& v) { mv_FtNm = v; }
+    bool ftChanged() const { return mv_FtChanged; }
+    void setFtChanged(bool v) { mv_FtChanged = v; }
+    bool rowLoading() const { return mv_RowLoading; }
+    void setRowLoading(bool v) { mv_RowLoading = v; }
+    bool tplReload() const { return mv_TplReload; }
+    void setTplReload(bool v) { mv_TplReload = v; }
+    const QString& outSQL() const { return mv_OutSQL; }
+    void setOutSQL(const QString& v) { mv_OutSQL = v; }
+    const QString& sqlTemplate() const { return mv_SqlTemplate; }
+    void setSqlTemplate(const QString& v) { mv_SqlTemplate = v; }
+    const QString& outBind() const { return mv_OutBind; }
+    void setOutBind(const QString& v) { mv_OutBind = v; }
+    const QString& outHint() const { return mv_OutHint; }
+    void setOutHint(const QString& v) { mv_OutHint = v; }
+    const QString& outProf() const { return mv_OutProf; }
+    void setOutProf(const QString& v) { mv_OutProf = v; }
+    const QString& planAsis() const { return mv_PlanAsis; }
+    void setPlanAsis(const QString& v) { mv_PlanAsis = v; }
+    const QString& planTobe() const { return mv_PlanTobe; }
+    void setPlanTobe(const QString& v) { mv_PlanTobe = v; }
+    const QString& outPlanAsis() const { return mv_OutPlanAsis; }
+    void setOutPlanAsis(const QString& v) { mv_OutPlanAsis = v; }
+    const QString& outPlanTobe() const { return mv_OutPlanTobe; }
+    void setOutPlanTobe(const QString& v) { mv_OutPlanTobe = v; }
+    int rptCnt() const { return mv_RptCnt; }
+    void setRptCnt(int v) { mv_RptCnt = v; }
+    int rptErrCnt() const { return mv_RptErrCnt; }
+    void setRptErrCnt(int v) { mv_RptErrCnt = v; }
 
     // Connection line and analysis table
     QLabel* lblCnR1{};  QLineEdit* txtCnR1{};  QPushButton* cmdCnR1{};
@@ -305,8 +348,6 @@ public:
     // The row's SQL text: "CLICK" fills the SQL pane, "OUT_STRING" mv_OutSQL, "POPUP" returns the text of
     // the repository SQL viewer (side "ASIS_ONLY": the original text alone; else the three sections).
     QString f_GetSQL(const QString& mode, const QString& side = {});
-    QString mv_OutSQL;              // the text of the last "OUT_STRING" lookup (null when none was found)
-    QString mv_SqlTemplate;         // the test-script template as last read
     QString sqlTemplatePath() const;   // Config/4.Tuning/SQLText.Template.SQL below gv_BaseDir
     bool s_SetRptTemplate(const QString& path);   // the default template, replacing the file
     void cmdSQLFormat_Click();      // formats gv_PopTextBox
@@ -321,7 +362,6 @@ public:
     // Binds, hints, plans, plan comparison, row script and view options
     // Bind and hint panes: "CLICK" fills them, "OUT_STRING" the outputs below; every call empties mv_OutProf.
     void f_GetBindProf(const QString& mode);
-    QString mv_OutBind, mv_OutHint, mv_OutProf;
     void txtBindR1_Click();
     void txtHintProfR1_Click();
     void s_SetBindForm();
@@ -332,7 +372,6 @@ public:
     void f_GetPlan(const QString& mode, const QString& side = {});
     QString f_GetPlanRpt(const QString& side);
     QString mv_PlanAsis, mv_PlanTobe;           // the row's plan texts as last fetched
-    QString mv_OutPlanAsis, mv_OutPlanTobe;
     void txtPlanOC1_Click();
     void txtPlanNC1_Click();
     void s_PlanApplyFilter(const QString& side);
@@ -408,8 +447,6 @@ public:
     // The report of one grid row ("SINGLE" or "BATCH"): the SQL kind's filled text, empty for a row a
     // batch skips, "에러" when a write failure was told.
     QString f_MakeTuneRpt(const QString& runType, int row);
-    int mv_RptCnt = 0;      // reports made by the current run
-    int mv_RptErrCnt = 0;   // write failures the current run told
     QStringList rptFailedRows_;   // rows of the current run whose report was not made, with the cause
     // Reads of the row's SQL text and plans that failed since a report or a maker began the row
     // (readFailureText), so it makes no file that looks complete.
@@ -433,6 +470,23 @@ public:
     QString listHexFunction;
 
 private:
+    // Window values (tests reach them through the accessors above)
+    QString mv_ProfRunType = QStringLiteral("PLSQL_PROFILE_QXM");
+    qint64 mv_ElapTicks = 0;
+    QString mv_PrjNmR, mv_TaskNmR, mv_TaskNmT, mv_ExecNmT;
+    QString mv_TabOwner, mv_TabNm;
+    QString mv_ListSQL, mv_RowSQLLog, mv_RowErrLog;
+    QString mv_FtNm;
+    bool mv_FtChanged = false;
+    bool mv_RowLoading = false;
+    bool mv_TplReload = false;
+    QString mv_OutSQL;              // the text of the last "OUT_STRING" lookup (null when none was found)
+    QString mv_SqlTemplate;         // the test-script template as last read
+    QString mv_OutBind, mv_OutHint, mv_OutProf;
+    QString mv_OutPlanAsis, mv_OutPlanTobe;
+    int mv_RptCnt = 0;      // reports made by the current run
+    int mv_RptErrCnt = 0;   // write failures the current run told
+
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

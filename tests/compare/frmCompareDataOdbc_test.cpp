@@ -143,7 +143,7 @@ TEST(frmCompareDataOdbc, ListFlagsAndFiltersOnSqlite)
     w->cmdFtNmSet_Click();
     EXPECT_TRUE(msgs.last().startsWith(u("신규데이터 생성 : "))) << msgs.last().toStdString();
     EXPECT_EQ(one(*cn, QStringLiteral("SELECT COUNT(*) FROM QXM$HASH_FILTER WHERE FILTER_NM = 'F1'")), QStringLiteral("2"));
-    EXPECT_TRUE(w->mv_FtChanged);
+    EXPECT_TRUE(w->ftChanged());
     w->fgFtGrid->setRow(3);
     w->fgFt_Click();
     w->txtFt1->setText(QStringLiteral("it's%"));

@@ -11,6 +11,7 @@
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
 #include "CompareTestEnv.h"
+#include "CompareWindowFixture.h"
 #include "TestEnv.h"
 #include "JournalConnection.h"
 #include "sqltext/frmLOG.h"
@@ -82,42 +83,21 @@ QList<QStringList> listRows(int n)
     return rows;
 }
 
-class DataTest : public ::testing::Test {
+class DataTest : public test::CompareWindowFixture<JournalConnection> {
 protected:
+    DataTest() : CompareWindowFixture(QStringLiteral("SCOTT")) {}
     void SetUp() override
     {
-        test::compareGlobals(g_, QStringLiteral("SCOTT"));
-        g_.cn().rep = cn_;
-        saved_ = app::hooks();
-        app::hooks().openLogin = [this](const QString& role, QWidget*) { logins << role; };
-        cn_->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
-        test::writeAddConTemplates(g_);
+        CompareWindowFixture::SetUp();
+        answerTablesExist();
     }
-    void TearDown() override
-    {
-        if (frmCompare::exists()) delete frmCompare::instance();
-        app::hooks() = saved_;
-    }
-    frmCompare* load()
-    {
-        frmCompare* w = frmCompare::instance();
-        w->chkUsePrj->setChecked(false);
-        w->chkUsePrj_Click();
-        w->chkSO->setChecked(false);
-        return w;
-    }
+    frmCompare* load() { return loadWithoutProject(); }
     void list(frmCompare* w, int n)
     {
         cn_->onPattern(QStringLiteral("^SELECT \\* FROM \\(\\r\\nSELECT \\r\\n")).rows(listColumns(), listRows(n)).once();
         w->optMkData[1]->setChecked(true);
         w->cmdDo_Click();
     }
-
-    test::ScopedGlobals g_;
-    std::shared_ptr<JournalConnection> cn_ = std::make_shared<JournalConnection>();
-    test::MessageTrap trap_;
-    app::Hooks saved_;
-    QStringList logins;
 };
 } // namespace
 
@@ -135,7 +115,7 @@ TEST_F(DataTest, MakeDataPurgesAndInsertsInOneUnitThenGathersStatistics)
                                         QStringLiteral("BEGIN DBMS_STATS.GATHER_TABLE_STATS(?, ?, NO_INVALIDATE=>FALSE); END;")}));
     EXPECT_EQ(trap_.last(), u("분석데이터 생성 완료. (1,234 건 ) "));
     EXPECT_TRUE(w->outText().startsWith(QStringLiteral("-- DELETE FROM OTHER.QXM$WORK\r\n--;\r\n\r\nINSERT INTO OTHER.QXM$WORK\r\n")));
-    EXPECT_EQ(w->mv_TabOwner, QStringLiteral("OTHER"));
+    EXPECT_EQ(w->tabOwner(), QStringLiteral("OTHER"));
     EXPECT_TRUE(cn_->journal.contains(QStringLiteral("SELECT COUNT(*) FROM DBA_TABLES T WHERE OWNER = ? AND TABLE_NAME = ?")));
     EXPECT_EQ(cn_->transactionDepth(), 0);
 }
@@ -173,14 +153,14 @@ TEST_F(DataTest, MakeDataQuestionsAndRefusals)
     frmCompare* w = load();
     // No filter chosen: the question; No builds nothing, Yes builds without a filter (never the stale name).
     w->chkNoFt->setChecked(false);
-    w->mv_FtNm = QStringLiteral("STALE");
+    w->setFtNm(QStringLiteral("STALE"));
     w->chkSO->setChecked(true);
     trap_.answers = {app::MsgAnswer::No};
     w->s_MkData();
     EXPECT_EQ(trap_.last(), u("선택된 \"(Plan Hash 생성용) 필터\"가 없습니다."));
     EXPECT_TRUE(w->outText().isEmpty());
     w->s_MkData();
-    EXPECT_TRUE(w->mv_FtNm.isEmpty());
+    EXPECT_TRUE(w->ftNm().isEmpty());
     EXPECT_TRUE(w->outText().contains(QStringLiteral("QXMF$PLAN_HASH('', T1.TASK_GB")));
     EXPECT_FALSE(w->outText().contains(QStringLiteral("STALE")));
     // A chosen name with the filter on, but nothing loaded: the OK box of the query
@@ -235,21 +215,21 @@ TEST_F(DataTest, ListShowsTheResultWithMarksAndStyles)
     EXPECT_EQ(g->cellForeColor(1, af - 1), grid::clRed);   // BF_SQL_ID
     EXPECT_EQ(g->textMatrix(1, status), QString());        // NULL shows empty
     EXPECT_EQ(w->sbDebugPanel3->text(), u("총 9건의 대상 SQL 목록 불러오기를 마쳤습니다."));
-    EXPECT_TRUE(w->mv_ListSQL.startsWith(QStringLiteral("SELECT * FROM (\r\nSELECT \r\n")));
-    EXPECT_TRUE(w->mv_ListSQL.endsWith(QStringLiteral(")\r\nWHERE 1 = 1 \r\n  AND ROWNUM <= 100\r\n")));
+    EXPECT_TRUE(w->listSQL().startsWith(QStringLiteral("SELECT * FROM (\r\nSELECT \r\n")));
+    EXPECT_TRUE(w->listSQL().endsWith(QStringLiteral(")\r\nWHERE 1 = 1 \r\n  AND ROWNUM <= 100\r\n")));
 
     list(w, 8);
     EXPECT_EQ(g->rows(), 9);
     list(w, 0);
     EXPECT_EQ(g->rows(), 2);
     EXPECT_EQ(trap_.last(), u("대상 SQL 결과 건수가 없습니다."));
-    EXPECT_EQ(w->outText(), w->mv_ListSQL);
+    EXPECT_EQ(w->outText(), w->listSQL());
 
     // Script only: the statement, the grid as it was
     w->chkSO->setChecked(true);
     w->cmdDo_Click();
     EXPECT_EQ(g->rows(), 2);
-    EXPECT_EQ(w->outText(), w->mv_ListSQL);
+    EXPECT_EQ(w->outText(), w->listSQL());
     w->chkSO->setChecked(false);
 
     // A failed statement: number - description, the statement shown
@@ -283,11 +263,11 @@ TEST_F(DataTest, FlagBoxesMarkCellsAndUpdateWritesThem)
     EXPECT_FALSE(w->chkSamePlan->isEnabled());
     EXPECT_FALSE(w->chkTuneChk->isEnabled());
     // Loading a row marks nothing
-    w->mv_RowLoading = true;
+    w->setRowLoading(true);
     g->setRow(3);
     w->chkPlanCheck->setChecked(false);
     w->chkTuneChk->setChecked(true);
-    w->mv_RowLoading = false;
+    w->setRowLoading(false);
     EXPECT_EQ(g->textMatrix(3, r.col.PLAN_CHECK), QStringLiteral("N"));
 
     // Batch: rows with marks, "Y*" as Y; one unit of work
@@ -341,8 +321,8 @@ TEST_F(DataTest, FilterPanelListsLoadsEditsSavesAndExports)
                                                                                       {"F1", "ASIS", "NOT_LIKE", "X%", "", "250101-000001", "d2"}});
     w->s_FtSel(false);
     EXPECT_EQ(w->cbFtSel->count(), 2);
-    EXPECT_EQ(w->mv_FtNm, QStringLiteral("F1"));
-    EXPECT_FALSE(w->mv_FtChanged);
+    EXPECT_EQ(w->ftNm(), QStringLiteral("F1"));
+    EXPECT_FALSE(w->ftChanged());
     grid::FlexGrid* g = w->fgFtGrid;
     EXPECT_EQ(g->textMatrix(0, 6), QStringLiteral("CREATED"));
     EXPECT_EQ(g->textMatrix(2, 0), QStringLiteral("2"));
@@ -369,7 +349,7 @@ TEST_F(DataTest, FilterPanelListsLoadsEditsSavesAndExports)
     EXPECT_EQ(g->rows(), 4);
     EXPECT_EQ(g->textMatrix(3, 1), QStringLiteral("F1"));
     EXPECT_EQ(g->cellForeColor(3, 1), 0xFF0000u);
-    EXPECT_TRUE(w->mv_FtChanged);
+    EXPECT_TRUE(w->ftChanged());
 
     // Another name while items are unsaved: No keeps the loaded name.
     trap_.answers = {app::MsgAnswer::No};
@@ -387,7 +367,7 @@ TEST_F(DataTest, FilterPanelListsLoadsEditsSavesAndExports)
     EXPECT_EQ(cn_->work().last(), QStringLiteral("COMMIT"));
     EXPECT_EQ(cn_->statements().first().sql, QStringLiteral("DELETE FROM SCOTT.QXM$HASH_FILTER WHERE UPPER(FILTER_NM) = ?"));
     EXPECT_EQ(cn_->statements().last().params.value(3).value.toString(), QStringLiteral("it's"));
-    EXPECT_FALSE(w->mv_FtChanged);
+    EXPECT_FALSE(w->ftChanged());
     EXPECT_EQ(g->cellForeColor(3, 1), grid::clBlack);
 
     // A failing insert: rolled back, the last INSERT shown
@@ -404,7 +384,7 @@ TEST_F(DataTest, FilterPanelListsLoadsEditsSavesAndExports)
     w->cmdFtNmAdd_Click();
     EXPECT_EQ(w->cbFtSel->currentText(), QStringLiteral("NEW"));
     EXPECT_EQ(g->textMatrix(1, 1), QStringLiteral("NEW"));
-    EXPECT_EQ(w->mv_FtNm, QStringLiteral("F1"));
+    EXPECT_EQ(w->ftNm(), QStringLiteral("F1"));
     w->txtFtNm->setText(QStringLiteral("f2"));
     w->cmdFtNmAdd_Click();
     EXPECT_EQ(trap_.last(), u("추가 실패 - 동일한 필터명(F2)이 존재합니다."));

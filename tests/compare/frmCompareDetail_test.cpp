@@ -17,6 +17,7 @@
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
 #include "CompareTestEnv.h"
+#include "CompareWindowFixture.h"
 #include "TestEnv.h"
 
 #include <QApplication>
@@ -87,26 +88,22 @@ QStringList listColumns()
         .split(QLatin1Char(' '));
 }
 
-class DetailTest : public ::testing::Test {
+class DetailTest : public test::CompareWindowFixture<> {
 protected:
+    DetailTest() : CompareWindowFixture(QStringLiteral("QXM")) {}
     void SetUp() override
     {
-        test::compareGlobals(g_, QStringLiteral("QXM"));
-        g_.cn().rep = cn_;
-        saved_ = app::hooks();
-        app::hooks().openLogin = [](const QString&, QWidget*) {};
-        cn_->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
-        test::writeAddConTemplates(g_);
-        prevParser_ = sqltext::setParser(&lexer_);
+        CompareWindowFixture::SetUp();
+        answerTablesExist();
+        useLexer();
     }
     void TearDown() override
     {
         frmBind::unload();
         app::closeLaunched(QStringLiteral("AcroDiff.exe"));
-        if (frmCompare::exists()) delete frmCompare::instance();
+        closeWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        sqltext::setParser(prevParser_);
-        app::hooks() = saved_;
+        restore();
     }
     // The window in its list mode, shown, with a row record for the captures B'1 (AS-IS) and A1 (TO-BE)
     frmCompare* open()
@@ -131,13 +128,6 @@ protected:
         for (const db::Param& p : cn_->statements().value(i).params) l << p.value.toString();
         return l;
     }
-
-    test::ScopedGlobals g_;
-    std::shared_ptr<test::ScriptedConnection> cn_ = std::make_shared<test::ScriptedConnection>();
-    test::MessageTrap trap_;
-    app::Hooks saved_;
-    sqltext::SqlLexer lexer_;
-    sqltext::SqlParser* prevParser_ = nullptr;
 };
 
 } // namespace
@@ -149,27 +139,27 @@ TEST_F(DetailTest, BindsAndHintsFillThePanesAndTheLog)
     frmCompare* w = open();
     cn_->onPattern(kBindRe).rows({QStringLiteral("B1"), QStringLiteral("TCNT")}, bindRows());
     cn_->onPattern(kOutlineRe).rows({QStringLiteral("P1"), QStringLiteral("P2")}, {{kHints, kXml}});
-    w->mv_OutProf = QStringLiteral("old script");
-    w->mv_RowSQLLog = QStringLiteral("[before]");
+    w->setOutProf(QStringLiteral("old script"));
+    w->setRowSQLLog(QStringLiteral("[before]"));
     w->f_GetBindProf(QStringLiteral("CLICK"));
 
     EXPECT_EQ(pane(w->txtBindR1), QStringLiteral("1/!/:B1/!/NUMBER/!/10\r\n2/!/:B2/!/DATE/!/2024/01/31\r\n\r\n") + kSep
                                       + QStringLiteral("\r\n1/!/:B1/!/NUMBER/!/10\r\n"));
     EXPECT_EQ(pane(w->txtHintProfR1), kHints);
     EXPECT_EQ(pane(w->txtHintProfR2), kXml);
-    EXPECT_TRUE(w->mv_OutProf.isEmpty());
+    EXPECT_TRUE(w->outProf().isEmpty());
     // The capture id goes as a parameter; the log shows it as a literal.
     ASSERT_EQ(cn_->statements().size(), 2);
     EXPECT_TRUE(cn_->statements()[0].sql.contains(QStringLiteral("    AND CAPTURE_ID = ?\r\n")));
     EXPECT_EQ(paramsOf(0), (QStringList{QStringLiteral("B'1"), QStringLiteral("B'1")}));
     EXPECT_TRUE(cn_->statements()[1].sql.contains(QStringLiteral("    FROM QXM.QXM$SQL_PLAN SP\r\n")));
     EXPECT_EQ(paramsOf(1), QStringList{QStringLiteral("B'1")});
-    EXPECT_TRUE(w->mv_RowSQLLog.startsWith(
+    EXPECT_TRUE(w->rowSQLLog().startsWith(
         QStringLiteral("[before]\r\n\r\n------------ Get Bind Vaule / Profile -----------------\r\nSELECT \r\n")));
-    EXPECT_TRUE(w->mv_RowSQLLog.contains(QStringLiteral("    AND CAPTURE_ID = 'B''1'\r\n    ORDER BY POSITION\r\n    ) \r\n"
+    EXPECT_TRUE(w->rowSQLLog().contains(QStringLiteral("    AND CAPTURE_ID = 'B''1'\r\n    ORDER BY POSITION\r\n    ) \r\n"
                                                         "WHERE chkno = 1 \r\n\r\n;\r\n\r\nSELECT \r\n")));
-    EXPECT_TRUE(w->mv_RowSQLLog.endsWith(QStringLiteral("      AND CAPTURE_ID = 'B''1'\r\n ) \r\n\r\n;")));
-    EXPECT_TRUE(w->mv_RowErrLog.isEmpty());
+    EXPECT_TRUE(w->rowSQLLog().endsWith(QStringLiteral("      AND CAPTURE_ID = 'B''1'\r\n ) \r\n\r\n;")));
+    EXPECT_TRUE(w->rowErrLog().isEmpty());
     EXPECT_TRUE(trap_.texts.isEmpty());
 }
 
@@ -223,7 +213,7 @@ TEST_F(DetailTest, BindAndOutlineErrorsGoToTheStatusBarAndTheErrorLog)
     w->txtBindR1->setPlainText(QStringLiteral("old bind"));
     w->f_GetBindProf(QStringLiteral("CLICK"));
     EXPECT_EQ(w->sbDebugPanel2->text(), QStringLiteral("Get SQL_BIND : 942 : ORA-00942: table or view does not exist"));
-    EXPECT_EQ(w->mv_RowErrLog, QStringLiteral("\r\n\r\n------------ Get Bind Value -----------------\r\n942 : ORA-00942: table or view does not exist"));
+    EXPECT_EQ(w->rowErrLog(), QStringLiteral("\r\n\r\n------------ Get Bind Value -----------------\r\n942 : ORA-00942: table or view does not exist"));
     EXPECT_EQ(pane(w->txtBindR1), QStringLiteral("old bind"));
     EXPECT_EQ(pane(w->txtHintProfR1), kHints);   // the outline still ran
 
@@ -231,14 +221,14 @@ TEST_F(DetailTest, BindAndOutlineErrorsGoToTheStatusBarAndTheErrorLog)
     g_.cn().rep = cn_;
     cn_->onPattern(kBindRe).rows({QStringLiteral("B1"), QStringLiteral("TCNT")}, bindRows());
     cn_->onPattern(kOutlineRe).error(904, QStringLiteral("ORA-00904: \"OTHER_XML\": invalid identifier"));
-    w->mv_RowErrLog.clear();
-    w->mv_RowSQLLog.clear();
+    w->setRowErrLog({});
+    w->setRowSQLLog({});
     w->f_GetBindProf(QStringLiteral("CLICK"));
     EXPECT_EQ(w->sbDebugPanel2->text(), u("Get SQL_PROFILE : 904 : ORA-00904: \"OTHER_XML\": invalid identifier"));
-    EXPECT_EQ(w->mv_RowErrLog,
+    EXPECT_EQ(w->rowErrLog(),
               QStringLiteral("\r\n\r\n------------ Get SQL Profile -----------------\r\n904 : ORA-00904: \"OTHER_XML\": invalid identifier"));
     EXPECT_EQ(pane(w->txtHintProfR1), kHints);   // kept
-    EXPECT_TRUE(w->mv_RowSQLLog.startsWith(QStringLiteral("\r\n\r\n------------ Get Bind Vaule / Profile")));
+    EXPECT_TRUE(w->rowSQLLog().startsWith(QStringLiteral("\r\n\r\n------------ Get Bind Vaule / Profile")));
     EXPECT_TRUE(trap_.texts.isEmpty());
     EXPECT_TRUE(cn_->errors().isEmpty());
 }
@@ -248,15 +238,17 @@ TEST_F(DetailTest, OutputModeReportsNothingAndEmptiesTheOutputs)
     frmCompare* w = open();
     cn_->onPattern(kBindRe).error(942, QStringLiteral("ORA-00942: table or view does not exist"));
     cn_->onPattern(kOutlineRe).error(942, QStringLiteral("ORA-00942: table or view does not exist"));
-    w->mv_OutProf = w->mv_OutBind = w->mv_OutHint = QStringLiteral("old");
+    w->setOutProf(QStringLiteral("old"));
+    w->setOutBind(QStringLiteral("old"));
+    w->setOutHint(QStringLiteral("old"));
     w->txtBindR1->setPlainText(QStringLiteral("old bind"));
     w->f_GetBindProf(QStringLiteral("OUT_STRING"));
-    EXPECT_TRUE(w->mv_OutProf.isEmpty());
-    EXPECT_TRUE(w->mv_OutBind.isEmpty());
-    EXPECT_TRUE(w->mv_OutHint.isEmpty());
+    EXPECT_TRUE(w->outProf().isEmpty());
+    EXPECT_TRUE(w->outBind().isEmpty());
+    EXPECT_TRUE(w->outHint().isEmpty());
     EXPECT_TRUE(w->sbDebugPanel2->text().isEmpty());
-    EXPECT_TRUE(w->mv_RowErrLog.isEmpty());
-    EXPECT_TRUE(w->mv_RowSQLLog.isEmpty());
+    EXPECT_TRUE(w->rowErrLog().isEmpty());
+    EXPECT_TRUE(w->rowSQLLog().isEmpty());
     EXPECT_EQ(pane(w->txtBindR1), QStringLiteral("old bind"));
 }
 
@@ -313,7 +305,7 @@ TEST_F(DetailTest, StoredPlansShowAndTheHashesColourTheKindBoxes)
             {QStringLiteral("BF_PLAN"), QStringLiteral("AF_PLAN"), QStringLiteral("BF_PLAN_HASH"), QStringLiteral("AF_PLAN_HASH"),
              QStringLiteral("BF_SRC"), QStringLiteral("AF_SRC")},
             {{asis, tobe, QString::fromLatin1(c.bfHash), QString::fromLatin1(c.afHash), QStringLiteral("REAL"), QStringLiteral("AWR")}});
-        w->mv_RowSQLLog.clear();
+        w->setRowSQLLog({});
         w->f_GetPlan(QStringLiteral("CLICK"));
         EXPECT_EQ(pane(w->txtPlanOC1), asis);
         EXPECT_EQ(pane(w->txtPlanNC1), tobe);
@@ -325,17 +317,17 @@ TEST_F(DetailTest, StoredPlansShowAndTheHashesColourTheKindBoxes)
         ASSERT_EQ(cn_->statements().size(), 1);
         EXPECT_TRUE(cn_->statements()[0].sql.contains(QStringLiteral("from OTHER.QXM$WORK\r\nwhere 1 = 1\r\n")));
         EXPECT_EQ(paramsOf(0), (QStringList{QStringLiteral("B'1"), QStringLiteral("A1")}));
-        EXPECT_TRUE(w->mv_RowSQLLog.startsWith(QStringLiteral("\r\n\r\n------------ Get Plan Text -----------------\r\nselect \r\n")));
-        EXPECT_TRUE(w->mv_RowSQLLog.endsWith(QStringLiteral("  and bf_capture_id = 'B''1'\r\n  and af_capture_id = 'A1'\r\n\r\n;")));
+        EXPECT_TRUE(w->rowSQLLog().startsWith(QStringLiteral("\r\n\r\n------------ Get Plan Text -----------------\r\nselect \r\n")));
+        EXPECT_TRUE(w->rowSQLLog().endsWith(QStringLiteral("  and bf_capture_id = 'B''1'\r\n  and af_capture_id = 'A1'\r\n\r\n;")));
     }
     // The view applied by itself compares the trimmed lines: these two count as the same.
     w->s_PlanApplyFilter(QString());
     EXPECT_EQ(back(w->txtPlanGBO), compare::kPlanSame);
     // One side empty differs; both empty are the same.
-    w->mv_PlanTobe.clear();
+    w->setPlanTobe({});
     w->s_PlanApplyFilter(QString());
     EXPECT_EQ(back(w->txtPlanGBN), compare::kPlanDiff);
-    w->mv_PlanAsis.clear();
+    w->setPlanAsis({});
     w->s_PlanApplyFilter(QString());
     EXPECT_EQ(back(w->txtPlanGBN), compare::kPlanSame);
 }
@@ -344,21 +336,21 @@ TEST_F(DetailTest, StoredPlanWithoutRowErrorAndOutputMode)
 {
     frmCompare* w = open();
     w->txtMkTab->setText(QStringLiteral("QXM$WORK"));
-    w->mv_PlanAsis = QStringLiteral("held");
+    w->setPlanAsis(QStringLiteral("held"));
     w->txtPlanOC1->setPlainText(QStringLiteral("shown"));
     // No row: panes and texts keep what they held; the statement is logged all the same.
     w->f_GetPlan(QStringLiteral("CLICK"));
     EXPECT_EQ(pane(w->txtPlanOC1), QStringLiteral("shown"));
-    EXPECT_EQ(w->mv_PlanAsis, QStringLiteral("held"));
-    EXPECT_TRUE(w->mv_RowSQLLog.contains(QStringLiteral("from QXM.QXM$WORK\r\n")));
+    EXPECT_EQ(w->planAsis(), QStringLiteral("held"));
+    EXPECT_TRUE(w->rowSQLLog().contains(QStringLiteral("from QXM.QXM$WORK\r\n")));
 
     // A failure: the output pane shows it with the statement; the error log gets it.
     cn_->onPattern(kStoredRe).error(942, QStringLiteral("ORA-00942: table or view does not exist")).once();
-    w->mv_RowErrLog.clear();
+    w->setRowErrLog({});
     w->f_GetPlan(QStringLiteral("CLICK"));
     EXPECT_TRUE(w->outText().startsWith(u("--[GETPLAN] 에러발생 : ORA-00942: table or view does not exist\r\n\r\nselect \r\n")));
     EXPECT_TRUE(w->outText().endsWith(QStringLiteral("  and af_capture_id = 'A1'\r\n")));
-    EXPECT_EQ(w->mv_RowErrLog, QStringLiteral("\r\n\r\n------------ Get Plan Text -----------------\r\n942 : ORA-00942: table or view does not exist"));
+    EXPECT_EQ(w->rowErrLog(), QStringLiteral("\r\n\r\n------------ Get Plan Text -----------------\r\n942 : ORA-00942: table or view does not exist"));
     EXPECT_EQ(pane(w->txtPlanOC1), QStringLiteral("shown"));
 
     // A table name that is no identifier runs nothing.
@@ -375,15 +367,15 @@ TEST_F(DetailTest, StoredPlanWithoutRowErrorAndOutputMode)
                                    {{QStringLiteral("A\r\n"), QStringLiteral("B\r\n"), QStringLiteral("1"), QStringLiteral("1"),
                                      QStringLiteral("REAL"), QStringLiteral("REAL")}})
         .once();
-    w->mv_RowSQLLog.clear();
+    w->setRowSQLLog({});
     w->f_GetPlan(QStringLiteral("OUT_STRING"));
-    EXPECT_EQ(w->mv_OutPlanAsis, QStringLiteral("A\r\n"));
-    EXPECT_EQ(w->mv_OutPlanTobe, QStringLiteral("B\r\n"));
+    EXPECT_EQ(w->outPlanAsis(), QStringLiteral("A\r\n"));
+    EXPECT_EQ(w->outPlanTobe(), QStringLiteral("B\r\n"));
     EXPECT_EQ(pane(w->txtPlanOC1), QStringLiteral("A\r\n"));
-    EXPECT_TRUE(w->mv_RowSQLLog.isEmpty());
+    EXPECT_TRUE(w->rowSQLLog().isEmpty());
     w->f_GetPlan(QStringLiteral("OUT_STRING"));
-    EXPECT_TRUE(w->mv_OutPlanAsis.isEmpty());
-    EXPECT_TRUE(w->mv_OutPlanTobe.isEmpty());
+    EXPECT_TRUE(w->outPlanAsis().isEmpty());
+    EXPECT_TRUE(w->outPlanTobe().isEmpty());
 }
 
 TEST_F(DetailTest, OriginalPlansThroughTheCheckBoxAndTheViewOptions)
@@ -405,17 +397,17 @@ TEST_F(DetailTest, OriginalPlansThroughTheCheckBoxAndTheViewOptions)
     EXPECT_EQ(paramsOf(0), QStringList{QStringLiteral("B'1")});
     EXPECT_EQ(paramsOf(1), QStringList{QStringLiteral("A1")});
     EXPECT_TRUE(cn_->statements()[0].sql.contains(QStringLiteral("@prjinfo@")) == false);
-    EXPECT_EQ(w->mv_PlanAsis, QStringLiteral("0   0   SELECT STATEMENT  OPTIMIZER_MODE = ALL_ROWS\r\n"
+    EXPECT_EQ(w->planAsis(), QStringLiteral("0   0   SELECT STATEMENT  OPTIMIZER_MODE = ALL_ROWS\r\n"
                                              "1   0     TABLE ACCESS FULL OF 'APP.ORDERS'  (starts=1 cr=10 )\r\n"));
     EXPECT_EQ(w->txtPlanGBO->text(), QStringLiteral("real"));
     // Normalised without options: the statement line goes, owner quotes go, blank runs grow by half,
     // a digit followed by six blanks loses them.
     EXPECT_EQ(pane(w->txtPlanOC1), QStringLiteral("1    0 TABLE ACCESS FULL APP.ORDERS   (starts=1 cr=10 )\r\n"));
     EXPECT_EQ(back(w->txtPlanGBO), 0x030201u);   // kind boxes untouched in this mode
-    EXPECT_TRUE(w->mv_RowSQLLog.contains(QStringLiteral("------------ Get AS-IS Plan -----------------\r\n")));
-    EXPECT_TRUE(w->mv_RowSQLLog.contains(QStringLiteral("      and c.capture_id = 'B''1'\r\n")));
-    EXPECT_TRUE(w->mv_RowSQLLog.contains(QStringLiteral("------------ Get TO-BE Plan -----------------\r\n")));
-    EXPECT_TRUE(w->mv_RowSQLLog.contains(QStringLiteral("      and c.capture_id = 'A1'\r\n")));
+    EXPECT_TRUE(w->rowSQLLog().contains(QStringLiteral("------------ Get AS-IS Plan -----------------\r\n")));
+    EXPECT_TRUE(w->rowSQLLog().contains(QStringLiteral("      and c.capture_id = 'B''1'\r\n")));
+    EXPECT_TRUE(w->rowSQLLog().contains(QStringLiteral("------------ Get TO-BE Plan -----------------\r\n")));
+    EXPECT_TRUE(w->rowSQLLog().contains(QStringLiteral("      and c.capture_id = 'A1'\r\n")));
 
     // An option re-applies the view to both panes at once, nothing fetched again.
     cn_->clearStatements();
@@ -430,14 +422,14 @@ TEST_F(DetailTest, OriginalPlansThroughTheCheckBoxAndTheViewOptions)
 
     // The report variant: the TO-BE text, every line ended; nothing shown or logged.
     cn_->onPattern(kOriginalRe).rows(planColumns(), planRows(QStringLiteral("NEW"))).once();
-    const QString log = w->mv_RowSQLLog;
+    const QString log = w->rowSQLLog();
     const QString shown = pane(w->txtPlanNC1);
     EXPECT_EQ(w->f_GetPlanRpt(QStringLiteral("TOBE")),
               QStringLiteral("0   0   SELECT STATEMENT  OPTIMIZER_MODE = ALL_ROWS\r\n"
                              "1   0     TABLE ACCESS FULL OF 'NEW.ORDERS'  (starts=1 cr=10 )\r\n"));
     EXPECT_EQ(paramsOf(0), QStringList{QStringLiteral("A1")});
     EXPECT_EQ(w->f_GetPlanRpt(QStringLiteral("asis")), QString());
-    EXPECT_EQ(w->mv_RowSQLLog, log);
+    EXPECT_EQ(w->rowSQLLog(), log);
     EXPECT_EQ(pane(w->txtPlanNC1), shown);
 
     // A failed original plan gives an empty side without a message.
@@ -453,8 +445,8 @@ TEST_F(DetailTest, OriginalPlansThroughTheCheckBoxAndTheViewOptions)
     g_.cn().rep = cn_;
     cn_->onPattern(kOriginalRe).rows(planColumns(), planRows(QStringLiteral("APP")));
     w->f_GetPlan(QStringLiteral("OUT_STRING"));
-    EXPECT_TRUE(w->mv_OutPlanAsis.endsWith(QStringLiteral("OF 'APP.ORDERS'  (starts=1 cr=10 )\r\n")));
-    EXPECT_EQ(w->mv_OutPlanTobe, w->mv_OutPlanAsis);
+    EXPECT_TRUE(w->outPlanAsis().endsWith(QStringLiteral("OF 'APP.ORDERS'  (starts=1 cr=10 )\r\n")));
+    EXPECT_EQ(w->outPlanTobe(), w->outPlanAsis());
     EXPECT_EQ(pane(w->txtPlanOC1), QString());
 
     // Back to stored plans: the options are disabled again.
@@ -485,7 +477,7 @@ TEST_F(DetailTest, PlanPaneClickKeepsTheKeywordColours)
 {
     app::gv().gv_KeywordColor = true;
     frmCompare* w = open();
-    w->mv_PlanAsis = QStringLiteral("0 SELECT STATEMENT\r\n1  TABLE ACCESS FULL EMP\r\n");
+    w->setPlanAsis(QStringLiteral("0 SELECT STATEMENT\r\n1  TABLE ACCESS FULL EMP\r\n"));
     w->s_PlanApplyFilter(QStringLiteral("ASIS"));
     clickPane(w->txtPlanOC1);
     EXPECT_EQ(w->outText(), pane(w->txtPlanOC1));
@@ -599,8 +591,8 @@ TEST_F(DetailTest, AdvancedCompareRefusesToStartOnStaleFilesAndTakesTheConfigure
 TEST_F(DetailTest, RowScriptBoxBeforeAnyList)
 {
     frmCompare* w = open();
-    w->mv_ListSQL.clear();
-    w->mv_RowSQLLog.clear();
+    w->setListSQL({});
+    w->setRowSQLLog({});
     click(w->chkGetRowSQL);
     EXPECT_EQ(w->outText(), QStringLiteral("------------ Get SQL-Lists -----------------\r\n\r\n;\r\n\r\n"));
 }
@@ -703,9 +695,9 @@ TEST_F(DetailTest, TemplateButtonWritesTheDefaultOnceAndOpensTheEditor)
     app::regSet(QStringLiteral("Option"), QStringLiteral("TEXT_EDITOR"), editor);
     const QString file = g_.path(QStringLiteral("Config/4.Tuning/SQLText.Template.SQL"));
     QFile::remove(file);
-    w->mv_TplReload = false;
+    w->setTplReload(false);
     click(w->cmdEditTemplate);
-    EXPECT_TRUE(w->mv_TplReload);
+    EXPECT_TRUE(w->tplReload());
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_FALSE(readAll(file).isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return readAll(g_.path(QStringLiteral("editor/diff-args.txt"))).endsWith(QLatin1Char('\n')); }, 5000));
@@ -772,8 +764,8 @@ TEST_F(DetailTest, RowClickFillsTheDetailPanes)
     // The row script of the clicked row closes the click.
     EXPECT_TRUE(w->outText().contains(QStringLiteral("RowNo : 2\r\n")));
     EXPECT_TRUE(w->outText().contains(QStringLiteral("      [  AS-IS  ] ElapTm(ms) : 2.5  ")));
-    EXPECT_TRUE(w->mv_RowSQLLog.contains(QStringLiteral("    AND CAPTURE_ID = 'B2'\r\n")));
-    EXPECT_TRUE(w->mv_RowSQLLog.contains(QStringLiteral("  and af_capture_id = 'A2'\r\n")));
+    EXPECT_TRUE(w->rowSQLLog().contains(QStringLiteral("    AND CAPTURE_ID = 'B2'\r\n")));
+    EXPECT_TRUE(w->rowSQLLog().contains(QStringLiteral("  and af_capture_id = 'A2'\r\n")));
     bool bindParam = false;
     for (const test::Sent& s : cn_->statements())
         if (s.sql.contains(QLatin1String("QXM$SQL_BIND"))) bindParam = s.params.size() == 2 && s.params[0].value.toString() == QLatin1String("B2");

@@ -11,6 +11,7 @@
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
 #include "CompareTestEnv.h"
+#include "CompareWindowFixture.h"
 #include "TestEnv.h"
 #include "repository/frmMenu1.h"
 #include "sqltext/ColorDocument.h"
@@ -55,36 +56,32 @@ QStringList filesIn(const QString& dir)
     return QDir(dir).entryList(QDir::Files, QDir::Name);
 }
 
-class ProfTest : public ::testing::Test {
+class ProfTest : public test::CompareWindowFixture<> {
 protected:
+    ProfTest() : CompareWindowFixture(QStringLiteral("QXMREP")) {}
     void SetUp() override
     {
-        test::compareGlobals(g_, QStringLiteral("QXMREP"));
+        CompareWindowFixture::SetUp();
         g_.g().gv_LogDir = g_.path(QStringLiteral("Log"));
         g_.g().gv_ComputerName = QStringLiteral("PC1");
-        g_.cn().rep = cn_;
         cn_->onPattern(QStringLiteral("^SELECT DISTINCT PRJ_NM")).rows({QStringLiteral("PRJ_NM")}, {});
-        savedHooks_ = app::hooks();
-        prevParser_ = sqltext::setParser(&lexer_);
-        app::hooks().openLogin = [this](const QString& role, QWidget*) { logins << role; };
+        useLexer();
         prevOpener_ = app::setPathOpener([this](const QString& p) { opened << p; return true; });
         prevClock_ = compare::setMakerClock([this] { return now_; });
-        test::writeAddConTemplates(g_);
-        w = frmCompare::instance();
+        w = load();
         w->chkUsePrj->setChecked(false);   // the selection names recorded last are the folders
-        w->mv_PrjNmR = QStringLiteral("P1");
-        w->mv_TaskNmT = QStringLiteral("T1");
-        w->mv_ExecNmT = QStringLiteral("E1");
+        w->setPrjNmR(QStringLiteral("P1"));
+        w->setTaskNmT(QStringLiteral("T1"));
+        w->setExecNmT(QStringLiteral("E1"));
         w->makerReader = [this](bool plans) { return texts(plans); };
     }
     void TearDown() override
     {
-        if (frmCompare::exists()) delete frmCompare::instance();
+        closeWindow();
         if (auto* l = frmLOG::existing()) l->setLogText(QString());
         compare::setMakerClock(prevClock_);
         app::setPathOpener(prevOpener_);
-        app::hooks() = savedHooks_;
-        sqltext::setParser(prevParser_);
+        restore();
     }
 
     // The texts of the row in the record; rows listed in noOutline have no outline.
@@ -134,17 +131,11 @@ protected:
     QString profDir() const { return g_.path(QStringLiteral("Log/P1/T1/E1/SQL_PROFILES")); }
     QString ptdDir() const { return g_.path(QStringLiteral("Log/P1/T1/E1")); }
 
-    test::ScopedGlobals g_;
-    std::shared_ptr<test::ScriptedConnection> cn_ = std::make_shared<test::ScriptedConnection>();
-    test::MessageTrap trap_;
-    app::Hooks savedHooks_;
-    sqltext::SqlLexer lexer_;
-    sqltext::SqlParser* prevParser_ = nullptr;
     app::PathOpener prevOpener_;
     std::function<QDateTime()> prevClock_;
     QDateTime now_{QDate(2025, 1, 14), QTime(10, 40, 0)};
     frmCompare* w = nullptr;
-    QStringList logins, opened;
+    QStringList opened;
     QSet<QString> noOutline;
     int reads = 0;
 };
@@ -169,7 +160,7 @@ TEST_F(ProfTest, PatchSwitchDrivesKindRunTypeAndCaption)
         w->mnuUseSQLPatch->trigger();   // as the user's menu click
         EXPECT_EQ(w->mnuUseSQLPatch->isChecked(), s.patch);
         EXPECT_EQ(app::gv().gv_UseSQLPatch, s.patch);
-        EXPECT_EQ(w->mv_ProfRunType, QLatin1String(s.runType));
+        EXPECT_EQ(w->profRunType(), QLatin1String(s.runType));
         EXPECT_EQ(w->cmdMakeProf->text(), QLatin1String(s.caption));
         EXPECT_EQ(w->cmdMakeProf->toolTip(), QStringLiteral("Make ASIS SQL Profile File to apply outline hint"));
         EXPECT_TRUE(texts(false).prof.contains(QLatin1String(s.call))) << s.call;
@@ -237,7 +228,7 @@ TEST_F(ProfTest, RestoredPatchMarkIsThePatchState)
     w = frmCompare::instance();
     EXPECT_TRUE(w->mnuUseSQLPatch->isChecked());
     EXPECT_TRUE(app::gv().gv_UseSQLPatch);
-    EXPECT_EQ(w->mv_ProfRunType, QStringLiteral("PLSQL_PATCH_QXM"));
+    EXPECT_EQ(w->profRunType(), QStringLiteral("PLSQL_PATCH_QXM"));
     EXPECT_EQ(w->cmdMakeProf->text(), QStringLiteral("Make Patch"));
 }
 
@@ -434,8 +425,8 @@ protected:
         ProfTest::SetUp();
         w->makerReader = nullptr;   // the row reads of the window itself
         w->txtMkTab->setText(QStringLiteral("QXM$WORK"));
-        w->mv_TabOwner = QStringLiteral("QXMREP");
-        w->mv_TabNm = QStringLiteral("QXM$WORK");
+        w->setTabOwner(QStringLiteral("QXMREP"));
+        w->setTabNm(QStringLiteral("QXM$WORK"));
         // Row 1 has an outline, row 2 none
         cn_->onPattern(kSqlRe).once().rows({QStringLiteral("SQL_FULLTEXT"), QStringLiteral("SQL_ID"), QStringLiteral("A"), QStringLiteral("B")},
                                            {{QStringLiteral("SELECT 'A' FROM DUAL"), QStringLiteral("s1"), QString(), QString()}});

@@ -17,6 +17,7 @@
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
 #include "CompareTestEnv.h"
+#include "CompareWindowFixture.h"
 #include "TestEnv.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -92,31 +93,28 @@ QStringList listRow(int i, const Row& over)
     return r;
 }
 
-class ReportTest : public ::testing::Test {
+class ReportTest : public test::CompareWindowFixture<> {
 protected:
+    ReportTest() : CompareWindowFixture(QStringLiteral("SCOTT")) {}
     void SetUp() override
     {
-        test::compareGlobals(g_, QStringLiteral("SCOTT"));
+        CompareWindowFixture::SetUp();
         g_.g().gv_BaseDir0 = g_.dir();
-        g_.cn().rep = cn_;
         g_.cn().lastLogin = cn_;
-        saved_ = app::hooks();
-        app::hooks().openLogin = [this](const QString& role, QWidget*) { logins << role; };
         prevOpener_ = app::setPathOpener([this](const QString& p) {
             opened << p;
             return true;
         });
-        cn_->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
-        test::writeAddConTemplates(g_);
+        answerTablesExist();
         templates("SQL@sql_id@\r\n", "HTML@sql_id@\r\n");
     }
     void TearDown() override
     {
-        if (frmCompare::exists()) delete frmCompare::instance();
+        closeWindow();
         if (frmFnFmt::isLoaded()) delete frmFnFmt::instance();
         if (frmLOG* log = frmLOG::existing()) log->close();
         app::setPathOpener(prevOpener_);
-        app::hooks() = saved_;
+        restore();
     }
     void templates(const QByteArray& sql, const QByteArray& html)
     {
@@ -126,10 +124,7 @@ protected:
     }
     frmCompare* load()
     {
-        frmCompare* w = frmCompare::instance();
-        w->chkUsePrj->setChecked(false);
-        w->chkUsePrj_Click();
-        w->chkSO->setChecked(false);
+        frmCompare* w = loadWithoutProject();
         compare::installCompare();
         // The popup as the row's right click leaves it for a row still being tuned
         for (QAction* a : frmMenu1::instance()->mnufgSQL->actions()) a->setEnabled(true);
@@ -177,12 +172,8 @@ protected:
         if (once) rule.once();
     }
 
-    test::ScopedGlobals g_;
-    std::shared_ptr<test::ScriptedConnection> cn_ = std::make_shared<test::ScriptedConnection>();
-    test::MessageTrap trap_;
-    app::Hooks saved_;
     app::PathOpener prevOpener_;
-    QStringList logins, opened;
+    QStringList opened;
 };
 
 const QString kCompleted = QStringLiteral("Completed (tuned)");
@@ -240,7 +231,7 @@ TEST_F(ReportTest, BatchOfTheCompleteRows)
     EXPECT_EQ(opened, QStringList{QDir::toNativeSeparators(reportDir() + QStringLiteral("/PRJ_A"))});
     EXPECT_EQ(w->fgSQLGrid->row(), 7);
     EXPECT_EQ(g_.g().gv_CmpRow.BF_SQL_ID, QStringLiteral("bf_sql_id7"));
-    EXPECT_EQ(w->mv_RptCnt, 3);
+    EXPECT_EQ(w->rptCnt(), 3);
     EXPECT_FALSE(g_.g().gv_RptRun);
     EXPECT_FALSE(w->pbDebug->isVisible());
     EXPECT_FALSE(app::isBusy());
@@ -337,8 +328,8 @@ TEST_F(ReportTest, BatchTellsOneFailureAndKeepsGoing)
                            QStringLiteral("SQL"));
     EXPECT_EQ(trap_.texts.mid(1), (QStringList{u("5.Not a directory (파일이름 클립보드로 복사)"), end}));
     EXPECT_EQ(w->outText(), u("5.Not a directory\r\n파일명 : ") + path);
-    EXPECT_EQ(w->mv_RptErrCnt, 1);
-    EXPECT_EQ(w->mv_RptCnt, 3);
+    EXPECT_EQ(w->rptErrCnt(), 1);
+    EXPECT_EQ(w->rptCnt(), 3);
     EXPECT_EQ(opened, QStringList{QDir::toNativeSeparators(reportDir())});
     EXPECT_FALSE(g_.g().gv_RptRun);
 

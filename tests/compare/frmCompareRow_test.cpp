@@ -14,6 +14,7 @@
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
 #include "CompareTestEnv.h"
+#include "CompareWindowFixture.h"
 #include "TestEnv.h"
 #include "repository/frmMenu1.h"
 #include "sqltext/frmLOG.h"
@@ -43,28 +44,24 @@ const QString CRLF = QStringLiteral("\r\n");
 
 QString plain(const QTextEdit* t) { return t->toPlainText().replace(QStringLiteral("\n"), CRLF); }
 
-class RowTest : public ::testing::Test {
+class RowTest : public test::CompareWindowFixture<> {
 protected:
+    RowTest() : CompareWindowFixture(QStringLiteral("QXM")) {}
     void SetUp() override
     {
-        test::compareGlobals(g_, QStringLiteral("QXM"));
-        g_.cn().rep = cn_;
-        saved_ = app::hooks();
-        app::hooks().openLogin = [this](const QString& role, QWidget*) { logins << role; };
-        cn_->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
-        test::writeAddConTemplates(g_);
+        CompareWindowFixture::SetUp();
+        answerTablesExist();
     }
     void TearDown() override
     {
         if (frmLOG::existing()) delete frmLOG::existing();
-        if (frmCompare::exists()) delete frmCompare::instance();
-        app::hooks() = saved_;
+        CompareWindowFixture::TearDown();
     }
     frmCompare* load()
     {
         frmCompare* w = frmCompare::instance();
-        w->mv_TabOwner = QStringLiteral("TUNER");
-        w->mv_TabNm = QStringLiteral("QXM$WORK");
+        w->setTabOwner(QStringLiteral("TUNER"));
+        w->setTabNm(QStringLiteral("QXM$WORK"));
         return w;
     }
     void row(const QString& base, const QString& len)
@@ -81,12 +78,6 @@ protected:
             if (s.sql.contains(QLatin1String("INDEX_RS_ASC")) || s.sql.contains(QLatin1String("QXM$SQL_RUN"))) l << s;
         return l;
     }
-
-    test::ScopedGlobals g_;
-    std::shared_ptr<test::ScriptedConnection> cn_ = std::make_shared<test::ScriptedConnection>();
-    test::MessageTrap trap_;
-    app::Hooks saved_;
-    QStringList logins;
 };
 
 compare::LookupNames names()
@@ -120,9 +111,9 @@ TEST_F(RowTest, ClickReadsTheTableByLengthAndLogsTheStatement)
         ASSERT_EQ(sent[0].params.size(), 1);
         EXPECT_EQ(sent[0].params[0].value.toString(), QStringLiteral("b'1"));
         EXPECT_EQ(plain(w->txtSQLR1), QStringLiteral("select a\r\nfrom t where x = 'q'"));
-        EXPECT_EQ(w->mv_RowSQLLog, CRLF + QStringLiteral("------------ Get SQLText -----------------") + CRLF + sent[0].sql
+        EXPECT_EQ(w->rowSQLLog(), CRLF + QStringLiteral("------------ Get SQLText -----------------") + CRLF + sent[0].sql
                                        + QStringLiteral("  -- Bind Value : 'b''1'\r\n;"));
-        EXPECT_TRUE(w->mv_RowSQLLog.contains(QStringLiteral(":SQLID")));
+        EXPECT_TRUE(w->rowSQLLog().contains(QStringLiteral(":SQLID")));
     }
 }
 
@@ -134,8 +125,8 @@ TEST_F(RowTest, ClickFailureIsReportedAndLogged)
     cn_->onPattern(kFull).error(942, QStringLiteral("ORA-00942: table or view does not exist"));
     w->f_GetSQL(QStringLiteral("CLICK"));
     EXPECT_EQ(w->sbDebugPanel2->text(), QStringLiteral("Get SQLTEXT : 942 : ORA-00942: table or view does not exist"));
-    EXPECT_EQ(w->mv_RowErrLog, QStringLiteral("\r\n------------ Get SQLText -----------------\r\n942 : ORA-00942: table or view does not exist"));
-    EXPECT_TRUE(w->mv_RowSQLLog.endsWith(QStringLiteral("  -- Bind Value : 'b1'\r\n;")));
+    EXPECT_EQ(w->rowErrLog(), QStringLiteral("\r\n------------ Get SQLText -----------------\r\n942 : ORA-00942: table or view does not exist"));
+    EXPECT_TRUE(w->rowSQLLog().endsWith(QStringLiteral("  -- Bind Value : 'b1'\r\n;")));
     EXPECT_TRUE(w->txtSQLR1->toPlainText().isEmpty());
     EXPECT_FALSE(g_.g().gv_PopupTobeRun);   // a failure makes no fallback
     EXPECT_EQ(lookups().size(), 1);
@@ -162,7 +153,7 @@ TEST_F(RowTest, FallbackOncePerLookup)
         EXPECT_EQ(plain(w->txtSQLR1), text);
         EXPECT_TRUE(g_.g().gv_PopupTobeRun);
         // The log names the statement last run
-        EXPECT_TRUE(w->mv_RowSQLLog.contains(QStringLiteral("(SELECT BF_SQL_ID FROM QXM.QXM$SQL_RUN")));
+        EXPECT_TRUE(w->rowSQLLog().contains(QStringLiteral("(SELECT BF_SQL_ID FROM QXM.QXM$SQL_RUN")));
     }
     // Neither finds a row: two statements, nothing more, the pane stays empty
     cn_->onPattern(kFull).rows(kCols, {}).once();
@@ -181,19 +172,19 @@ TEST_F(RowTest, OutStringKeepsTheTextApart)
     w->txtSQLR1->setPlainText(QStringLiteral("pane"));
     cn_->onPattern(kFull).rows(kCols, {{QStringLiteral("select full from dual"), QStringLiteral("b1"), QString(), QString()}}).once();
     w->f_GetSQL(QStringLiteral("OUT_STRING"));
-    EXPECT_EQ(w->mv_OutSQL, QStringLiteral("select full from dual"));
+    EXPECT_EQ(w->outSQL(), QStringLiteral("select full from dual"));
     EXPECT_EQ(w->txtSQLR1->toPlainText(), QStringLiteral("pane"));
-    EXPECT_TRUE(w->mv_RowSQLLog.isEmpty());
+    EXPECT_TRUE(w->rowSQLLog().isEmpty());
     // A null text stays null; a failure or a missing row empties the output of the last lookup
     cn_->onPattern(kFull).rows(kCols, {{test::ScriptedConnection::nullText(), QStringLiteral("b1"), QString(), QString()}}).once();
     w->f_GetSQL(QStringLiteral("OUT_STRING"));
-    EXPECT_TRUE(w->mv_OutSQL.isNull());
-    w->mv_OutSQL = QStringLiteral("old");
+    EXPECT_TRUE(w->outSQL().isNull());
+    w->setOutSQL(QStringLiteral("old"));
     cn_->onPattern(kFull).error(1013, QStringLiteral("ORA-01013: user requested cancel of current operation")).once();
     w->f_GetSQL(QStringLiteral("OUT_STRING"));
-    EXPECT_TRUE(w->mv_OutSQL.isEmpty());
+    EXPECT_TRUE(w->outSQL().isEmpty());
     EXPECT_TRUE(w->sbDebugPanel2->text().isEmpty());
-    EXPECT_TRUE(w->mv_RowErrLog.isEmpty());
+    EXPECT_TRUE(w->rowErrLog().isEmpty());
 }
 
 TEST_F(RowTest, PopupKeysSectionsAndLog)
@@ -271,7 +262,7 @@ TEST_F(RowTest, SqlPaneClickWritesTheTestScript)
 
     // An edited template is read again after the reload flag
     test::writeFile(path, "-- user @DbUser@\r\n@sqltext@");
-    w->mv_TplReload = true;
+    w->setTplReload(true);
     QTest::mouseClick(w->txtSQLR1->viewport(), Qt::LeftButton, {}, w->txtSQLR1->viewport()->rect().center());
     EXPECT_EQ(w->outText(), QStringLiteral("-- user APP\r\nselect 1 from dual\r\n;\r\n"));
 
@@ -293,7 +284,7 @@ TEST_F(RowTest, SqlPaneClickWithoutATemplateUsesTheBuiltInText)
     w->txtSQLR1->setPlainText(QStringLiteral("select 1 from dual"));
     QTest::mouseClick(w->txtSQLR1->viewport(), Qt::LeftButton, {}, w->txtSQLR1->viewport()->rect().center());
     EXPECT_EQ(w->outText(), compare::builtinTestScript(QStringLiteral("select 1 from dual"), QStringLiteral("APP")));
-    EXPECT_TRUE(w->mv_SqlTemplate.isEmpty());
+    EXPECT_TRUE(w->sqlTemplate().isEmpty());
 }
 
 TEST_F(RowTest, CtrlShiftFFormatsEitherPane)
@@ -467,9 +458,9 @@ TEST_F(RowClickTest, ClickFillsTheBoxesPanesAndOutput)
         EXPECT_EQ(w->fgSQLGrid->hiliteRow(), k.row);
         EXPECT_EQ(g_.g().gv_CmpRow.BASE_SQL_ID, QStringLiteral("b") + n);
         // "script only" (ticked at start) shows the row query log
-        EXPECT_EQ(w->outText(), w->mv_RowSQLLog);
-        EXPECT_TRUE(w->mv_RowSQLLog.startsWith(QStringLiteral("\r\n------------ Get SQLText -----------------\r\n")));
-        EXPECT_TRUE(w->mv_RowSQLLog.contains(QStringLiteral("  -- Bind Value : 'b") + n + QStringLiteral("'\r\n;")));
+        EXPECT_EQ(w->outText(), w->rowSQLLog());
+        EXPECT_TRUE(w->rowSQLLog().startsWith(QStringLiteral("\r\n------------ Get SQLText -----------------\r\n")));
+        EXPECT_TRUE(w->rowSQLLog().contains(QStringLiteral("  -- Bind Value : 'b") + n + QStringLiteral("'\r\n;")));
         EXPECT_TRUE(w->fgSQL->isEnabled());
         EXPECT_EQ(w->fgSQLGrid->row(), k.row);
     }

@@ -218,7 +218,7 @@ TEST(frmCompareTune, LoadFillsThePanelAndTheGridRow)
     EXPECT_FALSE(x.w->chkSamePlan->isChecked());
     EXPECT_TRUE(x.w->chkTuneChk->isChecked());
     EXPECT_EQ(x.cell(1, QStringLiteral("PLAN_CHECK")), QString());
-    EXPECT_FALSE(x.w->mv_RowLoading);
+    EXPECT_FALSE(x.w->rowLoading());
 }
 
 TEST(frmCompareTune, LoadMatchesTypesAndStatusExactly)
@@ -301,13 +301,13 @@ TEST(frmCompareTune, LoadOfAMissingRowOrAFailingQuery)
     EXPECT_EQ(x.w->outText(), QString());
     // the table does not exist: the error and the query in txtOut, the row error log extended
     x.w->txtMkTab->setText(QStringLiteral("NO_SUCH_TAB"));
-    x.w->mv_RowErrLog.clear();
+    x.w->setRowErrLog({});
     x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
     EXPECT_TRUE(x.w->outText().startsWith(u("--[GET_TUNE_INFO] 에러발생 : "))) << x.w->outText().toStdString();
     EXPECT_TRUE(x.w->outText().contains(QStringLiteral("\r\n\r\nselect \r\n"))) << x.w->outText().toStdString();
     EXPECT_TRUE(x.w->outText().contains(QStringLiteral("from MAIN.NO_SUCH_TAB\r\n")));
-    EXPECT_TRUE(x.w->mv_RowErrLog.startsWith(QStringLiteral("\r\n\r\n------------ Get Tune Info. -----------------\r\n")))
-        << x.w->mv_RowErrLog.toStdString();
+    EXPECT_TRUE(x.w->rowErrLog().startsWith(QStringLiteral("\r\n\r\n------------ Get Tune Info. -----------------\r\n")))
+        << x.w->rowErrLog().toStdString();
     EXPECT_EQ(x.w->txtTunerNm->text(), QStringLiteral("kept"));
     // a name that is no identifier is never put into the statement
     x.w->txtMkTab->setText(QStringLiteral("QXM$WORK; DROP TABLE X"));

@@ -10,6 +10,7 @@
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
 #include "CompareTestEnv.h"
+#include "CompareWindowFixture.h"
 #include "TestEnv.h"
 #include "sqltext/SqlLexer.h"
 #include "sqltext/TextServices.h"
@@ -39,26 +40,22 @@ using test::u;
 const QString kProjects = QStringLiteral("^SELECT DISTINCT PRJ_NM FROM SCOTT\\.QXM\\$PRJ_INFO");
 const QString kTasks = QStringLiteral("SELECT DISTINCT TASK_NM, TASK_GB FROM SCOTT.QXM$PRJ_INFO T WHERE PRJ_NM = ? AND TASK_GB = ? ");
 
-class CompareTest : public ::testing::Test {
+class CompareTest : public test::CompareWindowFixture<> {
 protected:
+    CompareTest() : CompareWindowFixture(QStringLiteral("SCOTT")) {}
     void SetUp() override
     {
-        test::compareGlobals(g_, QStringLiteral("SCOTT"));
+        CompareWindowFixture::SetUp();
         g_.g().gv_RepTBS.clear();
         g_.g().gv_ScreenNote = QStringLiteral("NOTE");
-        g_.cn().rep = cn_;
-        savedHooks_ = app::hooks();
-        prevParser_ = sqltext::setParser(&lexer_);
-        app::hooks().openLogin = [this](const QString& role, QWidget* caller) { logins << role; callers << caller; };
+        useLexer();
         prevScreen_ = frmCompare::setScreenHeight([this] { return screen_; });
-        test::writeAddConTemplates(g_);
     }
     void TearDown() override
     {
-        if (frmCompare::exists()) delete frmCompare::instance();
+        closeWindow();
         frmCompare::setScreenHeight(prevScreen_);
-        app::hooks() = savedHooks_;
-        sqltext::setParser(prevParser_);
+        restore();
     }
     void projects(const QStringList& names)
     {
@@ -66,19 +63,10 @@ protected:
         for (const QString& n : names) rows << QStringList{n};
         cn_->onPattern(kProjects).rows({QStringLiteral("PRJ_NM")}, rows);
     }
-    frmCompare* load() { return frmCompare::instance(); }
     QStringList sentSql() const { return cn_->sqlTexts(); }
 
-    test::ScopedGlobals g_;
-    std::shared_ptr<test::ScriptedConnection> cn_ = std::make_shared<test::ScriptedConnection>();
-    test::MessageTrap trap_;
-    app::Hooks savedHooks_;
     std::function<int()> prevScreen_;
     int screen_ = 16200;
-    sqltext::SqlLexer lexer_;
-    sqltext::SqlParser* prevParser_ = nullptr;
-    QStringList logins;
-    QList<QWidget*> callers;
 };
 
 // Every visible, enabled control takes the mouse at its centre, and every caption fits.
@@ -121,7 +109,7 @@ TEST_F(CompareTest, LoadFillsListsAndStartsInTheDesignedLayout)
     EXPECT_TRUE(w->optMkData[1]->isChecked());
     EXPECT_EQ(w->cmdDo->text(), u("데이터 조회"));
     EXPECT_EQ(w->txtCnA1->text(), QStringLiteral("not connected to DB.."));
-    EXPECT_EQ(w->mv_ProfRunType, QStringLiteral("PLSQL_PROFILE_QXM"));
+    EXPECT_EQ(w->profRunType(), QStringLiteral("PLSQL_PROFILE_QXM"));
     // Simple mode after a load without saved state
     EXPECT_FALSE(w->mnuUseSimple->isChecked());
     EXPECT_TRUE(w->chkNoFt->isChecked());
@@ -214,7 +202,7 @@ TEST_F(CompareTest, TaskChoiceListsExecutionsAndCountReportsThem)
     const QString report = frmLOG::existing()->logText();
     EXPECT_TRUE(report.contains(u("** ROW COUNT : 1,234,567 건 "))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral(" * EXECUTION NAME : E1")));
-    EXPECT_EQ(w->mv_TaskNmR, QStringLiteral("T1"));
+    EXPECT_EQ(w->taskNmR(), QStringLiteral("T1"));
     const test::Sent& count = cn_->statements().last();
     EXPECT_TRUE(count.sql.startsWith(QStringLiteral("SELECT COUNT(*) FROM SCOTT.QXM$SQL T1 \r\nWHERE 1 = 1 \r\n  AND T1.PRJ_NM = ? \r\n")));
     EXPECT_EQ(count.params.value(0).value.toString(), QStringLiteral("PRJ1"));
@@ -270,12 +258,12 @@ TEST_F(CompareTest, ElapsedSecondsAndTheSmallScreenHandOff)
     w->tmCheck->setInterval(500);
     for (int i = 0; i < 120; ++i) w->tmElapTm_Timer();
     EXPECT_EQ(w->sbDebugPanel3->text(), u("12초"));
-    w->mv_ElapTicks = 327679;
+    w->setElapTicks(327679);
     w->tmElapTm_Timer();
     EXPECT_EQ(w->sbDebugPanel3->text(), u("32768초"));
     w->tmCheck->setInterval(0);
     w->tmElapTm_Timer();
-    EXPECT_EQ(w->mv_ElapTicks, 0);
+    EXPECT_EQ(w->elapTicks(), 0);
     EXPECT_EQ(w->sbDebugPanel3->text(), u("32768초"));
 
     // Script only: the text the action writes into the output pane goes to the Log Monitor on a screen up
@@ -567,9 +555,9 @@ TEST_F(CompareTest, SqlPaneClickFallsBackToTheBuiltInTemplate)
 
     ASSERT_TRUE(QFile::remove(path));
     ASSERT_TRUE(QDir().mkpath(path));   // a folder where the file was: it cannot be written again
-    w->mv_TplReload = true;
+    w->setTplReload(true);
     QTest::mouseClick(pane, Qt::LeftButton, {}, pane->rect().center());
-    EXPECT_TRUE(w->mv_SqlTemplate.isEmpty());
+    EXPECT_TRUE(w->sqlTemplate().isEmpty());
     EXPECT_EQ(w->outText(), QStringLiteral("-- ALTER SESSION SET CURRENT_SCHEMA = SCOTT\r\n"
                                            "\r\n"
                                            "select 1 from dual\r\n/\r\n"

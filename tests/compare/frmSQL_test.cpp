@@ -13,6 +13,7 @@
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
 #include "CompareTestEnv.h"
+#include "CompareWindowFixture.h"
 #include "TestEnv.h"
 
 #include <QAction>
@@ -79,15 +80,13 @@ QStringList pick(QTextEdit* box, const char* itemName)
 }
 
 // A compare window whose list holds two rows: capture ids and TEMP1 in columns 1 to 4.
-class EditorTest : public ::testing::Test {
+class EditorTest : public test::CompareWindowFixture<> {
 protected:
+    EditorTest() : CompareWindowFixture(QStringLiteral("SCOTT"), Templates::None) {}
     void SetUp() override
     {
-        test::compareGlobals(g_, QStringLiteral("SCOTT"));
-        g_.cn().rep = cn_;
-        saved_ = app::hooks();
-        app::hooks().openLogin = [](const QString&, QWidget*) {};
-        prevParser_ = sqltext::setParser(&lexer_);
+        CompareWindowFixture::SetUp();
+        useLexer();
         prevServices_ = repo::setServices(&services_);
         compare::installEditor();
         w_ = frmCompare::instance();
@@ -110,10 +109,9 @@ protected:
     void TearDown() override
     {
         if (frmSQL::loaded()) delete frmSQL::loaded();
-        if (frmCompare::exists()) delete frmCompare::instance();
+        closeWindow();
         repo::setServices(prevServices_);
-        sqltext::setParser(prevParser_);
-        app::hooks() = saved_;
+        restore();
     }
     // The popup's view item on the tuned-SQL box, as the shared popup sends it
     frmSQL* openTuned()
@@ -135,12 +133,6 @@ protected:
     }
     QString temp1(int row) const { return w_->fgSQLGrid->textMatrix(row, 4); }
 
-    test::ScopedGlobals g_;
-    test::MessageTrap trap_;
-    std::shared_ptr<test::ScriptedConnection> cn_ = std::make_shared<test::ScriptedConnection>();
-    app::Hooks saved_;
-    sqltext::SqlLexer lexer_;
-    sqltext::SqlParser* prevParser_ = nullptr;
     repo::Services services_;
     repo::Services* prevServices_ = nullptr;
     frmCompare* w_ = nullptr;
