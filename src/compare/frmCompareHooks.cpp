@@ -1,6 +1,6 @@
-// The compare window's upward calls: the compare group of the program's hooks, and the entries the
-// lower libraries reach compare by (the editor, the grid popup items, the reconnect and the repository
-// login).
+// Compare's upward calls, registered in one place (installCompare): the entries the lower libraries
+// reach compare by (the editor, the grid popup items, the reconnect and the repository login) and the
+// compare group of the program's hooks that reaches the window.
 #include "compare/frmCompare.h"
 
 #include "compare/frmSQL.h"
@@ -15,31 +15,34 @@
 #include <QStatusBar>
 #include <QTextEdit>
 
-void frmCompare::installHooks()
-{
-    auto& c = app::hooks().compare;
-    c.s_MousePoint = [this](int p) { s_MousePoint(p); };
-    c.setOutText = [this](const QString& t) { setOutText(t); };
-    c.appendOutText = [this](const QString& t) { setOutText(outText() + t); };
-    c.outText = [this] { return outText(); };
-    c.colorOut = [this] { mdSQL::s_SQLKeyColor(txtOut, 0, 0, false); };
-    c.ownerWindow = [this] { return static_cast<QWidget*>(this); };
-    c.setBusy = [this](bool on) {
-        for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(fgSQL), static_cast<QWidget*>(txtOut)}) {
-            if (on) w->setCursor(Qt::WaitCursor);
-            else w->unsetCursor();
-        }
-    };
-    c.refresh = [this] { repaint(); };
-    c.sqlR1Html = [this] { return sqltext::coloredHtml(txtSQLR1->document()); };
-    c.setDebugText = [this](const QString& t) { sbDebugPanel2->setText(t); };
-    c.focusOut = [this] { txtOut->setFocus(); };
-    c.popupSql = [this](QString& side) { return f_GetSQL(QStringLiteral("POPUP"), side); };
-}
-
 namespace compare {
 
-void installCompare()
+namespace {
+// The compare group of app::hooks() that reaches the window: its pointer, output pane, busy look and row SQL
+void installWindowHooks(frmCompare* w)
+{
+    auto& c = app::hooks().compare;
+    c.s_MousePoint = [w](int p) { w->s_MousePoint(p); };
+    c.setOutText = [w](const QString& t) { w->setOutText(t); };
+    c.appendOutText = [w](const QString& t) { w->setOutText(w->outText() + t); };
+    c.outText = [w] { return w->outText(); };
+    c.colorOut = [w] { mdSQL::s_SQLKeyColor(w->txtOut, 0, 0, false); };
+    c.ownerWindow = [w] { return static_cast<QWidget*>(w); };
+    c.setBusy = [w](bool on) {
+        for (QWidget* x : {static_cast<QWidget*>(w), static_cast<QWidget*>(w->fgSQL), static_cast<QWidget*>(w->txtOut)}) {
+            if (on) x->setCursor(Qt::WaitCursor);
+            else x->unsetCursor();
+        }
+    };
+    c.refresh = [w] { w->repaint(); };
+    c.sqlR1Html = [w] { return sqltext::coloredHtml(w->txtSQLR1->document()); };
+    c.setDebugText = [w](const QString& t) { w->sbDebugPanel2->setText(t); };
+    c.focusOut = [w] { w->txtOut->setFocus(); };
+    c.popupSql = [w](QString& side) { return w->f_GetSQL(QStringLiteral("POPUP"), side); };
+}
+} // namespace
+
+void installCompare(frmCompare* window)
 {
     installEditor();
     frmCompare::installGridPopup();
@@ -50,6 +53,7 @@ void installCompare()
         else if (role == QLatin1String("AS")) w->cmdCnA1_Click();
         else if (role.startsWith(QLatin1String("TO"))) w->cmdCnT1_Click();
     };
+    if (window) installWindowHooks(window);
 }
 
 } // namespace compare
