@@ -119,7 +119,7 @@ frmCompare::frmCompare()
     wireRow();
     wireDetail();
     wireTune();
-    installHooks();
+    compare::installCompare(this);
     wireEditor();
     resize(px(17595), px(12315));
 }

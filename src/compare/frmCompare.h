@@ -516,7 +516,6 @@ private:
     void setCover(bool on);
     QString addConPath(const QString& file) const;
     static int screenHeight();
-    void installHooks();
 
     // Analysis data, list, flags and filters
     void wireData();
@@ -559,7 +558,9 @@ private:
 };
 
 namespace compare {
-// Fills the compare group of app::hooks() and the text services' repository login; the window itself
-// is created only by a reconnect entry or the Tools menu.
-void installCompare();
+// Registers all of compare's upward calls: the editor and the grid popup items, the text services'
+// repository login and the reconnect entry and, given a window, the compare group of app::hooks() that
+// reaches it (the window registers itself when made). The window itself is created only by a reconnect
+// entry or the Tools menu.
+void installCompare(frmCompare* window = nullptr);
 } // namespace compare

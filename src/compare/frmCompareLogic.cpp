@@ -1,6 +1,7 @@
 // The compare window's rules that need no window: the entry checks of a build or list, the statements
-// of the task, run and count lists and the analysis-table check, the row record's copy to and from the
-// grid, the tuning status texts, row header colours, elapsed-time text and the small-screen test.
+// of the task, run and count lists and the analysis-table check, the statement runner the lists and the
+// table creation share, the row record's copy to and from the grid and a row's cell by column, the
+// tuning status texts, row header colours, elapsed-time text and the small-screen test.
 #include "compare/frmCompareLogic.h"
 
 #include "app/mdProc.h"
@@ -260,6 +261,25 @@ TableCheck checkTable(db::Connection* cn, const TableName& t)
     out.state = TableState::Missing;
     return out;
 }
+
+QString errorText(const db::ConnectionPtr& cn, const QString& fallback)
+{
+    if (!cn) return QStringLiteral("0 - ") + db::missingConnectionText();
+    if (cn->errors().isEmpty()) return QStringLiteral("0 - ") + fallback;
+    return QString::number(cn->errNumber()) + QStringLiteral(" - ") + cn->errDescription();
+}
+
+QString runStmt(const db::ConnectionPtr& cn, const QString& sql, const db::Params& params, db::RecordsetPtr* out)
+{
+    if (!cn) return QStringLiteral("0 - ") + db::missingConnectionText();
+    cn->errors().clear();
+    db::RecordsetPtr rs = cn->execute(sql, params);
+    if (out) *out = rs;
+    if (!cn->errors().isEmpty()) return errorText(cn, {});
+    return {};
+}
+
+QString cellOf(const grid::FlexGrid& g, int row, int col) { return col > 0 ? g.textMatrix(row, col) : QString(); }
 
 void fgVar(app::CmpRow& r, const grid::FlexGrid& g, const QString& mode)
 {

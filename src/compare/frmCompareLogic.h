@@ -112,12 +112,20 @@ struct TableCheck {
 };
 TableCheck checkTable(db::Connection* cn, const TableName& t);
 
+// A failed statement as "number - description" ("0 - " and the fallback when the connection gives none).
+QString errorText(const db::ConnectionPtr& cn, const QString& fallback);
+// Runs a statement; empty when it went through, else "number - description".
+QString runStmt(const db::ConnectionPtr& cn, const QString& sql, const db::Params& params = {},
+                db::RecordsetPtr* out = nullptr);
+
 // --- Compare row record ------------------------------------------------------------------------
 
 // s_fgVar: "CLEAR", "TUNE" (tuning group only) or anything else (full load from the current row).
 void fgVar(app::CmpRow& r, const grid::FlexGrid& g, const QString& mode);
 // s_SetStrVal: "SET" copies the row keys of grid row `row`; "UNSET" is the full load.
 void setStrVal(app::CmpRow& r, const grid::FlexGrid& g, int row, const QString& mode);
+// The cell of a grid row through the record's column of that name (0: the grid has none)
+QString cellOf(const grid::FlexGrid& g, int row, int col);
 
 // --- Mode, busy, elapsed time -------------------------------------------------------------------
 

@@ -1,4 +1,5 @@
-// Row click on the compare grid, the row's SQL text and the SQL and output panes.
+// Row click on the compare grid, the row record's copy to and from the grid, the row's SQL text and
+// the SQL and output panes.
 #include "compare/frmCompare.h"
 #include "compare/ProfileMaker.h"
 
@@ -541,3 +542,9 @@ void frmCompare::mnuViewSQLAll_Click()
 {
     frmSQLPopUp::openFromCompareRow(app::gv().gv_CmpRow.col.AF_SQL_ID != 0);
 }
+
+// ---- row record
+
+void frmCompare::s_fgVar(const QString& mode) { compare::fgVar(app::gv().gv_CmpRow, *fgSQLGrid, mode); }
+
+void frmCompare::s_SetStrVal(int row, const QString& mode) { compare::setStrVal(app::gv().gv_CmpRow, *fgSQLGrid, row, mode); }

@@ -1,6 +1,5 @@
 // Workload selection of the compare window: project, task and run lists and their counts, the
-// connection buttons and the condition texts, the entry checks and the analysis-table guard, the
-// analysis table's creation, the row record, the Action scripts and the window's hooks.
+// connection buttons and the condition texts, the entry checks and the analysis-table guard.
 #include "compare/frmCompare.h"
 
 #include "compare/ActionScripts.h"
@@ -51,35 +50,6 @@ void setBack(QWidget* w, const QColor& c)
 }
 using grid::form::buttonFace;
 
-QString errorText(const db::ConnectionPtr& cn, const QString& fallback)
-{
-    if (!cn) return QStringLiteral("0 - ") + db::missingConnectionText();
-    if (cn->errors().isEmpty()) return QStringLiteral("0 - ") + fallback;
-    return QString::number(cn->errNumber()) + QStringLiteral(" - ") + cn->errDescription();
-}
-
-// Runs a statement; empty when it went through, else "number - description".
-QString runStmt(const db::ConnectionPtr& cn, const QString& sql, const db::Params& params = {},
-                db::RecordsetPtr* out = nullptr)
-{
-    if (!cn) return QStringLiteral("0 - ") + db::missingConnectionText();
-    cn->errors().clear();
-    db::RecordsetPtr rs = cn->execute(sql, params);
-    if (out) *out = rs;
-    if (!cn->errors().isEmpty()) return errorText(cn, {});
-    return {};
-}
-
-// The first line of a statement that is not a comment, for a failure list
-QString headLine(const QString& stmt)
-{
-    for (const QString& l : stmt.split(QStringLiteral("\r\n"))) {
-        const QString t = l.trimmed();
-        if (!t.isEmpty() && !t.startsWith(QLatin1String("--"))) return t.left(120);
-    }
-    return stmt.trimmed().left(120);
-}
-
 // A combo's choice: an edited text that is not one of its entries is no choice.
 int chosenIndex(const QComboBox* cb)
 {
@@ -88,6 +58,8 @@ int chosenIndex(const QComboBox* cb)
     return i;
 }
 } // namespace
+
+using compare::runStmt;
 
 // ---- workload selection
 
@@ -403,190 +375,3 @@ compare::TableCheck frmCompare::chkTab(const QString& table)
 }
 
 bool frmCompare::f_ChkTab(const QString& table) { return chkTab(table).state == compare::TableState::Exists; }
-
-// ---- analysis table
-
-void frmCompare::chkSOTab_Click()
-{
-    QPalette p = chkSOTab->palette();
-    p.setColor(QPalette::WindowText, chkSOTab->isChecked() ? QColor(255, 0, 0) : QColor(Qt::black));
-    chkSOTab->setPalette(p);
-    cmdMkTab->setFocus();
-}
-
-void frmCompare::chkSO_Click()
-{
-    QPalette p = chkSO->palette();
-    p.setColor(QPalette::WindowText, chkSO->isChecked() ? QColor(255, 0, 0) : QColor(Qt::black));
-    chkSO->setPalette(p);
-    cmdDo->setFocus();
-}
-
-void frmCompare::cmdMkTab_Click()
-{
-    const auto& g = app::gv();
-    const QString name = txtMkTab->text().trimmed().toUpper();
-    if (name.isEmpty()) {
-        mdProc::s_Msg(QStringLiteral("생성될 (비교&튜닝대상) 작업테이블명을 입력해야 합니다."));
-        mdProc::s_BlinkCtl(txtMkTab, 100, 0);
-        txtMkTab->setFocus();
-        return;
-    }
-    const compare::TableName t = compare::resolveTableName(name, g.gv_RepOwner);
-    const db::ConnectionPtr cn = db::cns().rep;
-    if (!cn) {
-        cmdCnR1_Click();
-        return;
-    }
-    if (const QString bad = compare::checkTableName(t); !bad.isEmpty()) {
-        mdProc::s_Msg(bad);
-        mdProc::s_BlinkCtl(txtMkTab, 100, 0);
-        txtMkTab->setFocus();
-        return;
-    }
-    const QString full = t.full();
-    const compare::CreationStatements st = compare::creationStatements(t, g.gv_RepOwner, g.gv_RepTBS);
-    setOutText(st.script);
-    mdSQL::s_SQLKeyColor(txtOut, 0, 0, false);
-
-    const bool scriptOnly = chkSOTab->isChecked();
-    auto finish = [this, scriptOnly] {
-        s_MousePoint(0);
-        if (scriptOnly && compare::smallScreen(screenHeight()) && !outText().isEmpty())
-            frmLOG::s_ShowText(app::gv().gv_ScreenNote + CRLF + outText(), frmLOG::Style::ForceColor, this);
-    };
-    if (scriptOnly) {
-        mdProc::s_BlinkCtl2(txtOut, 100, 0);
-        finish();
-        return;
-    }
-
-    const compare::TableCheck tc = compare::checkTable(cn.get(), t);
-    if (tc.state == compare::TableState::Unknown) {
-        mdProc::s_Msg(QStringLiteral("분석테이블 ( ") + full + QStringLiteral(" ) 존재 여부를 확인할 수 없습니다. ") + CRLF + CRLF + tc.error);
-        txtOut->setFocus();
-        finish();
-        return;
-    }
-    const bool exists = tc.state == compare::TableState::Exists;
-    const QString question = exists ? QStringLiteral("기존 분석테이블 ( ") + full + QStringLiteral(" )을 DROP 후 ") + CRLF + QStringLiteral("재생성하시겠습니까?")
-                                    : QStringLiteral("분석테이블 ( ") + full + QStringLiteral(" )을 생성하시겠습니까?");
-    if (mdProc::s_Msg(question, app::MsgButtons::YesNo, app::MsgIcon::Question) != app::MsgAnswer::Yes) {
-        txtOut->setFocus();
-        finish();
-        return;
-    }
-
-    BusyScope busy(this);
-    if (exists) {
-        if (const QString err = runStmt(cn, st.drop); !err.isEmpty()) {
-            busy.ready();
-            mdProc::s_Msg(QStringLiteral("분석테이블 ( ") + full + QStringLiteral(" ) DROP 실패. ") + CRLF + CRLF + err);
-            finish();
-            return;
-        }
-    }
-    QString result;
-    if (const QString err = runStmt(cn, st.create); !err.isEmpty()) {
-        // Nothing follows a failed create: there is no table to index or to comment.
-        result = QStringLiteral("분석테이블 ( ") + full + QStringLiteral(" ) 생성 실패. ") + CRLF + CRLF + err;
-    } else {
-        QStringList failed;
-        for (const QString& ix : st.indexes)
-            if (const QString err = runStmt(cn, ix); !err.isEmpty()) failed << headLine(ix) + QStringLiteral(" : ") + err;
-        for (const QString& piece : compare::commentPieces(st.commentSection))
-            if (const QString err = runStmt(cn, piece); !err.isEmpty()) failed << headLine(piece) + QStringLiteral(" : ") + err;
-        result = QStringLiteral("분석테이블 ( ") + full + QStringLiteral(" ) 생성 완료. ");
-        if (!failed.isEmpty())
-            result += CRLF + CRLF + QStringLiteral("실패한 문장 :") + CRLF + failed.join(CRLF);
-    }
-    cn->errors().clear();
-    busy.ready();
-    mdProc::s_Msg(result);
-    txtOut->setFocus();
-    finish();
-}
-
-// ---- row record
-
-void frmCompare::s_fgVar(const QString& mode) { compare::fgVar(app::gv().gv_CmpRow, *fgSQLGrid, mode); }
-
-void frmCompare::s_SetStrVal(int row, const QString& mode) { compare::setStrVal(app::gv().gv_CmpRow, *fgSQLGrid, row, mode); }
-
-// The click that comes with a double click has loaded the record already.
-
-// ---- Action scripts
-
-void frmCompare::mnuCmpManual_Click()
-{
-    frmLOG::s_ShowText(compare::manualCompareScript(app::gv().gv_RepOwner), frmLOG::Style::KeyColor, this);
-}
-
-void frmCompare::mnuCompPlan_Click()
-{
-    frmLOG::s_ShowText(compare::planCompareScript(app::gv().gv_RepOwner), frmLOG::Style::KeyColor, this);
-}
-
-void frmCompare::mnuCmpTop_Click()
-{
-    const auto& g = app::gv();
-    const QString name = txtMkTab->text().trimmed().toUpper();
-    const compare::TableName t = compare::resolveTableName(name, g.gv_RepOwner);
-    QString bad = name.isEmpty() ? QStringLiteral("생성될 (비교&튜닝대상) 작업테이블명을 입력해야 합니다.") : compare::checkTableName(t);
-    if (!bad.isEmpty()) {
-        mdProc::s_Msg(bad);
-        mdProc::s_BlinkCtl(txtMkTab, 100, 0);
-        txtMkTab->setFocus();
-        return;
-    }
-    compare::TopSqlInput in;
-    in.repOwner = g.gv_RepOwner;
-    in.table = t;
-    in.prjNm = g.gv_CmpRow.PRJ_NM;
-    in.bfTask = g.gv_CmpRow.BF_TASK;
-    in.bfExec = g.gv_CmpRow.BF_EXEC;
-    in.bfDbUser = g.gv_CmpRow.BF_DBUSER;
-    in.planComp = cbPlanComp->currentText();
-    frmLOG::s_ShowText(compare::topSqlScript(in), frmLOG::Style::KeyColor, this);
-}
-
-// ---- the compare group of the hooks
-
-void frmCompare::installHooks()
-{
-    auto& c = app::hooks().compare;
-    c.s_MousePoint = [this](int p) { s_MousePoint(p); };
-    c.setOutText = [this](const QString& t) { setOutText(t); };
-    c.appendOutText = [this](const QString& t) { setOutText(outText() + t); };
-    c.outText = [this] { return outText(); };
-    c.colorOut = [this] { mdSQL::s_SQLKeyColor(txtOut, 0, 0, false); };
-    c.ownerWindow = [this] { return static_cast<QWidget*>(this); };
-    c.setBusy = [this](bool on) {
-        for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(fgSQL), static_cast<QWidget*>(txtOut)}) {
-            if (on) w->setCursor(Qt::WaitCursor);
-            else w->unsetCursor();
-        }
-    };
-    c.refresh = [this] { repaint(); };
-    c.sqlR1Html = [this] { return sqltext::coloredHtml(txtSQLR1->document()); };
-    c.setDebugText = [this](const QString& t) { sbDebugPanel2->setText(t); };
-    c.focusOut = [this] { txtOut->setFocus(); };
-    c.popupSql = [this](QString& side) { return f_GetSQL(QStringLiteral("POPUP"), side); };
-}
-
-namespace compare {
-
-void installCompare()
-{
-    installEditor();
-    frmCompare::installGridPopup();
-    sqltext::services().compareRepLogin = [] { frmCompare::instance()->cmdCnR1_Click(); };
-    app::hooks().compare.reconnect = [](const QString& role) {
-        frmCompare* w = frmCompare::instance();
-        if (role.startsWith(QLatin1Char('R'))) w->cmdCnR1_Click();
-        else if (role == QLatin1String("AS")) w->cmdCnA1_Click();
-        else if (role.startsWith(QLatin1String("TO"))) w->cmdCnT1_Click();
-    };
-}
-
-} // namespace compare
