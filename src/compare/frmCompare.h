@@ -371,7 +371,6 @@ public:
     // "ASIS", "TOBE" or empty for both.
     void f_GetPlan(const QString& mode, const QString& side = {});
     QString f_GetPlanRpt(const QString& side);
-    QString mv_PlanAsis, mv_PlanTobe;           // the row's plan texts as last fetched
     void txtPlanOC1_Click();
     void txtPlanNC1_Click();
     void s_PlanApplyFilter(const QString& side);
@@ -470,6 +469,7 @@ public:
     QString listHexFunction;
 
 private:
+    QString mv_PlanAsis, mv_PlanTobe;           // the row's plan texts as last fetched
     // Window values (tests reach them through the accessors above)
     QString mv_ProfRunType = QStringLiteral("PLSQL_PROFILE_QXM");
     qint64 mv_ElapTicks = 0;

@@ -164,7 +164,7 @@ OriginalPlan originalPlan(const QString& planTemplate, const QString& captureId)
 void showPlans(frmCompare* w, const QString& side, bool kinds)
 {
     const compare::PlanView v =
-        compare::planApplyFilter(side, w->chkOriPlanTxt->isChecked(), planOptions(w), w->mv_PlanAsis, w->mv_PlanTobe, kinds);
+        compare::planApplyFilter(side, w->chkOriPlanTxt->isChecked(), planOptions(w), w->planAsis(), w->planTobe(), kinds);
     if (v.setAsis) setColorPane(w->txtPlanOC1, v.asis);
     if (v.setTobe) setColorPane(w->txtPlanNC1, v.tobe);
     if (v.paintKinds)
