@@ -1025,16 +1025,12 @@ void frmCompare::s_TuneUpd()
         for (QCheckBox* c : {chkPlanCheck, chkTuneChk})
             if (!c->isChecked()) c->setChecked(true);
 
-    s_MousePoint(11);
-    const compare::TuneSaveResult result = compare::runTuneSave(*cn, in, &log);
-    if (!result.ok) {
-        s_MousePoint(0);
-        mdProc::s_Msg(result.message(status));
-        return finish();
+    compare::TuneSaveResult result;
+    {
+        BusyScope busy(this);
+        result = compare::runTuneSave(*cn, in, &log);
+        if (result.ok) showSavedTuning(in, savedRow);
     }
-
-    showSavedTuning(in, savedRow);
-    s_MousePoint(0);
     mdProc::s_Msg(result.message(status));
     finish();
 }
