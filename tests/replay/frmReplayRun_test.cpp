@@ -739,7 +739,9 @@ TEST(ReplayKeep, LoadGeneratorsKeptAtTheExitCheckOutliveTheProgram)
     env.insert(QString::fromLatin1(kKeepRunDir), dir.path());
     program.setProcessEnvironment(env);
     program.setProcessChannelMode(QProcess::ForwardedChannels);
-    program.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ReplayKeep.*"});
+    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(self->test_suite_name()), QLatin1String(self->name()))});
     ASSERT_TRUE(program.waitForFinished(120000)) << "the program never ended";
     ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
     ASSERT_EQ(program.exitCode(), 0) << "the program's part failed (its output is above)";
