@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QPointer>
@@ -12,8 +13,104 @@
 #include <QUrl>
 #include <QWidget>
 
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+#endif
+
 namespace app {
 namespace {
+
+QProcessEnvironment environmentWith(const QStringList& environment)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& kv : environment) {
+        const qsizetype eq = kv.indexOf(u'=');
+        if (eq > 0) env.insert(kv.left(eq), kv.mid(eq + 1));
+    }
+    return env;
+}
+
+#ifdef Q_OS_UNIX
+// A started program runs in a session of its own and is never ended by this program's end: processes
+// the user keeps open outlive it. It stays our child, so how it ended can be read, and until it is
+// reaped its id names no other process.
+struct Child {
+    pid_t pid = 0;
+    LaunchState state{LaunchState::Running, 0};
+};
+QHash<QString, Child>& children()
+{
+    static QHash<QString, Child> h;
+    return h;
+}
+// Started without a title, or replaced by a new start under theirs: reaped once they end.
+QList<pid_t>& untracked()
+{
+    static QList<pid_t> l;
+    return l;
+}
+
+// True once the child has ended; its state then says how.
+bool reap(Child& c)
+{
+    if (c.state.kind != LaunchState::Running) return true;
+    int status = 0;
+    const pid_t r = ::waitpid(c.pid, &status, WNOHANG);
+    if (r == 0) return false;
+    if (r != c.pid) c.state = LaunchState{};   // reaped elsewhere: how it ended is not known
+    else if (WIFSIGNALED(status)) c.state = LaunchState{LaunchState::Crashed, WTERMSIG(status)};
+    else c.state = LaunchState{LaunchState::Exited, WEXITSTATUS(status)};
+    return true;
+}
+
+void reapUntracked()
+{
+    untracked().removeIf([](pid_t pid) {
+        int status = 0;
+        return ::waitpid(pid, &status, WNOHANG) != 0;
+    });
+}
+
+bool spawn(const QString& program, const QStringList& args, const QStringList& environment, pid_t* pid, QString* error)
+{
+    QList<QByteArray> argBytes{QFile::encodeName(program)};
+    for (const QString& a : args) argBytes << a.toLocal8Bit();
+    QList<QByteArray> envBytes;
+    for (const QString& kv : environmentWith(environment).toStringList()) envBytes << kv.toLocal8Bit();
+    std::vector<char*> argv, envp;
+    for (QByteArray& a : argBytes) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (QByteArray& e : envBytes) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    // What it prints goes to our own output and error; it reads nothing of ours.
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t mask, defaults;
+    sigemptyset(&mask);
+    sigemptyset(&defaults);
+    for (int sig : {SIGPIPE, SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGCHLD}) sigaddset(&defaults, sig);
+    posix_spawnattr_setsigmask(&attr, &mask);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const int rc = ::posix_spawnp(pid, argv.front(), &files, &attr, argv.data(), envp.data());
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&files);
+    if (rc == 0) return true;
+    if (error) *error = QString::fromLocal8Bit(std::strerror(rc));
+    return false;
+}
+#else
 QHash<QString, QPointer<QProcess>>& started()
 {
     static QHash<QString, QPointer<QProcess>> h;
@@ -24,6 +121,7 @@ QHash<QString, LaunchState>& ended()
     static QHash<QString, LaunchState> h;
     return h;
 }
+#endif
 } // namespace
 
 bool launch(const QString& program, const QStringList& args, const QString& title, QString* error)
@@ -31,23 +129,37 @@ bool launch(const QString& program, const QStringList& args, const QString& titl
     return launch(program, args, title, QStringList(), error);
 }
 
+#ifdef Q_OS_UNIX
 bool launch(const QString& program, const QStringList& args, const QString& title, const QStringList& environment,
             QString* error)
 {
-    auto* p = new QProcess(qApp);
+    reapUntracked();
+    if (!title.isEmpty()) {
+        // A new start under a title forgets how the last one under it ended.
+        if (auto it = children().find(title); it != children().end()) {
+            if (!reap(it.value())) untracked() << it->pid;
+            children().erase(it);
+        }
+    }
+    pid_t pid = 0;
+    if (!spawn(program, args, environment, &pid, error)) return false;
+    if (title.isEmpty()) untracked() << pid;
+    else children().insert(title, Child{pid});
+    return true;
+}
+#else
+bool launch(const QString& program, const QStringList& args, const QString& title, const QStringList& environment,
+            QString* error)
+{
+    // No parent: a process object is deleted only once its program has ended, never at this program's end.
+    auto* p = new QProcess();
     // Never read here: a pipe would drop what the program prints, and stall it once full.
     p->setProcessChannelMode(QProcess::ForwardedChannels);
     QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
-    if (!environment.isEmpty()) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const QString& kv : environment) {
-            const qsizetype eq = kv.indexOf(u'=');
-            if (eq > 0) env.insert(kv.left(eq), kv.mid(eq + 1));
-        }
-        p->setProcessEnvironment(env);
-    }
+    if (!environment.isEmpty()) p->setProcessEnvironment(environmentWith(environment));
     if (!title.isEmpty()) {
         ended().remove(title);
+        started().remove(title);
         QObject::connect(p, &QProcess::finished, qApp, [title](int code, QProcess::ExitStatus status) {
             LaunchState s;
             s.kind = status == QProcess::NormalExit ? LaunchState::Exited : LaunchState::Crashed;
@@ -64,6 +176,7 @@ bool launch(const QString& program, const QStringList& args, const QString& titl
     if (!title.isEmpty()) started().insert(title, p);
     return true;
 }
+#endif
 
 bool runAndWait(const QString& program, const QStringList& args, int timeoutMs, QString* output, bool* started)
 {
@@ -155,6 +268,28 @@ QString startFailureText(const QString& program, const QString& setting, const Q
            + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why);
 }
 
+#ifdef Q_OS_UNIX
+LaunchState launchState(const QString& title)
+{
+    reapUntracked();
+    auto it = children().find(title);
+    if (it == children().end()) return {};
+    reap(it.value());
+    return it->state;
+}
+
+namespace {
+bool signalLaunched(const QString& title, int sig)
+{
+    auto it = children().find(title);
+    if (it == children().end() || reap(it.value())) return false;
+    return ::kill(it->pid, sig) == 0;
+}
+} // namespace
+
+bool closeLaunched(const QString& title) { return signalLaunched(title, SIGTERM); }
+bool killLaunched(const QString& title) { return signalLaunched(title, SIGKILL); }
+#else
 LaunchState launchState(const QString& title)
 {
     // Until its end is recorded a started program counts as running.
@@ -181,6 +316,7 @@ bool killLaunched(const QString& title)
     p->kill();
     return true;
 }
+#endif
 
 } // namespace app
 

@@ -9,7 +9,8 @@ namespace app {
 
 // Outside programs start here with an argument list, never through a shell command string.
 // A title given at start lets s_CloseApp find the process again. What the program prints goes to this
-// program's own standard output and error.
+// program's own standard output and error. A started program is not ended by this program's end: what
+// the user keeps open keeps running.
 bool launch(const QString& program, const QStringList& args, const QString& title = {}, QString* error = nullptr);
 // The same with variables ("NAME=value") added to the started program's environment.
 bool launch(const QString& program, const QStringList& args, const QString& title, const QStringList& environment,

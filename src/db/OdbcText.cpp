@@ -141,6 +141,39 @@ QString maskPassword(const QString& connectText)
     return out + text.mid(at);
 }
 
+QChar unclosedOpening(const QString& connectText)
+{
+    const QString& text = connectText;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype eq = text.indexOf(QLatin1Char('='), i);
+        const qsizetype semi = text.indexOf(QLatin1Char(';'), i);
+        if (eq < 0 || (semi >= 0 && semi < eq)) {
+            if (semi < 0) break;
+            i = semi + 1;
+            continue;
+        }
+        i = eq + 1;
+        while (i < n && text[i].isSpace()) ++i;
+        const QChar open = i < n ? text[i] : QChar();
+        if (open == QLatin1Char('"') || open == QLatin1Char('\'') || open == QLatin1Char('{')) {
+            const QChar close = open == QLatin1Char('{') ? QLatin1Char('}') : open;
+            qsizetype end = -1;
+            for (qsizetype k = i + 1; k < n && end < 0; ++k) {
+                if (text[k] != close) continue;
+                if (k + 1 < n && text[k + 1] == close) ++k;
+                else end = k;
+            }
+            if (end < 0) return open;
+            i = end + 1;
+        }
+        const qsizetype s = text.indexOf(QLatin1Char(';'), i);
+        i = s < 0 ? n : s + 1;
+    }
+    return {};
+}
+
 namespace {
 
 // Whether a parser could read the value as quoted, braced, cut or trimmed.

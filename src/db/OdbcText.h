@@ -20,6 +20,10 @@ QString connectValue(const KeyValues& kv, const QString& key, bool* found = null
 // is masked: a piece of a password never shows.
 QString maskPassword(const QString& connectText);
 
+// The quote or brace that opens the first value never closed, read as parseConnectText reads it; a null
+// QChar when every value closes. Text added after such a value could be read as part of it.
+QChar unclosedOpening(const QString& connectText);
+
 // A value as it goes into a connection text, so that parseConnectText gives it back whole: values a
 // parser could read as quoted, braced, cut or trimmed are put in double quotes ('"' doubled) ...
 QString adoValue(const QString& value);

@@ -237,7 +237,14 @@ WorkloadQuery buildWorkloadQuery(const WorkloadInput& in)
     b += indented(in.catWhere);
     if (repo) {
         const QString item = in.exptErrText;
-        auto trimmedSoFar = [&b] { b = b.trimmed(); };
+        // Blanks only: the line break before them stays, or the category line would join the line
+        // before it, inside that line's "--" comment when it has one.
+        auto trimmedSoFar = [&b] {
+            qsizetype from = 0, to = b.size();
+            while (from < to && b[from] == u' ') ++from;
+            while (to > from && b[to - 1] == u' ') --to;
+            b = b.mid(from, to - from);
+        };
         switch (in.exptErr) {
         case 0: b += dateLine(in); break;
         case 1:

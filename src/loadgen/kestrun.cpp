@@ -60,15 +60,14 @@ int main(int argc, char** argv)
             std::fputs(kUsage, stdout);
             return loadgen::ExitDone;
         }
-    QApplication a(argc, argv);
-    const QStringList args = a.arguments();
     bool okN = false, okM = false;
-    const int n = args.value(1).toInt(&okN);
-    const int mode = args.value(2).toInt(&okM);
-    if (args.size() != 3 || !okN || !okM || n < 0 || mode < 0 || mode > 2) {
+    const int n = argc == 3 ? QString::fromLocal8Bit(argv[1]).toInt(&okN) : 0;
+    const int mode = argc == 3 ? QString::fromLocal8Bit(argv[2]).toInt(&okM) : 0;
+    if (!okN || !okM || n < 0 || mode < 0 || mode > 2) {
         std::fputs(kUsage, stderr);
         return loadgen::ExitBadJob;
     }
+    QApplication a(argc, argv);
     QString temp = qEnvironmentVariable("KESTRUN_TEMP");
     if (temp.isEmpty()) temp = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Temp"));
     QFile f(QDir(temp).filePath(loadgen::jobFileName(n)));

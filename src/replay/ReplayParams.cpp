@@ -191,9 +191,11 @@ private:
                 return refuse(in_.awr ? QStringLiteral("[AWR] 추출을 위한 End Sanp ID를 지정해야 합니다.")
                                       : QStringLiteral("실시간 추출을 위한 SQL Bind (Value) 테이블명을 지정해야 합니다."),
                               QStringLiteral("txtBindTab"), false);
-            if (!plainValue(bindTab, in_.awr ? QStringLiteral("End Snap ID") : QStringLiteral("SQL Bind (Value)"),
-                            QStringLiteral("txtBindTab")))
-                return false;
+            const QString bindCap = in_.awr ? QStringLiteral("End Snap ID") : QStringLiteral("SQL Bind (Value)");
+            // It stands in the project line too, which splits at every "/".
+            if (bindTab.contains(QLatin1Char('/')))
+                return refuse(separatorMsg(bindCap, QStringLiteral("/")), QStringLiteral("txtBindTab"));
+            if (!plainValue(bindTab, bindCap, QStringLiteral("txtBindTab"))) return false;
             if (in_.awr)
                 prj_ += QStringLiteral("[AWR]/[AWR]") + bindTab + QLatin1Char('/');
             else
@@ -481,6 +483,10 @@ private:
             if (last && fields[i].value.endsWith(END.left(2))) return refuse(endingMsg(cap, END.left(2)), box);
             if (!noSectionLine(fields[i].value, cap, box)) return false;
         }
+        if (const QChar open = odbcAliasUnclosed(row.alias); !open.isNull())
+            return refuse(cleanCaption(trimBlanks(row.caption) + QStringLiteral(" SERVICE NAME")) + QStringLiteral(" 값의 ")
+                              + quoted(open) + QStringLiteral("가 닫히지 않았습니다."),
+                          QStringLiteral("txtService") + s);
         return true;
     }
 

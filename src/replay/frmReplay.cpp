@@ -90,6 +90,8 @@ void frmReplay::openFromMain(const QString& statusText, const QColor& statusColo
     if (w->txtCnR1->text() != statusText) {
         w->txtCnR1->setText(statusText);
         w->txtCnR1_Change();
+    } else if (w->newRepositoryLogin()) {
+        w->txtCnR1_Change();
     }
     setBack(w->txtCnR1, statusColor);
     if (QScreen* sc = w->screen()) {
@@ -214,6 +216,8 @@ void frmReplay::Form_Activate()
         g.gv_AskForm = this;
         frmMenu1::instance()->mnuPrjList_Click();
         g.gv_InitQuiet = false;
+    } else if (newRepositoryLogin()) {
+        txtCnR1_Change();
     }
     setFore(txtCnR1, txtCnR1->text() == NOT_CONNECTED ? rgb(0x808080) : QColor(Qt::black));
 }

@@ -369,6 +369,10 @@ private:
     void useT2State(bool on);
     void sameLocked(const QString& tag, bool locked);
     bool inResize_ = false;
+    // The repository login row R was last filled from: every new login refills it, also one that
+    // shows the same user and alias (another password).
+    std::weak_ptr<db::Connection> rowRLogin_;
+    bool newRepositoryLogin() const;
 
     bool loaded_ = false;
 

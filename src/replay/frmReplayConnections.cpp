@@ -96,8 +96,15 @@ void frmReplay::cmdCnR1_MouseUp(int button)
     frmMenu1::popDisCn(QStringLiteral("R2"), QCursor::pos());
 }
 
+bool frmReplay::newRepositoryLogin() const
+{
+    const db::ConnectionPtr rep = db::cns().rep;
+    return rep && rep != rowRLogin_.lock();
+}
+
 void frmReplay::txtCnR1_Change()
 {
+    rowRLogin_ = db::cns().rep;
     if (!chkBindByCn->isChecked()) return;
     if (txtCnR1->text().trimmed().isEmpty()) return;
     const app::LastLogin& last = app::gv().gv_LastLogin;

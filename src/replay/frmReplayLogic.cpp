@@ -130,12 +130,20 @@ bool isOdbcAlias(const QString& alias)
     return re.match(alias).hasMatch();
 }
 
+QChar odbcAliasUnclosed(const QString& alias)
+{
+    // The user and password are added after the alias: a value of it left open would take them in.
+    return isOdbcAlias(alias) ? db::unclosedOpening(alias.trimmed()) : QChar();
+}
+
 RowCheck checkRow(const RowInput& in)
 {
     if (in.user.trimmed().isEmpty()) return {RowField::User, QStringLiteral("User Name을 지정해야 합니다.")};
     if (in.password.trimmed().isEmpty() && !isOdbcAlias(in.alias))
         return {RowField::Password, QStringLiteral("Password를 지정해야 합니다.")};
     if (in.alias.trimmed().isEmpty()) return {RowField::Alias, QStringLiteral("Service Name을 지정해야 합니다.")};
+    if (const QChar open = odbcAliasUnclosed(in.alias); !open.isNull())
+        return {RowField::Alias, QStringLiteral("Service Name의 \"") + open + QStringLiteral("\"가 닫히지 않았습니다.")};
     if (isTiberoType(in.type) && !isOdbcAlias(in.alias)) {
         if (in.ip.trimmed().isEmpty()) return {RowField::Ip, QStringLiteral("IP Address를 지정해야 합니다.")};
         if (in.port.trimmed().isEmpty()) return {RowField::Port, QStringLiteral("Port 번호를 지정해야 합니다.")};

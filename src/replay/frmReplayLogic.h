@@ -66,6 +66,9 @@ struct RowCheck {
     QString message;
     bool ok() const { return field == RowField::None; }
 };
+// The quote or brace that opens a value of an ODBC alias and never closes; a null QChar when there is
+// none or the alias is no ODBC text.
+QChar odbcAliasUnclosed(const QString& alias);
 // The test button's checks in order: user, password, alias, then for Tibero IP, port and SID.
 RowCheck checkRow(const RowInput& in);
 bool isOracleType(const QString& type);     // "ORACLE*"

@@ -51,6 +51,20 @@ TEST(Kestrun, HelpExplainsTheCommandLineAndExitsZero)
     EXPECT_EQ(files(temp.path()), QStringList{});
 }
 
+// A wrong command line is told with the usage also where there is no display to open a window on.
+TEST(Kestrun, BadCommandLineGetsTheUsageWithoutADisplay)
+{
+    QTemporaryDir temp;
+    const QStringList cases[] = {{}, {"1"}, {"1", "3"}, {"x", "2"}, {"-1", "2"}, {"1", "2", "3"}};
+    for (const QStringList& args : cases) {
+        const Ran r = kestrun(args, temp.path(), false);
+        EXPECT_EQ(r.code, 1) << qPrintable(args.join(' ')) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.startsWith("usage: kestrun <n> <mode>\n")) << qPrintable(r.err);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(files(temp.path()), QStringList{});
+}
+
 TEST(Kestrun, WithoutAJobNothingIsWritten)
 {
     QTemporaryDir temp;

@@ -126,11 +126,64 @@ TEST(WorkloadQuery, TextsBySourceVariantCategoryPartitionAndMode)
         const WorkloadQuery q = buildWorkloadQuery(in);
         const QStringList lines = q.query.split("\r\n");
         const QStringList cols = q.colList.split("\r\n");
-        // Run-category lines follow the trimmed text on the same line, so these are found as text.
-        for (const QString& l : c.has) EXPECT_TRUE(q.query.contains(l)) << c.name << ": " << l.toStdString();
+        for (const QString& l : c.has) EXPECT_TRUE(lines.contains(l)) << c.name << ": " << l.toStdString();
         for (const QString& l : c.hasNot) EXPECT_FALSE(lines.contains(l)) << c.name << ": " << l.toStdString();
         for (const QString& l : c.colHas) EXPECT_TRUE(cols.contains(l)) << c.name << ": " << l.toStdString();
         EXPECT_TRUE(q.colList.endsWith("\r\n")) << c.name;
+    }
+}
+
+// The run category is a line of its own after the lines before it, also when no category condition
+// stands between: after a "--" comment it would be part of that comment, and a restart would replay
+// every statement.
+TEST(WorkloadQuery, RunCategoryIsALineOfItsOwn)
+{
+    const struct {
+        const char* name;
+        std::function<void(WorkloadInput&)> set;
+        const char* lines;   // consecutive lines of the query
+    } cases[] = {
+        {"[ NO_RUN ] without category conditions",
+         [](WorkloadInput& in) {
+             in.catWhere.clear();
+             in.exptErr = 1;
+             in.exptErrText = "[ NO_RUN ]";
+         },
+         "        AND T.EXEC_NM = 'E1'\r\n"
+         "        AND NOT (T.CMD = 'insert' and instr(UPPER(T.SQL_FULLTEXT), 'SELECT') = 0)  -- Except SQL Stmt like \"INSERT INTO .. VALUES ()\" \r\n"
+         "        AND TOBE_EXEC_RST IS NULL -- [ NO_RUN ]\r\n"
+         "        AND SQL_FULLTEXT IS NOT NULL \r\n"},
+        {"[ ERROR ] with warm-up and the run-time condition, without category conditions",
+         [](WorkloadInput& in) {
+             in.catWhere.clear();
+             in.expInsValues = false;
+             in.warmUp = true;
+             in.exptErr = 2;
+             in.exptErrText = "[ ERROR ]";
+             in.exeSqlNot = true;
+             in.exeSqlNotSign = "<";
+             in.exeSqlNotTime = "240102-1200";
+         },
+         "        AND CMD = 'select' -- for warming-up ----- \r\n"
+         "         \r\n"
+         "         AND TOBE_EXEC_RST IS NOT NULL AND TOBE_EXEC_RST = 'ERROR' -- [ ERROR ]\r\n"
+         "        AND (TOBE_EXEC_DT IS NOT NULL AND TOBE_EXEC_DT < '240102-1200') \r\n"
+         "        AND SQL_FULLTEXT IS NOT NULL \r\n"},
+        {"[ SUCCESS + NO_RUN ] after category conditions",
+         [](WorkloadInput& in) {
+             in.exptErr = 6;
+             in.exptErrText = "[ SUCCESS + NO_RUN ]";
+         },
+         "        AND T.EXECUTIONS >=0\r\n"
+         "        AND T.CMD IN ('select') \r\n"
+         "         AND ((TOBE_EXEC_RST IS NOT NULL AND TOBE_EXEC_RST = 'SUCCESS' ) OR TOBE_EXEC_RST IS NULL) -- [ SUCCESS + NO_RUN ]\r\n"
+         "        AND SQL_FULLTEXT IS NOT NULL \r\n"},
+    };
+    for (const auto& c : cases) {
+        WorkloadInput in = base();
+        c.set(in);
+        const QString q = buildWorkloadQuery(in).query;
+        EXPECT_TRUE(q.contains(QString::fromUtf8(c.lines))) << c.name << "\n" << q.toStdString();
     }
 }
 

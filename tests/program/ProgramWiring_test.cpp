@@ -16,6 +16,8 @@
 #include "program/frmLogin.h"
 #include "program/frmMain.h"
 #include "db/Connections.h"
+#include "FakeCredentials.h"
+#include "LoginFixture.h"
 #include "MessageTrap.h"
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
@@ -195,6 +197,43 @@ TEST_F(ProgramWiring, ReplayManagerOpensFromTheToolsMenu)
     EXPECT_FALSE(g_.g().gv_FormLoading);
     main_.mnuReplay->trigger();
     EXPECT_EQ(frmReplay::instance(), r);
+    delete r;
+}
+
+// Every repository login from the replay window refills its row R when the user comes back to it, also
+// a login as the same user and alias with another password.
+TEST_F(ProgramWiring, EveryRepositoryLoginRefillsTheReplayRepositoryRow)
+{
+    test::FakeCredentials cred;
+    test::ConnectionMaker maker;
+    main_.setConnectionFactory(maker.factory());
+    main_.mnuReplay->trigger();
+    frmReplay* r = frmReplay::instance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(r));
+    QWidget elsewhere;
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    ASSERT_TRUE(r->chkBindByCn->isChecked());
+    for (const char* pwd : {"first-pw", "second-pw"}) {
+        QTest::mouseClick(r->cmdCnR1, Qt::LeftButton, {}, r->cmdCnR1->rect().center());
+        frmLogin* d = app::loginDialog(main_);
+        ASSERT_TRUE(d->isVisible()) << pwd;
+        d->cbProvider->setCurrentIndex(d->cbProvider->findText("OraOLEDB.Oracle"));
+        d->cbProvider_Click();
+        d->txtUID->setText("qxm");
+        d->txtPWD->setText(QString::fromUtf8(pwd));
+        d->cbAlias->setCurrentText("REP");
+        QTest::mouseClick(d->cmdConn, Qt::LeftButton, {}, d->cmdConn->rect().center());
+        ASSERT_FALSE(d->isVisible()) << qPrintable(d->lblMsg->text());
+        // The user works elsewhere, then comes back to the replay window.
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        r->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(r));
+        EXPECT_EQ(r->txtCnR1->text(), "qxm@REP");
+        EXPECT_EQ(r->txtUIDR->text(), "qxm");
+        EXPECT_EQ(r->txtPWDR->text(), QString::fromUtf8(pwd));
+    }
     delete r;
 }
 

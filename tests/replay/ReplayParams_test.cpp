@@ -683,6 +683,15 @@ TEST(ReplayParams, ValuesReadBackAsTypedOrAreRefused)
          u("\"수행명 :\" 값에는 구분자 \"/\"를 쓸 수 없습니다."), "cbExecNmR", true, false},
         {"project name with the project line's separator", [](ParamInput& in) { in.project.text = "A/B"; },
          u("\"[ Project 명 ]\" 값에는 구분자 \"/\"를 쓸 수 없습니다."), "cbPrjNmR", true, false},
+        {"AWR end snapshot with the project line's separator", [](ParamInput& in) { in.flyRun = in.awr = true; in.sqlTab = "100"; in.bindTab = "120/121"; },
+         u("\"End Snap ID\" 값에는 구분자 \"/\"를 쓸 수 없습니다."), "txtBindTab", true, false},
+        {"live bind table with the project line's separator", [](ParamInput& in) { in.flyRun = true; in.bindTab = "SYS/B"; },
+         u("\"SQL Bind (Value)\" 값에는 구분자 \"/\"를 쓸 수 없습니다."), "txtBindTab", true, false},
+        // The user and password go after an ODBC alias: a value of it left open would take them in.
+        {"ODBC alias with an open brace", [](ParamInput& in) { in.rowT1.alias = "DSN=zv;Description={abc"; },
+         u("\"Tartet DB #1 : SERVICE NAME\" 값의 \"{\"가 닫히지 않았습니다."), "txtServiceT1", true, false},
+        {"ODBC alias with an open quote", [](ParamInput& in) { in.rowR.alias = "Driver=SQLite3;Database= 'a.db"; },
+         u("\"Repository DB : SERVICE NAME\" 값의 \"'\"가 닫히지 않았습니다."), "txtServiceR", true, false},
     });
 }
 

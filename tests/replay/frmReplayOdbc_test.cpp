@@ -11,7 +11,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -117,5 +119,44 @@ TEST(ReplayOdbc, TestButtonAndRegistrationOnSqlite)
     EXPECT_EQ(w->txtUIDT1->palette().color(QPalette::Base), QColor(Qt::white));
     EXPECT_EQ(QApplication::clipboard()->text(), "DSN=zv_no_such_source;UID=u;PWD=****;");
     EXPECT_FALSE(sg.cn().lastLogin->isOpen());
+    delete w;
+}
+
+// The Test button never puts a piece of a password on the clipboard. An ODBC alias with a brace or quote
+// that never closes would take the user and password added after it into its own value (no password
+// would be seen to mask): it is refused before anything is opened. A closed one fails to connect and is
+// copied with the password masked, whatever the password holds.
+TEST(ReplayOdbc, TestButtonNeverCopiesAPieceOfThePassword)
+{
+    test::ScopedGlobals sg;
+    test::MessageTrap trap;
+    frmReplay* w = frmReplay::instance();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const char* const passwords[] = {"pw}x;y", "}", "a;b", "it's", "say\"x", "{p}}w", "plain"};
+    const struct { const char* alias; const char* message; } refused[] = {
+        {"DSN=zv_no_such_source;Description={abc", "Service Name의 \"{\"가 닫히지 않았습니다."},
+        {"DSN=zv_no_such_source;Description='abc", "Service Name의 \"'\"가 닫히지 않았습니다."},
+        {"DSN=zv_no_such_source;Description= \"abc", "Service Name의 \"\"\"가 닫히지 않았습니다."},
+        {"Driver=SQLite3;Database={/no/such;Timeout=1", "Service Name의 \"{\"가 닫히지 않았습니다."},
+    };
+    for (const char* pwd : passwords) {
+        w->txtUIDT1->setText("u");
+        w->txtPWDT1->setText(QString::fromUtf8(pwd));
+        for (const auto& c : refused) {
+            QApplication::clipboard()->setText("before");
+            w->txtServiceT1->setText(QString::fromUtf8(c.alias));
+            trap.texts.clear();
+            QTest::mouseClick(w->cmdTestT1, Qt::LeftButton, {}, w->cmdTestT1->rect().center());
+            EXPECT_EQ(trap.texts, QStringList{QString::fromUtf8(c.message)}) << c.alias << " / " << pwd;
+            EXPECT_EQ(QApplication::clipboard()->text(), "before") << c.alias << " / " << pwd;
+        }
+        w->txtServiceT1->setText("DSN=zv_no_such_source;Description={a;b}");
+        trap.texts.clear();
+        QTest::mouseClick(w->cmdTestT1, Qt::LeftButton, {}, w->cmdTestT1->rect().center());
+        ASSERT_EQ(trap.texts.size(), 1) << pwd;
+        EXPECT_TRUE(trap.last().startsWith("연결 실패! (연결구문 clipboard 복사).\r\n\r\n")) << qPrintable(trap.last());
+        EXPECT_EQ(QApplication::clipboard()->text(), "DSN=zv_no_such_source;Description={a;b};UID=u;PWD=****;") << pwd;
+    }
     delete w;
 }

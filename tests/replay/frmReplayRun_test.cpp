@@ -31,8 +31,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -41,6 +44,8 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -260,6 +265,7 @@ TEST_F(ReplayRun, RunWritesPrivateJobFilesStartsProcessesAndTheStopRemovesThem)
     EXPECT_TRUE(waitFor([] { return !running(1) && !running(2) && !running(3); }));
     for (int n = 1; n <= 3; ++n) EXPECT_FALSE(w->chkBase.value(n));
     EXPECT_TRUE(w->cmdGetErrLog->isVisibleTo(w));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);   // the closed status window
     EXPECT_FALSE(w->statusWindow());
 }
 
@@ -630,4 +636,118 @@ TEST_F(ReplayRun, ReplayBoxIsAPushButtonAndEveryCellShowsItsWholeNumber)
         EXPECT_EQ(cell->text(), QString::number(n));
         EXPECT_LE(cell->fontMetrics().horizontalAdvance(cell->text()), captionRoom(cell)) << "cell " << n;
     }
+}
+
+// ---- processes the user keeps outlive the program
+
+namespace {
+
+const char* const kKeepRunDir = "ZV_KEEP_RUN_DIR";
+
+// The kestrun processes started with that Temp folder that still run (a process that ended but was
+// not reaped yet counts as ended).
+QList<int> kestrunsOf(const QString& tempDir)
+{
+    const QByteArray mark = "KESTRUN_TEMP=" + tempDir.toLocal8Bit() + '\0';
+    QList<int> pids;
+    for (const QString& pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (pid.toInt() <= 0) continue;
+        QFile env("/proc/" + pid + "/environ"), stat("/proc/" + pid + "/stat");
+        if (!env.open(QIODevice::ReadOnly) || !env.readAll().contains(mark) || !stat.open(QIODevice::ReadOnly)) continue;
+        const QByteArray st = stat.readAll();
+        const qsizetype close = st.lastIndexOf(')');
+        if (close > 0 && st.mid(close + 2, 1) != "Z") pids << pid.toInt();
+    }
+    return pids;
+}
+
+// What the program does in the second run of this test: a replay with real load generators against a
+// SQLite repository, whose workload query fails in each, so each stays with its window open. The user
+// neither restarts nor closes them at the end question, answers No at the exit check, and the program
+// ends.
+void runAndKeep(const QString& dir)
+{
+    test::ScopedGlobals sg;
+    test::MessageTrap trap;
+    sqltext::SqlLexer lexer;
+    sqltext::SqlParser* prevParser = sqltext::setParser(&lexer);
+    sg.g().gv_TempDir = QDir(dir).filePath("Temp");
+    ASSERT_TRUE(QDir().mkpath(sg.g().gv_TempDir));
+    sg.g().gv_ProfReplayDir = QDir(sg.dir()).filePath("Config/10.Profiles/Replay");
+    const QString repPath = QDir(dir).filePath("rep.db"), target = QDir(dir).filePath("t.db");
+    auto repDb = std::make_shared<db::OdbcConnection>();
+    ASSERT_TRUE(repDb->open("Driver=SQLite3;Database=" + repPath)) << qPrintable(repDb->errDescription());
+    ASSERT_TRUE(repDb->execute("PRAGMA journal_mode=WAL"));
+    QStringList cols;
+    for (const QString& c : repo::columnsOf(QLatin1String(repo::tab::RpLog))) cols << u'"' + c + u'"';
+    ASSERT_TRUE(repDb->execute(QStringLiteral("CREATE TABLE main.\"%1\" (%2)").arg(QLatin1String(repo::tab::RpLog), cols.join(", "))));
+    sg.cn().rep = repDb;
+    sg.g().gv_RepOwner = QStringLiteral("main");
+    frmReplay::setRunValidator([&](frmReplay* w, const QString&) {
+        w->m_CnT1 = "CN_T:=app::pw::Driver=SQLite3;Database=" + target + "::0::ORACLE!@!";
+        return "@PRJ_INFO@PRJ_INFO:=P1/T1/E1/TT/TE\r\n@OPTION@RUN_CNT:=1!@!START_ID:=#gv_START_ID#!@!START_CID:=#gv_START_CID#!@!"
+               "PART_CNT:=2!@!\r\n@WARMUP@N\r\n@DBCON@CN_R:=main::pw::Driver=SQLite3;Database=" + repPath + ";Timeout=2000::ORACLE!@!";
+    });
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), QString::fromUtf8(ZV_KESTRUN_PATH));
+
+    frmReplay* w = frmReplay::instance();
+    for (auto [cb, t] : {std::pair{w->cbPrjNmR, "P1"}, {w->cbTaskNmR, "T1"}, {w->cbExecNmR, "E1"}, {w->cbTaskNmT, "TT"},
+                         {w->cbExecNmT, "TE"}}) {
+        cb->clear();
+        cb->addItem(QString::fromUtf8(t));
+        cb->setCurrentIndex(0);
+    }
+    w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("2"));
+    w->chkAutoRun->setChecked(true);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Cancel};   // run; at the end neither restart nor close
+    QTest::mouseClick(w->chkReplay, Qt::LeftButton, {}, w->chkReplay->rect().center());
+    ASSERT_TRUE(w->chkReplay->isChecked());
+    ASSERT_TRUE(waitFor([w] { return !w->tmCheck->isActive(); }, 60000)) << "the run never ended";
+    ASSERT_TRUE(running(1) && running(2));
+    ASSERT_EQ(trap.texts.size(), 2) << qPrintable(trap.texts.join("\n"));
+
+    trap.answers = {app::MsgAnswer::No};   // keep them
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(trap.texts.value(2), QString::fromUtf8("현재 이 화면에 의해 실행된 \r\nKestrun Client가 남아있으면 모두 닫으시겠습니까?"));
+    EXPECT_FALSE(frmReplay::exists());
+    frmReplay::setRunValidator(nullptr);
+    sqltext::setParser(prevParser);
+}
+
+} // namespace
+
+// Load generators the user keeps at the exit check keep running after the program has ended, and each
+// still ends by its Stop (the close request Stop Replay sends). The program is a second run of this test
+// program: it drives the replay window, and its end takes every object it made with it.
+TEST(ReplayKeep, LoadGeneratorsKeptAtTheExitCheckOutliveTheProgram)
+{
+    if (const QString dir = qEnvironmentVariable(kKeepRunDir); !dir.isEmpty()) {
+        runAndKeep(dir);
+        return;
+    }
+    QTemporaryDir dir;
+    const QString temp = QDir(dir.path()).filePath("Temp");
+    // Whatever happens below, nothing of this test stays running.
+    const auto cleanup = qScopeGuard([&temp] {
+        for (int pid : kestrunsOf(temp)) ::kill(pid, SIGKILL);
+    });
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kKeepRunDir), dir.path());
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(self->test_suite_name()), QLatin1String(self->name()))});
+    ASSERT_TRUE(program.waitForFinished(120000)) << "the program never ended";
+    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(program.exitCode(), 0) << "the program's part failed (its output is above)";
+
+    const QList<int> kept = kestrunsOf(temp);
+    EXPECT_EQ(kept.size(), 2) << "the load generators ended with the program";
+    for (int pid : kept) ::kill(pid, SIGTERM);
+    EXPECT_TRUE(waitFor([&temp] { return kestrunsOf(temp).isEmpty(); }, 20000)) << "a kept load generator did not stop";
 }
