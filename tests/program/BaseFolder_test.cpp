@@ -6,6 +6,8 @@
 #include "TestEnv.h"
 
 #include "app/Globals.h"
+#include "app/Launcher.h"
+#include "loadgen/KnFiles.h"
 #include "app/mdRegistry.h"
 #include "compare/frmCompare.h"
 #include "program/Program.h"
@@ -17,6 +19,8 @@
 #include "sqltext/frmLOG.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -67,7 +71,11 @@ protected:
     {
         delete frmLOG::existing();
         if (frmCompare::exists()) delete frmCompare::instance();
-        if (frmReplay::exists()) delete frmReplay::instance();
+        if (frmReplay::exists()) {
+            msgs_.answers = {app::MsgAnswer::Yes};   // the exit check closes what a test left running
+            delete frmReplay::instance();
+        }
+        for (int n = 0; n <= 2; ++n) app::closeLaunched(loadgen::windowTitle(n, false));
     }
     void chooseBase(const QString& folder)
     {
@@ -150,4 +158,43 @@ TEST_F(BaseFolder, ATemplateReadFromTheOldFolderIsReadAgain)
     chooseBase(chosen_.path());
     w->txtSQLR1_Click();
     EXPECT_TRUE(w->outText().startsWith("-- new ")) << w->outText().toStdString();
+}
+
+// While load generators of a replay run use the job and command files in the Temp folder, the base
+// folder stays: the replay window would no longer find them, nor remove the passwords they hold.
+TEST_F(BaseFolder, StaysWhileAReplayRunUsesItsTempFolder)
+{
+    frmReplay::setRunValidator([](frmReplay* w, const QString&) {
+        w->m_CnT1 = QStringLiteral("CN_T:=u1::pw1::DSN=t1::N::ORACLE!@!");
+        return QStringLiteral("@PRJ_INFO@PRJ_INFO:=P1::T1::E1::TT::TE!@!START_ID:=#gv_START_ID#!@!\r\n"
+                              "@DBCON@CN_R:=rep::secret::DSN=rep!@!");
+    });
+    const QString fake = test::writeFile(QDir(prog_.path()).filePath("bin/fakerun"), "#!/bin/sh\nexec sleep 30\n");
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), fake);
+    frmReplay* w = frmReplay::instance();
+    for (QComboBox* cb : {w->cbPrjNmR, w->cbTaskNmR, w->cbExecNmR, w->cbTaskNmT, w->cbExecNmT}) {
+        cb->clear();
+        cb->addItem(cb->objectName());
+    }
+    msgs_.answers = {app::MsgAnswer::Yes};
+    w->chkReplay->click();
+    ASSERT_TRUE(QFile::exists(prog_.filePath("Temp/1.KN.cfg")));
+    msgs_.texts.clear();
+
+    chooseBase(chosen_.path());
+    EXPECT_EQ(msgs_.texts, QStringList{u("Replay 화면에서 실행한 Load Generator가 현재 Base Directory의 Temp 폴더에 있는 "
+                                          "파일을 사용하고 있습니다.\r\nLoad Generator 작업을 중지하거나 Replay 화면을 닫은 후 다시 "
+                                          "지정하십시오.")});
+    EXPECT_EQ(g_.g().gv_BaseDir, prog_.path());
+    EXPECT_EQ(g_.g().gv_TempDir, prog_.filePath("Temp"));
+
+    // Stopped, its files are gone and the folder may change.
+    w->chkReplay->click();
+    EXPECT_FALSE(QFile::exists(prog_.filePath("Temp/1.KN.cfg")));
+    msgs_.texts.clear();
+    chooseBase(chosen_.path());
+    EXPECT_EQ(msgs_.texts, QStringList());
+    EXPECT_EQ(g_.g().gv_BaseDir, chosen_.path());
+    frmReplay::setRunValidator(nullptr);
 }
