@@ -5,6 +5,7 @@
 #include "app/mdProc.h"
 #include "app/mdRegistry.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,6 +48,55 @@ QStringList profileNames(const QString& folder)
     return names;
 }
 
+namespace {
+
+// QObject::isSignalConnected is protected; a member pointer named through a class derived from QObject
+// reaches it on any object.
+struct SignalProbe : QObject {
+    static bool connected(const QObject* o, const QMetaMethod& signal)
+    {
+        return (o->*(&SignalProbe::isSignalConnected))(signal);
+    }
+};
+
+// The window's control of that name (and that index in a control array)
+QObject* controlNamed(QObject* form, const QString& name, int index)
+{
+    const QList<QObject*> found = form->findChildren<QObject*>(name);
+    for (QObject* o : found) {
+        const QVariant i = o->property("index");
+        if (index < 0 ? !i.isValid() : i.isValid() && i.toInt() == index) return o;
+    }
+    return nullptr;
+}
+
+// Sends the signal of the user's own change of the control (a pick, a click, an edit), which code that
+// sets the control never sends, so that what the window runs for the user's change runs. False when the
+// control has no such signal for the event or nothing takes it.
+bool sendUserChange(QObject* control, const char* event)
+{
+    if (!control) return false;
+    const bool click = qstrcmp(event, "Click") == 0, change = qstrcmp(event, "Change") == 0;
+    if (auto* cb = qobject_cast<QComboBox*>(control); cb && click) {
+        if (!SignalProbe::connected(cb, QMetaMethod::fromSignal(&QComboBox::activated))) return false;
+        emit cb->activated(cb->currentIndex());
+        return true;
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(control); b && click) {
+        if (!SignalProbe::connected(b, QMetaMethod::fromSignal(&QAbstractButton::clicked))) return false;
+        emit b->clicked(b->isChecked());
+        return true;
+    }
+    if (auto* le = qobject_cast<QLineEdit*>(control); le && change) {
+        if (!SignalProbe::connected(le, QMetaMethod::fromSignal(&QLineEdit::textEdited))) return false;
+        emit le->textEdited(le->text());
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool runHandler(QObject* form, const QString& control, const char* event, int index)
 {
     if (!form) return false;
@@ -56,7 +106,9 @@ bool runHandler(QObject* form, const QString& control, const char* event, int in
         return QMetaObject::invokeMethod(form, slot.constData(), Qt::DirectConnection, Q_ARG(int, index));
     if (mo->indexOfMethod(slot + "()") >= 0)
         return QMetaObject::invokeMethod(form, slot.constData(), Qt::DirectConnection);
-    return false;
+    // A handler that is a plain member is reached the way the user's change reaches it, so that how a
+    // window's header is laid out never decides whether a restore runs it.
+    return sendUserChange(controlNamed(form, control, index), event);
 }
 
 QString toProfileValue(const QString& text)

@@ -16,7 +16,9 @@ QString profileFolder(const QWidget* form);
 QStringList profileNames(const QString& folder);
 
 // Runs the window's public slot "<control>_<event>", with the control-array index when the control has
-// one and the slot takes it. False when the window has no such slot.
+// one and the slot takes it. Without such a slot, a "Click" of a combo box or button and a "Change" of a
+// line edit send the control's user-change signal (activated, clicked, textEdited), which runs what the
+// window connected to the user's change. False when neither reaches anything.
 bool runHandler(QObject* form, const QString& control, const char* event, int index = -1);
 
 // Text of a profile line value and back: line breaks as "{vbcrlf}".

@@ -103,7 +103,7 @@ struct Globals {
     QString gv_RegKey = QStringLiteral("Software\\HalcyteSystems\\QXM");
     QString gv_BaseDir;        // no trailing separator; the Setup menu may change it
     QString gv_BaseDir0;       // the base folder as fixed at start-up
-    QString gv_ConfigDir;      // fixed at start-up
+    QString gv_ConfigDir;      // the base folder's Config; Log, Temp and the profile folders follow it too
     QString gv_LogDir;
     QString gv_TempDir;
     QString gv_ProfCaptureDir;

@@ -47,7 +47,8 @@ bool s_CloseApp(const QString& title, bool quiet, QString* error = nullptr);
 //
 // Handlers: a restore that changes a control runs the window's public slot "<control>_Change" (text
 // boxes, date pickers) or "<control>_Click" (combo and check boxes), with the index as an int argument
-// for an array member when the slot takes one, as a user's change would in the legacy toolkit.
+// for an array member when the slot takes one, as a user's change would in the legacy toolkit; a window
+// whose handler is no slot gets the control's user-change signal instead (app::runHandler).
 // Menu check marks run nothing. So that a handler does not run twice, windows connect their
 // handlers to the signals of user actions (clicked, activated, textEdited, triggered); where a widget
 // has none (QPlainTextEdit::textChanged, QDateTimeEdit::dateTimeChanged) the connection skips the

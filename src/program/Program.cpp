@@ -115,6 +115,15 @@ void wireProgram(frmMain& w)
     mnuAdmin->menuAction()->setVisible(false);
 
     w.createSqlServices = [] { sqltext::initTextServices(); };
+    w.baseFolderInUse = [] {
+        if (!frmReplay::exists() || !frmReplay::instance()->holdsRunFiles()) return QString();
+        return QStringLiteral("Replay 화면에서 실행한 Load Generator가 현재 Base Directory의 Temp 폴더에 있는 파일을 사용하고 있습니다.\r\n"
+                              "Load Generator 작업을 중지하거나 Replay 화면을 닫은 후 다시 지정하십시오.");
+    };
+    // The test-script template is read again from the new folder at its next use.
+    w.baseFolderChanged = [] {
+        if (frmCompare::exists()) frmCompare::instance()->setTplReload(true);
+    };
 
     sqltext::Services& ts = sqltext::services();
     ts.showFind = [](const QString& mode, QWidget* owner) { frmSearch::open(mode, owner); };

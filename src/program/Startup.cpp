@@ -51,8 +51,10 @@ bool canWriteIn(const QString& dir)
 }
 
 // The shipped Config files the data folder does not have yet; a file there is the user's and stays.
-void copyMissingFiles(const QString& from, const QString& to)
+// The files that could not be copied.
+QStringList copyMissingFiles(const QString& from, const QString& to)
 {
+    QStringList failed;
     const QDir src(from);
     QDirIterator it(from, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -60,8 +62,9 @@ void copyMissingFiles(const QString& from, const QString& to)
         const QString target = QDir(to).filePath(src.relativeFilePath(file));
         if (QFileInfo::exists(target)) continue;
         QDir().mkpath(QFileInfo(target).absolutePath());
-        QFile::copy(file, target);
+        if (!QFile::copy(file, target)) failed << target;
     }
+    return failed;
 }
 
 } // namespace
@@ -82,17 +85,41 @@ void fixFolders(Globals& g, const QString& programDir, const QString& baseDirOpt
             base = data;
         }
     }
-    while (base.size() > 1 && (base.endsWith(u'/') || base.endsWith(u'\\'))) base.chop(1);
-    const QDir d(base);
-    g.gv_BaseDir = base;
-    g.gv_BaseDir0 = base;
+    useBaseFolder(g, base);
+    g.gv_BaseDir0 = g.gv_BaseDir;
+}
+
+QStringList useBaseFolder(Globals& g, const QString& base)
+{
+    QString b = base;
+    while (b.size() > 1 && (b.endsWith(u'/') || b.endsWith(u'\\'))) b.chop(1);
+    const QDir d(b);
+    g.gv_BaseDir = b;
     g.gv_ConfigDir = d.filePath(QStringLiteral("Config"));
     g.gv_LogDir = d.filePath(QStringLiteral("Log"));
     g.gv_TempDir = d.filePath(QStringLiteral("Temp"));
     g.gv_ProfCaptureDir = QDir(g.gv_ConfigDir).filePath(QStringLiteral("10.Profiles/Capture"));
     g.gv_ProfReplayDir = QDir(g.gv_ConfigDir).filePath(QStringLiteral("10.Profiles/Replay"));
-    QDir().mkpath(g.gv_LogDir);
-    QDir().mkpath(g.gv_TempDir);
+    QStringList failed;
+    for (const QString& dir : {g.gv_LogDir, g.gv_TempDir})
+        if (!QDir().mkpath(dir)) failed << dir;
+    return failed;
+}
+
+QStringList setBaseFolder(Globals& g, const QString& base, const QString& programDir)
+{
+    const QString shipped = QDir(QDir::cleanPath(programDir)).filePath(QStringLiteral("Config"));
+    QStringList failed = useBaseFolder(g, QDir::cleanPath(base));
+    if (QDir(shipped).exists() && QDir(shipped).canonicalPath() != QDir(g.gv_ConfigDir).canonicalPath())
+        failed << copyMissingFiles(shipped, g.gv_ConfigDir);
+    return failed;
+}
+
+QString baseFolderFailText(const QStringList& failed)
+{
+    QStringList shown;
+    for (const QString& f : failed) shown << QDir::toNativeSeparators(f);
+    return QStringLiteral("다음 폴더 또는 파일을 만들지 못했습니다.\r\n\r\n") + shown.join(QStringLiteral("\r\n"));
 }
 
 bool boolOption(const QString& stored, bool current)

@@ -3,6 +3,7 @@
 #include "app/Globals.h"
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // What the main window's load does before any window shows: command line, folders, options.
@@ -23,6 +24,14 @@ QString badCommandLineText(const QString& text);
 // written in the program's folder (an installed copy), the user's data folder userDataDir is the base
 // folder, and the program's Config files it does not have yet are copied into its Config.
 void fixFolders(Globals& g, const QString& programDir, const QString& baseDirOption, const QString& userDataDir = {});
+// The base folder and every folder below it that the program uses (Config, Log, Temp, the profile
+// folders); Log and Temp are created when missing. The folders that could not be created.
+QStringList useBaseFolder(Globals& g, const QString& base);
+// A base folder chosen while the program runs: used at once as above, and the Config files shipped in
+// programDir that it lacks are copied into its Config (a file already there is the user's and stays).
+// The start-up folder gv_BaseDir0 stays. The folders and files that could not be made.
+QStringList setBaseFolder(Globals& g, const QString& base, const QString& programDir);
+QString baseFolderFailText(const QStringList& failed);
 
 // The options under "Option" with their defaults.
 void readOptions(Globals& g);

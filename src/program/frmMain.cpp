@@ -149,6 +149,7 @@ void frmMain::installHooks()
 void frmMain::Form_Load(const QString& commandLine, const QString& programDir)
 {
     auto& g = app::gv();
+    programDir_ = programDir;
     const app::CommandLine cl = app::parseCommandLine(commandLine);
     app::fixFolders(g, programDir, app::regGet(kOption, QStringLiteral("BASE_DIRECTORY")),
                     QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
@@ -348,8 +349,16 @@ void frmMain::mnuSetBaseDir_Click()
     const auto r = app::checkBaseDir(mdProc::f_InputOpt(QStringLiteral("Base Directory :"), {}, g.gv_BaseDir));
     if (!r.message.isEmpty()) mdProc::s_Msg(r.message);
     if (!r.accepted) return;
-    g.gv_BaseDir = r.value;
+    if (const QString busy = baseFolderInUse ? baseFolderInUse() : QString(); !busy.isEmpty()) {
+        mdProc::s_Msg(busy);
+        return;
+    }
+    // The folders follow at once, as they would at the next start.
+    const QStringList failed = app::setBaseFolder(
+        g, r.value, programDir_.isEmpty() ? QCoreApplication::applicationDirPath() : programDir_);
     app::regSet(kOption, QStringLiteral("BASE_DIRECTORY"), r.value);
+    if (baseFolderChanged) baseFolderChanged();
+    if (!failed.isEmpty()) mdProc::s_Msg(app::baseFolderFailText(failed));
 }
 
 // Asks for one stored option; a refused input changes nothing.

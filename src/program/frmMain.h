@@ -37,6 +37,10 @@ public:
     std::function<void(const QPoint&)> showConnListMenu;     // stored-connection popup of the login dialog
     // The login of the command line without the dialog's fields; true when connected, else the reason.
     std::function<bool(const QString& role, const login::LoginInput& in, QString* error)> connectAs;
+    // A base folder chosen while the program runs: why it cannot change now (empty: it can), and what
+    // the windows that hold texts read from the old folder do once it changed.
+    std::function<QString()> baseFolderInUse;
+    std::function<void()> baseFolderChanged;
     void setConnectionFactory(std::function<db::ConnectionPtr()> f) { factory_ = std::move(f); }
     const std::function<db::ConnectionPtr()>& connectionFactory() const { return factory_; }
     // A manager ("CAPTURE", "REPLAY", "COMPARE", "PRJMAN") that exists; enables its Tools item.
@@ -117,4 +121,5 @@ private:
     QNetworkAccessManager* net_{};
     bool activated_ = false;
     bool skipFirstLogin_ = false;
+    QString programDir_;   // the program's own folder, with the Config files it ships
 };

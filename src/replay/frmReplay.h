@@ -185,6 +185,8 @@ public:
     static void setRunValidator(std::function<QString(frmReplay*, const QString&)> validate);
     void s_PopUpLG(int n);
     frmStatus* statusWindow() const;
+    // A run goes on, or a job file of a process this window started is still in the Temp folder.
+    bool holdsRunFiles() const;
 
 public slots:
     void Form_Load();

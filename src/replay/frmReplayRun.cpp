@@ -412,6 +412,14 @@ void frmReplay::chkReplay_Click()
 
 bool frmReplay::runWatched() const { return runActive_ && app::gv().gv_RunWatch; }
 
+bool frmReplay::holdsRunFiles() const
+{
+    if (runActive_) return true;
+    for (int n : startedFiles_)
+        if (QFileInfo::exists(QDir(tempDir()).filePath(loadgen::jobFileName(n)))) return true;
+    return false;
+}
+
 void frmReplay::cmdGetPFile_Click()
 {
     if (runWatched()) {

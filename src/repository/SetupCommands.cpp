@@ -63,7 +63,7 @@ Assembly runAssembly(const QStringList& names, const AssemblyParams& p, QWidget*
     services().showText(a.script, true, owner);
     status(assemblyStatusText(a));
     app::setBusy(false);
-    if (!a.missing.isEmpty()) mdProc::s_Msg(missingFilesMessage(a.missing));
+    if (!a.missing.isEmpty()) mdProc::s_Msg(missingFilesMessage(a.missing, setupDir()));
     return a;
 }
 
@@ -110,7 +110,7 @@ void mnuChkObj_Click(QWidget* mainWindow)
     QStringList missing;
     if (!f1) missing << validateFileName();
     if (!f2) missing << objectListFileName();
-    if (!missing.isEmpty()) mdProc::s_Msg(missingFilesMessage(missing));
+    if (!missing.isEmpty()) mdProc::s_Msg(missingFilesMessage(missing, setupDir()));
 }
 
 void mnuRepDrop_Click(QWidget* mainWindow)
@@ -124,7 +124,7 @@ void mnuRepDrop_Click(QWidget* mainWindow)
     const QString t = readTextFile(findSetupFile(dropFileName()), &found);
     services().showText(dropScript(found ? t : missingFileLine(dropFileName()), g.gv_RepTBS, g.gv_RepOwner), true,
                         mainWindow);
-    if (!found) mdProc::s_Msg(missingFilesMessage({dropFileName()}));
+    if (!found) mdProc::s_Msg(missingFilesMessage({dropFileName()}, setupDir()));
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "repository/SetupScripts.h"
 
+#include <QDir>
+
 namespace repo {
 
 namespace {
@@ -145,10 +147,10 @@ QString assemblyStatusText(const Assembly& a)
     return QStringLiteral("Getting Incomplete! %1 setup file(s) missing").arg(a.missing.size());
 }
 
-QString missingFilesMessage(const QStringList& names)
+QString missingFilesMessage(const QStringList& names, const QString& folder)
 {
-    return QStringLiteral("다음 설치 파일을 찾을 수 없습니다. 스크립트가 완전하지 않습니다.") + CRLF + CRLF
-           + names.join(CRLF);
+    return QStringLiteral("다음 설치 파일을 찾을 수 없습니다. 스크립트가 완전하지 않습니다.") + CRLF
+           + QStringLiteral("폴더 : ") + QDir::toNativeSeparators(folder) + CRLF + CRLF + names.join(CRLF);
 }
 
 QString validateScript(const QString& checkText, const QString& listText)

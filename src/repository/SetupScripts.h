@@ -47,7 +47,8 @@ Assembly assembleScript(const QList<SetupFile>& files, const AssemblyParams& p,
 QString missingFileLine(const QString& name);
 // Status text and message after an assembly.
 QString assemblyStatusText(const Assembly& a);
-QString missingFilesMessage(const QStringList& names);
+// The message names the folder the files were looked for in.
+QString missingFilesMessage(const QStringList& names, const QString& folder);
 // "3.SQL Capture procedure.Oracle.SQL" -> "3 Capture procedure.Oracle"
 QString createdName(const QString& fileName);
 

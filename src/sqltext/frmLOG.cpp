@@ -66,6 +66,16 @@ public:
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
+// Replaces the export file; empty when written, else why not.
+QString writeExport(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return f.errorString();
+    if (f.write(bytes) != bytes.size() || !f.flush()) return f.errorString();
+    f.close();
+    return f.error() == QFileDevice::NoError ? QString() : f.errorString();
+}
+
 QAction* addItem(QMenu* menu, const char* name, const QString& caption, const QKeySequence& key = {})
 {
     QAction* a = menu->addAction(caption);
@@ -356,11 +366,15 @@ void frmLOG::mnuCVB_Click()
 void frmLOG::mnuText_Click()
 {
     const QString path = sqltext::exportPath(app::gv().gv_BaseDir);
+    QString failure;
     {
         BusyPointer busy;
-        QFile f(path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write((withLineEnds(shownOrSelected()) + QLatin1String("\r\n")).toLocal8Bit());
+        failure = writeExport(path, (withLineEnds(shownOrSelected()) + QLatin1String("\r\n")).toLocal8Bit());
+    }
+    // No editor on a file that was not written: it would say only that it cannot open it.
+    if (!failure.isEmpty()) {
+        mdProc::s_Msg(sqltext::exportFailedText(path, failure));
+        return;
     }
     if (const auto& open = sqltext::services().openEditor) open(path);
     else app::editTextFile(path);
@@ -368,12 +382,15 @@ void frmLOG::mnuText_Click()
 
 void frmLOG::mnuRTF_Click()
 {
-    BusyPointer busy;
-    QFile f(sqltext::exportPath(app::gv().gv_BaseDir));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    const QFont font = txtLog->font();
-    f.write((sqltext::toRtf(txtLog->document(), font.family(), font.pointSizeF(), font.bold())
-             + QLatin1String("\r\n")).toLatin1());
+    const QString path = sqltext::exportPath(app::gv().gv_BaseDir);
+    QString failure;
+    {
+        BusyPointer busy;
+        const QFont font = txtLog->font();
+        failure = writeExport(path, (sqltext::toRtf(txtLog->document(), font.family(), font.pointSizeF(), font.bold())
+                                     + QLatin1String("\r\n")).toLatin1());
+    }
+    if (!failure.isEmpty()) mdProc::s_Msg(sqltext::exportFailedText(path, failure));
 }
 
 void frmLOG::mnuSelect_Click()

@@ -34,4 +34,9 @@ QString exportPath(const QString& baseDir)
     return QDir(baseDir).filePath(QStringLiteral("Log/SQLFullText2.txt"));
 }
 
+QString exportFailedText(const QString& path, const QString& cause)
+{
+    return QStringLiteral("파일을 저장하지 못했습니다 : ") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n") + cause;
+}
+
 } // namespace sqltext

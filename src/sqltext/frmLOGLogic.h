@@ -12,5 +12,7 @@ QString dosToUnix(const QString& text);
 QString vbCode(const QString& clipboardText);
 // The export file below the base folder
 QString exportPath(const QString& baseDir);
+// The message of an export that could not be written: the file and the reason.
+QString exportFailedText(const QString& path, const QString& cause);
 
 } // namespace sqltext

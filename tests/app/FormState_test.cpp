@@ -3,6 +3,7 @@
 #include "QtPrint.h"
 #include "TestEnv.h"
 
+#include "app/FormState.h"
 #include "app/frmSel.h"
 #include "app/mdProc.h"
 #include "app/mdRegistry.h"
@@ -171,6 +172,66 @@ TEST(FormCtlReg, ProjectFallsBackToBareNameAndBadIndexesKeepTheList)
         EXPECT_EQ(w.cbKind->currentIndex(), c.kindIndex) << c.kind;
         EXPECT_FALSE(w.log.contains("txtCnR1_Change"));   // only the replay window refreshes its connection
     }
+}
+
+namespace {
+
+// A window whose handlers are plain members, connected to the user's own changes as the windows connect
+// theirs (no slot of the name to find): the project fills the task list, as in the workload windows.
+class PlainHandlers : public QWidget {
+public:
+    PlainHandlers()
+    {
+        cbPrjNmR = app::make<QComboBox>(this, "cbPrjNmR");
+        cbPrjNmR->addItems({"P0", "P1"});
+        cbTaskNmR = app::make<QComboBox>(this, "cbTaskNmR");
+        chkOpt = app::make<QCheckBox>(this, "chkOpt");
+        chkArr1 = app::makeIndexed<QCheckBox>(this, "chkArr", 1);
+        txtName = app::make<QLineEdit>(this, "txtName");
+        chkQuiet = app::make<QCheckBox>(this, "chkQuiet");   // answers nothing
+        connect(cbPrjNmR, &QComboBox::activated, this, [this] { cbPrjNmR_Click(); });
+        connect(cbTaskNmR, &QComboBox::activated, this, [this] { log << "cbTaskNmR_Click " + cbTaskNmR->currentText(); });
+        connect(chkOpt, &QCheckBox::clicked, this, [this](bool on) { log << (on ? QStringLiteral("chkOpt_Click 1") : QStringLiteral("chkOpt_Click 0")); });
+        connect(chkArr1, &QCheckBox::clicked, this, [this] { log << "chkArr_Click(1)"; });
+        connect(txtName, &QLineEdit::textEdited, this, [this](const QString& t) { log << "txtName_Change " + t; });
+        cbPrjNmR_Click();
+    }
+    void cbPrjNmR_Click()
+    {
+        log << "cbPrjNmR_Click " + cbPrjNmR->currentText();
+        cbTaskNmR->clear();
+        cbTaskNmR->addItems({cbPrjNmR->currentText() + "-T0", cbPrjNmR->currentText() + "-T1"});
+    }
+    QComboBox *cbPrjNmR{}, *cbTaskNmR{};
+    QCheckBox *chkOpt{}, *chkArr1{}, *chkQuiet{};
+    QLineEdit* txtName{};
+    QStringList log;
+};
+
+} // namespace
+
+// Whether a handler is a slot is a matter of how the window's header is laid out; a restore runs it
+// either way, as the user's own change does, and the task list follows its project.
+TEST(FormCtlReg, GetRunsHandlersThatAreNoSlots)
+{
+    test::ScopedGlobals g;
+    for (const auto& [name, value] : {std::pair{"cbPrjNmR!@!", "1"}, std::pair{"cbTaskNmR!@!", "1"}, std::pair{"chkOpt!@!", "1"},
+                                      std::pair{"chkArr!@!1", "1"}, std::pair{"txtName!@!", "abc"}, std::pair{"chkQuiet!@!", "1"}})
+        mdRegistry::f_RegSet(1, formKey("DG"), QLatin1String(name), QLatin1String(value));
+    PlainHandlers w;
+    w.log.clear();
+    mdProc::s_FormCtlReg(QStringLiteral("GET"), &w, QStringLiteral("DG"));
+    EXPECT_EQ(w.log, QStringList({"cbPrjNmR_Click P1", "cbTaskNmR_Click P1-T1", "chkOpt_Click 1", "chkArr_Click(1)",
+                                  "txtName_Change abc"}));
+    EXPECT_TRUE(w.chkQuiet->isChecked());
+
+    // The windows' own "set and run its handler" helpers reach them too; nothing answers: false.
+    w.log.clear();
+    EXPECT_TRUE(app::runHandler(&w, QStringLiteral("cbTaskNmR"), "Click"));
+    EXPECT_FALSE(app::runHandler(&w, QStringLiteral("chkQuiet"), "Click"));
+    EXPECT_FALSE(app::runHandler(&w, QStringLiteral("txtName"), "Click"));   // an edit is no click
+    EXPECT_FALSE(app::runHandler(&w, QStringLiteral("cbNone"), "Click"));
+    EXPECT_EQ(w.log, QStringList({"cbTaskNmR_Click P1-T1"}));
 }
 
 TEST(ProfileFile, SetWritesTheLinesOfItsKind)

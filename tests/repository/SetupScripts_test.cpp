@@ -103,7 +103,10 @@ TEST(SetupScripts, MissingFileIsNamedAndTheAssemblyIsNotComplete)
     EXPECT_EQ(progress, QStringList({"Getting... 0.Grant Prv.SQL", "Getting... 3.SQL Capture procedure.Oracle.SQL"}));
     EXPECT_NE(assemblyStatusText(a), "Getting Complete!");
     EXPECT_EQ(assemblyStatusText(Assembly{}), "Getting Complete!");
-    EXPECT_TRUE(missingFilesMessage(a.missing).endsWith("\r\n\r\n3.SQL Capture procedure.Oracle.SQL"));
+    EXPECT_EQ(missingFilesMessage(a.missing, "/data/qxm/Config/1.Setup"),
+              QString::fromUtf8("다음 설치 파일을 찾을 수 없습니다. 스크립트가 완전하지 않습니다.\r\n"
+                                "폴더 : ") + QDir::toNativeSeparators("/data/qxm/Config/1.Setup")
+                  + "\r\n\r\n3.SQL Capture procedure.Oracle.SQL");
 }
 
 TEST(SetupScripts, CreatedNameDropsEverySqlSuffix)

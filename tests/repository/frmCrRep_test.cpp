@@ -144,3 +144,15 @@ TEST_F(CrRepTest, OneDialogKeepsItsEntriesWhileOpen)
     c->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// A base folder without the setup files: the message says where they were looked for.
+TEST_F(CrRepTest, GetScriptNamesTheFolderItLookedIn)
+{
+    g_.g().gv_BaseDir = g_.path("elsewhere");
+    frmCrRep d;
+    d.cmdGetSQL->click();
+    ASSERT_EQ(msgs_.texts.size(), 1);
+    const QString head = test::u("다음 설치 파일을 찾을 수 없습니다. 스크립트가 완전하지 않습니다.\r\n폴더 : ")
+                         + QDir::toNativeSeparators(g_.path("elsewhere/Config/1.Setup")) + "\r\n\r\n";
+    EXPECT_TRUE(msgs_.last().startsWith(head + "0.Grant Prv.SQL\r\n")) << msgs_.last().toStdString();
+}

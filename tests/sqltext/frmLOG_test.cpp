@@ -5,12 +5,14 @@
 #include "sqltext/frmLOGLogic.h"
 #include "sqltext/mdSQL.h"
 
+#include "MessageTrap.h"
 #include "QtPrint.h"
 #include "TestEnv.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
@@ -145,11 +147,20 @@ TEST(frmLOG, ExportWritesSelectionOrRtfDocument)
     EXPECT_TRUE(rtf.endsWith("}\r\n"));
     EXPECT_EQ(opened.size(), 2);
 
-    // A base folder without Log: nothing is written, the editor is still asked to open the path.
+    // A file that cannot be written: both kinds say which file and why, and no editor opens on it.
     env.g.g().gv_BaseDir = env.g.path(QStringLiteral("elsewhere"));
+    const QString missing = sqltext::exportPath(env.g.g().gv_BaseDir);
+    test::MessageTrap trap;
     w->mnuText->trigger();
-    EXPECT_FALSE(QFile::exists(sqltext::exportPath(env.g.g().gv_BaseDir)));
-    EXPECT_EQ(opened.size(), 3);
+    w->mnuRTF->trigger();
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_EQ(opened.size(), 2);
+    ASSERT_EQ(trap.texts.size(), 2);
+    for (const QString& t : std::as_const(trap.texts)) {
+        const QString head = test::u("파일을 저장하지 못했습니다 : ") + QDir::toNativeSeparators(missing) + QStringLiteral("\r\n");
+        EXPECT_TRUE(t.startsWith(head)) << t.toStdString();
+        EXPECT_GT(t.size(), head.size()) << "the reason follows the file";
+    }
 }
 
 TEST(frmLOG, Conversions)

@@ -1,0 +1,200 @@
+// Setup > "Set Base Directory" while the program runs: the chosen folder gets what start-up gives a base
+// folder, and the program's files go there at once.
+#include "MessageTrap.h"
+#include "QtPrint.h"
+#include "ScriptedConnection.h"
+#include "TestEnv.h"
+
+#include "app/Globals.h"
+#include "app/Launcher.h"
+#include "loadgen/KnFiles.h"
+#include "app/mdRegistry.h"
+#include "compare/frmCompare.h"
+#include "program/Program.h"
+#include "program/frmMain.h"
+#include "replay/frmReplay.h"
+#include "repository/RepServices.h"
+#include "repository/frmCrRep.h"
+#include "sqltext/TextServices.h"
+#include "sqltext/frmLOG.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using test::u;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The files below a folder, as paths relative to it
+QStringList filesBelow(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// The program as it starts from its folder, which ships the project's Config files.
+class BaseFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString shipped = QDir(test::sourceDir()).filePath("Config");
+        for (const QString& f : filesBelow(shipped))
+            test::writeFile(QDir(prog_.path()).filePath("Config/" + f), readFile(QDir(shipped).filePath(f)));
+        g_.g().gv_RepOwner = "QXM";
+        g_.cn().rep = rep_;
+        app::wireProgram(main_);
+        main_.Form_Load({}, prog_.path());
+        sqltext::services().openEditor = [this](const QString& p) { opened_ << p; };
+    }
+    void TearDown() override
+    {
+        delete frmLOG::existing();
+        if (frmCompare::exists()) delete frmCompare::instance();
+        if (frmReplay::exists()) {
+            msgs_.answers = {app::MsgAnswer::Yes};   // the exit check closes what a test left running
+            delete frmReplay::instance();
+        }
+        for (int n = 0; n <= 2; ++n) app::closeLaunched(loadgen::windowTitle(n, false));
+    }
+    void chooseBase(const QString& folder)
+    {
+        msgs_.inputs << folder;
+        main_.mnuSetBaseDir->trigger();
+    }
+
+    test::ScopedGlobals g_;
+    test::MessageTrap msgs_;
+    std::shared_ptr<test::ScriptedConnection> rep_ = std::make_shared<test::ScriptedConnection>();
+    QTemporaryDir prog_;
+    QTemporaryDir chosen_;
+    frmMain main_;
+    QStringList opened_;   // files the editor was asked to open
+};
+
+} // namespace
+
+TEST_F(BaseFolder, ChosenFolderGetsLogTempAndTheShippedConfigItLacks)
+{
+    ASSERT_EQ(g_.g().gv_BaseDir, prog_.path());
+    // The user's own copy of a setup file stays as it is.
+    const QString mine = QDir(chosen_.path()).filePath("Config/1.Setup/0.Grant Prv.SQL");
+    test::writeFile(mine, "-- my grants\r\n");
+
+    chooseBase(chosen_.path());
+
+    EXPECT_EQ(msgs_.texts, QStringList());
+    EXPECT_EQ(app::regGet("Option", "BASE_DIRECTORY"), chosen_.path());
+    EXPECT_TRUE(QDir(chosen_.filePath("Log")).exists());
+    EXPECT_TRUE(QDir(chosen_.filePath("Temp")).exists());
+    EXPECT_EQ(filesBelow(chosen_.filePath("Config")), filesBelow(prog_.filePath("Config")));
+    EXPECT_EQ(readFile(mine), QByteArray("-- my grants\r\n"));
+
+    // Every folder below the base follows at once; the start-up folder is kept as it was.
+    const auto& g = g_.g();
+    const QDir c(chosen_.path());
+    const QStringList now = {g.gv_BaseDir, g.gv_ConfigDir, g.gv_LogDir, g.gv_TempDir, g.gv_ProfCaptureDir, g.gv_ProfReplayDir};
+    const QStringList want = {chosen_.path(), c.filePath("Config"), c.filePath("Log"), c.filePath("Temp"),
+                              c.filePath("Config/10.Profiles/Capture"), c.filePath("Config/10.Profiles/Replay")};
+    EXPECT_EQ(now, want);
+    EXPECT_EQ(g.gv_BaseDir0, prog_.path());
+}
+
+// After the change the Log Monitor writes its file in the new Log folder, and "Get Script" finds every
+// setup file in the new Config.
+TEST_F(BaseFolder, TheProgramWorksInTheNewFolderAtOnce)
+{
+    chooseBase(chosen_.path());
+    ASSERT_EQ(msgs_.texts, QStringList());
+
+    frmLOG* log = frmLOG::s_ShowText(QStringLiteral("select 1 from dual"), frmLOG::Style::None);
+    log->mnuText->trigger();
+    const QString exported = chosen_.filePath("Log/SQLFullText2.txt");
+    EXPECT_EQ(readFile(exported), QByteArray("select 1 from dual\r\n"));
+    EXPECT_EQ(opened_, QStringList{exported});
+    log->mnuRTF->trigger();
+    EXPECT_TRUE(readFile(exported).startsWith("{\\rtf1"));
+
+    QString script;
+    repo::services().showText = [&](const QString& t, bool, QWidget*) { script = t; };
+    frmCrRep d;
+    d.txtRepUser->setText("QXM01");
+    d.cmdGetSQL->click();
+    EXPECT_TRUE(d.lastAssembly().missing.isEmpty()) << d.lastAssembly().missing.join(", ").toStdString();
+    EXPECT_TRUE(script.contains("CREATE TABLE QXM01.QXM$PRJ_INFO"));
+    EXPECT_EQ(msgs_.texts, QStringList());
+}
+
+// The compare window's test-script template comes from the new folder at the next click.
+TEST_F(BaseFolder, ATemplateReadFromTheOldFolderIsReadAgain)
+{
+    test::writeFile(prog_.filePath("Config/4.Tuning/SQLText.Template.SQL"), "-- old @SQLTEXT@");
+    test::writeFile(chosen_.filePath("Config/4.Tuning/SQLText.Template.SQL"), "-- new @SQLTEXT@");
+    frmCompare* w = frmCompare::instance();
+    w->txtSQLR1->setPlainText(QStringLiteral("select 1 from dual"));
+    w->txtSQLR1_Click();
+    ASSERT_TRUE(w->outText().startsWith("-- old ")) << w->outText().toStdString();
+
+    chooseBase(chosen_.path());
+    w->txtSQLR1_Click();
+    EXPECT_TRUE(w->outText().startsWith("-- new ")) << w->outText().toStdString();
+}
+
+// While load generators of a replay run use the job and command files in the Temp folder, the base
+// folder stays: the replay window would no longer find them, nor remove the passwords they hold.
+TEST_F(BaseFolder, StaysWhileAReplayRunUsesItsTempFolder)
+{
+    frmReplay::setRunValidator([](frmReplay* w, const QString&) {
+        w->m_CnT1 = QStringLiteral("CN_T:=u1::pw1::DSN=t1::N::ORACLE!@!");
+        return QStringLiteral("@PRJ_INFO@PRJ_INFO:=P1::T1::E1::TT::TE!@!START_ID:=#gv_START_ID#!@!\r\n"
+                              "@DBCON@CN_R:=rep::secret::DSN=rep!@!");
+    });
+    const QString fake = test::writeFile(QDir(prog_.path()).filePath("bin/fakerun"), "#!/bin/sh\nexec sleep 30\n");
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), fake);
+    frmReplay* w = frmReplay::instance();
+    for (QComboBox* cb : {w->cbPrjNmR, w->cbTaskNmR, w->cbExecNmR, w->cbTaskNmT, w->cbExecNmT}) {
+        cb->clear();
+        cb->addItem(cb->objectName());
+    }
+    msgs_.answers = {app::MsgAnswer::Yes};
+    w->chkReplay->click();
+    ASSERT_TRUE(QFile::exists(prog_.filePath("Temp/1.KN.cfg")));
+    msgs_.texts.clear();
+
+    chooseBase(chosen_.path());
+    EXPECT_EQ(msgs_.texts, QStringList{u("Replay 화면에서 실행한 Load Generator가 현재 Base Directory의 Temp 폴더에 있는 "
+                                          "파일을 사용하고 있습니다.\r\nLoad Generator 작업을 중지하거나 Replay 화면을 닫은 후 다시 "
+                                          "지정하십시오.")});
+    EXPECT_EQ(g_.g().gv_BaseDir, prog_.path());
+    EXPECT_EQ(g_.g().gv_TempDir, prog_.filePath("Temp"));
+
+    // Stopped, its files are gone and the folder may change.
+    w->chkReplay->click();
+    EXPECT_FALSE(QFile::exists(prog_.filePath("Temp/1.KN.cfg")));
+    msgs_.texts.clear();
+    chooseBase(chosen_.path());
+    EXPECT_EQ(msgs_.texts, QStringList());
+    EXPECT_EQ(g_.g().gv_BaseDir, chosen_.path());
+    frmReplay::setRunValidator(nullptr);
+}
