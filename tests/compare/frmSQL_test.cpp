@@ -469,10 +469,10 @@ TEST_F(EditorTest, ClickOnTheTunedBoxRendersMarkupOnly)
     EXPECT_TRUE(clip->hasHtml());
     EXPECT_TRUE(clip->html().contains(QStringLiteral("SELECT")));
 
-    // Line breaks: the body's own text follows what its elements wrote
+    // Line breaks stand where the br elements stood
     w_->txtTuneSQL->setPlainText(QStringLiteral("a<br>b"));
     w_->txtTuneSQL_Click();
-    EXPECT_EQ(w_->txtTuneSQL->toPlainText(), QStringLiteral("\nab"));
+    EXPECT_EQ(w_->txtTuneSQL->toPlainText(), QStringLiteral("a\nb"));
 
     // SQL with "<" and "&" but no markup keeps its text and its marks
     const QString sql = QStringLiteral("SELECT * FROM T WHERE A<B AND C&amp;D = 1\nAND E <> 2");
