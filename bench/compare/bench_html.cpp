@@ -2,7 +2,9 @@
 // tuned-SQL box by mdHTML::s_HtmlToRich, against QTextDocument::setHtml of the same text, 100 KB to
 // 10 MB, each box holding the pasted text first, best of ZV_BENCH_RUNS (default 3). Then the paint of 10,000 colour marks on a 1 MB tuned
 // SQL that the keyword colouring has coloured, the editor's Apply of that text and one more mark made in the editor.
+// The click's test whether the text is a colourer's fragment at all is timed beside the rendering.
 #include "compare/ColorSpans.h"
+#include "compare/frmSQLLogic.h"
 #include "compare/mdHTML.h"
 
 #include "app/Globals.h"
@@ -70,7 +72,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     app::Globals globals;
     app::setGlobals(&globals);
-    std::printf("%-8s %12s %12s %8s %14s %12s\n", "size", "HtmlToRich", "setHtml", "ratio", "ms per MB", "of it parse");
+    std::printf("%-8s %12s %12s %8s %14s %12s %14s\n", "size", "HtmlToRich", "setHtml", "ratio", "ms per MB", "of it parse",
+                "markup test");
     QList<qsizetype> sizes = {100, 1000, 3000, 10000};
     if (argc > 1) {
         sizes.clear();
@@ -84,6 +87,8 @@ int main(int argc, char** argv)
         QTextEdit other;
         const double theirs = bestMs([&] { other.setPlainText(html); }, [&] { other.document()->setHtml(html); });
         const double parse = bestMs([] {}, [&] { (void)mdHTML::htmlToRuns(html); });
+        bool markup = false;
+        const double test = bestMs([] {}, [&] { markup = compare::holdsSpanOrBr(html); });
         if (qEnvironmentVariableIsSet("ZV_BENCH_DETAIL")) {
             const auto runs = mdHTML::htmlToRuns(html);
             QTextEdit b2;
@@ -104,8 +109,8 @@ int main(int argc, char** argv)
             const double c = t.nsecsElapsed() / 1e6;
             std::printf("   steps over the pasted text: read %.1f, parse %.1f, fill %.1f ms\n", a, b - a, c - b);
         }
-        std::printf("%5lld KB %10.1f ms %10.1f ms %8.3f %12.1f %9.1f ms\n", static_cast<long long>(kb), ours, theirs, ours / theirs,
-                    ours / (double(kb) / 1024.0), parse);
+        std::printf("%5lld KB %10.1f ms %10.1f ms %8.3f %12.1f %9.1f ms %8.1f ms %s\n", static_cast<long long>(kb), ours, theirs,
+                    ours / theirs, ours / (double(kb) / 1024.0), parse, test, markup ? "yes" : "NO");
         std::fflush(stdout);
     }
 

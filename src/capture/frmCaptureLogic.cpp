@@ -2,6 +2,7 @@
 
 #include "capture/OnTheFly.h"
 #include "repository/RepSchema.h"
+#include "sqltext/SqlQuoted.h"
 
 #include <QRegularExpression>
 
@@ -38,55 +39,32 @@ QString stored(const QString& shownKind)
     return k.remove(QLatin1Char('-'));
 }
 
-// Replaces whole-word matches, any case, outside '...' literals, "..." quoted names and comments
-// (-- to the line end, /* */).
+// Replaces whole-word matches, any case, in code only: literals of every form, quoted names and
+// comments keep their text.
 QString replaceWord(const QString& textIn, const QString& from, const QString& to)
 {
     QString out;
-    const QString& t = textIn;
-    const auto isIdent = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'; };
-    qsizetype i = 0;
-    while (i < t.size()) {
-        const QChar c = t[i];
-        if (c == u'\'' || c == u'"') {
-            // up to the closing quote; a doubled quote stays inside
-            qsizetype j = i + 1;
-            while (j < t.size()) {
-                if (t[j] == c) {
-                    if (j + 1 < t.size() && t[j + 1] == c) { j += 2; continue; }
-                    break;
-                }
-                ++j;
+    out.reserve(textIn.size());
+    const QStringView t(textIn);
+    sqltext::forEachSqlPart(t, [&](qsizetype begin, qsizetype end, sqltext::SqlPart part) {
+        if (part != sqltext::SqlPart::Code) {
+            out += t.mid(begin, end - begin);
+            return;
+        }
+        // A piece neither ends nor starts inside a name, so the words of the stretch are whole.
+        for (qsizetype i = begin; i < end;) {
+            if (!sqltext::isSqlNameChar(t[i])) {
+                out += t[i++];
+                continue;
             }
-            out += t.mid(i, j - i + 1);
-            i = j + 1;
-            continue;
-        }
-        if (c == u'-' && i + 1 < t.size() && t[i + 1] == u'-') {
-            qsizetype j = i + 2;
-            while (j < t.size() && t[j] != u'\n' && t[j] != u'\r') ++j;
-            out += t.mid(i, j - i);
-            i = j;
-            continue;
-        }
-        if (c == u'/' && i + 1 < t.size() && t[i + 1] == u'*') {
-            const qsizetype close = t.indexOf(QLatin1String("*/"), i + 2);
-            const qsizetype j = close < 0 ? t.size() : close + 2;
-            out += t.mid(i, j - i);
-            i = j;
-            continue;
-        }
-        if (isIdent(c) && (i == 0 || !isIdent(t[i - 1]))) {
             qsizetype j = i;
-            while (j < t.size() && isIdent(t[j])) ++j;
-            const QString word = t.mid(i, j - i);
-            out += word.compare(from, Qt::CaseInsensitive) == 0 ? to : word;
+            while (j < end && sqltext::isSqlNameChar(t[j])) ++j;
+            const QStringView word = t.mid(i, j - i);
+            if (word.compare(from, Qt::CaseInsensitive) == 0) out += to;
+            else out += word;
             i = j;
-            continue;
         }
-        out += c;
-        ++i;
-    }
+    });
     return out;
 }
 

@@ -48,6 +48,12 @@ bool legacyRef(QStringView name)
 
 } // namespace
 
+qsizetype afterPreStart(QStringView rest)
+{
+    if (rest.startsWith(u"\r\n")) return 2;
+    return rest.startsWith(u'\n') || rest.startsWith(u'\r') ? 1 : 0;
+}
+
 QString decodeReference(QStringView t, qsizetype pos, qsizetype* consumed)
 {
     *consumed = 0;
@@ -321,6 +327,8 @@ Document::Document(const QString& html)
         }
         open.push_back(node);
         ++openCount[size_t(id)];
+        // A line break right after a pre start tag only lays out the source: it is no text.
+        if (tag == u"pre" || tag == u"listing") i = textFrom = j + afterPreStart(s.mid(j));
     }
     addText(s.mid(textFrom, n - textFrom), true);
 }

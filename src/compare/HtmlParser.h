@@ -50,5 +50,7 @@ private:
 QString decodeReference(QStringView text, qsizetype pos, qsizetype* consumed);
 // The text with every character reference resolved
 QString decodeText(QStringView text);
+// How much of the text after a pre start tag is the one line break that is no text (0, 1 or 2)
+qsizetype afterPreStart(QStringView rest);
 
 } // namespace compare::html

@@ -27,8 +27,9 @@ void frmCompare::wireEditor()
 void frmCompare::txtTuneSQL_Click()
 {
     app::gv().gv_ApplyTextBox = txtTuneSQL;
-    // Only marked-up text is rendered again: an SQL holding "<" or "&" but no span or br keeps its
-    // text (which a save would otherwise store changed) and its marks.
+    // Only a colourer's fragment is rendered again: any other text, an SQL whose literals, names or
+    // comments hold tags included, keeps its characters (which a save would otherwise store changed)
+    // and its marks.
     if (compare::holdsSpanOrBr(txtTuneSQL->toPlainText())) mdHTML::s_HtmlToRich(txtTuneSQL);
     const QString html = sqltext::coloredHtml(txtTuneSQL->document());
     txtOut->setHtml(html);

@@ -1,5 +1,12 @@
 #include "compare/frmSQLLogic.h"
 #include "compare/HtmlParser.h"
+#include "compare/mdHTML.h"
+
+#include "sqltext/SqlQuoted.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace compare {
 
@@ -48,39 +55,171 @@ QString noCompareRowText()
 
 namespace {
 
-// Length of the span or br tag at i ("<span ...>", "</span>", "<br>", "<br/>", "<br />"; any case),
-// 0 when none starts there. br is set for a br tag.
-int editorTagAt(const QString& t, int i, bool& br)
+bool isAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool isHtmlSpace(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f'; }
+
+// The elements colourers write: span, br, and those they wrap their output in
+enum class Elem { None, Span, Br, Div, Pre, P, Code };
+
+// A tag as colourers write it, with its attributes read as the HTML parser reads them.
+struct ColourerTag {
+    qsizetype length = 0;   // 0: no such tag starts here
+    Elem elem = Elem::None;
+    bool end = false, selfClosing = false;
+};
+
+// The element of a tag name of ASCII letters, any case
+Elem elemNamed(QStringView name)
 {
-    if (t[i] != u'<') return 0;
-    const auto word = [&](int at, QLatin1String w) {
-        return t.size() >= at + w.size() && QStringView(t).mid(at, w.size()).compare(w, Qt::CaseInsensitive) == 0;
-    };
-    const auto endsName = [&](int at) {
-        return at < t.size() && (t[at] == u'>' || t[at] == u'/' || t[at].isSpace());
-    };
-    int j = 0;
-    if (word(i, QLatin1String("</span")) && endsName(i + 6)) { br = false; j = i + 6; }
-    else if (word(i, QLatin1String("<span")) && endsName(i + 5)) { br = false; j = i + 5; }
-    else if (word(i, QLatin1String("<br")) && endsName(i + 3)) { br = true; j = i + 3; }
-    else return 0;
-    // attribute values may hold ">"
-    QChar quote;
-    for (; j < t.size(); ++j) {
-        const QChar c = t[j];
-        if (!quote.isNull()) { if (c == quote) quote = QChar(); }
-        else if (c == u'"' || c == u'\'') quote = c;
-        else if (c == u'>') return j + 1 - i;
-    }
-    return 0;
+    char low[4];
+    if (name.isEmpty() || name.size() > 4) return Elem::None;
+    for (qsizetype k = 0; k < name.size(); ++k) low[k] = char(name[k].unicode() | 0x20);
+    const std::string_view n(low, size_t(name.size()));
+    if (n == "span") return Elem::Span;
+    if (n == "br") return Elem::Br;
+    if (n == "div") return Elem::Div;
+    if (n == "pre") return Elem::Pre;
+    if (n == "p") return Elem::P;
+    if (n == "code") return Elem::Code;
+    return Elem::None;
 }
 
-// Where an HTML parser starts markup: "<" before a letter, "/", "!" or "?"
-bool parserMarkupAt(const QString& t, int i)
+ColourerTag colourerTagAt(QStringView t, qsizetype i)
+{
+    ColourerTag tag;
+    const qsizetype n = t.size();
+    if (t[i] != u'<') return tag;
+    qsizetype j = i + 1;
+    const bool end = j < n && t[j] == u'/';
+    if (end) ++j;
+    const qsizetype nameFrom = j;
+    while (j < n && isAsciiLetter(t[j])) ++j;
+    const Elem elem = elemNamed(t.mid(nameFrom, j - nameFrom));
+    if (elem == Elem::None) return tag;
+    if (j >= n || !(isHtmlSpace(t[j]) || t[j] == u'/' || t[j] == u'>')) return tag;
+    bool selfClosing = false;
+    while (j < n) {
+        while (j < n && isHtmlSpace(t[j])) ++j;
+        if (j >= n) return tag;
+        if (t[j] == u'>') {
+            tag.length = j + 1 - i;
+            tag.elem = elem;
+            tag.end = end;
+            tag.selfClosing = selfClosing;
+            return tag;
+        }
+        if (t[j] == u'/') {
+            ++j;
+            selfClosing = j < n && t[j] == u'>';
+            continue;
+        }
+        ++j;   // an attribute's name: at least one character
+        while (j < n && !isHtmlSpace(t[j]) && t[j] != u'/' && t[j] != u'>' && t[j] != u'=') ++j;
+        while (j < n && isHtmlSpace(t[j])) ++j;
+        if (j >= n || t[j] != u'=') continue;
+        ++j;
+        while (j < n && isHtmlSpace(t[j])) ++j;
+        if (j < n && (t[j] == u'"' || t[j] == u'\'')) {
+            const qsizetype close = t.indexOf(t[j], j + 1);
+            if (close < 0) return tag;
+            j = close + 1;
+        } else {
+            while (j < n && !isHtmlSpace(t[j]) && t[j] != u'>') ++j;
+        }
+    }
+    return tag;
+}
+
+int elemBreaks(Elem e)
+{
+    switch (e) {
+    case Elem::Div: return mdHTML::blockBreaks(u"div");
+    case Elem::Pre: return mdHTML::blockBreaks(u"pre");
+    case Elem::P: return mdHTML::blockBreaks(u"p");
+    default: return 0;
+    }
+}
+
+// Where the HTML parser starts markup: "<" before a letter, "/", "!" or "?"
+bool parserMarkupAt(QStringView t, qsizetype i)
 {
     if (t[i] != u'<' || i + 1 >= t.size()) return false;
     const QChar n = t[i + 1];
-    return n.isLetter() || n == u'/' || n == u'!' || n == u'?';
+    return isAsciiLetter(n) || n == u'/' || n == u'!' || n == u'?';
+}
+
+// The text a colourer's fragment encodes, as the rendering writes it, and where its markup stands.
+struct Encoded {
+    QString text;
+    std::vector<qsizetype> tags;     // where a tag stands in text, in order
+    std::vector<qsizetype> breaks;   // positions of the line breaks markup made, in order
+    // Stretches of text outside every span element, in order, from the first character that is no
+    // blank to the last: blanks and line breaks between two spans are no text a colourer coloured.
+    std::vector<std::pair<qsizetype, qsizetype>> bare;
+};
+
+// False when the text is not such a fragment: markup other than those tags (or a "<" the parser
+// takes as markup), an element left open or closed out of turn, a br closed or a span closed at once.
+bool readFragment(QStringView t, Encoded& out)
+{
+    out.text.reserve(t.size());
+    std::vector<Elem> open;
+    int spans = 0, pending = 0;
+    auto breakBefore = [&] {
+        if (pending > 0 && !out.text.isEmpty())
+            for (int k = 0; k < pending; ++k) {
+                out.breaks.push_back(out.text.size());
+                out.text += u'\n';
+            }
+        pending = 0;
+    };
+    auto text = [&](QStringView raw) {
+        if (raw.isEmpty()) return;
+        breakBefore();
+        qsizetype from = out.text.size();
+        if (raw.contains(u'&')) out.text += compare::html::decodeText(raw);
+        else out.text += raw;
+        if (spans > 0) return;
+        qsizetype to = out.text.size();
+        while (from < to && out.text[from].isSpace()) ++from;
+        while (to > from && out.text[to - 1].isSpace()) --to;
+        if (from < to) out.bare.emplace_back(from, to);
+    };
+    qsizetype textFrom = 0;
+    for (qsizetype i = 0; i < t.size();) {
+        if (t[i] != u'<') {
+            ++i;
+            continue;
+        }
+        const ColourerTag tag = colourerTagAt(t, i);
+        if (tag.length == 0) {
+            if (parserMarkupAt(t, i)) return false;
+            ++i;
+            continue;
+        }
+        text(t.mid(textFrom, i - textFrom));
+        i = textFrom = i + tag.length;
+        if (out.tags.empty() || out.tags.back() != out.text.size()) out.tags.push_back(out.text.size());
+        if (tag.elem == Elem::Br) {
+            if (tag.end) return false;
+            breakBefore();
+            out.breaks.push_back(out.text.size());
+            out.text += u'\n';
+            continue;
+        }
+        if (tag.selfClosing) return false;
+        if (tag.end) {
+            if (open.empty() || open.back() != tag.elem) return false;
+            open.pop_back();
+        } else {
+            open.push_back(tag.elem);
+            if (tag.elem == Elem::Pre) i = textFrom = i + compare::html::afterPreStart(t.mid(i));
+        }
+        if (tag.elem == Elem::Span) spans += tag.end ? -1 : 1;
+        pending = std::max(pending, elemBreaks(tag.elem));
+    }
+    text(t.mid(textFrom));
+    return !out.tags.empty() && open.empty();
 }
 
 } // namespace
@@ -88,47 +227,27 @@ bool parserMarkupAt(const QString& t, int i)
 bool holdsSpanOrBr(const QString& text)
 {
     if (!text.contains(u'<')) return false;
-    // The text read as SQL with the editor's tags standing between its characters: a tag in a literal
-    // or a quoted name is the statement's own text, one in a comment is the comment's, and any other
-    // markup (or a "<" the parser would take as markup) would eat characters of the statement.
-    // A "--" comment ends at a line break, which in the marked-up form is a br tag.
-    enum class In { Sql, Literal, Name, LineComment, BlockComment } in = In::Sql;
-    bool counted = false;
-    for (int i = 0; i < text.size();) {
-        bool br = false;
-        if (const int n = editorTagAt(text, i, br)) {
-            if (in == In::Sql) counted = true;
-            else if (in == In::Literal || in == In::Name) return false;
-            else if (in == In::LineComment && br) in = In::Sql;
-            i += n;
-            continue;
-        }
-        if (parserMarkupAt(text, i)) return false;
-        const QChar c = text[i];
-        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
-        switch (in) {
-        case In::Sql:
-            if (c == u'\'') in = In::Literal;
-            else if (c == u'"') in = In::Name;
-            else if (c == u'-' && next == u'-') { in = In::LineComment; ++i; }
-            else if (c == u'/' && next == u'*') { in = In::BlockComment; ++i; }
-            break;
-        case In::Literal:   // '' inside a literal closes and reopens it: same state after the pair
-            if (c == u'\'') in = In::Sql;
-            break;
-        case In::Name:
-            if (c == u'"') in = In::Sql;
-            break;
-        case In::LineComment:
-            if (c == u'\n' || c == u'\r') in = In::Sql;
-            break;
-        case In::BlockComment:
-            if (c == u'*' && next == u'/') { in = In::Sql; ++i; }
-            break;
-        }
-        ++i;
-    }
-    return counted;
+    Encoded enc;
+    if (!readFragment(text, enc)) return false;
+    // The encoded text read as SQL: markup standing inside a literal, a quoted name or a comment (or
+    // the line break that ends a "--" comment) is the colourer's only when all of that piece's text
+    // is inside span elements, as a colourer writes a piece it colours. Otherwise the tags are the
+    // statement's own text.
+    bool ours = true;
+    size_t tag = 0, brk = 0, bare = 0;
+    const qsizetype size = enc.text.size();
+    sqltext::forEachSqlPart(enc.text, [&](qsizetype from, qsizetype to, sqltext::SqlPart part) {
+        if (!ours || part == sqltext::SqlPart::Code) return;
+        while (tag < enc.tags.size() && enc.tags[tag] <= from) ++tag;
+        while (brk < enc.breaks.size() && enc.breaks[brk] < to) ++brk;
+        const bool tagInside = tag < enc.tags.size() && enc.tags[tag] < to;
+        const bool endsAtBreak = part == sqltext::SqlPart::LineComment && to < size && brk < enc.breaks.size()
+                                 && enc.breaks[brk] == to;
+        if (!tagInside && !endsAtBreak) return;
+        while (bare < enc.bare.size() && enc.bare[bare].second <= from) ++bare;
+        if (bare < enc.bare.size() && enc.bare[bare].first < to) ours = false;
+    });
+    return ours;
 }
 
 } // namespace compare

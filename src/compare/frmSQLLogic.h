@@ -37,10 +37,13 @@ QString rowChangedText(const EditorRowKey& opened);
 // Apply refused: the compare window or its list is gone.
 QString noCompareRowText();
 
-// True when the text is the marked-up form a click on the tuned-SQL box renders again: at least one
-// span or br tag outside SQL literals, quoted names and comments, no such tag inside a literal or a
-// quoted name, and no other markup (nor a "<" an HTML parser reads as markup). Anything else is an
-// SQL statement whose characters stay as they are, "<span>" or "<br>" in its strings included.
+// True when the text is an HTML fragment as syntax colourers write it, which a click on the tuned-SQL
+// box renders: span and br tags, the elements colourers wrap their output in (div, pre, p, code),
+// character references; every element closed in turn. Read as SQL, the text it encodes holds no tag
+// inside a literal, quoted name or comment (nor a line break of markup ending a "--" comment) unless
+// all the text of that piece stands inside span elements, as a colourer writes a piece it colours.
+// Anything else is an SQL statement whose characters stay as they are, "<span>" or "<br>" in its
+// literals, names and comments included.
 bool holdsSpanOrBr(const QString& text);
 
 } // namespace compare

@@ -8,6 +8,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace mdHTML {
 
 namespace {
@@ -93,15 +95,33 @@ int f_CssColor(QStringView s)
     return c[0] + 256 * c[1] + 65536 * c[2];
 }
 
+int blockBreaks(QStringView tag)
+{
+    if (tag == u"div" || tag == u"pre") return 1;
+    if (tag == u"p") return 2;
+    return 0;
+}
+
 void s_HtmlNodeToRich(const compare::html::Document& doc, int element, std::vector<RichRun>& runs, int& colour)
 {
     using compare::html::Node;
     if (element < 0 || element >= doc.size() || doc.node(element).type != Node::Element) return;
+    // Everything in document order: a text stays where it stands, whatever elements come before or
+    // after it. Line breaks a block's edges ask for are written only between written characters,
+    // several in a row as the most any of them asks.
+    int pending = 0;
+    auto write = [&](QStringView text, bool breakChar) {
+        if (pending > 0 && !runs.empty()) add(runs, QString(pending, u'\n'), colour);
+        pending = 0;
+        if (breakChar) add(runs, text, colour);
+        else addText(runs, text, colour);
+    };
     // Elements below elements without end: walked with a stack of our own, so any depth is fine.
     // A frame is an element and the next of its child nodes to look at.
     struct Frame {
         int id;
         int next;
+        int breaks;
     };
     std::vector<Frame> stack;
     auto enter = [&](int id) {
@@ -112,27 +132,26 @@ void s_HtmlNodeToRich(const compare::html::Document& doc, int element, std::vect
             if (c != -1) colour = c;
         }
         if (tag == u"br") {
-            add(runs, u"\n", colour);
+            write(u"\n", true);
             return;
         }
-        // Without child nodes its inner text is empty: nothing to write.
+        const int breaks = id == element ? 0 : blockBreaks(tag);
+        pending = std::max(pending, breaks);
         if (e.first < 0) return;
-        stack.push_back({id, e.first});
+        stack.push_back({id, e.first, breaks});
     };
     enter(element);
     while (!stack.empty()) {
         Frame& f = stack.back();
-        while (f.next >= 0 && doc.node(f.next).type != Node::Element) f.next = doc.node(f.next).next;
-        if (f.next >= 0) {
-            const int child = f.next;
-            f.next = doc.node(child).next;
-            enter(child);   // may grow the stack: f is not used after this
+        if (f.next < 0) {
+            pending = std::max(pending, f.breaks);
+            stack.pop_back();
             continue;
         }
-        // The element's own text nodes come after what its child elements wrote.
-        for (int c = doc.node(f.id).first; c >= 0; c = doc.node(c).next)
-            if (doc.node(c).type == Node::Text && doc.node(c).length > 0) addText(runs, doc.value(c), colour);
-        stack.pop_back();
+        const int child = f.next;
+        f.next = doc.node(child).next;
+        if (doc.node(child).type == Node::Element) enter(child);   // may grow the stack: f is not used after this
+        else if (doc.node(child).length > 0) write(doc.value(child), false);
     }
 }
 

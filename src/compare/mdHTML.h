@@ -8,14 +8,20 @@ class QTextEdit;
 
 namespace compare::html { class Document; }
 
-// A text box's text read as an HTML fragment and shown again as coloured text: text inside a span
-// with a colour style takes that colour (in force until the next coloured span), a br element is a
-// line break, all other markup goes.
+// A text box's text read as an HTML fragment and shown again as coloured text: every text in
+// document order; text inside a span with a colour style takes that colour (in force until the next
+// coloured span); a br element is a line break, and a div, pre or p stands on lines of its own as a
+// browser shows it; all other markup goes. White space of the text stays as written.
 namespace mdHTML {
 
 // A colour as red + 256 * green + 65536 * blue, -1 for none
 int f_CssColor(const QString& style);
 int f_CssColor(QStringView style);
+
+// Line breaks a block element asks for at its start and end: div and pre 1, p 2 (a blank line),
+// any other element none. Breaks are written only between characters, and those that meet count
+// as the most any of them asks.
+int blockBreaks(QStringView tag);
 
 // A stretch of the result in one colour (-1: the box's own text colour)
 struct RichRun {

@@ -1,5 +1,7 @@
 #include "loadgen/WorkloadQuery.h"
 
+#include "sqltext/SqlQuoted.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -41,41 +43,27 @@ QString snapshotId(const QString& text)
     return u'\'' + inLiteral(text) + u'\'';
 }
 
-// Fills a placeholder of the template where it stands in the SQL itself. Inside a '...' literal, a
-// "..." quoted name or a comment it is text a user typed (a project's name, an added condition) and
-// stays as it is.
+// Fills a placeholder of the template where it stands in the SQL itself. Inside a literal (any form:
+// '...', q'[...]', N'...'), a quoted name or a comment it is text a user typed (a project's name, an
+// added condition) and stays as it is.
 QString fillToken(const QString& sql, const QString& token, const QString& value, Qt::CaseSensitivity cs)
 {
     QString out;
     out.reserve(sql.size());
-    const qsizetype n = sql.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = sql[i];
-        qsizetype j = i;
-        if (c == u'\'' || c == u'"') {
-            // a doubled quote inside closes and opens again: the same stretch
-            j = i + 1;
-            while (j < n && sql[j] != c) ++j;
-            j = std::min(j + 1, n);
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            j = i + 2;
-            while (j < n && sql[j] != u'\n' && sql[j] != u'\r') ++j;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
-            j = close < 0 ? n : close + 2;
-        } else if (QStringView(sql).mid(i, token.size()).compare(token, cs) == 0) {
-            out += value;
-            i += token.size();
-            continue;
-        } else {
-            out += c;
-            ++i;
-            continue;
+    const QStringView s(sql);
+    sqltext::forEachSqlPart(s, [&](qsizetype from, qsizetype to, sqltext::SqlPart part) {
+        if (part != sqltext::SqlPart::Code) {
+            out += s.mid(from, to - from);
+            return;
         }
-        out += QStringView(sql).mid(i, j - i);
-        i = j;
-    }
+        const QStringView code = s.mid(from, to - from);
+        qsizetype done = 0;
+        for (qsizetype at; (at = code.indexOf(token, done, cs)) >= 0; done = at + token.size()) {
+            out += code.mid(done, at - done);
+            out += value;
+        }
+        out += code.mid(done);
+    });
     return out;
 }
 

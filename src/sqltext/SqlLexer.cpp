@@ -1,5 +1,7 @@
 #include "sqltext/SqlLexer.h"
 
+#include "sqltext/SqlQuoted.h"
+
 #include <string_view>
 #include <unordered_map>
 
@@ -182,41 +184,10 @@ void lex(const QString& text, int mode, Sink sink)
             while (e < n && (s[e] == u' ' || s[e] == u'\t' || s[e] == u'\r' || s[e] == u'\n' || s[e] == QChar(0x3000)))
                 ++e;
             sink(p, e - p, 0);
-        } else if (c == u'-' && at(p + 1) == u'-') {
-            while (e < n && s[e] != u'\r' && s[e] != u'\n') ++e;
-            sink(p, e - p, ClsComment);
-        } else if (c == u'/' && at(p + 1) == u'*') {
-            const qsizetype j = text.indexOf(QLatin1String("*/"), p + 2);
-            e = j < 0 ? n : j + 2;
-            sink(p, e - p, ClsComment);
-        } else if (c == u'\'') {
-            while (e < n) {
-                if (s[e] == u'\'') {
-                    if (at(e + 1) == u'\'') { e += 2; continue; }
-                    ++e;
-                    break;
-                }
-                ++e;
-            }
-            sink(p, e - p, ClsString);
-        } else if ((c == u'q' || c == u'Q' || ((c == u'n' || c == u'N') && (at(p + 1) == u'q' || at(p + 1) == u'Q')))
-                   && at(p + (c == u'n' || c == u'N' ? 2 : 1)) == u'\'' && p + (c == u'n' || c == u'N' ? 3 : 2) < n) {
-            const qsizetype d = p + (c == u'n' || c == u'N' ? 3 : 2);
-            QChar close = s[d];
-            switch (close.unicode()) {
-            case u'(': close = u')'; break;
-            case u'[': close = u']'; break;
-            case u'{': close = u'}'; break;
-            case u'<': close = u'>'; break;
-            default: break;
-            }
-            const qsizetype j = text.indexOf(QString(close) + u'\'', d + 1);
-            e = j < 0 ? n : j + 2;
-            sink(p, e - p, ClsString);
-        } else if (c == u'"') {
-            const qsizetype j = text.indexOf(u'"', p + 1);
-            e = j < 0 ? n : j + 1;
-            sink(p, e - p, ClsPlain);
+        } else if (const SqlPiece q = mayStartQuoted(s, p) ? quotedPieceAt(s, p) : SqlPiece{SqlPart::Code, p};
+                   q.part != SqlPart::Code) {
+            e = q.end;
+            sink(p, e - p, q.part == SqlPart::Literal ? ClsString : q.part == SqlPart::QuotedName ? ClsPlain : ClsComment);
         } else if (c.isDigit() || (c == u'.' && at(p + 1).isDigit())) {
             while (e < n && (s[e].isDigit() || s[e] == u'.')) ++e;
             if (e < n && (s[e] == u'e' || s[e] == u'E')
@@ -243,7 +214,7 @@ void lex(const QString& text, int mode, Sink sink)
             sink(p, e - p, ClsOperator);
         } else {
             while (e < n && !isWordStart(s[e]) && !s[e].isDigit() && !isOperatorChar(s[e]) && s[e] != u'\''
-                   && s[e] != u'"' && s[e] != u':' && s[e] != u'&' && s[e] != u' ' && s[e] != u'\t'
+                   && s[e] != u'"' && s[e] != u'$' && s[e] != u':' && s[e] != u'&' && s[e] != u' ' && s[e] != u'\t'
                    && s[e] != u'\r' && s[e] != u'\n' && s[e] != u'.')
                 ++e;
             sink(p, e - p, ClsPlain);

@@ -83,6 +83,11 @@ TEST(CaptureLogic, ParsingUserRewriteChangesWholeNamesOutsideLiterals)
         {"and bf_dbuser = 'dbuser' and dbuser2 = 1", false, "and bf_dbuser = 'dbuser' and dbuser2 = 1"},
         {"and x = 'it''s dbuser' or dbuser is null", false, "and x = 'it''s dbuser' or parsing_schema_name is null"},
         {"t.dbuser||dbuser", false, "t.parsing_schema_name||parsing_schema_name"},
+        // literals of Oracle's other forms keep their text, a quote inside included
+        {"and x = q'[it's dbuser]' and dbuser = 1", false, "and x = q'[it's dbuser]' and parsing_schema_name = 1"},
+        {"and x in (N'dbuser', nq'{it's dbuser}') or dbuser is null", false,
+         "and x in (N'dbuser', nq'{it's dbuser}') or parsing_schema_name is null"},
+        {"and Q'!parsing_schema_name's!' = parsing_schema_name", true, "and Q'!parsing_schema_name's!' = dbuser"},
         {"", true, ""}};
     for (const auto& c : cases) EXPECT_EQ(rewriteParsingUser(c.in, c.awr), QString(c.out)) << c.in;
 }

@@ -523,6 +523,9 @@ TEST(frmCompareTune, TunedSqlClickNeverChangesTagsTheStatementHolds)
         "SELECT ENAME || '<br>' || JOB FROM EMP",
         "SELECT '<span>x</span>' AS H FROM DUAL",
         "SELECT 1 AS \"<br>\" FROM DUAL -- <span>note</span>\n/* <br> */ WHERE 1 = 1",
+        "SELECT q'[it's a <br> break]' AS NOTE FROM DUAL",
+        "SELECT nq'{it's <span style=\"color: #ff0000\">x</span>}', E'it\\'s <br>', $$it's <br>$$ FROM DUAL<br>",
+        "SELECT * FROM T -- replaced <br> by <span>\nWHERE A = 1",
     };
     for (const char* sql : statements) {
         x.w->txtTuneSQL->setPlainText(QString::fromUtf8(sql));
@@ -538,6 +541,40 @@ TEST(frmCompareTune, TunedSqlClickNeverChangesTagsTheStatementHolds)
     clickBox(x.w->txtTuneSQL);
     EXPECT_EQ(x.w->txtTuneSQL->toPlainText(), QStringLiteral("-- total\nSELECT 'a<br>' FROM DUAL"));
     EXPECT_EQ(colourAt(x.w->txtTuneSQL, 9), QColor(0, 0, 255));
+}
+
+// A colourer's fragment shows its text in document order, wrapped or not, in the box, the output pane
+// and on the clipboard.
+TEST(frmCompareTune, TunedSqlClickShowsColouredSqlInOrder)
+{
+    Window x;
+    x.w->show();
+    x.w->optMkData_Click(2);
+    QCoreApplication::processEvents();
+    const struct {
+        const char* html;
+        const char* shown;
+        int bluePos;   // a character that shows blue
+    } cases[] = {
+        {"<span style=\"color: #0000FF\">SELECT</span> ENAME <span style=\"color: #0000FF\">FROM</span> EMP",
+         "SELECT ENAME FROM EMP", 13},
+        {"<pre><span style=\"color: #0000ff\">SELECT</span> q&#39;[it&#39;s]&#39; <span style=\"color: #008000\">-- x</span>\n"
+         "<span style=\"color: #0000ff\">FROM</span> DUAL</pre>",
+         "SELECT q'[it's]' -- x\nFROM DUAL", 22},
+        {"<div><div><span style=\"color: #0000ff\">SELECT</span>&nbsp;1</div><div><span style=\"color: #0000ff\">FROM</span> DUAL</div></div>",
+         "SELECT 1\nFROM DUAL", 9},
+    };
+    for (const auto& c : cases) {
+        x.w->txtTuneSQL->setPlainText(QString::fromUtf8(c.html));
+        clickBox(x.w->txtTuneSQL);
+        EXPECT_EQ(x.w->txtTuneSQL->toPlainText(), QString::fromUtf8(c.shown)) << c.html;
+        EXPECT_EQ(colourAt(x.w->txtTuneSQL, c.bluePos), QColor(0, 0, 255)) << c.html;
+        EXPECT_EQ(x.w->txtOut->toPlainText(), QString::fromUtf8(c.shown)) << c.html;
+        EXPECT_EQ(QApplication::clipboard()->mimeData()->text(), QString::fromUtf8(c.shown).replace(u'\n', CRLF)) << c.html;
+        // shown once, the text is no markup any more: a second click keeps it
+        clickBox(x.w->txtTuneSQL);
+        EXPECT_EQ(x.w->txtTuneSQL->toPlainText(), QString::fromUtf8(c.shown)) << c.html;
+    }
 }
 
 // ---- save
@@ -598,8 +635,14 @@ private:
 // status "Completed (tuned)" with "for alll same SQL" and "Update QXM$SQL" ticked.
 struct Save : Window {
     std::shared_ptr<Journal> cn = std::make_shared<Journal>();
-    explicit Save(const std::function<void(Journal&)>& arm = {})
+    // shown: the window on screen in the tuning mode, before the panel is filled
+    explicit Save(const std::function<void(Journal&)>& arm = {}, bool shown = false)
     {
+        if (shown) {
+            w->show();
+            w->optMkData_Click(2);
+            QCoreApplication::processEvents();
+        }
         sg.cn().rep = cn;
         if (arm) arm(*cn);   // before the default answers: the first matching rule wins
         cn->onPattern(QStringLiteral("FROM DBA_TABLES")).rows({QStringLiteral("CNT")}, {{QStringLiteral("1")}});
@@ -832,6 +875,36 @@ TEST(frmCompareTune, SaveByStatus)
                                                 "PRJ_NM : P1\r\nDB Name : ORA / ORB\r\nsql_id : s1 / a1\r\n"
                                                 "TuneStatus : Not Started\r\n\r\n\r\n\r\n")));
         }
+    }
+}
+
+// What a click on the tuned SQL shows is what the save stores, in the analysis table and in QXM$SQL,
+// which the next replay runs.
+TEST(frmCompareTune, SaveStoresTheTunedSqlAClickShows)
+{
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"SELECT q'[it's a <br> break]' AS NOTE FROM DUAL", "SELECT q'[it's a <br> break]' AS NOTE FROM DUAL"},
+        {"<span style=\"color: #0000FF\">SELECT</span> ENAME<br><span style=\"color: #0000FF\">FROM</span> EMP",
+         "SELECT ENAME\r\nFROM EMP"},
+    };
+    for (const auto& c : cases) {
+        Save x({}, true);
+        x.w->txtTuneSQL->setPlainText(QString::fromUtf8(c.typed));
+        clickBox(x.w->txtTuneSQL);
+        x.w->s_TuneUpd();
+        ASSERT_EQ(x.cn->commits(), 1) << c.typed;
+        const test::Sent* work = nullptr;
+        const test::Sent* sql = nullptr;
+        for (const test::Sent& st : x.cn->statements()) {
+            if (st.sql.contains(QStringLiteral("SET REVISE_SQL")) && st.sql.contains(QStringLiteral(":exec_id"))) work = &st;
+            if (st.sql.startsWith(QStringLiteral("UPDATE MAIN.QXM$SQL "))) sql = &st;   // the last: this row's own
+        }
+        ASSERT_TRUE(work && sql) << c.typed;
+        EXPECT_EQ(values(work->params).value(2), QString::fromUtf8(c.stored)) << c.typed;
+        EXPECT_EQ(values(sql->params).value(0), QString::fromUtf8(c.stored)) << c.typed;
     }
 }
 

@@ -196,6 +196,30 @@ TEST(frmSQLLogic, ColourWordsAndMarkup)
         {"<span style=\"color: #a31515\">'a&lt;br&gt;b'</span> FROM DUAL<br/>", true},
         {"<span style=\"color: #008000\">/* x<br>y */</span><br>SELECT 1", true},
         {"SELECT 'it''s' FROM DUAL<br>", true},
+        // tags in literals of the other forms, where a quote inside does not end the literal
+        {"SELECT q'[it's a <br> break]' AS NOTE FROM DUAL", false},
+        {"<span style=\"color: #0000ff\">SELECT</span> q'{it's <br>}' FROM DUAL", false},
+        {"SELECT q'(it's <br>)', q'<it's <br> x>', q'!it's <br>!' FROM DUAL<br>", false},
+        {"SELECT N'it''s <br>', nq'[it's <br>]' FROM DUAL<br>", false},
+        {"SELECT E'it\\'s <br>', $$it's <br>$$, $fn$ <span>x</span> $fn$ FROM DUAL<br>", false},
+        // a line break of markup inside a "--" comment the colourer did not colour is the comment's text
+        {"SELECT * FROM T -- replaced <br> by <span>\nWHERE A = 1", false},
+        {"SELECT * FROM T -- replaced <br> by <span>x</span>\nWHERE A = 1", false},
+        {"SELECT 1 -- <div>x</div> <span>y</span>\nFROM DUAL", false},
+        // markup that is no colourer's: other elements, elements left open or closed out of turn
+        {"<div><span>x</div></span>", false},
+        {"<span>x", false},
+        {"<span/>x", false},
+        {"a</br>b", false},
+        {"<pre><span>x</span></pre><font>y</font>", false},
+        // colourer output wrapped in the elements colourers use, pieces it coloured over several lines
+        {"<pre><span style=\"color: #0000ff\">SELECT</span> 1\n  <span style=\"color: #0000ff\">FROM</span> DUAL</pre>", true},
+        {"<div style=\"white-space: pre\"><div><span>SELECT</span> 1</div><div><span>FROM</span> DUAL</div></div>", true},
+        {"<p><code><span style='a>b'>SELECT</span>&nbsp;1</code></p>", true},
+        {"<span style=\"color: #a31515\">'line1<br>line2'</span> FROM DUAL", true},
+        {"<span class=\"s1\">&#39;it&#39;&#39;s</span><br><span class=\"s1\">more&#39;</span><br>FROM DUAL", true},
+        {"<pre><span class=\"s1\">q'[it's</span>\n<span class=\"s1\">more]'</span></pre>", true},
+        {"<code><span>-- note</span><br><span>SELECT</span> 1</code>", true},
     };
     for (const auto& t : texts) EXPECT_EQ(compare::holdsSpanOrBr(u(t.text)), t.markup) << t.text;
 }
@@ -469,10 +493,10 @@ TEST_F(EditorTest, ClickOnTheTunedBoxRendersMarkupOnly)
     EXPECT_TRUE(clip->hasHtml());
     EXPECT_TRUE(clip->html().contains(QStringLiteral("SELECT")));
 
-    // Line breaks: the body's own text follows what its elements wrote
+    // Line breaks stand where the br elements stood
     w_->txtTuneSQL->setPlainText(QStringLiteral("a<br>b"));
     w_->txtTuneSQL_Click();
-    EXPECT_EQ(w_->txtTuneSQL->toPlainText(), QStringLiteral("\nab"));
+    EXPECT_EQ(w_->txtTuneSQL->toPlainText(), QStringLiteral("a\nb"));
 
     // SQL with "<" and "&" but no markup keeps its text and its marks
     const QString sql = QStringLiteral("SELECT * FROM T WHERE A<B AND C&amp;D = 1\nAND E <> 2");

@@ -80,12 +80,15 @@ TEST(mdHTML, RunsOfATable)
         {"two coloured words",
          QStringLiteral("<span style=\"color: #ff0000\">SELECT</span><span style=\"color: #0000ff\">DUAL</span>"),
          {"SELECT#ff0000", "DUAL#0000ff"}},
-        {"text of the body after its elements", QStringLiteral("a<br>b"), {"\\nab"}},
+        {"text in document order", QStringLiteral("a<br>b"), {"a\\nb"}},
+        {"text outside spans stays where it stood",
+         QStringLiteral("<span style=\"color: #ff0000\">SELECT</span> ENAME <span style=\"color: #0000ff\">FROM</span> EMP"),
+         {"SELECT ENAME #ff0000", "FROM EMP#0000ff"}},
         {"a colour stays in force after its span",
          QStringLiteral("<span style='color: #00ff00'>A</span><span>B</span><b>C</b>"), {"ABC#00ff00"}},
         {"a span without colour keeps the colour in force",
          QStringLiteral("<span style=\"color: #ff0000\">A<span style=\"font-weight: bold\">B</span></span>"),
-         {"BA#ff0000"}},
+         {"AB#ff0000"}},
         {"plain SQL", QStringLiteral("SELECT a FROM t WHERE x < 3 AND y > 2"), {"SELECT a FROM t WHERE x < 3 AND y > 2"}},
         {"a less-than sign before a letter starts an element", QStringLiteral("WHERE a <b AND c"), {"WHERE a "}},
         {"references", QStringLiteral("&lt;a&gt; &amp;&nbsp;x &#65;&#x42; &copy &bogus; &#; &#xZZ; &#1114112; &lt"),
@@ -95,12 +98,19 @@ TEST(mdHTML, RunsOfATable)
         {"a reference beyond the 16-bit range", QStringLiteral("&#128512;"), {QString::fromUcs4(U"\U0001F600", 1)}},
         {"line breaks in text", QStringLiteral("a\r\nb\rc\nd"), {"a\\nb\\nc\\nd"}},
         {"stray and unclosed tags", QStringLiteral("</span>a</div><i>b<span style='color: #010203'>c"),
-         {"cba#010203"}},   // text of an element after its elements, all in the colour in force
+         {"ab", "c#010203"}},
         {"comments and declarations", QStringLiteral("<!DOCTYPE html>x<!-- <span>y</span> -->z<!-- open"), {"xz"}},
         {"a tag that never closes", QStringLiteral("x<span style=\"color: #ff0000"), {"x"}},
         {"lone signs", QStringLiteral("< & <> </ > </>"), {"< & <>  "}},
-        {"end tag of a br", QStringLiteral("a</br>b"), {"\\nab"}},
+        {"end tag of a br", QStringLiteral("a</br>b"), {"a\\nb"}},
         {"script text as it stands", QStringLiteral("<script>if (a<b) x();</script>"), {"if (a<b) x();"}},
+        {"lines of div, pre and p elements, as a browser shows them",
+         QStringLiteral("<div><span>SELECT</span> 1</div><div>FROM DUAL</div><p>x</p><p>y</p><pre>z</pre>w"),
+         {"SELECT 1\\nFROM DUAL\\n\\nx\\n\\ny\\n\\nz\\nw"}},
+        {"wrapping elements start and end no line", QStringLiteral("<pre><code>a<br></code></pre>"), {"a\\n"}},
+        {"the line break after a pre start tag is no text", QStringLiteral("<pre>\r\na\n</pre><PRE>\n\nb</PRE>"), {"a\\n\\n\\nb"}},
+        {"breaks of blocks that meet count once; none before the first text", QStringLiteral("<div></div><p><div>a</div></p><div><div>b</div></div>"),
+         {"a\\n\\nb"}},
         {"upper-case tags and attributes", QStringLiteral("<SPAN STYLE=\"color: #0000FF\">k</SPAN><BR/>"), {"k\\n#0000ff"}},
     };
     for (const Case& c : cases) EXPECT_EQ(show(mdHTML::htmlToRuns(c.html)), c.want) << c.name;
@@ -143,7 +153,7 @@ TEST(mdHTML, IntoTheBox)
 
     box.setPlainText(QStringLiteral("a<br>b"));
     mdHTML::s_HtmlToRich(&box);
-    EXPECT_EQ(box.toPlainText(), QStringLiteral("\nab"));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("a\nb"));
     EXPECT_FALSE(colourAt(box, 1).isValid());
 
     // Appending takes the colour in force

@@ -268,6 +268,11 @@ TEST(WorkloadQuery, PlaceholdersInsideNamesStayAsTyped)
         {"added condition with a comment and a literal",
          [](WorkloadInput& in) { in.addCon = "-- don't\r\nAND T.MODULE = '[USER]'\r\n"; },
          {"      -- don't", "      AND T.MODULE = '[USER]'"}},
+        {"added condition with an alternative quote", [](WorkloadInput& in) { in.addCon = "AND T.MODULE LIKE q'[%it's%]'\r\n"; },
+         {"      AND T.MODULE LIKE q'[%it's%]'"}},
+        {"added condition with national literals",
+         [](WorkloadInput& in) { in.addCon = "AND T.ACTION <> nq'{[USER]'s}' AND T.MODULE <> N'[USER]'\r\n"; },
+         {"      AND T.ACTION <> nq'{[USER]'s}' AND T.MODULE <> N'[USER]'"}},
     };
     for (const auto& c : cases) {
         WorkloadInput in = base();
