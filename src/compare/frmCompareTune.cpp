@@ -976,10 +976,10 @@ void frmCompare::s_TuneUpd()
     ci.mkTab = txtMkTab->text();
     ci.repOwner = g.gv_RepOwner;
     ci.connected = cn && cn->isOpen();
-    ci.tableExists = [this](const QString& owner, const QString& table) {
+    ci.tableState = [this](const QString& owner, const QString& table) {
         mv_TabOwner = owner;
         mv_TabNm = table;
-        return f_ChkTab(owner + QLatin1Char('.') + table);
+        return chkTab(owner + QLatin1Char('.') + table);
     };
     ci.tuner = txtTunerNm->text();
     for (int i = 0; i < 8; ++i) ci.figures[i] = figureBoxes[i]->text();
