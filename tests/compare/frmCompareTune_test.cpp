@@ -294,13 +294,14 @@ TEST(frmCompareTune, LoadOfAMissingRowOrAFailingQuery)
     x.sg.cn().rep = cn;
     x.fillGrid({rowValues(QStringLiteral("1"))});
     x.w->s_ClearTuneInfo();
-    x.w->txtTunerNm->setText(QStringLiteral("kept"));
-    // no analysis row for the pair: the panel stays as the caller left it
+    x.w->txtTunerNm->setText(QStringLiteral("another row's"));
+    // no analysis row for the pair: the panel is emptied, it shows no other row's result
     x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
-    EXPECT_EQ(x.w->txtTunerNm->text(), QStringLiteral("kept"));
+    EXPECT_EQ(x.w->txtTunerNm->text(), QString());
     EXPECT_EQ(x.w->outText(), QString());
     // the table does not exist: the error and the query in txtOut, the row error log extended
     x.w->txtMkTab->setText(QStringLiteral("NO_SUCH_TAB"));
+    x.w->txtTunerNm->setText(QStringLiteral("another row's"));
     x.w->setRowErrLog({});
     x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
     EXPECT_TRUE(x.w->outText().startsWith(u("--[GET_TUNE_INFO] 에러발생 : "))) << x.w->outText().toStdString();
@@ -308,7 +309,7 @@ TEST(frmCompareTune, LoadOfAMissingRowOrAFailingQuery)
     EXPECT_TRUE(x.w->outText().contains(QStringLiteral("from MAIN.NO_SUCH_TAB\r\n")));
     EXPECT_TRUE(x.w->rowErrLog().startsWith(QStringLiteral("\r\n\r\n------------ Get Tune Info. -----------------\r\n")))
         << x.w->rowErrLog().toStdString();
-    EXPECT_EQ(x.w->txtTunerNm->text(), QStringLiteral("kept"));
+    EXPECT_EQ(x.w->txtTunerNm->text(), QString());
     // a name that is no identifier is never put into the statement
     x.w->txtMkTab->setText(QStringLiteral("QXM$WORK; DROP TABLE X"));
     x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
