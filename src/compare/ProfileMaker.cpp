@@ -194,4 +194,14 @@ QString batchEndText(const QString& done, const BatchResult& r)
         + QString::number(r.failed) + QStringLiteral(" 건");
 }
 
+QString statusLine(const QString& text)
+{
+    QStringList lines;
+    for (const QStringView l : QStringView(text).split(u'\n')) {
+        const QStringView t = l.trimmed();
+        if (!t.isEmpty()) lines << t.toString();
+    }
+    return lines.join(u' ');
+}
+
 } // namespace compare

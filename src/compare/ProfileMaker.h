@@ -79,5 +79,7 @@ QString readFailureText(const QString& what, qint64 number, const QString& text)
 QString rowFailureText(int row, const QString& sqlId, const QStringList& reads);
 // The end of a maker batch: the done text as it is when no row failed, else with the counts.
 QString batchEndText(const QString& done, const BatchResult& r);
+// A text for the status bar: its lines that are not blank, joined by a blank.
+QString statusLine(const QString& text);
 
 } // namespace compare

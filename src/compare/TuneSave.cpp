@@ -421,7 +421,13 @@ TuneCheck checkTuneSave(const TuneCheckInput& in)
     r.targetKnown = true;
     r.owner = target.owner;
     r.table = target.table;
-    if (!in.tableExists || !in.tableExists(target.owner, target.table))
+    const TableCheck tc = in.tableState ? in.tableState(target.owner, target.table) : TableCheck{TableState::Missing, {}};
+    if (tc.state == TableState::Unknown)
+        return refuse(TuneCheckEnd::CommonExit,
+                      QStringLiteral("분석테이블 ( ") + target.owner + QLatin1Char('.') + target.table
+                          + QStringLiteral(" ) 존재 여부를 확인할 수 없습니다. ") + CRLF + CRLF + tc.error,
+                      TuneControl::None);
+    if (tc.state == TableState::Missing)
         return refuse(TuneCheckEnd::CommonExit,
                       QStringLiteral("분석 대상 테이블( ") + target.owner + QLatin1Char('.') + target.table
                           + QStringLiteral(" )을 먼저 생성해야 합니다.") + CRLF + CRLF

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compare/RowSql.h"
+#include "compare/frmCompareLogic.h"
 #include "db/Connection.h"
 
 #include <QString>
@@ -67,7 +68,8 @@ struct TuneCheckInput {
     QString mkTab;              // the analysis-table box
     QString repOwner;
     bool connected = false;     // the repository connection is open
-    std::function<bool(const QString& owner, const QString& table)> tableExists;
+    // the dictionary's answer for the target table: there, missing, or cannot tell (with its error)
+    std::function<TableCheck(const QString& owner, const QString& table)> tableState;
     QString tuner;
     // the eight figure boxes as typed: tuned SQL elapsed, CPU, gets, reads; then the TO-BE ones
     QString figures[8];

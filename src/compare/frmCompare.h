@@ -447,8 +447,8 @@ public:
     // batch skips, "에러" when a write failure was told.
     QString f_MakeTuneRpt(const QString& runType, int row);
     QStringList rptFailedRows_;   // rows of the current run whose report was not made, with the cause
-    // Reads of the row's SQL text and plans that failed since a report or a maker began the row
-    // (readFailureText), so it makes no file that looks complete.
+    // Reads of the row (SQL text, plans, binds, outline, tuning result) that failed or found no row since
+    // a report or a maker began the row (readFailureText), so it makes no file that looks complete.
     QStringList rowReadFails_;
     // Items of the compare grid's popup and of the two maker buttons' popups
     void mnuTogVal_Click();
@@ -486,6 +486,10 @@ private:
     QString mv_OutPlanAsis, mv_OutPlanTobe;
     int mv_RptCnt = 0;      // reports made by the current run
     int mv_RptErrCnt = 0;   // write failures the current run told
+    QString rptFolder_;     // the folder the current run's last report file went to
+
+    // Empties what the tuning read fills, for a read that failed or found no row.
+    void clearTuneResult();
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -159,9 +159,20 @@ void frmCompare::s_FtSel(bool quiet)
         return;
     const QString owner = app::gv().gv_RepOwner;
     BusyScope busy(this);
-    if (!f_ChkTab(compare::filterTable(owner))) {
+    // A table that is missing is told even quietly; one the dictionary could not tell about is a failed
+    // query, told with the database's error unless quiet.
+    const QString table = compare::filterTable(owner);
+    const compare::TableCheck tc = chkTab(table);
+    if (tc.state == compare::TableState::Missing) {
         busy.ready();
-        mdProc::s_Msg(QStringLiteral("Plan 필터 테이블( ") + compare::filterTable(owner) + QStringLiteral(" )을 먼저 생성해야 합니다."));
+        mdProc::s_Msg(QStringLiteral("Plan 필터 테이블( ") + table + QStringLiteral(" )을 먼저 생성해야 합니다."));
+        return;
+    }
+    if (tc.state == compare::TableState::Unknown) {
+        busy.ready();
+        if (!quiet)
+            mdProc::s_Msg(QStringLiteral("Plan 필터 테이블( ") + table + QStringLiteral(" ) 존재 여부를 확인할 수 없습니다. ") + CRLF + CRLF
+                          + tc.error);
         return;
     }
     cbFtSel->clear();

@@ -155,7 +155,15 @@ void frmCompare::s_MakeSQLProf(int row, const QString& mode)
         if (!f_PrjValidate(QStringLiteral("PRJ_INFO"))) return;
     }
     QString failed;
-    if (makeProfRow(row, single, &failed) == compare::RowResult::Failed) mdProc::s_Msg(failed);
+    const compare::RowResult res = makeProfRow(row, single, &failed);
+    if (!single) return;
+    const QString kind = app::gv().gv_UseSQLPatch ? QStringLiteral("SQL Patch") : QStringLiteral("SQL Profile");
+    if (res == compare::RowResult::Failed) {
+        sbDebug->showMessage(kind + QStringLiteral(" 스크립트 생성 실패 : ") + compare::statusLine(failed));
+        mdProc::s_Msg(failed);
+        return;
+    }
+    sbDebug->showMessage(kind + QStringLiteral(" 스크립트 생성 완료."));
 }
 
 void frmCompare::showMakerProgress(int count)
@@ -226,6 +234,8 @@ void frmCompare::makeAllRows(const QString& question, bool profiles,
         if (!result.firstFailure.isEmpty()) mdProc::s_Msg(result.firstFailure);
         mdProc::s_Msg(compare::batchEndText(done, result));
     };
+    // The status bar keeps the outcome: the end text, counts included, on one line
+    auto showOutcome = [&] { sbDebug->showMessage(compare::statusLine(compare::batchEndText(done, result))); };
     {
         // The hourglass over the program while the batch runs
         WaitPointer busy;
@@ -234,6 +244,7 @@ void frmCompare::makeAllRows(const QString& question, bool profiles,
         result = runBatch(this, count, failedLevel.isEmpty() ? QString() : compare::folderFailureText(failedLevel), makeRow);
         s_fgVar(QString());
         pbDebug->setVisible(false);
+        showOutcome();
         if (QFileInfo(folder).isDir()) app::openPath(folder);
         if (tellWhileBusy) tell();
     }
@@ -288,8 +299,11 @@ void frmCompare::s_MakePtd(int row, const QString& mode)
     const compare::RowResult res = makePtdRow(row, single, &failed);
     if (!single) return;
     if (res == compare::RowResult::Failed) {
+        sbDebug->showMessage(QStringLiteral("Orange용 .PTD 파일 생성 실패 : ") + compare::statusLine(failed));
         mdProc::s_Msg(failed);
         setOutText(failed);
+    } else {
+        sbDebug->showMessage(QStringLiteral("Orange용 .PTD 파일 생성 완료."));
     }
     const auto& g = app::gv();
     const QString folder = compare::makerFolder(g.gv_LogDir, mv_PrjNmR, mv_TaskNmT, mv_ExecNmT, false);

@@ -239,6 +239,7 @@ void frmCompare::s_MakeReportTop(int mode)
     mv_RptCnt = 0;
     mv_RptErrCnt = 0;
     rptFailedRows_.clear();
+    rptFolder_.clear();
     chkShowTInfo->setChecked(false);
     chkShowTInfo_Click();
     fg.refresh();
@@ -285,7 +286,9 @@ void frmCompare::s_MakeReportTop(int mode)
         const QString root = compare::reportRoot(g.gv_BaseDir);
         const QString sub = compare::reportSubFolder(mnuTRptPrjNm->isChecked(), mnuTRptDBUser->isChecked(),
                                                      g.gv_CmpRow.PRJ_NM, g.gv_CmpRow.AF_DBUSER);
-        const QString folder = !sub.isEmpty() && QFileInfo(root + u'/' + sub).isDir() ? root + u'/' + sub : root;
+        QString folder = !sub.isEmpty() && QFileInfo(root + u'/' + sub).isDir() ? root + u'/' + sub : root;
+        // A single report names the folder its files are in, a sub-folder of the name format's included.
+        if (!batch && !rptFolder_.isEmpty()) folder = rptFolder_;
         g.gv_RptFolder = QDir::toNativeSeparators(folder);
         if (batch) {
             pbDebug->setVisible(false);
@@ -324,11 +327,18 @@ QString frmCompare::f_MakeTuneRpt(const QString& runType, int row)
     readReportRow(*this);
     ++mv_RptCnt;
     sbDebug->showMessage(QStringLiteral(" ") + QString::number(mv_RptCnt) + QStringLiteral(" 번째 파일 생성중..."));
-    // A row whose reads failed makes no file: its report would look complete with empty sections.
+    // The status bar ends with the row's outcome, whichever way the row ends.
+    const auto ended = [&](bool made) {
+        sbDebug->showMessage(QStringLiteral(" ") + QString::number(mv_RptCnt)
+                             + (made ? QStringLiteral(" 번째 파일 생성 완료.") : QStringLiteral(" 번째 파일 생성 실패.")));
+    };
+    // A row whose reads failed makes no file: its report would look complete with empty sections, or
+    // carry the tuning of another row.
     const auto readsFailed = [&] {
         if (rowReadFails_.isEmpty()) return false;
         const QString why = compare::rowFailureText(row, g.gv_CmpRow.BF_SQL_ID, rowReadFails_);
         rptFailedRows_ << why;
+        ended(false);
         if (!batch) {
             setOutText(why);
             mdProc::s_Msg(compare::reportReadFailedText(rowReadFails_));
@@ -384,6 +394,7 @@ QString frmCompare::f_MakeTuneRpt(const QString& runType, int row)
     if (readsFailed()) return failedResult;
     QString sqlPath;      // the SQL kind's file of this row, taken back when the HTML kind's read fails
     bool writeFailed = false;
+    bool notWritten = false;   // a kind's file was not written (failed, or its path too long)
     const std::pair<compare::ReportKind, QString> kinds[] = {{compare::ReportKind::Sql, QStringLiteral("SQL")},
                                                             {compare::ReportKind::Html, QStringLiteral("HTML")}};
     for (const auto& [kind, ext] : kinds) {
@@ -421,8 +432,12 @@ QString frmCompare::f_MakeTuneRpt(const QString& runType, int row)
         const compare::ReportFileStep::Outcome o = step.run({ext, text}, names, place);
         mv_RptErrCnt = step.errorCount();
         if (kind == compare::ReportKind::Sql) result = o.text;
-        if (kind == compare::ReportKind::Sql && o.written) sqlPath = o.path;
+        if (kind == compare::ReportKind::Sql && o.written) {
+            sqlPath = o.path;
+            rptFolder_ = o.path.left(o.path.lastIndexOf(u'/'));
+        }
         if (o.reported) result = QStringLiteral("에러");
+        if (o.failed || o.tooLong) notWritten = true;
         if ((o.failed || (o.tooLong && batch)) && !writeFailed) {
             writeFailed = true;
             const QString why = o.tooLong ? compare::longPathMessage().section(u'\r', 0, 0) : o.error;
@@ -430,7 +445,7 @@ QString frmCompare::f_MakeTuneRpt(const QString& runType, int row)
         }
     }
 
-    sbDebug->showMessage(QStringLiteral(" ") + QString::number(mv_RptCnt) + QStringLiteral(" 번째 파일 생성 완료."));
+    ended(!notWritten);
     return result;
 }
 

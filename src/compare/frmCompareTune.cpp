@@ -4,6 +4,7 @@
 
 #include "compare/AnalysisData.h"
 #include "compare/ColorSpans.h"
+#include "compare/ProfileMaker.h"
 #include "compare/TuneSave.h"
 #include "compare/mdHTML.h"
 
@@ -667,6 +668,22 @@ void frmCompare::s_ClearTuneInfo()
     }
 }
 
+// What f_GetTuneInfo fills, emptied: the tuned figures and texts, the types, the status (entry 0, with
+// its handler, as the read sets it), the applier and the report boxes.
+void frmCompare::clearTuneResult()
+{
+    for (QLineEdit* e : {txtElapTmE, txtCPUTmE, txtBuffGetsE, txtDiskReadsE, txtTunerNm, txtReportPath, txtWebURL, txtApplier,
+                         txtApplyDept, txtTuneSQL_ID, txtTunePHV, txtTuneExecs})
+        setLineText(e, QString());
+    for (QTextEdit* t : {txtXML_T, txtTuneSQL, txtTunePlan, txtTuneDesc, txtApplyDesc, txtTuneBind, txtReviseSQL, txtReviseBind})
+        setBoxText(t, QString());
+    for (QCheckBox* c : {chkTTHint, chkTTIndex, chkTTSP, chkTTSQL, chkTTStats, chkTTEtc}) c->setChecked(false);
+    if (cbTStatus->currentIndex() != 0 && cbTStatus->count() > 0) {
+        cbTStatus->setCurrentIndex(0);
+        cbTStatus_Click();
+    }
+}
+
 QString frmCompare::f_GetTuneInfo(const QString& mode)
 {
     Q_UNUSED(mode);
@@ -675,10 +692,14 @@ QString frmCompare::f_GetTuneInfo(const QString& mode)
     grid::FlexGrid* grid = fgSQLGrid;
     const compare::TuneTarget t = compare::tuneTarget(txtMkTab->text(), g.gv_RepOwner);
     const QString sql = compare::tuneInfoQuery(t.owner, t.table);
+    // A read that fails or finds no row leaves the panel empty, never with the result of the row read
+    // before (a found row sets every box below); the makers learn of it from rowReadFails_.
     auto fail = [&](qint64 number, const QString& description) {
+        clearTuneResult();
         setOutText(QStringLiteral("--[GET_TUNE_INFO] 에러발생 : ") + description + CRLF + CRLF + sql);
         mv_RowErrLog += CRLF + CRLF + QStringLiteral("------------ Get Tune Info. -----------------") + CRLF
                         + QString::number(number) + QStringLiteral(" : ") + description;
+        rowReadFails_ << compare::readFailureText(QStringLiteral("Tune Info"), number, description);
         return QString();
     };
     if (!t.error.isEmpty()) return fail(0, t.error);
@@ -688,8 +709,14 @@ QString frmCompare::f_GetTuneInfo(const QString& mode)
                                db::Param{QStringLiteral("af_capture_id"), db::ParamType::Text, row.AF_CAPTURE_ID, 0}};
     cn->errors().clear();
     const db::RecordsetPtr rs = cn->execute(sql, params);
-    if (!rs) return fail(cn->errNumber(), cn->errDescription());
-    if (rs->eof() || rs->fieldCount() < 28) return {};
+    if (!rs || !cn->errors().isEmpty()) return fail(cn->errNumber(), cn->errDescription());
+    if (rs->eof() || rs->fieldCount() < 28) {
+        clearTuneResult();
+        rowReadFails_ << compare::readFailureText(QStringLiteral("Tune Info"), 0,
+                                                  QStringLiteral("행이 없습니다. (BF_CAPTURE_ID = ") + row.BF_CAPTURE_ID
+                                                      + QStringLiteral(", AF_CAPTURE_ID = ") + row.AF_CAPTURE_ID + u')');
+        return {};
+    }
 
     const int r = grid->row();
     // The load's columns by name; a column the result lacks reads as empty.
@@ -726,6 +753,8 @@ QString frmCompare::f_GetTuneInfo(const QString& mode)
     chkTTEtc->setChecked(types.etc);
     // status: entry 0, then the stored one; each change runs the list's handler
     cell(col.TUNE_STATUS, v("TUNE_STATUS"));
+    // The status list puts in its default address only into an empty box: a row without one starts empty.
+    if (isNull("WEB_URL")) setLineText(txtWebURL, QString());
     QStringList entries;
     for (int i = 0; i < cbTStatus->count(); ++i) entries << cbTStatus->itemText(i);
     for (int target : {0, compare::tuneStatusIndex(entries, v("TUNE_STATUS"))}) {
@@ -976,10 +1005,10 @@ void frmCompare::s_TuneUpd()
     ci.mkTab = txtMkTab->text();
     ci.repOwner = g.gv_RepOwner;
     ci.connected = cn && cn->isOpen();
-    ci.tableExists = [this](const QString& owner, const QString& table) {
+    ci.tableState = [this](const QString& owner, const QString& table) {
         mv_TabOwner = owner;
         mv_TabNm = table;
-        return f_ChkTab(owner + QLatin1Char('.') + table);
+        return chkTab(owner + QLatin1Char('.') + table);
     };
     ci.tuner = txtTunerNm->text();
     for (int i = 0; i < 8; ++i) ci.figures[i] = figureBoxes[i]->text();

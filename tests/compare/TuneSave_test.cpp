@@ -380,7 +380,7 @@ TEST(TuneSave, EntryChecks)
         in.mkTab = QStringLiteral(" own1.qxm$work ");
         in.repOwner = QStringLiteral("MAIN");
         in.connected = true;
-        in.tableExists = [](const QString&, const QString&) { return true; };
+        in.tableState = [](const QString&, const QString&) { return compare::TableCheck{compare::TableState::Exists, {}}; };
         in.tuner = QStringLiteral("kim");
         const char* figures[8] = {"1,234.5", "2", "1,000", "", "0.5", "", "40", "2"};
         for (int i = 0; i < 8; ++i) in.figures[i] = QString::fromLatin1(figures[i]);
@@ -415,10 +415,14 @@ TEST(TuneSave, EntryChecks)
         {"no connection", [](compare::TuneCheckInput& i) { i.connected = false; i.tuner.clear(); }, TuneCheckEnd::Login, QString(),
          TuneControl::None, false, false},
         {"missing table",
-         [](compare::TuneCheckInput& i) { i.tableExists = [](const QString&, const QString&) { return false; }; i.tuner.clear(); },
+         [](compare::TuneCheckInput& i) {
+             i.tableState = [](const QString&, const QString&) { return compare::TableCheck{compare::TableState::Missing, {}}; };
+             i.tuner.clear();
+         },
          TuneCheckEnd::CommonExit,
          u("분석 대상 테이블( OWN1.QXM$WORK )을 먼저 생성해야 합니다.\r\n\r\n\"Get a script to create a SQL List Tab\" 버튼을 통해 분석 테이블 생성을 위한 스크립트를 얻을 수 있습니다."),
          TuneControl::None, false, false},
+
         {"no tuner", [](compare::TuneCheckInput& i) { i.tuner = QStringLiteral(" "); i.figures[0] = QStringLiteral("x"); },
          TuneCheckEnd::CommonExit, u("Tuner 명을 지정해야 합니다. (더블클릭시 기본값 호출)"), TuneControl::Tuner, false, true},
         {"no tuner needed for not started", [](compare::TuneCheckInput& i) { i.tuner.clear(); i.status = 1; },
@@ -442,7 +446,10 @@ TEST(TuneSave, EntryChecks)
     // A save that passes knows its target, and the figures as bound: times in microseconds.
     compare::TuneCheckInput in = good();
     QStringList looked;
-    in.tableExists = [&looked](const QString& o, const QString& t) { looked << o + QLatin1Char('.') + t; return true; };
+    in.tableState = [&looked](const QString& o, const QString& t) {
+        looked << o + QLatin1Char('.') + t;
+        return compare::TableCheck{compare::TableState::Exists, {}};
+    };
     const compare::TuneCheck r = compare::checkTuneSave(in);
     EXPECT_EQ(looked, QStringList{QStringLiteral("OWN1.QXM$WORK")});
     EXPECT_TRUE(r.targetKnown);

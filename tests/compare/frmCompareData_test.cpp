@@ -507,6 +507,48 @@ TEST_F(DataTest, FilterDescriptionKeepsItsLinesAndAClickHandsItOn)
     EXPECT_EQ(p.value(p.size() - 1).value.toString(), QStringLiteral("first line\r\nsecond 'line'"));
 }
 
+// The plan-filter table the dictionary says is missing is told at the switch to the make-data mode and at
+// "조회"; one it cannot tell about (the dictionary query failed) is no missing table: the switch, which
+// lists quietly, says nothing, and "조회" shows the database's error.
+TEST_F(DataTest, FilterTableMissingOrNotKnown)
+{
+    const struct {
+        const char* name;
+        std::function<void(JournalConnection&)> dictionary;
+        QStringList atSwitch, atList;
+    } cases[] = {
+        {"missing",
+         [](JournalConnection& c) { c.onPattern(QStringLiteral("FROM DBA_")).rows({QStringLiteral("C")}, {{QStringLiteral("0")}}); },
+         {u("Plan 필터 테이블( SCOTT.QXM$HASH_FILTER )을 먼저 생성해야 합니다.")},
+         {u("Plan 필터 테이블( SCOTT.QXM$HASH_FILTER )을 먼저 생성해야 합니다.")}},
+        {"dictionary query fails",
+         [](JournalConnection& c) { c.onPattern(QStringLiteral("FROM DBA_TABLES")).error(1031, QStringLiteral("ORA-01031: insufficient privileges")); },
+         {},
+         {u("Plan 필터 테이블( SCOTT.QXM$HASH_FILTER ) 존재 여부를 확인할 수 없습니다. \r\n\r\n1031 - ORA-01031: insufficient privileges")}},
+    };
+    for (const auto& c : cases) {
+        frmCompare* w = load();
+        w->chkNoFt->setChecked(false);
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w)) << c.name;
+        QTest::mouseClick(w->optMkData[1], Qt::LeftButton, {}, w->optMkData[1]->rect().center());
+        auto dictionary = std::make_shared<JournalConnection>();
+        c.dictionary(*dictionary);
+        g_.cn().rep = dictionary;
+        w->cbFtSel->clear();
+        trap_.texts.clear();
+        QTest::mouseClick(w->optMkData[0], Qt::LeftButton, {}, w->optMkData[0]->rect().center());
+        EXPECT_EQ(trap_.texts, c.atSwitch) << c.name;
+        trap_.texts.clear();
+        QTest::mouseClick(w->cmdFtSel, Qt::LeftButton, {}, w->cmdFtSel->rect().center());
+        EXPECT_EQ(trap_.texts, c.atList) << c.name;
+        // the filter table itself is never read
+        for (const QString& st : dictionary->journal) EXPECT_FALSE(st.contains(QLatin1String("HASH_FILTER"))) << c.name;
+        g_.cn().rep = cn_;
+        delete w;
+    }
+}
+
 // The dictionary query itself failing is no missing table: its error is shown and nothing runs.
 TEST_F(DataTest, DictionaryFailureIsShownAndNothingRuns)
 {

@@ -597,6 +597,60 @@ TEST_F(ProfRepoTest, PtdOfARowWhoseReadsFailedIsNotMade)
                            QStringLiteral("Orange용 .PTD 파일 일괄 생성 작업이 완료되었습니다.\r\n\r\n생성 : 1 건, 실패 : 2 건")}));
 }
 
+// A bind or outline read that fails is no row without binds or outline: the row gets no .PTD or script
+// file, the single item names the read and the database's text, and both batches count the row as failed.
+TEST_F(ProfRepoTest, FailedBindOrOutlineReadIsAFailure)
+{
+    using test::u;
+    const QStringList sqlCols{QStringLiteral("SQL_FULLTEXT"), QStringLiteral("SQL_ID"), QStringLiteral("A"), QStringLiteral("B")};
+    const QStringList planCols{QStringLiteral("bf_plan"), QStringLiteral("af_plan"), QStringLiteral("bf_plan_hash"),
+                               QStringLiteral("af_plan_hash"), QStringLiteral("bf_src"), QStringLiteral("af_src")};
+    // Row 1's first read of the kind fails; everything else is found
+    const auto repository = [&](const QString& failing) {
+        auto cn = std::make_shared<test::ScriptedConnection>();
+        g_.cn().rep = cn;
+        cn->onPattern(failing).once().error(3114, QStringLiteral("ORA-03114: not connected to ORACLE"));
+        cn->onPattern(kSqlRe).rows(sqlCols, {{QStringLiteral("SELECT 1 FROM DUAL"), QStringLiteral("s"), QString(), QString()}});
+        cn->onPattern(kBindRe).rows({QStringLiteral("B1"), QStringLiteral("TCNT")}, {{QStringLiteral("1/!/:B1/!/NUMBER/!/10"), QStringLiteral("1")}});
+        cn->onPattern(kOutlineRe).rows({QStringLiteral("P1"), QStringLiteral("P2")}, {{QStringLiteral("FULL(T)\r\n"), QStringLiteral("<outline_data/>")}});
+        cn->onPattern(kStoredRe).rows(planCols, {{QStringLiteral("0   0   SELECT STATEMENT"), QStringLiteral("0   0   SELECT STATEMENT"),
+                                                  QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("AWR"), QStringLiteral("AWR")}});
+    };
+    const struct {
+        const char* name;
+        QString pattern;
+        const char* read;
+    } cases[] = {
+        {"bind", kBindRe, "Bind 조회 실패 : 3114 - ORA-03114: not connected to ORACLE"},
+        {"outline", kOutlineRe, "Outline 조회 실패 : 3114 - ORA-03114: not connected to ORACLE"},
+    };
+    list(2);
+    compare::installCompare();
+    for (const auto& c : cases) {
+        const QString row1 = QStringLiteral("Row 1 (SQL_ID : s1)\r\n") + QString::fromUtf8(c.read);
+        auto run = [&](const char* item) {
+            QDir(g_.path(QStringLiteral("Log"))).removeRecursively();
+            trap_.texts.clear();
+            repository(c.pattern);
+            w->fgSQLGrid->setRow(1);
+            frmMenu1::instance()->item(QLatin1String(item))->trigger();
+        };
+        run("mnuSelMkPTD");
+        EXPECT_TRUE(filesIn(ptdDir()).isEmpty()) << c.name;
+        EXPECT_EQ(trap_.texts, QStringList{row1}) << c.name;
+
+        run("mnuAllMkPTD");
+        EXPECT_EQ(filesIn(ptdDir()), QStringList{QStringLiteral("2.250114-104000_s2 (p2) - t2 (q2).PTD")}) << c.name;
+        EXPECT_EQ(trap_.texts.mid(1), (QStringList{row1, u("Orange용 .PTD 파일 일괄 생성 작업이 완료되었습니다.\r\n\r\n생성 : 1 건, 실패 : 1 건")}))
+            << c.name;
+
+        run("mnuAllMkPorf");
+        EXPECT_EQ(filesIn(profDir()), QStringList{QStringLiteral("2.250114-104000_s2 (p2) - t2.SQL")}) << c.name;
+        EXPECT_EQ(trap_.texts.mid(1), (QStringList{row1, u("SQL Profile 일괄 생성 작업이 완료되었습니다.\r\n\r\n생성 : 1 건, 실패 : 1 건")}))
+            << c.name;
+    }
+}
+
 // Both batches started from their popup items: every move of the bar is seen over the status bar.
 TEST_F(ProfTest, BatchBarsShowOverTheStatusBarWhileTheyRun)
 {

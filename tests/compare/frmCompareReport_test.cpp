@@ -45,6 +45,7 @@ using test::u;
 
 const QString kSqlLookup = QStringLiteral("^SELECT /\\*\\+ INDEX_RS_ASC\\(T \\(SQL_ID\\)\\) \\*/ SQL_FULLTEXT, SQL_ID, '', ''");
 const QStringList kSqlCols{QStringLiteral("SQL_FULLTEXT"), QStringLiteral("SQL_ID"), QStringLiteral("REVISE_SQL"), QStringLiteral("TUNE_SQL")};
+const QString kTuneRead = QStringLiteral("^select \r\n    executions_t2, ");
 const QString kTpl = QStringLiteral("Config/4.Tuning/Tuning Guide(Env-DBName-Module-sql_id)v0.x.YYMMDD.Tuner.");
 
 QByteArray readBytes(const QString& path)
@@ -140,8 +141,21 @@ protected:
         w->cmdDo_Click();
         trap_.texts.clear();
     }
-    // Every row's SQL text is found (a row without one is no report)
-    void anySqlText() { cn_->onPattern(kSqlLookup).rows(kSqlCols, {{QStringLiteral("select 1 from dual"), QStringLiteral("s"), QString(), QString()}}); }
+    // Every row's SQL text and tuning result are found (a row without either is no report); the answers
+    // for particular rows go before these.
+    void everyRowFound()
+    {
+        cn_->onPattern(kSqlLookup).rows(kSqlCols, {{QStringLiteral("select 1 from dual"), QStringLiteral("s"), QString(), QString()}});
+        tuneRow({{"tune_status", QStringLiteral("Completed (tuned)")}, {"tune_file", QStringLiteral("R.HTML")}});
+    }
+    // A new repository connection with nothing answered but the table check
+    void freshConnection()
+    {
+        cn_ = std::make_shared<test::ScriptedConnection>();
+        g_.cn().rep = cn_;
+        g_.cn().lastLogin = cn_;
+        answerTablesExist();
+    }
     void makeCurrent(frmCompare* w, int row)
     {
         w->fgSQLGrid->setRow(row);
@@ -168,7 +182,7 @@ protected:
                                      .split(u' ');
         QStringList r;
         for (const QString& c : cols) r << values.value(c);
-        auto& rule = cn_->onPattern(QStringLiteral("^select \r\n    executions_t2, ")).rows(cols, {r});
+        auto& rule = cn_->onPattern(kTuneRead).rows(cols, {r});
         if (once) rule.once();
     }
 
@@ -197,11 +211,11 @@ TEST_F(ReportTest, RunNeedsAListAndATableName)
 TEST_F(ReportTest, BatchOfTheCompleteRows)
 {
     frmCompare* w = load();
-    anySqlText();
     QList<Row> rows;
     for (int i = 1; i <= 10; ++i) rows << Row{{"TUNE_STATUS", i == 2 || i == 5 || i == 9 ? kCompleted : QStringLiteral("In Progress")}};
     rows[4]["TUNE_STATUS"] = QStringLiteral("Applied");
     list(w, rows);
+    everyRowFound();   // answered after the list, whose own click would take row 1's status from it
     makeCurrent(w, 7);
     trap_.answers = {app::MsgAnswer::Yes};
     item("mnuMkTRptAll")->trigger();
@@ -236,14 +250,15 @@ TEST_F(ReportTest, BatchOfTheCompleteRows)
     EXPECT_FALSE(w->pbDebug->isVisible());
     EXPECT_FALSE(app::isBusy());
     EXPECT_TRUE(w->fgSQLGrid->redraw());
-    EXPECT_EQ(w->txtReportPath->text(), QStringLiteral("Tuning Guide(Env-DBName-Module-sql_id)v0.x.YYMMDD.Tuner.HTML"));
+    // The tuning panel is the current row's again, its report file included
+    EXPECT_EQ(w->txtReportPath->text(), QStringLiteral("R.HTML"));
 }
 
 TEST_F(ReportTest, CancelMakesNothingAndNoMakesTheCurrentRow)
 {
     frmCompare* w = load();
-    anySqlText();
     list(w, {{{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", QStringLiteral("Not Started")}}, {}});
+    everyRowFound();   // answered after the list, whose own click would take row 1's status from it
     makeCurrent(w, 2);
 
     trap_.answers = {app::MsgAnswer::Cancel};
@@ -278,30 +293,35 @@ TEST_F(ReportTest, SingleReportNamesTheFolderItsFilesWentTo)
     struct Case {
         const char* name;
         bool byProject, byDbUser;
-        const char* folder;
+        const char* fnFmt;   // "": the format of first use
+        const char* folder;  // where the files go
+        const char* opens;   // the folder the folder item opens
     };
     const Case cases[] = {
-        {"project", true, false, "/PRJ_A"},
-        {"project and DB user", true, true, "/PRJ_A/af_dbuser1"},
-        {"DB user", false, true, "/af_dbuser1"},
-        {"root", false, false, ""},
+        {"project", true, false, "", "/PRJ_A", "/PRJ_A"},
+        {"project and DB user", true, true, "", "/PRJ_A/af_dbuser1", "/PRJ_A/af_dbuser1"},
+        {"DB user", false, true, "", "/af_dbuser1", "/af_dbuser1"},
+        {"root", false, false, "", "", ""},
+        {"sub-folder of the name format", true, false, "{BF_SQL_ID}\\R", "/PRJ_A/bf_sql_id1", "/PRJ_A"},
     };
     for (const Case& c : cases) {
         frmCompare* w = load();
-    anySqlText();
         list(w, {{}});
+        everyRowFound();   // answered after the list, whose own click would take row 1's status from it
         makeCurrent(w, 1);
         w->mnuTRptPrjNm->setChecked(c.byProject);
         w->mnuTRptDBUser->setChecked(c.byDbUser);
+        g_.g().gv_FnFmt = QLatin1String(c.fnFmt);
         item("mnuMkTRptRow")->trigger();
         const QString folder = reportDir() + QLatin1String(c.folder);
-        EXPECT_TRUE(QFileInfo::exists(folder + u'/' + firstUseName("bf_sql_id1", "af_sql_id1", "do_id1", "SQL"))) << c.name;
+        const QString file = *c.fnFmt ? QStringLiteral("R.SQL") : firstUseName("bf_sql_id1", "af_sql_id1", "do_id1", "SQL");
+        EXPECT_TRUE(QFileInfo::exists(folder + u'/' + file)) << c.name;
         EXPECT_EQ(trap_.last(), u("현재 Row에 대한 튜닝리포트 생성을 완료하였습니다.\r\n\r\n경로 : ") + QDir::toNativeSeparators(folder))
             << c.name;
-        // The folder item opens the same folder
+        // The folder item opens the row's report folder
         opened.clear();
         item("mnuLogFO")->trigger();
-        EXPECT_EQ(opened, QStringList{QDir::toNativeSeparators(folder)}) << c.name;
+        EXPECT_EQ(opened, QStringList{QDir::toNativeSeparators(reportDir() + QLatin1String(c.opens))}) << c.name;
         QDir(reportDir()).removeRecursively();
         delete w;
     }
@@ -310,8 +330,8 @@ TEST_F(ReportTest, SingleReportNamesTheFolderItsFilesWentTo)
 TEST_F(ReportTest, BatchTellsOneFailureAndKeepsGoing)
 {
     frmCompare* w = load();
-    anySqlText();
     list(w, {{{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}});
+    everyRowFound();   // answered after the list, whose own click would take row 1's status from it
     // A file where the project folder should be: every write fails
     QDir().mkpath(reportDir());
     test::writeFile(reportDir() + QStringLiteral("/PRJ_A"), "not a folder");
@@ -351,7 +371,7 @@ TEST_F(ReportTest, BatchTellsOneFailureAndKeepsGoing)
 TEST_F(ReportTest, LongPathInASingleReportShowsTheName)
 {
     frmCompare* w = load();
-    anySqlText();
+    everyRowFound();
     list(w, {{}});
     makeCurrent(w, 1);
     const int fixed = int((reportDir() + QStringLiteral("/PRJ_A/.SQL")).size());
@@ -367,7 +387,7 @@ TEST_F(ReportTest, LongPathInASingleReportShowsTheName)
 TEST_F(ReportTest, FileNameFormatItemEndsTheBusyPointer)
 {
     frmCompare* w = load();
-    anySqlText();
+    everyRowFound();
     w->mnuSetFNReport->trigger();
     ASSERT_TRUE(frmFnFmt::isLoaded());
     EXPECT_TRUE(frmFnFmt::instance()->isVisible());
@@ -619,12 +639,10 @@ TEST_F(ReportTest, EmptyApplierAndASpanListWithoutItsLastSlash)
 {
     templates("REQ=@REQUESTOR@_x|@Requestor@|", "T=@tune_sql@|R=@requestor@_|");
     frmCompare* w = load();
-    anySqlText();
+    tuneRow({{"tune_sql", "SELECT\r\n1"}, {"tune_desc", "d\r\n[SET_COLOR]0:6:B"}, {"applier", "   "}});
+    everyRowFound();
     list(w, {{{"AF_ELAP_TM", "2000"}, {"ELAP_TIME_T2", "500"}}});
     makeCurrent(w, 1);
-    w->fgSQLGrid->setTextMatrix(1, g_.g().gv_CmpRow.col.TEMP1, QStringLiteral("0:6:B"));
-    w->txtTuneSQL->setPlainText(QStringLiteral("SELECT\n1"));
-    w->txtApplier->setText(QStringLiteral("   "));
     g_.g().gv_FnFmt = QStringLiteral("R");
     item("mnuMkTRptRow")->trigger();
     const QString dir = reportDir() + QStringLiteral("/PRJ_A/");
@@ -702,6 +720,7 @@ TEST_F(ReportTest, RowWhoseReadsFailedMakesNoReport)
         if (c.sqlFails) cn_->onPattern(kSqlLookup).error(3114, QStringLiteral("ORA-03114: not connected to ORACLE"));
         else cn_->onPattern(planRe).error(942, QStringLiteral("ORA-00942: table or view does not exist"));
         cn_->onPattern(kSqlLookup).rows(kSqlCols, {{QStringLiteral("select 1 from dual"), QStringLiteral("s1"), QString(), QString()}});
+        tuneRow({});
         makeCurrent(w, 1);
         item("mnuMkTRptRow")->trigger();
         const QString reads = QString::fromUtf8(c.reads);
@@ -713,13 +732,13 @@ TEST_F(ReportTest, RowWhoseReadsFailedMakesNoReport)
     }
 
     // batch: rows 1 and 3 made, row 2's SQL text read fails
+    freshConnection();
     frmCompare* w = load();
     list(w, {{{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}});
-    cn_ = std::make_shared<test::ScriptedConnection>();
-    g_.cn().rep = cn_;
     cn_->onPattern(kSqlLookup).once().rows(kSqlCols, {{QStringLiteral("select 1 from dual"), QStringLiteral("s1"), QString(), QString()}});
     cn_->onPattern(kSqlLookup).once().error(1013, QStringLiteral("ORA-01013: user requested cancel of current operation"));
     cn_->onPattern(kSqlLookup).rows(kSqlCols, {{QStringLiteral("select 3 from dual"), QStringLiteral("s3"), QString(), QString()}});
+    tuneRow({});
     trap_.answers = {app::MsgAnswer::Yes};
     item("mnuMkTRptAll")->trigger();
     QStringList want;
@@ -734,6 +753,95 @@ TEST_F(ReportTest, RowWhoseReadsFailedMakesNoReport)
     EXPECT_EQ(trap_.last(), u("튜닝 보고서 생성 : 2 개, 실패 : 1 개\r\n\r\nRow 2 (SQL_ID : bf_sql_id2)\r\n"
                               "SQL Text 조회 실패 : 1013 - ORA-01013: user requested cancel of current operation"));
     EXPECT_FALSE(g_.g().gv_RptRun);
+}
+
+// A row whose tuning-result read fails or finds no row is no report: it would carry the tuned SQL and
+// description the panel held from the row before. The batch counts it with its cause; a single report
+// says so, writes nothing and leaves the panel empty.
+TEST_F(ReportTest, RowWhoseTuningReadFailsOrFindsNoRowIsNoReport)
+{
+    const QStringList tuneCols = QStringLiteral("executions_t2 elap_time_t2").split(u' ');
+    const struct {
+        const char* name;
+        std::function<void(test::ScriptedConnection&)> arm;   // the answer to row 2's read
+        const char* read;
+    } cases[] = {
+        {"read fails", [](test::ScriptedConnection& c) { c.onPattern(kTuneRead).once().error(942, QStringLiteral("ORA-00942: table or view does not exist")); },
+         "Tune Info 조회 실패 : 942 - ORA-00942: table or view does not exist"},
+        {"no row", [&](test::ScriptedConnection& c) { c.onPattern(kTuneRead).once().rows(tuneCols, {}); },
+         "Tune Info 조회 실패 : 행이 없습니다. (BF_CAPTURE_ID = bf_capture_id2, AF_CAPTURE_ID = af_capture_id2)"},
+    };
+    const Row tuned{{"tune_status", kCompleted}, {"tune_sql", "SELECT 1 FROM DUAL"}, {"tune_desc", "index added"}};
+    for (const auto& c : cases) {
+        freshConnection();
+        frmCompare* w = load();
+        list(w, {{{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}, {{"TUNE_STATUS", kCompleted}}});
+        tuneRow(tuned, true);
+        c.arm(*cn_);
+        tuneRow(tuned);
+        everyRowFound();
+        makeCurrent(w, 1);
+        trap_.answers = {app::MsgAnswer::Yes};
+        item("mnuMkTRptAll")->trigger();
+        QStringList want;
+        for (int i : {1, 3})
+            for (const char* ext : {"HTML", "SQL"})
+                want << QStringLiteral("PRJ_A/") + firstUseName(QStringLiteral("bf_sql_id%1").arg(i), QStringLiteral("af_sql_id%1").arg(i),
+                                                                QStringLiteral("do_id%1").arg(i), QLatin1String(ext));
+        want.sort();
+        QStringList got = filesBelow(reportDir());
+        got.sort();
+        EXPECT_EQ(got, want) << c.name;
+        EXPECT_EQ(trap_.last(), u("튜닝 보고서 생성 : 2 개, 실패 : 1 개\r\n\r\nRow 2 (SQL_ID : bf_sql_id2)\r\n") + u(c.read)) << c.name;
+
+        // Row 2 alone, the panel showing row 1's result
+        QDir(reportDir()).removeRecursively();
+        ASSERT_EQ(w->txtTuneSQL->toPlainText(), QStringLiteral("SELECT 1 FROM DUAL")) << c.name;
+        freshConnection();
+        c.arm(*cn_);
+        everyRowFound();
+        makeCurrent(w, 2);
+        trap_.texts.clear();
+        item("mnuMkTRptRow")->trigger();
+        EXPECT_EQ(trap_.texts, QStringList{u("현재 Row의 튜닝리포트를 생성하지 못했습니다. (파일 생성 안함)\r\n\r\n") + u(c.read)}) << c.name;
+        EXPECT_EQ(w->outText(), QStringLiteral("Row 2 (SQL_ID : bf_sql_id2)\r\n") + u(c.read)) << c.name;
+        EXPECT_TRUE(filesBelow(reportDir()).isEmpty()) << c.name;
+        EXPECT_EQ(w->txtTuneSQL->toPlainText(), QString()) << c.name;
+        EXPECT_EQ(w->txtTuneDesc->toPlainText(), QString()) << c.name;
+        trap_.texts.clear();
+        delete w;
+    }
+}
+
+// Every maker leaves in the status bar how it ended, a failure too: nothing stays "생성중".
+TEST_F(ReportTest, MakersEndTheStatusBarWithTheirOutcome)
+{
+    g_.g().gv_LogDir = g_.path(QStringLiteral("Log"));
+    const QString lost = u("Row 1 (SQL_ID : bf_sql_id1) SQL Text 조회 실패 : 3114 - ORA-03114: not connected to ORACLE");
+    const struct {
+        const char* name;
+        const char* item;
+        bool sqlFound;
+        QString status;
+    } cases[] = {
+        {"report fails", "mnuMkTRptRow", false, u(" 1 번째 파일 생성 실패.")},
+        {".PTD fails", "mnuSelMkPTD", false, u("Orange용 .PTD 파일 생성 실패 : ") + lost},
+        {"profile fails", "mnuMkProfile", false, u("SQL Profile 스크립트 생성 실패 : ") + lost},
+        {"report made", "mnuMkTRptRow", true, u(" 1 번째 파일 생성 완료.")},
+        {".PTD made", "mnuSelMkPTD", true, u("Orange용 .PTD 파일 생성 완료.")},
+        {"profile made", "mnuMkProfile", true, u("SQL Profile 스크립트 생성 완료.")},
+    };
+    frmCompare* w = load();
+    list(w, {{}});
+    for (const auto& c : cases) {
+        freshConnection();
+        if (!c.sqlFound) cn_->onPattern(kSqlLookup).error(3114, QStringLiteral("ORA-03114: not connected to ORACLE"));
+        everyRowFound();
+        makeCurrent(w, 1);
+        w->txtHintProfR1->setPlainText(QStringLiteral("FULL(T)"));
+        item(c.item)->trigger();
+        EXPECT_EQ(w->sbDebug->currentMessage(), c.status) << c.name;
+    }
 }
 
 // The report batch started from its popup item: every move of its bar is seen over the status bar.

@@ -294,13 +294,14 @@ TEST(frmCompareTune, LoadOfAMissingRowOrAFailingQuery)
     x.sg.cn().rep = cn;
     x.fillGrid({rowValues(QStringLiteral("1"))});
     x.w->s_ClearTuneInfo();
-    x.w->txtTunerNm->setText(QStringLiteral("kept"));
-    // no analysis row for the pair: the panel stays as the caller left it
+    x.w->txtTunerNm->setText(QStringLiteral("another row's"));
+    // no analysis row for the pair: the panel is emptied, it shows no other row's result
     x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
-    EXPECT_EQ(x.w->txtTunerNm->text(), QStringLiteral("kept"));
+    EXPECT_EQ(x.w->txtTunerNm->text(), QString());
     EXPECT_EQ(x.w->outText(), QString());
     // the table does not exist: the error and the query in txtOut, the row error log extended
     x.w->txtMkTab->setText(QStringLiteral("NO_SUCH_TAB"));
+    x.w->txtTunerNm->setText(QStringLiteral("another row's"));
     x.w->setRowErrLog({});
     x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
     EXPECT_TRUE(x.w->outText().startsWith(u("--[GET_TUNE_INFO] 에러발생 : "))) << x.w->outText().toStdString();
@@ -308,7 +309,7 @@ TEST(frmCompareTune, LoadOfAMissingRowOrAFailingQuery)
     EXPECT_TRUE(x.w->outText().contains(QStringLiteral("from MAIN.NO_SUCH_TAB\r\n")));
     EXPECT_TRUE(x.w->rowErrLog().startsWith(QStringLiteral("\r\n\r\n------------ Get Tune Info. -----------------\r\n")))
         << x.w->rowErrLog().toStdString();
-    EXPECT_EQ(x.w->txtTunerNm->text(), QStringLiteral("kept"));
+    EXPECT_EQ(x.w->txtTunerNm->text(), QString());
     // a name that is no identifier is never put into the statement
     x.w->txtMkTab->setText(QStringLiteral("QXM$WORK; DROP TABLE X"));
     x.w->f_GetTuneInfo(QStringLiteral("CLICK"));
@@ -803,6 +804,9 @@ TEST(frmCompareTune, SaveEntryChecks)
         {"missing table", [](Save&) {},
          u("분석 대상 테이블( MAIN.QXM$WORK )을 먼저 생성해야 합니다.\r\n\r\n\"Get a script to create a SQL List Tab\" 버튼을 통해 분석 테이블 생성을 위한 스크립트를 얻을 수 있습니다."), {},
          [](Journal& c) { c.onPattern(QStringLiteral("FROM DBA_")).rows({QStringLiteral("CNT")}, {{QStringLiteral("0")}}); }},
+        {"dictionary query fails", [](Save&) {},
+         u("분석테이블 ( MAIN.QXM$WORK ) 존재 여부를 확인할 수 없습니다. \r\n\r\n942 - ORA-00942: table or view does not exist"), {},
+         [](Journal& c) { c.onPattern(QStringLiteral("FROM DBA_TABLES")).error(942, QStringLiteral("ORA-00942: table or view does not exist")); }},
         {"no tuner", [](Save& x) { x.w->txtTunerNm->setText(QStringLiteral(" ")); }, u("Tuner 명을 지정해야 합니다. (더블클릭시 기본값 호출)"), {}},
         {"time that is no number", [](Save& x) { x.w->txtElapTmE->setText(QStringLiteral("12ms")); }, u("숫자 값을 입력해야 합니다. ( 12ms )"), {}},
         {"another open transaction", [](Save& x) { x.cn->ScriptedConnection::beginTrans(); },
