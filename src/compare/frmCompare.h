@@ -450,6 +450,7 @@ public:
     // Reads of the row (SQL text, plans, binds, outline, tuning result) that failed or found no row since
     // a report or a maker began the row (readFailureText), so it makes no file that looks complete.
     QStringList rowReadFails_;
+    bool makerWritesBinds_ = true;   // the maker reading the row writes its binds (a .PTD; a profile script not)
     // Items of the compare grid's popup and of the two maker buttons' popups
     void mnuTogVal_Click();
     void mnuSort_Click(bool descending);

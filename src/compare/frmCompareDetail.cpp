@@ -363,8 +363,10 @@ void frmCompare::f_GetBindProf(const QString& mode)
     }
     if (!click) {
         // A maker makes no file from a read that failed: its bind or profile tab would be empty as if the
-        // row had none. An outline that was read and is empty is no failure.
-        if (!binds.rs) rowReadFails_ << compare::readFailureText(QStringLiteral("Bind"), binds.number, binds.text);
+        // row had none. An outline that was read and is empty is no failure. A profile script holds no
+        // binds, so only the makers that write them count a failed bind read.
+        if (!binds.rs && makerWritesBinds_)
+            rowReadFails_ << compare::readFailureText(QStringLiteral("Bind"), binds.number, binds.text);
         if (!outline.rs) rowReadFails_ << compare::readFailureText(QStringLiteral("Outline"), outline.number, outline.text);
         // The profile maker's outputs: binds, hints and the script over the cached template
         const compare::BindProfOut out =

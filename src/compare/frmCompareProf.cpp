@@ -96,6 +96,8 @@ compare::BindProfOut frmCompare::f_BindProfOut(const QString& sqlText, const QSt
 frmCompare::MakerTexts frmCompare::readMakerRow(bool withPlans)
 {
     if (makerReader) return makerReader(withPlans);
+    // The .PTD carries the plans and the binds; the profile script neither.
+    makerWritesBinds_ = withPlans;
     MakerTexts t;
     f_GetSQL(QStringLiteral("OUT_STRING"));
     t.sql = mv_OutSQL;

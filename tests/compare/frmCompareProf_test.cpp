@@ -644,7 +644,16 @@ TEST_F(ProfRepoTest, FailedBindOrOutlineReadIsAFailure)
         EXPECT_EQ(trap_.texts.mid(1), (QStringList{row1, u("Orange용 .PTD 파일 일괄 생성 작업이 완료되었습니다.\r\n\r\n생성 : 1 건, 실패 : 1 건")}))
             << c.name;
 
+        // A profile script holds no binds: a failed bind read alone fails no row of the profile batch.
         run("mnuAllMkPorf");
+        if (c.pattern == kBindRe) {
+            EXPECT_EQ(filesIn(profDir()), (QStringList{QStringLiteral("1.250114-104000_s1 (p1) - t1.SQL"),
+                                                       QStringLiteral("2.250114-104000_s2 (p2) - t2.SQL")}))
+                << c.name;
+            EXPECT_EQ(trap_.texts.mid(1), QStringList{u("SQL Profile 일괄 생성 작업이 완료되었습니다.")})
+                << c.name;
+            continue;
+        }
         EXPECT_EQ(filesIn(profDir()), QStringList{QStringLiteral("2.250114-104000_s2 (p2) - t2.SQL")}) << c.name;
         EXPECT_EQ(trap_.texts.mid(1), (QStringList{row1, u("SQL Profile 일괄 생성 작업이 완료되었습니다.\r\n\r\n생성 : 1 건, 실패 : 1 건")}))
             << c.name;
