@@ -162,6 +162,32 @@ void PlanTree::clearNodes()
     keys_.clear();
 }
 
+namespace {
+bool isPredicateImage(const QString& k)
+{
+    return k == QLatin1String("PT") || k == QLatin1String("PP") || k == QLatin1String("PQ") || k == QLatin1String("PS")
+        || k == QLatin1String("PF");
+}
+} // namespace
+
+void PlanTree::openAsLoaded()
+{
+    for (QTreeWidgetItem* n : std::as_const(nodes_)) {
+        QTreeWidgetItem* p = n->parent();
+        if (!isPredicateImage(imageOf(n)) && !(p && isPredicateImage(imageOf(p)))) n->setExpanded(true);
+    }
+    if (!nodes_.isEmpty()) setCurrentItem(nodes_.first());
+    for (QTreeWidgetItem* n : std::as_const(nodes_)) {
+        QTreeWidgetItem* p = n->parent();
+        if (!p || !isPredicateImage(imageOf(n)) || p->indexOfChild(n) != 0) continue;
+        const int kids = p->childCount();
+        if (kids > 4) continue;
+        bool allP = true;
+        for (int k = 1; k < kids && allP; ++k) allP = imageOf(p->child(k)).startsWith(u'P');
+        if (allP) p->setExpanded(false);
+    }
+}
+
 QTreeWidgetItem* PlanTree::node(int index) const
 {
     return index >= 1 && index <= nodes_.size() ? nodes_[index - 1] : nullptr;
