@@ -172,6 +172,9 @@ bool isPredicateImage(const QString& k)
 
 void PlanTree::openAsLoaded()
 {
+    // With a layout pending, each open or close is only noted; the tree is laid out once afterwards
+    // instead of after every node.
+    scheduleDelayedItemsLayout();
     for (QTreeWidgetItem* n : std::as_const(nodes_)) {
         QTreeWidgetItem* p = n->parent();
         if (!isPredicateImage(imageOf(n)) && !(p && isPredicateImage(imageOf(p)))) n->setExpanded(true);
