@@ -363,8 +363,8 @@ void Request::exit(bool full)
     if (alive()) {
         PlanTree& t = tree();
         if (full && t.count() > 0) {
-            t.node(1)->setExpanded(false);
-            t.node(1)->setExpanded(true);
+            PlanTree::setOpen(t.node(1), false);
+            PlanTree::setOpen(t.node(1), true);
             t.setEnabled(true);
             t.show();
             t.raise();

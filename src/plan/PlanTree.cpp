@@ -177,7 +177,7 @@ void PlanTree::openAsLoaded()
     scheduleDelayedItemsLayout();
     for (QTreeWidgetItem* n : std::as_const(nodes_)) {
         QTreeWidgetItem* p = n->parent();
-        if (!isPredicateImage(imageOf(n)) && !(p && isPredicateImage(imageOf(p)))) n->setExpanded(true);
+        if (!isPredicateImage(imageOf(n)) && !(p && isPredicateImage(imageOf(p)))) setOpen(n, true);
     }
     if (!nodes_.isEmpty()) setCurrentItem(nodes_.first());
     for (QTreeWidgetItem* n : std::as_const(nodes_)) {
@@ -187,8 +187,16 @@ void PlanTree::openAsLoaded()
         if (kids > 4) continue;
         bool allP = true;
         for (int k = 1; k < kids && allP; ++k) allP = imageOf(p->child(k)).startsWith(u'P');
-        if (allP) p->setExpanded(false);
+        if (allP) setOpen(p, false);
     }
+}
+
+void PlanTree::setOpen(QTreeWidgetItem* item, bool open)
+{
+    item->setExpanded(open);
+    if (item->childCount() == 0) return;
+    const QString closed = QStringLiteral("f"), opened = QStringLiteral("b");
+    if (imageOf(item) == (open ? closed : opened)) setImage(item, open ? opened : closed);
 }
 
 QTreeWidgetItem* PlanTree::node(int index) const

@@ -112,8 +112,8 @@ void s_GetRepPlan(frmPlan& win, const QString& mode)
         if (w) {
             tree->setGeometry(txt->geometry());
             if (tree->count() > 0) {
-                tree->node(1)->setExpanded(false);
-                tree->node(1)->setExpanded(true);
+                PlanTree::setOpen(tree->node(1), false);
+                PlanTree::setOpen(tree->node(1), true);
                 tree->setEnabled(true);
                 tree->show();
                 tree->setFocus();
