@@ -389,7 +389,8 @@ QList<QRect> shownParts(const QWidget* w)
             const QRegularExpressionMatch m = it.next();
             out << QRect(left + fm.horizontalAdvance(line.left(m.capturedStart())), top, fm.horizontalAdvance(m.captured()),
                          fm.lineSpacing())
-                       .translated(w->pos());
+                       .translated(w->pos())
+                       .intersected(w->geometry());   // the label clips what it has no room for
         }
         top += fm.lineSpacing();
     }

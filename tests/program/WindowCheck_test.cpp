@@ -301,6 +301,8 @@ TEST_P(Windows, EveryControlTakesTheMouseAndShowsItsWholeCaption)
     EXPECT_TRUE(r.faults.isEmpty()) << qPrintable(r.faults.join(QLatin1Char('\n')));
 }
 
+INSTANTIATE_TEST_SUITE_P(WindowCheck, Windows, ::testing::Range(size_t(0), openings().size()), caseName);
+
 // The overlap rule on the same openings: a caption or value that a sibling covers is cut for the user even
 // where the rest of the control still takes the mouse.
 TEST_P(Windows, NoCaptionOrValueSharesItsPlaceWithASibling)
@@ -374,6 +376,3 @@ TEST_P(WideCompare, EveryControlShowsWholeAndUncovered)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowCheck, WideCompare, ::testing::Range(size_t(0), wideOpenings().size()), wideName);
-
-INSTANTIATE_TEST_SUITE_P(WindowCheck, Windows, ::testing::Range(size_t(0), openings().size()), caseName);
-
