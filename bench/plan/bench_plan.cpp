@@ -1,6 +1,7 @@
 // 1,700 plan lines (an index operation with an access and a filter predicate each: about 5,100 nodes)
-// drawn into a shown plan window's tree from an in-memory row set, against inserting the same items into
-// a bare QTreeWidget in the same run. Best of ZV_BENCH_RUNS (default 3).
+// drawn into a shown plan window's tree from an in-memory row set and opened as the plan loaders open it,
+// against inserting the same items into a bare QTreeWidget, all opened, in the same run. Best of
+// ZV_BENCH_RUNS (default 3).
 #include "plan/PlanRender.h"
 #include "plan/PlanTree.h"
 #include "plan/frmPlan.h"
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
         t.start();
         w.tvPlan->clearNodes();
         mdSQL::s_SetPlanTree(*w.tvPlan, rows, QStringLiteral(" [Runtime Plan by QXM$SQL_PLAN] "), true, true, QString(), ctx);
-        w.tvPlan->expandAll();
+        w.tvPlan->openAsLoaded();
         QApplication::processEvents();
         bestPlan = std::min(bestPlan, t.nsecsElapsed() / 1e6);
         nodes = w.tvPlan->count();

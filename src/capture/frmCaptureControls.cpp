@@ -173,7 +173,9 @@ void frmCapture::buildControls()
         f.setBold(true);
         f.setPointSizeF(11.25);
         o->setFont(f);
-        place(o, srcPlace[i][0], i == 3 ? 636 : 612, srcPlace[i][1]);
+        // The bold caption needs more height than the design's 225: the options fill the band between
+        // the header's lowest box (txtODBC, 180 + 322) and the panels below (852).
+        place(o, srcPlace[i][0], 502, srcPlace[i][1], 852 - 502);
         optSrc << o;
     }
     optSrc[0]->setChecked(true);
@@ -325,6 +327,7 @@ void frmCapture::buildControls()
     lblFilter1->setTextFormat(Qt::PlainText);
     lblFilter2 = lbl(b, "lblFilter2", QStringLiteral(" [F]                 [DB]"), 9600, 30, 2400);
     chkUseFt = chk(b, "chkUseFt", QStringLiteral("Use"), 5700, 30, 800);
+    chkUseFt->resize(chkUseFt->width(), tw(270));   // up to the filter box under it
     chkUseFt->setChecked(true);
     txtFilter1 = rich(b, "txtFilter1", 5700, 300, 6792, 1700);
     txtFilter1->setToolTip(QStringLiteral("Syntax for filtering (i_filter1 파라미터)"));
@@ -428,6 +431,7 @@ void frmCapture::buildControls()
     lblSnapDT = lbl(y, "lblSnapDT", QStringLiteral("Snap DateTime :"), 60, 900, 1400);
     txtSnapDT = le(y, "txtSnapDT", QString(), 1500, 870, 1600);
     cmdGetSnapDT = cmd(y, "cmdGetSnapDT", QStringLiteral("Get"), 3150, 870, 500);
+    cmdGetSnapDT->setToolTip(QStringLiteral("Get Current DateTime"));
     chkPurgeData = chk(y, "chkPurgeData", QStringLiteral("Purge Data before Insert."), 3800, 900, 2600);
     lblFlySQL = lbl(y, "lblFlySQL", QStringLiteral("[ Capture SQL ]  ** Only a single SELECT statement is possible. **"), 60, 1500, 6000);
     txtFlySQL = rich(y, "txtFlySQL", 60, 1900, 13000, 500);

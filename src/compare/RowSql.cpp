@@ -219,11 +219,14 @@ GridPopup gridPopup(const GridPopupInput& in)
                                                                : QStringLiteral("Toggle Value to 'N' (&T)");
     }
     p.toggleEnabled = !in.tuneStatus.startsWith(QLatin1String("Comp"));
-    p.runTimeCaption = QStringLiteral("View Runtime SQLText / Bind");
+    const QString runTime = QStringLiteral("View Runtime SQLText / Bind");
+    p.runTimeCaption = runTime;
     if (!in.execType.isEmpty()) {
         p.runTimeEnabled = true;
+        // Another run type names no text of its own: the item keeps what it said for the row before.
         if (in.execType.startsWith(QLatin1String("TUNE_SQL"))) p.runTimeCaption += QStringLiteral(" (TUNE_SQL)");
         else if (in.execType.startsWith(QLatin1String("REVISE_SQL"))) p.runTimeCaption += QStringLiteral(" (REVISE_SQL)");
+        else if (!in.runTimeCaption.isEmpty()) p.runTimeCaption = in.runTimeCaption;
     }
     return p;
 }

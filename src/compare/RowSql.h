@@ -71,6 +71,7 @@ struct GridPopupInput {
     QString cell;                // the current cell
     int colPlanCheck = 0, colSamePlan = 0, colTuneCheck = 0;
     QString tuneStatus, execType;
+    QString runTimeCaption;      // the run-time item's caption as the previous popup left it
 };
 GridPopup gridPopup(const GridPopupInput& in);
 

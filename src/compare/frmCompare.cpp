@@ -232,31 +232,33 @@ void frmCompare::buildProject()
     cmdRePrjNmR->setToolTip(QStringLiteral("Reload Script"));
     setBack(cmdRePrjNmR, app::bgr(0xC0C0FF));
 
+    // The task lists are 300 narrower than designed and what follows them 300 further left: the
+    // snapshot-time row at the right end needs that room at our font.
     cbTaskGBR = combo(f, "cbTaskGBR", 2300, 330, 950);
     lblTaskNmR = label(f, "lblTaskNmR", QStringLiteral("작업 명 :"), 3300, 360, 700);
-    cbTaskNmR = combo(f, "cbTaskNmR", 4000, 330, 1600);
-    lblExecNmR = label(f, "lblExecNmR", QStringLiteral("수행 명 :"), 5650, 360, 700);
-    cbExecNmR = combo(f, "cbExecNmR", 6350, 330, 1400, true);
-    lblSrcTypeR = label(f, "lblSrcTypeR", QStringLiteral("Source :"), 7800, 360, 700);
-    cbSrcTypeR = combo(f, "cbSrcTypeR", 8500, 330, 850);
-    cmdCntBF = button(f, "cmdCntBF", QStringLiteral("cnt"), 9400, 315, 450, 345);
+    cbTaskNmR = combo(f, "cbTaskNmR", 4000, 330, 1300);
+    lblExecNmR = label(f, "lblExecNmR", QStringLiteral("수행 명 :"), 5350, 360, 700);
+    cbExecNmR = combo(f, "cbExecNmR", 6050, 330, 1400, true);
+    lblSrcTypeR = label(f, "lblSrcTypeR", QStringLiteral("Source :"), 7500, 360, 700);
+    cbSrcTypeR = combo(f, "cbSrcTypeR", 8200, 330, 850);
+    cmdCntBF = button(f, "cmdCntBF", QStringLiteral("cnt"), 9100, 315, 450, 345);
     cmdCntBF->setToolTip(QStringLiteral("Rows Count Check"));
-    chkSnapDTR = check(f, "chkSnapDTR", QStringLiteral("SnapTime :"), 9900, 345, 1150);
-    cbSnapDTR = combo(f, "cbSnapDTR", 11050, 330, 560);
-    dpSnapDTR = picker(f, "dpSnapDTR", 11640, 330, 1900);
+    chkSnapDTR = check(f, "chkSnapDTR", QStringLiteral("SnapTime :"), 9600, 345, 1150);
+    cbSnapDTR = combo(f, "cbSnapDTR", 10750, 330, 560);
+    dpSnapDTR = picker(f, "dpSnapDTR", 11340, 330, 1900);
 
     lblTOBE = label(f, "lblTOBE", QStringLiteral("TO-BE :"), 2300, 870, 950);
     lblTaskNmT = label(f, "lblTaskNmT", QStringLiteral("작업 명 :"), 3300, 870, 700);
-    cbTaskNmT = combo(f, "cbTaskNmT", 4000, 840, 1600);
-    lblExecNmT = label(f, "lblExecNmT", QStringLiteral("수행 명 :"), 5650, 870, 700);
-    cbExecNmT = combo(f, "cbExecNmT", 6350, 840, 1400, true);
-    lblSrcTypeT = label(f, "lblSrcTypeT", QStringLiteral("Source :"), 7800, 870, 700);
-    cbSrcTypeT = combo(f, "cbSrcTypeT", 8500, 840, 850);
-    cmdCntAF = button(f, "cmdCntAF", QStringLiteral("cnt"), 9400, 825, 450, 345);
+    cbTaskNmT = combo(f, "cbTaskNmT", 4000, 840, 1300);
+    lblExecNmT = label(f, "lblExecNmT", QStringLiteral("수행 명 :"), 5350, 870, 700);
+    cbExecNmT = combo(f, "cbExecNmT", 6050, 840, 1400, true);
+    lblSrcTypeT = label(f, "lblSrcTypeT", QStringLiteral("Source :"), 7500, 870, 700);
+    cbSrcTypeT = combo(f, "cbSrcTypeT", 8200, 840, 850);
+    cmdCntAF = button(f, "cmdCntAF", QStringLiteral("cnt"), 9100, 825, 450, 345);
     cmdCntAF->setToolTip(QStringLiteral("Rows Count Check"));
-    chkSnapDTT = check(f, "chkSnapDTT", QStringLiteral("SnapTime :"), 9900, 855, 1150);
-    cbSnapDTT = combo(f, "cbSnapDTT", 11050, 840, 560);
-    dpSnapDTT = picker(f, "dpSnapDTT", 11640, 840, 1900);
+    chkSnapDTT = check(f, "chkSnapDTT", QStringLiteral("SnapTime :"), 9600, 855, 1150);
+    cbSnapDTT = combo(f, "cbSnapDTT", 10750, 840, 560);
+    dpSnapDTT = picker(f, "dpSnapDTT", 11340, 840, 1900);
 
     // The cover over the selection while the project conditions are off
     txtDisable = edit(f, "txtDisable", QString(), 120, 210, 90, 180);
@@ -371,26 +373,32 @@ void frmCompare::buildOptGet()
     txtAddConSel = rich(f, "txtAddConSel", 10100, 570, 2595, 645);
     chkExpInsValues = check(f, "chkExpInsValues", QStringLiteral("Insert Values"), 8300, 1155, 1500);
     chkExpInsValues->setVisible(false);
+    // The rows stand 300 apart: a row's lists and boxes are as high, so none runs into the row below.
+    for (QWidget* w : f->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w)) w->resize(w->width(), px(300));
 }
 
 void frmCompare::buildOptMk()
 {
-    frOptMk = frame(centralWidget(), "frOptMk", QStringLiteral(" [ 분석 데이터 생성 옵션 ] "), 120, 1900, 6500, 1800);
+    // One option a row, in a frame that ends where the plan-filter panel begins and is as high: the two
+    // share the top of the list options in the make-data mode, and the panel needs the width. The
+    // condition box takes the height below the options.
+    frOptMk = frame(centralWidget(), "frOptMk", QStringLiteral(" [ 분석 데이터 생성 옵션 ] "), 120, 1900, 3400, 4015);
     QWidget* f = frOptMk;
     chkSetTBUser = check(f, "chkSetTBUser", QStringLiteral("TOBE Run User"), 120, 255, 1650);
     chkSetTBUser->setToolTip(QStringLiteral("Set forced Run User"));
-    txtSetTBUser = edit(f, "txtSetTBUser", QString(), 1800, 240, 1400);
+    txtSetTBUser = edit(f, "txtSetTBUser", QString(), 1800, 240, 1400, 300);
     txtSetTBUser->setEnabled(false);
     setBack(txtSetTBUser, buttonFace());
-    lblPlanComp = label(f, "lblPlanComp", QStringLiteral("* Plan Compare 구분 :"), 3300, 270, 1950);
-    cbPlanComp = combo(f, "cbPlanComp", 5300, 240, 900);
-    chkNoFt = check(f, "chkNoFt", QStringLiteral("\"Plan 필터\" 사용 안함"), 120, 555, 2300);
-    chkUseCmpEPlan = check(f, "chkUseCmpEPlan", QStringLiteral("\"Explain Plan\"도 비교에 사용."), 2500, 555, 3300);
+    lblPlanComp = label(f, "lblPlanComp", QStringLiteral("* Plan Compare 구분 :"), 120, 570, 1950);
+    cbPlanComp = combo(f, "cbPlanComp", 2100, 540, 900);
+    chkNoFt = check(f, "chkNoFt", QStringLiteral("\"Plan 필터\" 사용 안함"), 120, 855, 2300);
+    chkUseCmpEPlan = check(f, "chkUseCmpEPlan", QStringLiteral("\"Explain Plan\"도 비교에 사용."), 120, 1155, 3200);
     setFore(chkUseCmpEPlan, app::bgr(0x000080));
     chkUseCmpEPlan->setToolTip(QStringLiteral("-- TO-BE의 EXPLAIN PLAN과 추가 비교 (Replay시 ERROR난 경우도 포함)"));
-    chkAddCon = check(f, "chkAddCon", QStringLiteral("Add Condition"), 120, 870, 1600);
-    cmdAddConRt = button(f, "cmdAddConRt", QStringLiteral("reset"), 120, 1140, 800, 315);
-    txtAddCon = rich(f, "txtAddCon", 1800, 860, 4550, 860);
+    chkAddCon = check(f, "chkAddCon", QStringLiteral("Add Condition"), 120, 1455, 1600);
+    cmdAddConRt = button(f, "cmdAddConRt", QStringLiteral("reset"), 1800, 1440, 800, 300);
+    txtAddCon = rich(f, "txtAddCon", 120, 1800, 3160, 2095);
 }
 
 void frmCompare::buildMenus()
@@ -421,9 +429,11 @@ void frmCompare::buildMenus()
     mnuTRptDBUser = item(mnuOptions, "mnuTRptDBUser", QStringLiteral("Save \"Tuning Report\" by TO-BE DBUser Name Folder"), true, false);
 }
 
-// Captions of check boxes, options, labels and buttons fit their controls at the program's font.
+// Captions of check boxes, options, labels and buttons fit their controls at the program's font. A
+// control that grows takes its room from the right: what stands beside it on its row moves along.
 void frmCompare::fitCaptions()
 {
+    QList<QPair<QWidget*, int>> needs;
     for (QWidget* w : findChildren<QWidget*>()) {
         int need = 0;
         if (auto* b = qobject_cast<QAbstractButton*>(w)) {
@@ -437,6 +447,7 @@ void frmCompare::fitCaptions()
         } else {
             continue;
         }
-        if (w->width() < need) w->resize(need, w->height());
+        if (w->width() < need) needs.append({w, need});
     }
+    widenInRows(needs);
 }

@@ -195,7 +195,7 @@ void frmCompare::buildDetail()
     const auto fitted = [](QWidget* p, const char* name, const QString& text, int l, int t, int w, bool on = false) {
         auto* b = app::make<QCheckBox>(p, name, text);
         b->setChecked(on);
-        b->setGeometry(px(l), px(t), std::max(px(w), b->sizeHint().width() + 4), px(285));
+        b->setGeometry(px(l), px(t), std::max(px(w), b->sizeHint().width()), px(285));
         return b;
     };
     chkHidePrj = check(c, "chkHidePrj", QStringLiteral("Hide Project/DB Info."), 12150, 3420, 2400);
@@ -205,15 +205,20 @@ void frmCompare::buildDetail()
     fgSQLGrid = fgSQL->grid();
 
     txtPlanOC1 = rich(c, "txtPlanOC1", 60, 6420, 7800, 2000);
-    chkUsePlan = fitted(c, "chkUsePlan", QStringLiteral("Use Plan"), 7950, 6400, 1450, true);
+    // Between the plan panes: the check boxes end where the TO-BE pane begins.
+    chkUsePlan = fitted(c, "chkUsePlan", QStringLiteral("Use Plan"), 7950, 6400, 1440, true);
     frCmpOpt = frame(c, "frCmpOpt", QString(), 7965, 6700, 1400, 1450);
     chkOptIdC1 = fitted(frCmpOpt, "chkOptIdC1", QStringLiteral("id, pid(x)"), 60, 60, 1250);
     chkOptCostC1 = fitted(frCmpOpt, "chkOptCostC1", QStringLiteral("Cost(x)"), 60, 330, 1250);
     chkOptTrimC1 = fitted(frCmpOpt, "chkOptTrimC1", QStringLiteral("Trim"), 60, 600, 1250);
     chkOptOwnerC1 = fitted(frCmpOpt, "chkOptOwnerC1", QStringLiteral("Owner(x)"), 60, 870, 1250);
     chkOptPartC1 = fitted(frCmpOpt, "chkOptPartC1", QStringLiteral("Partition(x)"), 60, 1140, 1300);
-    for (QCheckBox* b : {chkOptIdC1, chkOptCostC1, chkOptTrimC1, chkOptOwnerC1, chkOptPartC1}) b->setEnabled(false);
-    chkOriPlanTxt = fitted(c, "chkOriPlanTxt", QStringLiteral("Get Ori.Plan"), 7950, 8180, 1450);
+    // The options stand 270 apart and are as high.
+    for (QCheckBox* b : {chkOptIdC1, chkOptCostC1, chkOptTrimC1, chkOptOwnerC1, chkOptPartC1}) {
+        b->setEnabled(false);
+        b->resize(b->width(), px(270));
+    }
+    chkOriPlanTxt = fitted(c, "chkOriPlanTxt", QStringLiteral("Get Ori.Plan"), 7950, 8180, 1440);
     chkOriPlanTxt->setToolTip(QStringLiteral("Get Original Plan Text"));
     cmdUltraCmp = button(c, "cmdUltraCmp", QStringLiteral("Advanced Compare!"), 7980, 8480, 1420, 360);
     cmdUltraCmp->setToolTip(QStringLiteral("Compare by AcroDiff Tool."));

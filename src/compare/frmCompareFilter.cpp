@@ -93,8 +93,10 @@ void frmCompare::wireData()
 
 void frmCompare::buildFilter()
 {
-    // Below the build options: the panel has room while the compare grid is hidden.
-    frOptFilter = frame(centralWidget(), "frOptFilter", QStringLiteral(" [ \"Plan 필터\" 옵션 ] "), 6750, 1900, 6170, 4015);
+    // Beside the build options, up to the action column: the make-data mode puts it at the top of the
+    // list options, where the compare grid is hidden. 9,920 wide where the design has 12,435: that
+    // would reach under the action column (from 13,550), whose controls the mode shows there.
+    frOptFilter = frame(centralWidget(), "frOptFilter", QStringLiteral(" [ \"Plan 필터\" 옵션 ] "), 3570, 4110, 9920, 4015);
     QWidget* f = frOptFilter;
     lblFtSel = label(f, "lblFtSel", QStringLiteral("필터 선택 : "), 120, 300, 1050);
     cbFtSel = combo(f, "cbFtSel", 1180, 270, 1800);
@@ -104,11 +106,12 @@ void frmCompare::buildFilter()
     cmdFtNmAdd = button(f, "cmdFtNmAdd", QStringLiteral("추가"), 3030, 645, 700, 345);
     cmdFtNmDel = button(f, "cmdFtNmDel", QStringLiteral("삭제"), 3780, 645, 700, 345);
     cmdFtNmSet = button(f, "cmdFtNmSet", QStringLiteral("저장"), 4530, 645, 700, 345);
+    // The grid takes what the item editor leaves of the panel's width.
     fgFt = app::make<grid::FlexView>(f, "fgFt");
-    at(fgFt, 120, 1080, 2900, 2860);
+    at(fgFt, 120, 1080, 6620, 2860);
     fgFtGrid = fgFt->grid();
 
-    frFtItem = frame(f, "frFtItem", QStringLiteral(" [ 필터 항목 ] "), 3080, 1040, 3000, 2940);
+    frFtItem = frame(f, "frFtItem", QStringLiteral(" [ 필터 항목 ] "), 6800, 1040, 3000, 2940);
     QWidget* g = frFtItem;
     lblFtTaskGB = label(g, "lblFtTaskGB", QStringLiteral("* 작업 구분 :"), 90, 330, 1150);
     cbFtTaskGB = combo(g, "cbFtTaskGB", 1250, 300, 1000);

@@ -502,10 +502,11 @@ void frmCompare::fgSQL_MouseUp(int button, int, const QPoint& globalPos)
     in.colTuneCheck = row.col.TUNE_CHECK;
     in.tuneStatus = row.TUNE_STATUS;
     in.execType = row.EXEC_TYPE;
-    const compare::GridPopup p = compare::gridPopup(in);
-    if (!p.show) return;
-
+    if (!compare::gridPopup(in).show) return;
     frmMenu1* m = frmMenu1::instance();
+    if (QAction* run = m->item(QStringLiteral("mnuViewRunTmSQL"))) in.runTimeCaption = run->text();
+    const compare::GridPopup p = compare::gridPopup(in);
+
     // A row whose tuning is completed keeps its values: the toggle item is disabled. Views, makers and
     // reports stay usable, as the completed rows are the ones reports are made for.
     const QList<QAction*> items = m->mnufgSQL->actions();

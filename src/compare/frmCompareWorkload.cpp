@@ -204,7 +204,7 @@ void frmCompare::setCover(bool on)
     if (on) {
         // Over the project, kind, task, execution and source of both rows; the snapshot time and the
         // count buttons stay free. What it covers takes no clicks.
-        txtDisable->setGeometry(px(120), px(210), px(9230), px(945));
+        txtDisable->setGeometry(px(120), px(210), cbSrcTypeR->geometry().right() + 1 - px(120), px(945));
         txtDisable->setVisible(true);
         txtDisable->setEnabled(false);
         txtDisable->raise();

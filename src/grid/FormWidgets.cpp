@@ -8,11 +8,14 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace grid::form {
 
@@ -106,6 +109,35 @@ QGroupBox* frame(QWidget* p, const char* name, const QString& title, int l, int 
     // or a panel shows its own background, not theirs.
     x->setAutoFillBackground(true);
     return x;
+}
+
+void widenInRows(const QList<QPair<QWidget*, int>>& needs)
+{
+    QHash<QWidget*, QList<QPair<QWidget*, int>>> byParent;
+    for (const auto& n : needs)
+        if (n.first && n.first->parentWidget() && n.first->width() < n.second) byParent[n.first->parentWidget()] << n;
+    for (auto it = byParent.cbegin(); it != byParent.cend(); ++it) {
+        QList<QWidget*> row;
+        QHash<QWidget*, QRect> designed;
+        for (QObject* o : it.key()->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) {
+                row << w;
+                designed.insert(w, w->geometry());
+            }
+        for (const auto& n : it.value()) n.first->resize(n.second, n.first->height());
+        // Left to right: a control's place is final before it pushes its neighbours.
+        std::stable_sort(row.begin(), row.end(), [&](QWidget* a, QWidget* b) { return designed[a].left() < designed[b].left(); });
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            const QRect a = designed[row[i]];
+            const int reach = row[i]->geometry().right();
+            for (qsizetype j = i + 1; j < row.size(); ++j) {
+                const QRect b = designed[row[j]];
+                if (b.left() <= a.right() || b.bottom() < a.top() || b.top() > a.bottom()) continue;
+                const int left = reach + 1 + qMin(b.left() - a.right() - 1, 6);
+                if (row[j]->x() < left) row[j]->move(left, row[j]->y());
+            }
+        }
+    }
 }
 
 } // namespace grid::form

@@ -4,6 +4,8 @@
 // their members, colours set through the palette. Shared by the windows that lay out many controls by hand.
 
 #include <QColor>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 class QCheckBox;
@@ -42,5 +44,10 @@ QTextEdit* rich(QWidget* p, const char* name, int l, int t, int w, int h);
 // A date and time box "yyyy-MM-dd HH:mm" with a calendar.
 QDateTimeEdit* picker(QWidget* p, const char* name, int l, int t, int w);
 QGroupBox* frame(QWidget* p, const char* name, const QString& title, int l, int t, int w, int h);
+
+// Widens each control to the width it needs (in pixels; a control already as wide keeps its width). What
+// stood to the right of a widened control on its row, clear of it, moves right as far as the control now
+// reaches, keeping the gap it had (up to 6 px), and pushes what stands to its own right in turn.
+void widenInRows(const QList<QPair<QWidget*, int>>& needs);
 
 } // namespace grid::form

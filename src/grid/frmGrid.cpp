@@ -102,7 +102,7 @@ frmGrid::frmGrid(QWidget* parent) : QMainWindow(parent)
     mnuFmFactorInit->setObjectName(QStringLiteral("mnuFmFactorInit"));
 
     placeTwips(cmdReRun, 120, 60, 975, 315);
-    placeTwips(chkVertical, 1260, 120, 2205, 225);
+    placeTwips(chkVertical, 1260, 120, 1725, 225);   // up to the check box beside it
     placeTwips(chkAutoColAlign, 3000, 120, 2055, 225);
     placeTwips(fgGridOut, 120, 420, 12675, 3705);
     placeTwips(txtGrid, 120, 4260, 12705, 2895);

@@ -36,13 +36,7 @@ void writeLog(const QString& name, const QString& text)
     mdFile::f_WriteFile(QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("Log/") + name), text + kCrLf);
 }
 
-bool isPredicateImage(const QString& k)
-{
-    return k == QLatin1String("PT") || k == QLatin1String("PP") || k == QLatin1String("PQ") || k == QLatin1String("PS")
-        || k == QLatin1String("PF");
-}
-
-// Colour marks, expansion and the collapse of operations that hold only predicates
+// Colour marks, then the opening of the tree
 void markTree(PlanTree& tree)
 {
     struct Mark {
@@ -64,22 +58,8 @@ void markTree(PlanTree& tree)
             if (m.bold) PlanTree::setBold(n, true);
             break;
         }
-        QTreeWidgetItem* p = n->parent();
-        if (!isPredicateImage(PlanTree::imageOf(n)) && !(p && isPredicateImage(PlanTree::imageOf(p)))) n->setExpanded(true);
     }
-    if (tree.count() > 0) tree.setCurrentItem(tree.node(1));
-    for (int i = 1; i <= tree.count(); ++i) {
-        QTreeWidgetItem* n = tree.node(i);
-        QTreeWidgetItem* p = n->parent();
-        if (!p || !isPredicateImage(PlanTree::imageOf(n))) continue;
-        const int kids = p->childCount();
-        bool collapse = kids == 1;
-        if (!collapse && p->indexOfChild(n) == 0 && kids <= 4) {
-            collapse = true;
-            for (int k = 1; k < kids; ++k) collapse = collapse && PlanTree::imageOf(p->child(k)).startsWith(u'P');
-        }
-        if (collapse) p->setExpanded(false);
-    }
+    tree.openAsLoaded();
 }
 
 // Rows of the first `count` child plans (CORD 1 the highest child number); all rows without a CORD column
@@ -383,8 +363,8 @@ void Request::exit(bool full)
     if (alive()) {
         PlanTree& t = tree();
         if (full && t.count() > 0) {
-            t.node(1)->setExpanded(false);
-            t.node(1)->setExpanded(true);
+            PlanTree::setOpen(t.node(1), false);
+            PlanTree::setOpen(t.node(1), true);
             t.setEnabled(true);
             t.show();
             t.raise();

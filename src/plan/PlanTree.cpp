@@ -162,6 +162,43 @@ void PlanTree::clearNodes()
     keys_.clear();
 }
 
+namespace {
+bool isPredicateImage(const QString& k)
+{
+    return k == QLatin1String("PT") || k == QLatin1String("PP") || k == QLatin1String("PQ") || k == QLatin1String("PS")
+        || k == QLatin1String("PF");
+}
+} // namespace
+
+void PlanTree::openAsLoaded()
+{
+    // With a layout pending, each open or close is only noted; the tree is laid out once afterwards
+    // instead of after every node.
+    scheduleDelayedItemsLayout();
+    for (QTreeWidgetItem* n : std::as_const(nodes_)) {
+        QTreeWidgetItem* p = n->parent();
+        if (!isPredicateImage(imageOf(n)) && !(p && isPredicateImage(imageOf(p)))) setOpen(n, true);
+    }
+    if (!nodes_.isEmpty()) setCurrentItem(nodes_.first());
+    for (QTreeWidgetItem* n : std::as_const(nodes_)) {
+        QTreeWidgetItem* p = n->parent();
+        if (!p || !isPredicateImage(imageOf(n)) || p->indexOfChild(n) != 0) continue;
+        const int kids = p->childCount();
+        if (kids > 4) continue;
+        bool allP = true;
+        for (int k = 1; k < kids && allP; ++k) allP = imageOf(p->child(k)).startsWith(u'P');
+        if (allP) setOpen(p, false);
+    }
+}
+
+void PlanTree::setOpen(QTreeWidgetItem* item, bool open)
+{
+    item->setExpanded(open);
+    if (item->childCount() == 0) return;
+    const QString closed = QStringLiteral("f"), opened = QStringLiteral("b");
+    if (imageOf(item) == (open ? closed : opened)) setImage(item, open ? opened : closed);
+}
+
 QTreeWidgetItem* PlanTree::node(int index) const
 {
     return index >= 1 && index <= nodes_.size() ? nodes_[index - 1] : nullptr;

@@ -19,6 +19,13 @@ public:
     QTreeWidgetItem* add(const QString& parentKey, const QString& key, const QString& text, const QString& image);
     QTreeWidgetItem* add(QTreeWidgetItem* parent, const QString& key, const QString& text, const QString& image);
     void clearNodes();
+    // The loaders' opening of a drawn tree: every node open except the predicate and detail nodes and the
+    // nodes under them; node 1 current; an operation whose children are all such nodes (one to four of
+    // them) closed again.
+    void openAsLoaded();
+    // Opens or closes a node as the program does; a node with children shows the opened picture "b" or
+    // the closed picture "f" where it had the other one.
+    static void setOpen(QTreeWidgetItem* item, bool open);
 
     // While a batch is open, new top-level nodes (and everything under them) stay out of the view's model and
     // go in with one insert at endBatch, which also applies the last setCurrent.

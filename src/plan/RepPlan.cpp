@@ -50,12 +50,6 @@ void writeLog(const QString& name, const QString& text)
     mdFile::f_WriteFile(QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("Log/") + name), text + kCrLf);
 }
 
-bool isPredicateImage(const QString& k)
-{
-    return k == QLatin1String("PT") || k == QLatin1String("PP") || k == QLatin1String("PQ") || k == QLatin1String("PS")
-        || k == QLatin1String("PF");
-}
-
 void markAndOpen(PlanTree& tree)
 {
     for (int i = 1; i <= tree.count(); ++i) {
@@ -74,20 +68,8 @@ void markAndOpen(PlanTree& tree)
             n->setForeground(0, fore);
             if (bold) PlanTree::setBold(n, true);
         }
-        QTreeWidgetItem* p = n->parent();
-        if (!isPredicateImage(PlanTree::imageOf(n)) && !(p && isPredicateImage(PlanTree::imageOf(p)))) n->setExpanded(true);
     }
-    if (tree.count() > 0) tree.setCurrentItem(tree.node(1));
-    for (int i = 1; i <= tree.count(); ++i) {
-        QTreeWidgetItem* n = tree.node(i);
-        QTreeWidgetItem* p = n->parent();
-        if (!p || !isPredicateImage(PlanTree::imageOf(n)) || p->indexOfChild(n) != 0) continue;
-        const int kids = p->childCount();
-        if (kids < 1 || kids > 4) continue;
-        bool allP = true;
-        for (int k = 1; k < kids; ++k) allP = allP && PlanTree::imageOf(p->child(k)).startsWith(u'P');
-        if (allP) p->setExpanded(false);
-    }
+    tree.openAsLoaded();
 }
 
 } // namespace
@@ -130,8 +112,8 @@ void s_GetRepPlan(frmPlan& win, const QString& mode)
         if (w) {
             tree->setGeometry(txt->geometry());
             if (tree->count() > 0) {
-                tree->node(1)->setExpanded(false);
-                tree->node(1)->setExpanded(true);
+                PlanTree::setOpen(tree->node(1), false);
+                PlanTree::setOpen(tree->node(1), true);
                 tree->setEnabled(true);
                 tree->show();
                 tree->setFocus();

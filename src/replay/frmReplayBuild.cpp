@@ -84,7 +84,7 @@ void frmReplay::buildProject()
     QWidget* f = frPrjInfo;
     lblPrjNmR = label(f, "lblPrjNmR", QStringLiteral("[ Project 명 ]"), 270, 300, 1600);
     setFore(lblPrjNmR, rgb(0x0000FF));
-    cbPrjNmR = combo(f, "cbPrjNmR", 120, 570, 1815);
+    cbPrjNmR = combo(f, "cbPrjNmR", 120, 570, 1800);   // ends where its reload button begins
     cmdRePrjNmR = button(f, "cmdRePrjNmR", QStringLiteral("↻"), 1920, 555, 300, 345);
     cmdRePrjNmR->setToolTip(QStringLiteral("Reload Script"));
     setBack(cmdRePrjNmR, rgb(0xFFC0C0));
@@ -118,7 +118,7 @@ void frmReplay::buildProject()
     cmdAddTaskTOBE = button(f, "cmdAddTaskTOBE", QStringLiteral("add"), 6240, 735, 500, 345);
     lblExecNmT = label(f, "lblExecNmT", QStringLiteral("수행명 :"), 6795, 810, 825);
     lblExecNmT->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cbExecNmT = combo(f, "cbExecNmT", 7650, 750, 2085, true);
+    cbExecNmT = combo(f, "cbExecNmT", 7650, 750, 2070, true);   // ends where its add button begins
     cmdAddExeTOBE = button(f, "cmdAddExeTOBE", QStringLiteral("add"), 9720, 735, 500, 345);
     chkFlyRun = check(f, "chkFlyRun", QStringLiteral("ASIS from Real Server"), 10710, 780, 2685);
     chkFlyRun->setToolTip(QStringLiteral("ASIS from Real Production Server ( v$sql )"));
@@ -163,7 +163,7 @@ void frmReplay::buildConnections()
         auto* port = edit(f, name("txtPort").constData(), QString(), 9210, t, 495);
         auto* lsi = label(f, name("lblSid").constData(), QStringLiteral("SID :"), 9760, t + 30, 430);
         auto* sid = edit(f, name("txtSid").constData(), QString(), 10200, t, 1035);
-        auto* local = check(f, name("chkLocal").constData(), QStringLiteral("&Local"), 10500, t + 15, 795);
+        auto* local = check(f, name("chkLocal").constData(), QStringLiteral("&Local"), 10500, t + 15, 780);   // up to the type list
         auto* type = combo(f, name("cbCnType").constData(), 11280, t, 1275);
         auto* test = button(f, name("cmdTest").constData(), QStringLiteral("test"), 12570, t, 495);
         test->setToolTip(QStringLiteral("Connection Test !"));
@@ -446,9 +446,10 @@ void frmReplay::buildRun()
     cmdSingleRun = button(c, "cmdSingleRun", QStringLiteral("Run!! Stand Alone"), 3200, 9600, 1000, 800);
     lblRunNo = label(c, "lblRunNo", QStringLiteral("RunNo."), 4300, 9600, 700);
     cbRunNo = combo(c, "cbRunNo", 4300, 9900, 700);
-    lblSDT = label(c, "lblSDT", QStringLiteral("[ Start Time ]"), 5100, 9500, 1500, 240);
+    // Between the partition frame above and its box below
+    lblSDT = label(c, "lblSDT", QStringLiteral("[ Start Time ]"), 5100, 9555, 1500, 240);
     lblSDT->setAlignment(Qt::AlignCenter);
-    txtSDT = edit(c, "txtSDT", QString(), 5100, 9750, 1500);
+    txtSDT = edit(c, "txtSDT", QString(), 5100, 9795, 1500);
     cmdGetPSQL = button(c, "cmdGetPSQL", QStringLiteral("View SQL for Kestrun"), 6700, 9700, 2300, 400);
     cmdGetPFile = button(c, "cmdGetPFile", QStringLiteral("Create Config File for Kestrun"), 9100, 9700, 2600, 400);
     cmdOpenLogFd = button(c, "cmdOpenLogFd", QStringLiteral("Open Log Folder"), 11800, 9700, 1800, 400);

@@ -143,7 +143,7 @@ void frmReplay::buildRunParts()
     pbBase = {pb};
 
     cmdGetErrLog = app::make<QPushButton>(frKestrun, "cmdGetErrLog", QStringLiteral("Get Error Log with Script"));
-    cmdGetErrLog->setGeometry(px(12500), px(240), px(2300), px(330));
+    cmdGetErrLog->setGeometry(px(12500), px(240), px(2300), px(300));   // up to the button below
     cmdLogFdOpen = app::make<QPushButton>(frKestrun, "cmdLogFdOpen", QStringLiteral("Open Log Folder"));
     cmdLogFdOpen->setGeometry(px(12500), px(540), px(2300), px(330));
     cmdDelTBData = app::make<QPushButton>(frPrjInfo, "cmdDelTBData", QStringLiteral("Get SQL to delete TOBE data"));

@@ -11,6 +11,7 @@
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +27,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolTip>
 
 #include <QScopeGuard>
 #include <gtest/gtest.h>
@@ -295,6 +298,22 @@ TEST_F(CaptureFly, JobOptionsFollowTheInstanceAndTheType)
     fly(w);
     w->cmdGetSnapDT->click();
     EXPECT_EQ(w->txtSnapDT->text(), "250114-104030");
+}
+
+// Resting the mouse on the "Get" button beside the snapshot box tells what it does.
+TEST_F(CaptureFly, SnapshotGetButtonTellsWhatItDoes)
+{
+    frmCapture* w = load();
+    fly(w);
+    QPushButton* b = w->cmdGetSnapDT;
+    ASSERT_TRUE(b->isVisible());
+    const QPoint at = b->rect().center();
+    QTest::mouseMove(b, at);
+    QHelpEvent hover(QEvent::ToolTip, at, b->mapToGlobal(at));
+    QApplication::sendEvent(b, &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "Get Current DateTime");
+    QToolTip::hideText();
 }
 
 // ---- the source connection

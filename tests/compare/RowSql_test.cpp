@@ -187,6 +187,7 @@ TEST(RowSql, GridPopupRules)
         const char* togCaption;
         bool enabled, run;
         const char* runCaption;
+        const char* before = "View Runtime SQLText / Bind";   // the caption the previous popup left
     };
     const Case cases[] = {
         {"header row", 0, 5, "P1", "", "", "", false, false, "", true, false, ""},
@@ -198,6 +199,14 @@ TEST(RowSql, GridPopupRules)
         {"completed", 2, 5, "P1", "", "Completed (tuned)", "[REAL]", true, false, "", false, true, "View Runtime SQLText / Bind"},
         {"in progress", 2, 5, "P1", "", "In Progress", "TUNE_SQL #2", true, false, "", true, true, "View Runtime SQLText / Bind (TUNE_SQL)"},
         {"revised run", 2, 5, "P1", "", "", "REVISE_SQL", true, false, "", true, true, "View Runtime SQLText / Bind (REVISE_SQL)"},
+        {"other run after a tuned one", 2, 5, "P1", "", "", "[REAL]", true, false, "", true, true,
+         "View Runtime SQLText / Bind (TUNE_SQL)", "View Runtime SQLText / Bind (TUNE_SQL)"},
+        {"other run after a revised one", 2, 5, "P1", "", "", "[REAL]", true, false, "", true, true,
+         "View Runtime SQLText / Bind (REVISE_SQL)", "View Runtime SQLText / Bind (REVISE_SQL)"},
+        {"no run after a tuned one", 2, 5, "P1", "", "", "", true, false, "", true, false, "View Runtime SQLText / Bind",
+         "View Runtime SQLText / Bind (TUNE_SQL)"},
+        {"tuned run after a revised one", 2, 5, "P1", "", "", "TUNE_SQL", true, false, "", true, true,
+         "View Runtime SQLText / Bind (TUNE_SQL)", "View Runtime SQLText / Bind (REVISE_SQL)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,6 +217,7 @@ TEST(RowSql, GridPopupRules)
         in.cell = QString::fromUtf8(c.cell);
         in.tuneStatus = QString::fromUtf8(c.status);
         in.execType = QString::fromUtf8(c.exec);
+        in.runTimeCaption = QString::fromUtf8(c.before);
         const GridPopup p = gridPopup(in);
         EXPECT_EQ(p.show, c.show);
         if (!c.show) continue;

@@ -620,6 +620,40 @@ TEST_F(RowClickTest, GridPopupItems)
     EXPECT_TRUE(m->item(QStringLiteral("mnuPopWin1"))->isEnabled());
 }
 
+// The run-time item names the text it shows for tuned and revised runs; for any other run type it keeps
+// what it said on the popup before, and a row without a run type resets it.
+TEST_F(RowClickTest, RunTimeItemKeepsThePreviousCaptionForOtherRunTypes)
+{
+    ListRow tuned, revised, other, none;
+    tuned.execType = QStringLiteral("TUNE_SQL #2");
+    revised.execType = QStringLiteral("REVISE_SQL");
+    other.execType = QStringLiteral("[REAL]");
+    frmCompare* w = listed({tuned, other, revised, other, none, other});
+    frmMenu1* m = frmMenu1::instance();
+    const struct { int row; const char* caption; bool enabled; } cases[] = {
+        {1, "View Runtime SQLText / Bind (TUNE_SQL)", true},   {2, "View Runtime SQLText / Bind (TUNE_SQL)", true},
+        {3, "View Runtime SQLText / Bind (REVISE_SQL)", true}, {4, "View Runtime SQLText / Bind (REVISE_SQL)", true},
+        {5, "View Runtime SQLText / Bind", false},              {6, "View Runtime SQLText / Bind", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        clickCell(w, c.row, colOf("PRJ_NM"));
+        QString text;
+        bool enabled = false, shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            shown = menu == m->mnufgSQL;
+            text = m->item(QStringLiteral("mnuViewRunTmSQL"))->text();
+            enabled = m->item(QStringLiteral("mnuViewRunTmSQL"))->isEnabled();
+            if (menu) menu->close();
+        });
+        clickCell(w, c.row, colOf("PRJ_NM"), Qt::RightButton);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(text, QString::fromUtf8(c.caption));
+        EXPECT_EQ(enabled, c.enabled);
+    }
+}
+
 TEST_F(RowClickTest, TestKeyCountsTheControls)
 {
     frmCompare* w = listed({ListRow()});

@@ -19,12 +19,17 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -512,6 +517,121 @@ TEST_F(CompareTest, AdvancedConditionBoxWidensWhereTheUserSeesIt)
     EXPECT_EQ(w->frOptGet->width(), frameWidth);
     EXPECT_TRUE(w->frOptGet->mask().isEmpty());
     EXPECT_TRUE(w->frCompare->isVisible());
+}
+
+// A point inside c that a user points at reaches c through the window: nothing lies over it there.
+bool reaches(QWidget* w, QWidget* c, const QPoint& at)
+{
+    QWidget* hit = w->childAt(c->mapTo(w, at));
+    return hit == c || c->isAncestorOf(hit);
+}
+
+// The layouts a user opens the window in: simple or advanced, each mode, at the design width and the
+// screen widths the window opens maximised on.
+struct Layout {
+    bool advanced;
+    int mode;
+    int width;   // 0: the design width
+};
+void openLayout(frmCompare* w, const Layout& l)
+{
+    if (w->mnuUseSimple->isChecked() != l.advanced) w->mnuUseSimple->trigger();
+    if (l.width) w->resize(l.width, 900);
+    QTest::mouseClick(w->optMkData[l.mode], Qt::LeftButton, {}, w->optMkData[l.mode]->rect().center());
+    QCoreApplication::processEvents();
+}
+std::string layoutName(const Layout& l)
+{
+    return (l.advanced ? "advanced mode " : "simple mode ") + std::to_string(l.mode) + " at " + std::to_string(l.width);
+}
+
+// "Use SQL Text", "SQL Formatting" and the template button stand side by side: each caption shows to its
+// last letter, and a click there ticks the box.
+TEST_F(CompareTest, DetailOptionsStandBesideEachOtherInEveryLayout)
+{
+    projects({});
+    frmCompare* w = load();
+    w->show();
+    const Layout layouts[] = {{false, 0, 0}, {false, 1, 0}, {false, 2, 0}, {true, 1, 0}, {true, 2, 1600}, {false, 0, 1600}, {false, 1, 1920}};
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(layoutName(l));
+        openLayout(w, l);
+        for (QCheckBox* b : {w->chkUseSQL, w->chkSQLFormat}) {
+            QStyleOptionButton opt;
+            opt.initFrom(b);
+            opt.text = b->text();
+            const QRect text = b->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, b);
+            const QPoint last(text.left() + b->fontMetrics().horizontalAdvance(b->text()) - 2, text.center().y());
+            EXPECT_TRUE(reaches(w, b, last)) << b->objectName().toStdString();
+            const bool was = b->isChecked();
+            QTest::mouseClick(b, Qt::LeftButton, {}, last);
+            EXPECT_NE(b->isChecked(), was) << b->objectName().toStdString();
+            QTest::mouseClick(b, Qt::LeftButton, {}, last);
+        }
+        QPushButton* t = w->cmdEditTemplate;
+        EXPECT_TRUE(reaches(w, t, QPoint(3, t->height() / 2)));
+        EXPECT_TRUE(reaches(w, t, t->rect().center()));
+    }
+}
+
+// The operator list of each snapshot-time row opens from its arrow: the date picker beside it leaves
+// the arrow free, and the picker's own text and arrow show too.
+TEST_F(CompareTest, SnapTimeOperatorListsOpenFromTheirArrows)
+{
+    projects({});
+    frmCompare* w = load();
+    w->show();
+    const Layout layouts[] = {{false, 1, 0}, {false, 0, 0}, {true, 1, 1600}, {false, 1, 1920}};
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(layoutName(l));
+        openLayout(w, l);
+        const std::pair<QComboBox*, QDateTimeEdit*> rows[] = {{w->cbSnapDTR, w->dpSnapDTR}, {w->cbSnapDTT, w->dpSnapDTT}};
+        for (const auto& [op, dp] : rows) {
+            QStyleOptionComboBox opt;
+            opt.initFrom(op);
+            const QRect arrow = op->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, op);
+            ASSERT_TRUE(reaches(w, op, arrow.center())) << op->objectName().toStdString();
+            QTest::mouseClick(op, Qt::LeftButton, {}, arrow.center());
+            EXPECT_TRUE(op->view()->isVisible()) << op->objectName().toStdString();
+            op->hidePopup();
+            EXPECT_TRUE(reaches(w, dp, QPoint(4, dp->height() / 2))) << dp->objectName().toStdString();
+            EXPECT_TRUE(reaches(w, dp, QPoint(dp->width() - 4, dp->height() / 2))) << dp->objectName().toStdString();
+        }
+    }
+}
+
+// The plan-filter panel stands beside the build options, clear of the action column, with room for
+// the item columns up to the second value: the user reads an item's name, kinds and both values.
+TEST_F(CompareTest, PlanFilterPanelShowsTheItemColumnsBesideTheBuildOptions)
+{
+    projects({});
+    answerTablesExist();
+    cn_->onPattern(QStringLiteral("^SELECT DISTINCT UPPER\\(FILTER_NM\\)")).rows({QStringLiteral("N")}, {{QStringLiteral("F1")}});
+    cn_->onPattern(QStringLiteral("^SELECT UPPER\\(FILTER_NM\\) FILTER_NM"))
+        .rows({"FILTER_NM", "TASK_GB", "FILTER_GB", "STR1", "STR2", "CREATED", "CMT"}, {{"F1", "TOBE", "REPLACE", "A", "B", "250101-000000", "d1"}});
+    frmCompare* w = load();
+    w->show();
+    const Layout layouts[] = {{false, 0, 0}, {true, 0, 0}, {false, 0, 1600}, {true, 0, 1920}};
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(layoutName(l));
+        openLayout(w, l);
+        if (w->chkNoFt->isChecked()) QTest::mouseClick(w->chkNoFt, Qt::LeftButton, {}, w->chkNoFt->rect().center());
+        ASSERT_EQ(w->cbFtSel->currentText(), QStringLiteral("F1"));
+        grid::FlexView* v = w->fgFt;
+        ASSERT_TRUE(v->isEnabled());
+        const QHeaderView* h = v->horizontalHeader();
+        for (int c = 1; c <= 5; ++c) {
+            const QString head = v->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(h->sectionViewportPosition(c), 0) << head.toStdString();
+            EXPECT_LE(h->sectionViewportPosition(c) + h->sectionSize(c), v->viewport()->width()) << head.toStdString();
+        }
+        EXPECT_TRUE(reaches(w, v, v->rect().center()));
+        for (QWidget* c : {static_cast<QWidget*>(w->cmdDo), static_cast<QWidget*>(w->chkPurge), static_cast<QWidget*>(w->cbMkDegree),
+                           static_cast<QWidget*>(w->txtAddCon), static_cast<QWidget*>(w->chkUseCmpEPlan), static_cast<QWidget*>(w->cmdFtNmSet)})
+            EXPECT_TRUE(reaches(w, c, c->rect().center())) << c->objectName().toStdString();
+        EXPECT_LE(w->frOptFilter->geometry().right(), w->cmdDo->geometry().left());
+        EXPECT_LE(w->frOptMk->geometry().right(), w->frOptFilter->geometry().left());
+    }
 }
 
 // A make-data run refused for a missing table hands the Log Monitor nothing: the output pane holds only

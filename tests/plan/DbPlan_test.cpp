@@ -143,6 +143,41 @@ TEST(DbPlan, RuntimeTreeRunsOnTheDatabaseTheWindowNames)
     }
 }
 
+// The database driver opens the nodes it draws; an opened node with children shows the opened picture,
+// a closed one or a leaf the closed one.
+TEST(DbPlan, RuntimePlanNodesShowTheirOpenedPicture)
+{
+    Env e;
+    const auto under = [](const QString& parent, QStringList r, const QString& filter = QString()) {
+        r[1] = parent;
+        if (!filter.isEmpty()) r[7] = filter;
+        return r;
+    };
+    e.asis->onPattern(kRuntime).rows(kCols, {row("0", " SELECT STATEMENT", "SELECT"), under("0", row("1", " HASH JOIN", "HASH JOIN")),
+                                             under("1", row("2", " TABLE ACCESS FULL SCOTT.T", "TABLE ACCESS")),
+                                             under("1", row("3", " SORT ORDER BY", "SORT"), "A=1"), under("0", row("4", " COUNT", "COUNT"))});
+    auto w = e.open(QStringLiteral("RUNTIME_ASIS"));
+    ASSERT_TRUE(w);
+    const PlanTree* t = w->tvPlan;
+    QTreeWidgetItem* join = nullptr;
+    QTreeWidgetItem* sort = nullptr;
+    QTreeWidgetItem* count = nullptr;
+    for (int i = 1; i <= t->count(); ++i) {
+        const QString text = t->node(i)->text(0);
+        if (text.startsWith(QLatin1String(" HASH JOIN"))) join = t->node(i);
+        if (text.startsWith(QLatin1String(" SORT ORDER BY"))) sort = t->node(i);
+        if (text.startsWith(QLatin1String(" COUNT"))) count = t->node(i);
+    }
+    ASSERT_TRUE(join && sort && count);
+    const auto picture = [](const QTreeWidgetItem* n) { return n->icon(0).cacheKey(); };
+    EXPECT_TRUE(join->isExpanded());
+    EXPECT_EQ(picture(join), PlanTree::image(QStringLiteral("b")).cacheKey());
+    EXPECT_EQ(picture(join->parent()), PlanTree::image(QStringLiteral("b")).cacheKey());
+    EXPECT_EQ(picture(count), PlanTree::image(QStringLiteral("f")).cacheKey());   // no children
+    EXPECT_FALSE(sort->isExpanded());   // only a predicate under it
+    EXPECT_EQ(picture(sort), PlanTree::image(QStringLiteral("f")).cacheKey());
+}
+
 TEST(DbPlan, NoPlanRefetchesThenExplainsOnTheSameConnection)
 {
     Env e;

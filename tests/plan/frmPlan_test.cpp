@@ -245,3 +245,30 @@ TEST(frmPlan, TreeFillsTheWorkingAreaAtTheOpeningSizeAndToolButtonsShowPictures)
         EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
     delete w;
 }
+
+// The repository loader opens the nodes it draws; an opened node with children shows the opened
+// picture, a closed one or a leaf the closed one.
+TEST(frmPlan, StoredPlanNodesShowTheirOpenedPicture)
+{
+    Env e;
+    auto& cmp = e.g.g().gv_CmpRow;
+    cmp.BF_SQL_ID = "S1", cmp.BF_PHV = "77", cmp.BF_DBUSER = "SCOTT", cmp.BF_CNO = 3, cmp.BF_CAPTURE_ID = "CAP1";
+    app::hooks().compare.sqlR1Html = [] { return QStringLiteral("SELECT * FROM T"); };
+    e.rep->onPattern("QXM\\$SQL SQL").rows(kCols, {row("0", "0", " SELECT STATEMENT", "SELECT"), row("1", "0", " HASH JOIN", "HASH JOIN"),
+                                                    row("2", "1", " TABLE ACCESS FULL SCOTT.T", "TABLE ACCESS"),
+                                                    row("3", "1", " SORT ORDER BY", "SORT", "A=1"), row("4", "0", " COUNT", "COUNT")});
+    plan::mnuQXMPlan_Click();
+    frmPlan* as = e.g.g().gv_PlanForms[1];
+    ASSERT_TRUE(as);
+    const struct { int node; const char* text; bool open; const char* picture; } cases[] = {
+        {1, "  SQL_ID= S1", true, "b"},   {2, " HASH JOIN", true, "b"}, {3, " TABLE ACCESS FULL", true, "g"},
+        {4, " SORT ORDER BY", false, "f"}, {7, " COUNT", true, "f"},
+    };
+    for (const auto& c : cases) {
+        QTreeWidgetItem* n = as->tvPlan->node(c.node);
+        ASSERT_TRUE(n) << c.node;
+        EXPECT_TRUE(n->text(0).startsWith(QString::fromLatin1(c.text))) << c.node;
+        EXPECT_EQ(n->isExpanded(), c.open) << c.node;
+        EXPECT_EQ(n->icon(0).cacheKey(), PlanTree::image(QString::fromLatin1(c.picture)).cacheKey()) << c.node;
+    }
+}

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRegion>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -331,6 +332,112 @@ WindowReport checkWindow(QWidget* top, const QString& label)
         for (const Fit& f : captionFits(w))
             if (f.need > f.given)
                 rep.faults << who + QStringLiteral(" \"%1\" needs %2 px, has %3").arg(f.text).arg(f.need).arg(f.given);
+    }
+    return rep;
+}
+
+// ---- controls overlapped by a sibling
+
+namespace {
+
+// What shows nothing of its own: a plain container, a label without text or picture (a coloured band),
+// a disabled empty box (a cover that keeps controls from the mouse). Standing on one cuts nothing of
+// it, and laid over controls it is a panel put there on purpose.
+bool blank(const QWidget* w)
+{
+    if (w->metaObject() == &QWidget::staticMetaObject) return true;
+    if (const auto* l = qobject_cast<const QLabel*>(w)) return l->text().isEmpty() && l->pixmap().isNull();
+    const auto* e = qobject_cast<const QLineEdit*>(w);
+    return e && !e->isEnabled() && e->text().isEmpty();
+}
+
+// A control whose caption or value a sibling laid over it would cut. A label or text box that shows
+// nothing (no text, no picture; a disabled empty box) has nothing to cut.
+bool showsCaptionOrValue(const QWidget* w)
+{
+    if (qobject_cast<const QLabel*>(w) || qobject_cast<const QLineEdit*>(w)) return !blank(w);
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QComboBox*>(w)
+           || qobject_cast<const QAbstractSpinBox*>(w);
+}
+
+// Where a control shows something, in its parent's coordinates. A label shows its text runs (words one
+// blank apart; two blanks or more part runs, and the room between may hold other controls: a caption
+// whose blanks frame the value boxes); any other control its whole rectangle.
+QList<QRect> shownParts(const QWidget* w)
+{
+    const auto* l = qobject_cast<const QLabel*>(w);
+    if (!l || l->wordWrap() || !l->pixmap().isNull()) return {w->geometry()};
+    const QString text = Qt::mightBeRichText(l->text()) && l->textFormat() != Qt::PlainText
+                             ? QTextDocumentFragment::fromHtml(l->text()).toPlainText()
+                             : l->text();
+    const QFontMetrics fm(l->font());
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+    const Qt::Alignment a = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
+    const int height = int(lines.size()) * fm.lineSpacing();
+    int top = room.top();
+    if (a & Qt::AlignBottom) top = room.bottom() + 1 - height;
+    else if (a & Qt::AlignVCenter) top = room.top() + (room.height() - height) / 2;
+    static const QRegularExpression run(QStringLiteral("\\S+(?: \\S+)*"));
+    QList<QRect> out;
+    for (const QString& line : lines) {
+        const int width = fm.horizontalAdvance(line);
+        int left = room.left() + qMax(0, l->indent());
+        if (a & Qt::AlignRight) left = room.right() + 1 - width;
+        else if (a & Qt::AlignHCenter) left = room.left() + (room.width() - width) / 2;
+        for (auto it = run.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            out << QRect(left + fm.horizontalAdvance(line.left(m.capturedStart())), top, fm.horizontalAdvance(m.captured()),
+                         fm.lineSpacing())
+                       .translated(w->pos())
+                       .intersected(w->geometry());   // the label clips what it has no room for
+        }
+        top += fm.lineSpacing();
+    }
+    return out;
+}
+
+bool shareRoom(const QWidget* a, const QWidget* b)
+{
+    if (!a->geometry().intersects(b->geometry())) return false;
+    for (const QRect& x : shownParts(a))
+        for (const QRect& y : shownParts(b))
+            if (x.intersects(y)) return true;
+    return false;
+}
+
+// A panel laid over an area on purpose: a frame or a blank box stacked above the controls it covers.
+bool overlayPanel(const QWidget* w)
+{
+    return qobject_cast<const QGroupBox*>(w) || w->metaObject() == &QFrame::staticMetaObject || blank(w);
+}
+
+} // namespace
+
+WindowReport checkOverlaps(QWidget* top, const QString& label)
+{
+    WindowReport rep;
+    const auto inScope = [top](const QWidget* w) {
+        return !skipped(w) && w->window() == top && w->isVisible() && !w->size().isEmpty() && !insideComposite(w, top);
+    };
+    const auto rectIn = [top](const QWidget* w) { return QRect(w->mapTo(top, QPoint(0, 0)), w->size()); };
+    const QList<QWidget*> all = top->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        if (!inScope(w) || !showsCaptionOrValue(w)) continue;
+        ++rep.controls;
+        const QObjectList& siblings = w->parentWidget()->children();
+        const qsizetype mine = siblings.indexOf(w);
+        for (qsizetype i = 0; i < siblings.size(); ++i) {
+            auto* s = qobject_cast<QWidget*>(siblings[i]);
+            if (!s || s == w || !inScope(s) || !shareRoom(w, s)) continue;
+            const bool above = i > mine;
+            if (blank(s) || (above && overlayPanel(s))) continue;
+            // A pair of two such controls is one fault, told once: the lower one is covered.
+            if (!above && showsCaptionOrValue(s)) continue;
+            rep.faults << label + QStringLiteral(": %1 %2 %3 %4 %5")
+                                      .arg(name(w), rectText(rectIn(w)), above ? QStringLiteral("is covered by") : QStringLiteral("lies over"),
+                                           name(s), rectText(rectIn(s)));
+        }
     }
     return rep;
 }

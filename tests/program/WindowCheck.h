@@ -21,4 +21,14 @@ struct WindowReport {
 // the fault lines.
 WindowReport checkWindow(QWidget* w, const QString& label);
 
+// No control that shows a caption or a value (label, check box, option, button, text box, list, date
+// picker) shares any of its rectangle with a visible sibling of the same parent, whichever of the two
+// lies on top; a label shares only its text runs (the room between runs two blanks or more apart may
+// hold other controls, as in a caption laid out around its value boxes). Out of the rule's scope: a
+// panel laid over an area on purpose (a frame or a blank box stacked above the controls it covers) is no
+// sibling of those controls, and neither is what shows nothing of its own (a plain container, a band
+// without text, an empty disabled cover). Each fault names the window, both controls and their
+// rectangles in the window.
+WindowReport checkOverlaps(QWidget* w, const QString& label);
+
 } // namespace test

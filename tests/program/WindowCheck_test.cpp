@@ -302,3 +302,77 @@ TEST_P(Windows, EveryControlTakesTheMouseAndShowsItsWholeCaption)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowCheck, Windows, ::testing::Range(size_t(0), openings().size()), caseName);
+
+// The overlap rule on the same openings: a caption or value that a sibling covers is cut for the user even
+// where the rest of the control still takes the mouse.
+TEST_P(Windows, NoCaptionOrValueSharesItsPlaceWithASibling)
+{
+    const Opening& o = openings()[GetParam()];
+    Env e;
+    QWidget* w = o.open(e);
+    ASSERT_TRUE(w);
+    if (!w->isVisible()) w->show();
+    QCoreApplication::processEvents();
+    const QString label = QString::fromLatin1(o.window) + (*o.layout ? QStringLiteral(" [%1]").arg(QLatin1String(o.layout)) : QString());
+    const test::WindowReport r = test::checkOverlaps(w, label);
+    std::printf("%s: %d captions and values checked, %d overlaps\n", qPrintable(label), r.controls, int(r.faults.size()));
+    EXPECT_TRUE(r.faults.isEmpty()) << qPrintable(r.faults.join(QLatin1Char('\n')));
+}
+
+// The compare window opens maximised: the same rules on its layouts at the screen widths users have.
+namespace {
+
+struct WideOpening {
+    const char* layout;
+    CompareSetup setup;
+    int width, height;
+};
+
+const std::vector<WideOpening>& wideOpenings()
+{
+    static const std::vector<WideOpening> table = [] {
+        std::vector<WideOpening> t;
+        const struct { const char* name; CompareSetup setup; } layouts[] = {
+            {"MakeData", {false, 0}},           {"ListListed", {false, 1, true}},        {"TuningListed", {false, 2, true}},
+            {"AdvancedMakeData", {true, 0}},    {"AdvancedListListed", {true, 1, true}}, {"AdvancedTuningListed", {true, 2, true}},
+        };
+        for (const auto& l : layouts)
+            for (const QSize size : {QSize(1600, 860), QSize(1920, 1040)}) t.push_back({l.name, l.setup, size.width(), size.height()});
+        return t;
+    }();
+    return table;
+}
+
+std::string wideName(const ::testing::TestParamInfo<size_t>& info)
+{
+    const WideOpening& o = wideOpenings()[info.param];
+    return std::string(o.layout) + "_" + std::to_string(o.width);
+}
+
+class WideCompare : public ::testing::TestWithParam<size_t> {};
+
+QWidget* compareAt(Env& e, const WideOpening& o)
+{
+    QWidget* w = compare(e, o.setup);
+    w->resize(o.width, o.height);
+    return w;
+}
+
+} // namespace
+
+TEST_P(WideCompare, EveryControlShowsWholeAndUncovered)
+{
+    const WideOpening& o = wideOpenings()[GetParam()];
+    Env e;
+    QWidget* w = compareAt(e, o);
+    QCoreApplication::processEvents();
+    const QString label = QStringLiteral("frmCompare [%1 at %2 px]").arg(QLatin1String(o.layout)).arg(o.width);
+    const test::WindowReport r = test::checkWindow(w, label);
+    const test::WindowReport covered = test::checkOverlaps(w, label);
+    std::printf("%s: %d controls checked, %d faults; %d captions and values checked, %d overlaps\n", qPrintable(label), r.controls,
+                int(r.faults.size()), covered.controls, int(covered.faults.size()));
+    EXPECT_TRUE(r.faults.isEmpty()) << qPrintable(r.faults.join(QLatin1Char('\n')));
+    EXPECT_TRUE(covered.faults.isEmpty()) << qPrintable(covered.faults.join(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowCheck, WideCompare, ::testing::Range(size_t(0), wideOpenings().size()), wideName);
