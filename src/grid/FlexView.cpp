@@ -24,15 +24,6 @@ bool isNumber(const QString& text)
     return ok;
 }
 
-// The room of n of the widest of chars, measured as one text (advances add up with their fractions)
-int widest(const QFontMetrics& fm, QStringView chars, int n)
-{
-    QChar best = chars.front();
-    for (const QChar ch : chars)
-        if (fm.horizontalAdvance(ch) > fm.horizontalAdvance(best)) best = ch;
-    return fm.horizontalAdvance(QString(n, best)) + 1;
-}
-
 constexpr QStringView kSqlIdChars = u"0123456789abcdfghjkmnpqrstuvwxyz";
 constexpr QStringView kHexChars = u"0123456789abcdefABCDEF";
 
@@ -68,24 +59,46 @@ ValueKind valueKind(QStringView text)
     return ValueKind::Other;
 }
 
+namespace {
+QChar widestOf(const QFontMetrics& fm, QStringView chars)
+{
+    QChar best = chars.front();
+    for (const QChar ch : chars)
+        if (fm.horizontalAdvance(ch) > fm.horizontalAdvance(best)) best = ch;
+    return best;
+}
+
+// The text whose width a value of its kind needs at one font: a figure with every digit the widest one,
+// so that a figure of the same shape with other digits fits too; an SQL_ID or a hash as long, all of its
+// widest character. Empty for Other.
+struct Shaper {
+    QChar digit, idChar, hexChar;
+    explicit Shaper(const QFontMetrics& fm)
+        : digit(widestOf(fm, u"0123456789")), idChar(widestOf(fm, kSqlIdChars)), hexChar(widestOf(fm, kHexChars))
+    {
+    }
+    QString shape(QStringView text, ValueKind kind) const
+    {
+        switch (kind) {
+        case ValueKind::SqlId: return QString(13, idChar);
+        case ValueKind::Hash: return QString(text.trimmed().size(), hexChar);
+        case ValueKind::Figure: {
+            QString s = text.toString();
+            for (QChar& ch : s)
+                if (isDigit(ch)) ch = digit;
+            return s;
+        }
+        case ValueKind::Other: break;
+        }
+        return {};
+    }
+};
+} // namespace
+
 int valueRoom(const QFontMetrics& fm, QStringView text)
 {
-    switch (valueKind(text)) {
-    case ValueKind::SqlId: return widest(fm, kSqlIdChars, 13);
-    case ValueKind::Hash: return widest(fm, kHexChars, int(text.trimmed().size()));
-    case ValueKind::Figure: {
-        // Every digit as the widest one: a figure of the same shape with other digits fits too.
-        QChar best = u'0';
-        for (char16_t d = u'1'; d <= u'9'; ++d)
-            if (fm.horizontalAdvance(QChar(d)) > fm.horizontalAdvance(best)) best = QChar(d);
-        QString shape = text.toString();
-        for (QChar& ch : shape)
-            if (isDigit(ch)) ch = best;
-        return fm.horizontalAdvance(shape) + 1;
-    }
-    case ValueKind::Other: break;
-    }
-    return 0;
+    const QString shape = Shaper(fm).shape(text, valueKind(text));
+    return shape.isEmpty() ? 0 : fm.horizontalAdvance(shape) + 1;
 }
 
 FlexTableModel::FlexTableModel(FlexGrid* g, bool frozenOnly, QObject* parent)
@@ -295,6 +308,7 @@ void FlexView::onStructure()
 }
 
 // The room each column's values need, over the first and the last data rows; a bold cell measured bold.
+// Values of one shape need one room: each shape is measured once.
 void FlexView::measureValues()
 {
     valuesStale_ = false;
@@ -305,6 +319,8 @@ void FlexView::measureValues()
     QFont boldFont = font();
     boldFont.setBold(true);
     const QFontMetrics plain(font()), bold(boldFont);
+    const Shaper shapers[2] = {Shaper(plain), Shaper(bold)};
+    QHash<QString, int> rooms[2];   // shape -> room, plain and bold
     for (int c = 0; c < cols; ++c) {
         int room = 0;
         auto look = [&](int r) {
@@ -315,8 +331,14 @@ void FlexView::measureValues()
                 while (end > 0 && t[end - 1] == u' ') --end;
                 t.truncate(end);
             }
-            if (valueKind(t) == ValueKind::Other) return;
-            room = qMax(room, valueRoom(grid_->cellFontBold(r, c) ? bold : plain, t));
+            const ValueKind kind = valueKind(t);
+            if (kind == ValueKind::Other) return;
+            const bool b = grid_->cellFontBold(r, c);
+            const QFontMetrics& fm = b ? bold : plain;
+            const QString shape = shapers[b].shape(t, kind);
+            auto it = rooms[b].constFind(shape);
+            if (it == rooms[b].constEnd()) it = rooms[b].insert(shape, fm.horizontalAdvance(shape) + 1);
+            room = qMax(room, *it);
         };
         for (int r = first; r < headEnd; ++r) look(r);
         for (int r = tailStart; r < rows; ++r) look(r);
