@@ -456,8 +456,7 @@ void frmCompare::buildTune()
     const int bandGap = px(30);
     const int bandRoom = bandsBottom - bandsTop - 2 * bandGap;
     const int h1 = bandRoom * 480 / 1740, h2 = bandRoom * 600 / 1740, h3 = bandRoom - h1 - h2;
-    // Its ten lines stand beside the three bands: a line spacing of about a fifth of the bands' room puts
-    // each pair of captions at its band.
+    // Its ten lines share the bands' height: each pair of captions stands beside its band.
     // The frame's own font is bold: the label keeps the plain one.
     QFont reviseFont = lblRevise->font();
     reviseFont.setBold(false);

@@ -32,7 +32,7 @@ bool isHex(QChar ch) { return isDigit(ch) || (ch >= u'a' && ch <= u'f') || (ch >
 
 // Data rows whose values set a column's room: the first ones and the last ones (row numbers and sorted
 // figures grow towards the end). A longer value further in keeps its column's width and shows cut.
-constexpr int kHeadRows = 200;
+constexpr int kHeadRows = 100;
 constexpr int kTailRows = 20;
 } // namespace
 
@@ -204,7 +204,7 @@ FlexView::FlexView(QWidget* parent)
 
     connect(grid_, &FlexGrid::structureChanged, this, &FlexView::onStructure);
     connect(grid_, &FlexGrid::cellsChanged, this, [this] {
-        valuesStale_ = true;
+        if (grid_->textStamp() != valuesStamp_) valuesStale_ = true;   // texts, not only colours
         viewport()->update();
         frozen_->viewport()->update();
         horizontalHeader()->viewport()->update();
@@ -312,6 +312,7 @@ void FlexView::onStructure()
 void FlexView::measureValues()
 {
     valuesStale_ = false;
+    valuesStamp_ = grid_->textStamp();
     const int cols = grid_->cols(), rows = grid_->rows(), first = grid_->fixedRows();
     valueRoom_.fill(0, cols);
     const int headEnd = qMin(rows, first + kHeadRows);

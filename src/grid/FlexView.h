@@ -87,6 +87,7 @@ private:
     int heightsShown_ = 0;         // view rows up to here may have a height of their own
     QVector<int> valueRoom_;       // per column: the room its figures, SQL_IDs and hashes need
     bool valuesStale_ = true;      // texts changed since valueRoom_ was measured
+    quint32 valuesStamp_ = 0;      // the grid's text stamp valueRoom_ was measured at
 };
 
 } // namespace grid

@@ -282,6 +282,16 @@ QWidget* gridResult(Env& e)
     return w;
 }
 
+// The compare row whose TO-BE statement the statistics windows open with
+void compareRow(Env& e)
+{
+    app::CmpRow& row = e.sg.g().gv_CmpRow;
+    row.AF_SQL_ID = QStringLiteral("9wmxq7r2d4h6b");
+    row.AF_PHV = QStringLiteral("4294967295");
+    row.AF_CNO = 12;
+    row.AF_DBUSER = QStringLiteral("SCOTT");
+}
+
 // The project manager listing one project
 QWidget* projectsListed(Env& e)
 {
@@ -326,7 +336,15 @@ const std::vector<Opening>& openings()
         {"frmLOG", "", [](Env& e) -> QWidget* { return e.keep(frmLOG::instance()); }},
         {"frmTStats", "TOBE", [](Env& e) -> QWidget* { return e.keep(frmTStats::openFor(QStringLiteral("O"))); }},
         {"frmTStats", "Tuned", [](Env& e) -> QWidget* { return e.keep(frmTStats::openFor(QStringLiteral("T"))); }},
+        {"frmTStats", "TOBERow", [](Env& e) -> QWidget* {
+             compareRow(e);
+             return e.keep(frmTStats::openFor(QStringLiteral("O")));
+         }},
         {"frmSQLPopUp", "", [](Env& e) -> QWidget* { return e.keep(frmSQLPopUp::instance()); }},
+        {"frmSQLPopUp", "CompareRow", [](Env& e) -> QWidget* {
+             compareRow(e);
+             return e.keep(frmSQLPopUp::openFromCompareRow(true));
+         }},
         {"frmSearch", "Grid", [](Env& e) -> QWidget* { return e.keep(frmSearch::open(QStringLiteral("GRID"), nullptr)); }},
         {"frmSegOwner", "", [](Env& e) -> QWidget* { return e.keep(frmSegOwner::instance()); }},
         {"frmStatus", "", [](Env& e) -> QWidget* { return e.keep(new frmStatus()); }},
