@@ -35,11 +35,14 @@
 #include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTextCharFormat>
 #include <QTextEdit>
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -109,6 +112,45 @@ QString computerName()
 }
 
 int textWidth(const QWidget* w, const QString& t) { return w->fontMetrics().horizontalAdvance(t); }
+
+// The widest values of the kinds the panel's boxes hold: an SQL_ID of 13 characters, a plan hash value or
+// a count of ten digits, a time in milliseconds with three decimals (ten digits of microseconds), the
+// row's edit trace and run type as the tuning save and the replay write them, the stop mark of a run that
+// ran to its end, and the run stamp and "=" that open an execution id.
+const QString kSqlIdShape = QStringLiteral("0123456789abc");
+const QString kCountShape = QStringLiteral("9999999999");
+const QString kTimeShape = QStringLiteral("9999999.999");
+const QString kEditTraceShape = QStringLiteral("CURRENT");
+const QString kExecTypeShape = QStringLiteral("REVISE_SQL");
+const QString kTmStopShape = QStringLiteral("0/0/NA");
+const QString kExecIdShape = QStringLiteral("999999-999999=");
+
+// The width a line box needs to show a value of the shape whole, at its own font: the text (figures and
+// SQL_IDs at their widest characters), its frame and text margins, the 2 px it keeps on each side and
+// its cursor.
+int boxWidthFor(const QLineEdit* e, const QString& shape)
+{
+    const QFontMetrics fm(e->font());
+    int text = grid::valueRoom(fm, shape);
+    if (text <= 0) text = fm.horizontalAdvance(shape) + 1;
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.rect = QRect(0, 0, 200, 21);
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    const QRect contents = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
+    return text + (opt.rect.width() - contents.width()) + 2 * 2 + 1 + e->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, e);
+}
+
+// A check box as wide as its indicator and caption need
+int checkWidth(const QCheckBox* c)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(c);
+    opt.rect = QRect(0, 0, 400, 21);
+    opt.text = c->text();
+    const int contents = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, c).width();
+    return textWidth(c, c->text()) + (opt.rect.width() - contents) + 2;
+}
 
 // The events of the panel's boxes and frames, handed to the window's handlers.
 class TuneEvents : public QObject {
@@ -247,46 +289,82 @@ void frmCompare::buildTune()
         t.first->setContextMenuPolicy(Qt::NoContextMenu);
     }
 
-    // Rows of captions and boxes from the left, each caption as wide as its text.
+    // Rows of captions and boxes from the left, each caption as wide as its text, each box as wide as
+    // the widest value of the kind it holds.
     const int gap = 6;
+    const int left = px(120);
+    const int limit = frTune->width() - px(60);
     int x = 0;
     auto row = [&](int top, std::initializer_list<std::pair<QWidget*, int>> items) {
-        x = px(120);
+        x = left;
         for (const auto& [w, width] : items) {
             int wd = width;
             if (auto* l = qobject_cast<QLabel*>(w)) wd = textWidth(l, l->text()) + 4;
             else if (auto* b = qobject_cast<QPushButton*>(w)) wd = qMax(width, textWidth(b, b->text()) + 16);
-            else if (auto* c = qobject_cast<QCheckBox*>(w)) wd = textWidth(c, c->text()) + 26;
+            else if (auto* c = qobject_cast<QCheckBox*>(w)) wd = checkWidth(c);
             const int h = qobject_cast<QLabel*>(w) ? 20 : 21;
-            w->setGeometry(x, px(top) + (qobject_cast<QLabel*>(w) ? 2 : 0), wd, h);
+            w->setGeometry(x, top + (qobject_cast<QLabel*>(w) ? 2 : 0), wd, h);
             x += wd + (qobject_cast<QLabel*>(w) ? 2 : gap);
         }
     };
-    row(240, {{lblTStatus, 0}, {cbTStatus, 170}, {lblTunerNm, 0}, {txtTunerNm, 90}, {lblApplier, 0}, {txtApplier, 80},
-              {txtApplyDept, 80}, {cmdToggleVal, 0}});
-    // The second row at the frame's width: what does not fit comes off the four boxes at its end.
-    int editTrace = 64, tmStop = 40, execType = 52, execId = 62;
-    for (int pass = 0; pass < 2; ++pass) {
-        row(555, {{lblTSQL_PLAN, 0}, {txtTuneSQL_ID, 92}, {txtTunePHV, 72}, {txtTuneExecs, 44}, {lblEditTrace, 0}, {txtEditTrace, editTrace},
-                  {lblTmStop, 0}, {txtTmStop, tmStop}, {lblExecType, 0}, {txtExecType, execType}, {lblExec_id, 0}, {txtExec_id, execId}});
-        const int over = txtExec_id->geometry().right() + 1 + px(60) - frTune->width();
-        if (over <= 0) break;
-        const int boxes = editTrace + tmStop + execType + execId;
-        editTrace -= over * editTrace / boxes + 1;
-        tmStop -= over * tmStop / boxes + 1;
-        execType -= over * execType / boxes + 1;
-        execId -= over * execId / boxes + 1;
+    const int rowStep = px(315);
+    row(px(240), {{lblTStatus, 0}, {cbTStatus, 170}, {lblTunerNm, 0}, {txtTunerNm, 90}, {lblApplier, 0}, {txtApplier, 80},
+                  {txtApplyDept, 80}, {cmdToggleVal, 0}});
+    // The ids of the tuned statement and of the run: a caption and its boxes that the frame's width cannot
+    // hold go to the next row together. The execution id (a run stamp, "=" and a capture id of about a
+    // hundred characters) takes the rest of its row; its click hands the whole id to the output pane.
+    const std::vector<std::pair<QLabel*, std::vector<std::pair<QLineEdit*, QString>>>> groups = {
+        {lblTSQL_PLAN, {{txtTuneSQL_ID, kSqlIdShape}, {txtTunePHV, kCountShape}, {txtTuneExecs, kCountShape}}},
+        {lblEditTrace, {{txtEditTrace, kEditTraceShape}}},
+        {lblTmStop, {{txtTmStop, kTmStopShape}}},
+        {lblExecType, {{txtExecType, kExecTypeShape}}},
+        {lblExec_id, {{txtExec_id, kExecIdShape}}}};
+    int idsTop = px(555);
+    x = left;
+    for (const auto& [label, groupBoxes] : groups) {
+        const int caption = textWidth(label, label->text()) + 4;
+        int need = caption + 2;
+        for (const auto& b : groupBoxes) need += boxWidthFor(b.first, b.second) + gap;
+        if (x > left && x + need - gap > limit) {
+            idsTop += rowStep;
+            x = left;
+        }
+        label->setGeometry(x, idsTop + 2, caption, 20);
+        x += caption + 2;
+        for (const auto& b : groupBoxes) {
+            int wd = boxWidthFor(b.first, b.second);
+            if (b.first == txtExec_id) wd = qMax(wd, limit - x);
+            b.first->setGeometry(x, idsTop, wd, 21);
+            x += wd + gap;
+        }
     }
-    row(870, {{lblTType, 0}, {chkTTHint, 0}, {chkTTIndex, 0}, {chkTTSP, 0}, {chkTTSQL, 0}, {chkTTStats, 0}, {chkTTEtc, 0},
-              {cmdSQLFormat, 60}});
+    const int typesTop = idsTop + rowStep;
+    row(typesTop, {{lblTType, 0}, {chkTTHint, 0}, {chkTTIndex, 0}, {chkTTSP, 0}, {chkTTSQL, 0}, {chkTTStats, 0}, {chkTTEtc, 0},
+                   {cmdSQLFormat, 60}});
     chkTuneSO->setGeometry(cmdSQLFormat->geometry().translated(cmdSQLFormat->width() + gap, 0));
+    const int typesEnd = x - gap;
 
-    // Statistics: one caption label of three lines; the boxes lie in its blanks.
-    const QString stat1 = QStringLiteral("  Elapsed Time =                   ms      CPU Time =                  ms      Buffer Gets =                           Disk Reads =");
-    const QString stat2 = QStringLiteral("   Elapsed Time =                   ms      CPU Time =                  ms      Buffer Gets =                           Disk Reads =");
-    lblSQLStatAll->setText(stat1 + QStringLiteral("\n\n") + stat2 + QStringLiteral("\n\n") + stat2);
+    // Statistics: one caption label of three lines; the boxes lie in its blanks, each run of blanks long
+    // enough for its box to hold a time in milliseconds with three decimals or a 10-digit count.
+    const QString heads[] = {QStringLiteral("Elapsed Time ="), QStringLiteral("CPU Time ="), QStringLiteral("Buffer Gets ="),
+                             QStringLiteral("Disk Reads =")};
+    const QString shapes[] = {kTimeShape, kTimeShape, kCountShape, kCountShape};
+    QString stat1 = QStringLiteral("  Elapsed Time =                   ms      CPU Time =                  ms      Buffer Gets =                           Disk Reads =");
+    QString stat2 = QStringLiteral("   Elapsed Time =                   ms      CPU Time =                  ms      Buffer Gets =                           Disk Reads =");
     lblSQLStatAll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const QFontMetrics fm(lblSQLStatAll->font());
+    for (QString* t : {&stat1, &stat2})
+        for (int c = 0; c < 3; ++c) {
+            const qsizetype at = t->indexOf(heads[c]) + heads[c].size();
+            qsizetype end = at;
+            while (end < t->size() && t->at(end) == u' ') ++end;
+            const int room = boxWidthFor(txtElapTmA, shapes[c]) + (c == 2 ? 9 : 6);
+            while (fm.horizontalAdvance(t->mid(at, end - at)) < room) {
+                t->insert(end, u' ');
+                ++end;
+            }
+        }
+    lblSQLStatAll->setText(stat1 + QStringLiteral("\n\n") + stat2 + QStringLiteral("\n\n") + stat2);
     const int line = fm.lineSpacing();
     const int rowLabel = qMax(textWidth(lblASISStat, lblASISStat->text()), qMax(textWidth(lblTobeStat, lblTobeStat->text()),
                                                                                textWidth(lblTuneStat, lblTuneStat->text()))) + 6;
@@ -303,27 +381,25 @@ void frmCompare::buildTune()
         const QString t = r == 0 ? stat1 : stat2;
         const int y = 2 + 2 * r * line + (line - boxH) / 2;
         rowLabels[r]->setGeometry(4, 2 + 2 * r * line, rowLabel, line);
-        const QStringList heads = {QStringLiteral("Elapsed Time ="), QStringLiteral("CPU Time ="), QStringLiteral("Buffer Gets ="),
-                                   QStringLiteral("Disk Reads =")};
         for (int c = 0; c < 4; ++c) {
             const qsizetype at = t.indexOf(heads[c]) + heads[c].size();
             const int from = labelLeft + fm.horizontalAdvance(t.left(at)) + 3;
             int to = 0;
             if (c < 2) to = labelLeft + fm.horizontalAdvance(t.left(t.indexOf(QStringLiteral("ms"), at))) - 3;
             else if (c == 2) to = labelLeft + fm.horizontalAdvance(t.left(t.indexOf(heads[3]))) - 6;
-            else to = from + 62;
+            else to = from + boxWidthFor(boxes[r][c], shapes[c]);
             boxes[r][c]->setGeometry(from, y, to - from, boxH);
             boxes[r][c]->raise();
             extraLeft = qMax(extraLeft, to + gap);
         }
     }
     const int y0 = 2 + (line - boxH) / 2;
-    lblExecsA->setGeometry(extraLeft, 2, textWidth(lblExecsA, lblExecsA->text()) + 4, line);
-    txtExecsA->setGeometry(lblExecsA->geometry().right() + 3, y0, 52, boxH);
+    const int statsWidth = frTune->width() - px(120);
+    const int execsCaption = textWidth(lblExecsA, lblExecsA->text()) + 4;
+    const int execsBox = boxWidthFor(txtExecsA, kCountShape);
     const int getW = textWidth(cmdGetOStats, QStringLiteral("get")) + 16;
     cmdGetOStats->setGeometry(extraLeft, y0 + 2 * line, getW, boxH);
     cmdGetTStats->setGeometry(extraLeft, y0 + 4 * line, getW, boxH);
-    const int statsWidth = frTune->width() - px(120);
     txtXML->setGeometry(extraLeft + getW + 3, y0 + 2 * line, statsWidth - (extraLeft + getW + 3) - 4, boxH);
     txtXML_T->setGeometry(extraLeft + getW + 3, y0 + 4 * line, statsWidth - (extraLeft + getW + 3) - 4, boxH);
     for (QTextEdit* t : {txtXML, txtXML_T}) {
@@ -333,12 +409,27 @@ void frmCompare::buildTune()
     }
     frSQLStats->setFlat(true);
     frSQLStats->setStyleSheet(QStringLiteral("QGroupBox#frSQLStats { border: 0px; margin: 0px; padding: 0px; }"));
+    // The AS-IS executions end the AS-IS row; where the frame's width cannot hold them there, they stand at
+    // the end of the row above, over the right end of the AS-IS figures.
+    const bool execsInRow = extraLeft + execsCaption + 3 + execsBox <= statsWidth - 4;
+    if (!execsInRow) {
+        for (QWidget* w : {static_cast<QWidget*>(lblExecsA), static_cast<QWidget*>(txtExecsA)}) {
+            w->setParent(frTune);
+            w->show();
+        }
+        const int boxLeft = px(60) + statsWidth - 4 - execsBox;
+        txtExecsA->setGeometry(qMax(boxLeft, typesEnd + gap + execsCaption + 3), typesTop, execsBox, 21);
+        lblExecsA->setGeometry(txtExecsA->x() - 3 - execsCaption, typesTop + 2, execsCaption, 20);
+    } else {
+        lblExecsA->setGeometry(extraLeft, 2, execsCaption, line);
+        txtExecsA->setGeometry(lblExecsA->geometry().right() + 3, y0, execsBox, boxH);
+    }
     // The boxes stand a little taller than the lines they sit in: the borderless frame holds them all,
     // below the row of tuning types.
     const QRect kids = frSQLStats->childrenRect();
     if (kids.top() < 0)
         for (QWidget* k : frSQLStats->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) k->move(k->x(), k->y() - kids.top());
-    const int statsTop = qMax(px(1170), chkTTHint->geometry().bottom() + 2);
+    const int statsTop = qMax(px(1170), typesTop + 23);
     frSQLStats->setGeometry(px(60), statsTop, statsWidth, qMax(5 * line + 4, frSQLStats->childrenRect().bottom() + 1));
 
     // AS-IS row: locked figures; TO-BE row: plan figures to start with; Tuned row: dark red.
@@ -358,35 +449,40 @@ void frmCompare::buildTune()
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) boxes[r][c]->setAlignment(Qt::AlignRight);
 
-    // Text bands: revised SQL and binds, tuned SQL / plan / binds, description and apply comment.
-    const int left = px(120);
-    // Its ten lines stand beside the three bands: a line spacing of about 200 twips puts each pair of
-    // captions at its band.
+    // Text bands below the statistics: revised SQL and binds, tuned SQL / plan / binds, description and
+    // apply comment, in the heights 480 : 600 : 660 down to the same bottom; rows of ids that wrapped push
+    // them down and take their share of height from each.
+    const int bandsTop = qMax(px(2400), frSQLStats->geometry().bottom() + 1 + px(30));
+    const int bandsBottom = px(4200);
+    const int bandGap = px(30);
+    const int bandRoom = bandsBottom - bandsTop - 2 * bandGap;
+    const int h1 = bandRoom * 480 / 1740, h2 = bandRoom * 600 / 1740, h3 = bandRoom - h1 - h2;
+    // Its ten lines share the bands' height: each pair of captions stands beside its band.
     // The frame's own font is bold: the label keeps the plain one.
     QFont reviseFont = lblRevise->font();
     reviseFont.setBold(false);
-    const int reviseRoom = px(EXPANDED - 2400) - 6;
+    const int reviseRoom = px(EXPANDED) - bandsTop - 6;
     while (10 * QFontMetrics(reviseFont).lineSpacing() > reviseRoom && reviseFont.pointSizeF() > 6)
         reviseFont.setPointSizeF(reviseFont.pointSizeF() - 0.5);
     lblRevise->setFont(reviseFont);
     int reviseWidth = 0;
     for (const char* l : {"Revised", "SQL/Bind", "Tuned", "SQL/Plan/Bind", "Tuning Desc /", "Apply Comment"})
         reviseWidth = qMax(reviseWidth, textWidth(lblRevise, QString::fromLatin1(l)));
-    lblRevise->setGeometry(left, px(2400), reviseWidth + 8, reviseRoom);
+    lblRevise->setGeometry(left, bandsTop, reviseWidth + 8, reviseRoom);
     const int bandLeft = lblRevise->geometry().right() + 6;
     const int bandWidth = frTune->width() - bandLeft - px(120);
     auto band = [&](int top, int height, std::initializer_list<std::pair<QTextEdit*, int>> parts) {
         int bx = bandLeft;
         for (const auto& [t, pct] : parts) {
             const int w = bandWidth * pct / 100;
-            t->setGeometry(bx, px(top), w - 3, px(height));
-            t->setProperty("normalHeight", px(height));
+            t->setGeometry(bx, top, w - 3, height);
+            t->setProperty("normalHeight", height);
             bx += w;
         }
     };
-    band(2400, 480, {{txtReviseSQL, 60}, {txtReviseBind, 40}});
-    band(2910, 600, {{txtTuneSQL, 46}, {txtTunePlan, 34}, {txtTuneBind, 20}});
-    band(3540, 660, {{txtTuneDesc, 50}, {txtApplyDesc, 50}});
+    band(bandsTop, h1, {{txtReviseSQL, 60}, {txtReviseBind, 40}});
+    band(bandsTop + h1 + bandGap, h2, {{txtTuneSQL, 46}, {txtTunePlan, 34}, {txtTuneBind, 20}});
+    band(bandsTop + h1 + h2 + 2 * bandGap, h3, {{txtTuneDesc, 50}, {txtApplyDesc, 50}});
     lblWebURL->setGeometry(left, px(3930), 100, 20);
     txtWebURL->setGeometry(bandLeft, px(3930), 200, 21);
     lblReportPath->setGeometry(bandLeft + 210, px(3930), 100, 20);

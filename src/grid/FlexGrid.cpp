@@ -226,6 +226,7 @@ void FlexGrid::setTextMatrix(int r, int c, const QString& t)
 {
     if (r < 0 || r >= rows_ || c < 0 || c >= cols_) return;
     text_.insert(key(r, c), t);
+    ++textStamp_;
     changed(2);
 }
 
@@ -430,6 +431,7 @@ void FlexGrid::setSort(int mode)
         std::vector<int> was(srcRow_.begin() + r1, srcRow_.begin() + r2 + 1);
         for (int i = 0; i < n; ++i) srcRow_[r1 + i] = was[size_t(order[size_t(i)])];
     }
+    ++textStamp_;
     changed(2);
 }
 
@@ -584,6 +586,7 @@ void FlexGrid::applyRange(int r1, int c1, int r2, int c2, int prop, Colour colou
     c2 = qMin(c2, cols_ - 1);
     if (r1 > r2 || c1 > c2) return;
     const quint32 s = ++stamp_;
+    if (prop & PBold) ++textStamp_;
     // Header cells (row 0, column 0) one by one
     if (r1 == 0)
         for (int c = c1; c <= c2; ++c) put(cellFmt_[key(0, c)], prop, colour, bold, align, s);

@@ -152,6 +152,10 @@ public:
     void setFontSize(int pt);
     QString fontName() const { return fontName_; }
     void setFontName(const QString& n) { fontName_ = n; }
+    // Moves on with every write of a text, sort and bold format: a view that measured its columns at one
+    // value has nothing new to measure while it stays.
+    quint32 textStamp() const { return textStamp_; }
+
     // Cells shown without their trailing blanks (what is copied keeps them)
     bool trimDisplay() const { return trimDisplay_; }
     void setTrimDisplay(bool on) { trimDisplay_ = on; }
@@ -209,6 +213,7 @@ private:
     QHash<int, Fmt> rowFmt_, colFmt_;
     QHash<qint64, Fmt> cellFmt_;
     quint32 stamp_ = 0;
+    quint32 textStamp_ = 0;
     // Rows and columns added after a whole-area, whole-row or whole-column format was written do not
     // take it: each growth records its first new index and the stamp at that moment.
     QVector<QPair<int, quint32>> rowBirths_, colBirths_;

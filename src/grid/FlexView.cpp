@@ -24,33 +24,81 @@ bool isNumber(const QString& text)
     return ok;
 }
 
-bool endsWithAny(const QString& name, std::initializer_list<const char*> tails)
+constexpr QStringView kSqlIdChars = u"0123456789abcdfghjkmnpqrstuvwxyz";
+constexpr QStringView kHexChars = u"0123456789abcdefABCDEF";
+
+bool isDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
+bool isHex(QChar ch) { return isDigit(ch) || (ch >= u'a' && ch <= u'f') || (ch >= u'A' && ch <= u'F'); }
+
+// Data rows whose values set a column's room: the first ones and the last ones (row numbers and sorted
+// figures grow towards the end). A longer value further in keeps its column's width and shows cut.
+constexpr int kHeadRows = 100;
+constexpr int kTailRows = 20;
+} // namespace
+
+ValueKind valueKind(QStringView text)
 {
-    for (const char* t : tails)
-        if (name.endsWith(QLatin1String(t))) return true;
-    return false;
+    text = text.trimmed();
+    const qsizetype n = text.size();
+    if (n == 0 || n > 40) return ValueKind::Other;
+    int digits = 0, lower = 0, hex = 0, numeric = 0;
+    for (const QChar ch : text) {
+        if (isDigit(ch)) ++digits;
+        else if (ch >= u'a' && ch <= u'z') ++lower;
+        if (isHex(ch)) ++hex;
+        if (isDigit(ch) || QStringView(u"+-.,:/ ").contains(ch)) ++numeric;
+    }
+    if (digits == 0) return ValueKind::Other;
+    if (numeric == n && 2 * digits >= n) return ValueKind::Figure;
+    if (n == 13 && digits + lower == n && lower > 0) {
+        bool id = true;
+        for (const QChar ch : text) id = id && kSqlIdChars.contains(ch);
+        if (id) return ValueKind::SqlId;
+    }
+    if (n >= 8 && hex == n && digits < n) return ValueKind::Hash;
+    return ValueKind::Other;
 }
 
-// The room of n of the widest of chars, measured as one text (advances add up with their fractions)
-int widest(const QFontMetrics& fm, QStringView chars, int n)
+namespace {
+QChar widestOf(const QFontMetrics& fm, QStringView chars)
 {
     QChar best = chars.front();
     for (const QChar ch : chars)
         if (fm.horizontalAdvance(ch) > fm.horizontalAdvance(best)) best = ch;
-    return fm.horizontalAdvance(QString(n, best)) + 1;
+    return best;
 }
+
+// The text whose width a value of its kind needs at one font: a figure with every digit the widest one,
+// so that a figure of the same shape with other digits fits too; an SQL_ID or a hash as long, all of its
+// widest character. Empty for Other.
+struct Shaper {
+    QChar digit, idChar, hexChar;
+    explicit Shaper(const QFontMetrics& fm)
+        : digit(widestOf(fm, u"0123456789")), idChar(widestOf(fm, kSqlIdChars)), hexChar(widestOf(fm, kHexChars))
+    {
+    }
+    QString shape(QStringView text, ValueKind kind) const
+    {
+        switch (kind) {
+        case ValueKind::SqlId: return QString(13, idChar);
+        case ValueKind::Hash: return QString(text.trimmed().size(), hexChar);
+        case ValueKind::Figure: {
+            QString s = text.toString();
+            for (QChar& ch : s)
+                if (isDigit(ch)) ch = digit;
+            return s;
+        }
+        case ValueKind::Other: break;
+        }
+        return {};
+    }
+};
 } // namespace
 
-int declaredWidth(const QFontMetrics& fm, const QString& header, bool dateField)
+int valueRoom(const QFontMetrics& fm, QStringView text)
 {
-    const QString name = header.trimmed().toUpper();
-    if (name.isEmpty() && !dateField) return 0;
-    if (name.endsWith(QLatin1String("SQL_ID"))) return widest(fm, u"0123456789abcdfghjkmnpqrstuvwxyz", 13);
-    if (endsWithAny(name, {"PHV", "PLAN_HASH_VALUE"})) return widest(fm, u"0123456789", 10);
-    if (dateField || endsWithAny(name, {"_DT", "DATE", "LAST_ANALYZED"}))
-        return fm.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00")) - fm.horizontalAdvance(QString(14, u'0'))
-               + widest(fm, u"0123456789", 14);
-    return 0;
+    const QString shape = Shaper(fm).shape(text, valueKind(text));
+    return shape.isEmpty() ? 0 : fm.horizontalAdvance(shape) + 1;
 }
 
 FlexTableModel::FlexTableModel(FlexGrid* g, bool frozenOnly, QObject* parent)
@@ -156,6 +204,7 @@ FlexView::FlexView(QWidget* parent)
 
     connect(grid_, &FlexGrid::structureChanged, this, &FlexView::onStructure);
     connect(grid_, &FlexGrid::cellsChanged, this, [this] {
+        if (grid_->textStamp() != valuesStamp_) valuesStale_ = true;   // texts, not only colours
         viewport()->update();
         frozen_->viewport()->update();
         horizontalHeader()->viewport()->update();
@@ -248,6 +297,7 @@ void FlexView::applyFont()
 void FlexView::onStructure()
 {
     syncing_ = true;
+    valuesStale_ = true;
     if (font().pointSize() != grid_->fontSize()) applyFont();
     model_->reset();
     frozenModel_->reset();
@@ -257,25 +307,62 @@ void FlexView::onStructure()
     onCursor();
 }
 
+// The room each column's values need, over the first and the last data rows; a bold cell measured bold.
+// Values of one shape need one room: each shape is measured once.
+void FlexView::measureValues()
+{
+    valuesStale_ = false;
+    valuesStamp_ = grid_->textStamp();
+    const int cols = grid_->cols(), rows = grid_->rows(), first = grid_->fixedRows();
+    valueRoom_.fill(0, cols);
+    const int headEnd = qMin(rows, first + kHeadRows);
+    const int tailStart = qMax(headEnd, rows - kTailRows);
+    QFont boldFont = font();
+    boldFont.setBold(true);
+    const QFontMetrics plain(font()), bold(boldFont);
+    const Shaper shapers[2] = {Shaper(plain), Shaper(bold)};
+    QHash<QString, int> rooms[2];   // shape -> room, plain and bold
+    for (int c = 0; c < cols; ++c) {
+        int room = 0;
+        auto look = [&](int r) {
+            QString t = grid_->textMatrix(r, c);
+            if (t.isEmpty()) return;
+            if (grid_->trimDisplay()) {
+                qsizetype end = t.size();
+                while (end > 0 && t[end - 1] == u' ') --end;
+                t.truncate(end);
+            }
+            const ValueKind kind = valueKind(t);
+            if (kind == ValueKind::Other) return;
+            const bool b = grid_->cellFontBold(r, c);
+            const QFontMetrics& fm = b ? bold : plain;
+            const QString shape = shapers[b].shape(t, kind);
+            auto it = rooms[b].constFind(shape);
+            if (it == rooms[b].constEnd()) it = rooms[b].insert(shape, fm.horizontalAdvance(shape) + 1);
+            room = qMax(room, *it);
+        };
+        for (int r = first; r < headEnd; ++r) look(r);
+        for (int r = tailStart; r < rows; ++r) look(r);
+        valueRoom_[c] = room;
+    }
+}
+
 // Widths were set in twips for an older, smaller font: a column shown (width above 0) gets at least the
-// room its header and the values it is declared to hold need at this view's fonts.
+// room its header and the figures, SQL_IDs and hashes it holds need at this view's fonts.
 int FlexView::shownWidth(int c) const
 {
     const int set = twipsToPx(grid_->colWidth(c));
     if (set <= 0) return set;
     const QString head = grid_->fixedRows() > 0 ? grid_->textMatrix(0, c) : QString();
-    const db::RecordsetPtr& src = grid_->source();
-    const bool date = src && !grid_->sourceTransposed() && c >= 1 && c <= src->fieldCount()
-                      && src->fieldType(c - 1) == db::FieldType::DateTime;
-    if (head.trimmed().isEmpty() && !date) return set;
-    const QHeaderView* h = horizontalHeader();
     int need = 0;
     if (!head.trimmed().isEmpty()) {
+        const QHeaderView* h = horizontalHeader();
         int text = 0;
         for (const QString& line : head.split(u'\n')) text = qMax(text, h->fontMetrics().horizontalAdvance(line));
         need = text + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 2;
     }
-    if (const int values = declaredWidth(fontMetrics(), head, date); values > 0) {
+    if (const int values = c < valueRoom_.size() ? valueRoom_[c] : 0; values > 0) {
+        // the item's text margins, and the grid line each cell gives up on its right
         const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
         need = qMax(need, values + margin);
     }
@@ -285,6 +372,7 @@ int FlexView::shownWidth(int c) const
 void FlexView::onWidths()
 {
     if (syncing_) return;
+    if (valuesStale_ || valueRoom_.size() != grid_->cols()) measureValues();
     const int n = grid_->cols();
     QVector<int> widths(n);
     for (int c = 0; c < n; ++c) widths[c] = shownWidth(c);

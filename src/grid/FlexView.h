@@ -8,10 +8,15 @@
 
 namespace grid {
 
-// The room in pixels that the widest value a column is declared to hold needs at the font of fm: an
-// SQL_ID of 13 characters or a plan hash value of 10 digits, told by the column's header, or a date
-// and time, told by its header or its field type; 0 when the column declares none.
-int declaredWidth(const QFontMetrics& fm, const QString& header, bool dateField = false);
+// The kinds of cell value that a column shows whole: a figure (a count, a time, a plan hash value, a
+// date or stamp: digits with signs, points, commas, dashes, colons, slashes or blanks between them), an
+// SQL_ID (13 characters of its alphabet) or a hash (8 or more hexadecimal digits); names and free texts
+// are Other. Told by the value's text, whatever its column is called.
+enum class ValueKind { Other, Figure, SqlId, Hash };
+ValueKind valueKind(QStringView text);
+// The room in pixels a value of one of those kinds needs at fm, with every digit (every SQL_ID or hash
+// character) as wide as the widest of its set, so that all values of its shape fit; 0 for Other.
+int valueRoom(const QFontMetrics& fm, QStringView text);
 
 // Qt's view of a FlexGrid: the grid's fixed rows become the header, everything else is a table row.
 class FlexTableModel : public QAbstractTableModel {
@@ -69,7 +74,8 @@ private:
     void syncGeometry();
     void applyFont();
     void applyRowHeights();
-    int shownWidth(int c) const;   // the set width, or the room the header and declared values need
+    int shownWidth(int c) const;   // the set width, or the room the header and the values need
+    void measureValues();          // valueRoom_ from the values the columns hold
     void noteMouse(QObject* watched, const QPoint& pos);
 
     FlexGrid* grid_;
@@ -77,8 +83,11 @@ private:
     FlexTableModel* frozenModel_;
     QTableView* frozen_;
     bool syncing_ = false;
-    bool widthsPending_ = false;
-    int heightsShown_ = 0;         // view rows up to here may have a height of their own   // a header text changed: the widths follow once the writes are done
+    bool widthsPending_ = false;   // texts changed: the widths follow once the writes of this turn are done
+    int heightsShown_ = 0;         // view rows up to here may have a height of their own
+    QVector<int> valueRoom_;       // per column: the room its figures, SQL_IDs and hashes need
+    bool valuesStale_ = true;      // texts changed since valueRoom_ was measured
+    quint32 valuesStamp_ = 0;      // the grid's text stamp valueRoom_ was measured at
 };
 
 } // namespace grid

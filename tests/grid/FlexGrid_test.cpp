@@ -1,5 +1,6 @@
 #include "grid/FlexGrid.h"
 #include "QtPrint.h"
+#include "ShownText.h"
 
 #include <QPalette>
 #include <gtest/gtest.h>
@@ -196,35 +197,63 @@ TEST(FlexView, GeneralAlignmentPutsNumbersRight)
 
 #include <QHeaderView>
 
-// Widths set in twips for an older font: a shown column gets at least the room its header and the values
-// it declares (SQL_ID 13 characters, plan hash value 10 digits, date and time) need; a hidden one stays
-// hidden and a wide one keeps its width. Rows given a height show it; the others keep the view's.
-TEST(FlexView, ColumnsHoldTheirHeadersAndDeclaredValuesRowsTheirHeights)
+// What a value is, told by its text alone: figures (counts, times, plan hash values, dates and stamps),
+// SQL_IDs and hashes must show whole; names and free text need not.
+TEST(FlexView, ValueKindsByText)
+{
+    using grid::ValueKind;
+    const struct { const char* text; ValueKind kind; } cases[] = {
+        {"250114-102030", ValueKind::Figure},   {"2025-01-14 10:20:30", ValueKind::Figure}, {"1234567890", ValueKind::Figure},
+        {"1234.568", ValueKind::Figure},        {"-12.5", ValueKind::Figure},              {"1,234,567", ValueKind::Figure},
+        {" 42 ", ValueKind::Figure},            {"7zz9y2a5kq0wm", ValueKind::SqlId},       {"2a4f51c9", ValueKind::Hash},
+        {"5F4DCC3B5AA765D6", ValueKind::Hash},  {"SCOTT", ValueKind::Other},               {"0/0/NA", ValueKind::Other},
+        {"Completed (tuned)", ValueKind::Other}, {"select", ValueKind::Other},             {"deadbeef", ValueKind::Other},
+        {"", ValueKind::Other},                 {"-", ValueKind::Other},                   {"PRJ1", ValueKind::Other}};
+    for (const auto& c : cases) EXPECT_EQ(grid::valueKind(QString::fromLatin1(c.text)), c.kind) << c.text;
+}
+
+// Widths set in twips for an older font: a shown column gets at least the room its header and the
+// figures, SQL_IDs and hashes it holds need, whatever the header is called; a bold cell counts bold; a
+// hidden column stays hidden and a wide one keeps its width. Rows given a height show it; the others
+// keep the view's.
+TEST(FlexView, ColumnsHoldTheirHeadersAndValuesRowsTheirHeights)
 {
     grid::FlexView v;
     grid::FlexGrid* g = v.grid();
-    const QStringList heads{QString(), "BF_SQL_ID", "AF_PHV", "TUNE_DT", "BF_DBUSER", "BF_PLAN_CHECK_FLAG", "NOTE", "HIDDEN"};
+    const QStringList heads{QString(), "BF_BDT", "CREATED", "TUNE_SQLID", "BF_PLAN_HASH", "EXECS", "SQL_TEXT", "NOTE", "HIDDEN", "X"};
+    const QStringList values{"1", "250114-102030", "2025-01-14 10:20:30", "7zz9y2a5kq0wm", "5f4dcc3b5aa765d61d8327deb882cf99",
+                             "1234567890", "SELECT ENAME, EMPNO, JOB FROM EMP", "x", "h", "1234.568"};
     g->setCols(heads.size());
-    g->setRows(4);
+    g->setRows(24);
     for (int c = 1; c < heads.size(); ++c) g->setTextMatrix(0, c, heads[c]);
-    const QStringList values{"1", "7zz9y2a5kq0wm", "4294967295", "2025-01-14 10:20:30", "SCOTT", "Y", "x", "h"};
     for (int c = 0; c < values.size(); ++c) g->setTextMatrix(1, c, values[c]);
-    g->setColWidth(6, 4000);
-    g->setColWidth(7, 0);
+    g->setTextMatrix(23, 0, QStringLiteral("23456"));   // the last rows count as much as the first
+    g->setCellFontBold(1, 9, true);
+    g->setColWidth(7, 4000);
+    g->setColWidth(8, 0);
     g->setRowHeight(1, 255);
     g->setRowHeight(2, 10);
-    QCoreApplication::processEvents();   // headers written after the widths: the widths follow
+    QCoreApplication::processEvents();   // texts written after the widths: the widths follow
     const QFontMetrics header = v.horizontalHeader()->fontMetrics();
+    QFont bold = v.font();
+    bold.setBold(true);
     for (int c = 1; c <= 5; ++c) {
         EXPECT_GE(v.columnWidth(c), header.horizontalAdvance(heads[c]) + 4) << qPrintable(heads[c]);
-        EXPECT_GE(v.columnWidth(c), v.fontMetrics().horizontalAdvance(values[c]) + 4) << qPrintable(heads[c]);
+        EXPECT_LE(test::textNeed(v.font(), values[c]), test::cellTextRoom(&v, c)) << qPrintable(heads[c]);
     }
-    EXPECT_EQ(v.columnWidth(6), grid::twipsToPx(4000));
-    EXPECT_EQ(v.columnWidth(7), 0);
+    EXPECT_LE(test::textNeed(bold, values[9]), test::cellTextRoom(&v, 9));
+    EXPECT_LE(test::textNeed(v.font(), QStringLiteral("23456")), test::cellTextRoom(&v, 0));
+    EXPECT_LT(v.columnWidth(6), v.fontMetrics().horizontalAdvance(values[6]));   // free text keeps the width it was given
+    EXPECT_EQ(v.columnWidth(7), grid::twipsToPx(4000));
+    EXPECT_EQ(v.columnWidth(8), 0);
     EXPECT_EQ(g->colWidth(1), g->defaultColWidth());   // the grid keeps the width it was given
     EXPECT_EQ(v.rowHeight(0), grid::twipsToPx(255));
     EXPECT_EQ(v.rowHeight(1), grid::twipsToPx(10));
     EXPECT_EQ(v.rowHeight(2), v.verticalHeader()->defaultSectionSize());
+    // A value written later widens its column once the writes are done
+    g->setTextMatrix(3, 6, QStringLiteral("25283950018560"));
+    QCoreApplication::processEvents();
+    EXPECT_LE(test::textNeed(v.font(), QStringLiteral("25283950018560")), test::cellTextRoom(&v, 6));
     g->setRows(2);
     g->setRows(4);
     EXPECT_EQ(v.rowHeight(1), v.verticalHeader()->defaultSectionSize());   // removed rows take their heights along

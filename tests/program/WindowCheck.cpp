@@ -3,6 +3,8 @@
 #include "app/CheckBoxes.h"
 #include "grid/FlexView.h"
 
+#include "ShownText.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -115,40 +117,6 @@ struct Fit {
     int need = 0;
     int given = 0;
 };
-
-// The shown values of the columns that declare their width (an SQL_ID, a plan hash value, a date): each
-// fits its column at the view's font, with the room a cell keeps beside its text.
-QList<Fit> valueFits(const grid::FlexView* v)
-{
-    QList<Fit> out;
-    const QAbstractItemModel* m = v->model();
-    const QHeaderView* h = v->horizontalHeader();
-    const grid::FlexGrid* g = v->grid();
-    const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
-    const int rows = qMin(m->rowCount(), 200);
-    for (int c = 0; c < m->columnCount(); ++c) {
-        if (h->isSectionHidden(c) || h->sectionSize(c) <= 0 || v->isColumnHidden(c)) continue;
-        const QString head = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        const db::RecordsetPtr& src = g->source();
-        const bool date = src && !g->sourceTransposed() && c >= 1 && c <= src->fieldCount()
-                          && src->fieldType(c - 1) == db::FieldType::DateTime;
-        if (grid::declaredWidth(v->fontMetrics(), head, date) <= 0) continue;
-        Fit worst;
-        for (int r = 0; r < rows; ++r) {
-            if (v->isRowHidden(r) || v->rowHeight(r) <= 1) continue;
-            const QModelIndex i = m->index(r, c);
-            const QString text = i.data(Qt::DisplayRole).toString();
-            if (text.isEmpty()) continue;
-            QFont f = v->font();
-            const QVariant vf = i.data(Qt::FontRole);
-            if (vf.canConvert<QFont>()) f = vf.value<QFont>().resolve(f);
-            const int need = textWidth(f, text) + margin;
-            if (need > worst.need) worst = Fit{QStringLiteral("value %1 in column %2").arg(text, head), need, h->sectionSize(c)};
-        }
-        if (worst.need > 0) out << worst;
-    }
-    return out;
-}
 
 // Where w's parents cut it: the first parent (a frame, group, the window) whose shown area does not hold
 // w's whole rectangle, in top's coordinates. Nothing inside a scroll area's viewport counts: the area
@@ -294,10 +262,78 @@ QList<Fit> captionFits(const QWidget* w)
             if (hf.canConvert<QFont>()) f = hf.value<QFont>();
             out << Fit{QStringLiteral("header ") + text, textWidth(f, text) + margin, h->sectionSize(i)};
         }
-        if (const auto* fv = qobject_cast<const grid::FlexView*>(v)) out << valueFits(fv);
         return out;
     }
     return out;
+}
+
+// ---- Values: the IDs, hashes, figures, dates and stamps a box or a grid shows fit its room
+
+// The kind of a shown value, told by its text alone; empty for names and free text.
+QString valueKind(const QString& text)
+{
+    static const QRegularExpression sqlId(QStringLiteral("^(?=.*\\d)(?=.*[a-z])[0-9a-z]{13}$"));
+    static const QRegularExpression hash(QStringLiteral("^(?=.*\\d)(?=.*[a-fA-F])[0-9a-fA-F]{8,}$"));
+    static const QRegularExpression stamp(
+        QStringLiteral("^(\\d{6}-\\d{6}|\\d{4}[-/.]\\d{2}[-/.]\\d{2}([ T:]\\d{2}:\\d{2}(:\\d{2}(\\.\\d+)?)?)?)$"));
+    static const QRegularExpression number(QStringLiteral("^[-+]?(\\d{1,3}(,\\d{3})+|\\d+|(?=\\.\\d))(\\.\\d+)?$"));
+    const QString t = text.trimmed();
+    if (sqlId.match(t).hasMatch()) return QStringLiteral("SQL_ID");
+    if (stamp.match(t).hasMatch()) return QStringLiteral("date");
+    if (number.match(t).hasMatch()) return QStringLiteral("number");
+    if (hash.match(t).hasMatch()) return QStringLiteral("hash");
+    return {};
+}
+
+// A box shows its value whole when the text fits without scrolling; one fault per box.
+QStringList boxValueFaults(const QLineEdit* e, const QString& who)
+{
+    const QString text = e->displayText();
+    const QString kind = valueKind(text);
+    if (kind.isEmpty()) return {};
+    const int need = test::textNeed(e->font(), text), has = test::boxTextRoom(e);
+    if (need <= has) return {};
+    return {who + QStringLiteral(" value %1 (%2) needs %3 px, has %4").arg(text, kind).arg(need).arg(has)};
+}
+
+// A grid shows a value whole when the cell does not elide it; one fault per column, its widest value.
+QStringList gridValueFaults(const QTableView* v, const QString& who)
+{
+    const QAbstractItemModel* m = v->model();
+    if (!m) return {};
+    const int rows = qMin(m->rowCount(), 2000);
+    QStringList out;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        if (v->isColumnHidden(c) || v->horizontalHeader()->sectionSize(c) <= 0) continue;
+        QString worst;
+        int worstNeed = 0;
+        for (int r = 0; r < rows; ++r) {
+            if (v->isRowHidden(r) || v->rowHeight(r) <= 1) continue;
+            const QModelIndex i = m->index(r, c);
+            const QString text = i.data(Qt::DisplayRole).toString();
+            const QString kind = valueKind(text);
+            if (kind.isEmpty()) continue;
+            QFont f = v->font();
+            if (const QVariant vf = i.data(Qt::FontRole); vf.canConvert<QFont>()) f = vf.value<QFont>().resolve(f);
+            if (const int need = test::textNeed(f, text); need > worstNeed) {
+                worstNeed = need;
+                worst = QStringLiteral("%1 (%2)").arg(text, kind);
+            }
+        }
+        if (const int has = test::cellTextRoom(v, c); worstNeed > has) {
+            QString head = m->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            if (head.isEmpty()) head = QString::number(c);
+            out << who + QStringLiteral(" value %1 in column %2 needs %3 px, has %4").arg(worst, head).arg(worstNeed).arg(has);
+        }
+    }
+    return out;
+}
+
+QStringList valueFaults(const QWidget* w, const QString& who)
+{
+    if (const auto* e = qobject_cast<const QLineEdit*>(w)) return boxValueFaults(e, who);
+    if (const auto* t = qobject_cast<const QTableView*>(w)) return gridValueFaults(t, who);
+    return {};
 }
 
 } // namespace
@@ -332,7 +368,12 @@ WindowReport checkWindow(QWidget* top, const QString& label)
         for (const Fit& f : captionFits(w))
             if (f.need > f.given)
                 rep.faults << who + QStringLiteral(" \"%1\" needs %2 px, has %3").arg(f.text).arg(f.need).arg(f.given);
+        rep.faults << valueFaults(w, who);
     }
+    // A disabled box or grid still shows its values (greyed): they fit as well.
+    for (QWidget* w : all)
+        if (!skipped(w) && w->window() == top && w->isVisible() && !w->isEnabled() && !insideComposite(w, top))
+            rep.faults << valueFaults(w, label + QStringLiteral(": ") + name(w));
     return rep;
 }
 

@@ -10,8 +10,9 @@ namespace test {
 // What a user meets on one shown window: every visible, enabled control must take a mouse click at the
 // centre of its visible part, lie wholly inside what its frames, groups and scroll areas show (unless a
 // scroll area can scroll to it), and its caption must fit the width the control gives its text; a frame
-// laid over other controls paints its own background; a grid's headers fit their columns, and so do the
-// shown values of the columns that declare their width (SQL_ID, plan hash value, date).
+// laid over other controls paints its own background; a grid's headers fit their columns; every value a
+// line edit or a grid shows that is an ID, a hash, a number, a date or a stamp fits its box or column,
+// measured at the control's own font with its frame, text margins and cell padding.
 struct WindowReport {
     int controls = 0;       // controls looked at
     QStringList faults;     // one line per fault: window, control, what, needed and given

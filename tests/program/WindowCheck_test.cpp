@@ -1,6 +1,8 @@
 // Every window of the program as a user meets it: opened at its opening size, in each of its layouts and
 // modes (and with rows where a list is part of the opening), every visible enabled control takes a click
-// at its centre, lies inside what its parents show and shows its whole caption; raised frames paint.
+// at its centre, lies inside what its parents show and shows its whole caption; raised frames paint;
+// where an opening fills boxes and grids (listed rows, a loaded tuning result, a listed project, a
+// filter, a result), every ID, hash, number, date and stamp shows whole in its box or column.
 #include "WindowCheck.h"
 
 #include "LoginFixture.h"
@@ -168,19 +170,65 @@ struct CompareSetup {
 
 void clickAt(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
 
-// The list answers one row whose values are as wide as their columns declare: a 13-character SQL_ID, a
-// 10-digit plan hash value, a date and time.
+// The list answers one row of the analysis table as a replay leaves it: stamps, SQL_IDs, plan hash
+// values, counts of ten digits, times with decimals, hashes; the row's tuning result loads with it.
 void listOneRow(Env& e, frmCompare* w)
 {
-    const QStringList names = QStringLiteral(
-        "PRJ_NM BASE_SQL_ID BF_SQL_ID AF_SQL_ID BF_PHV AF_PHV BF_PLAN_HASH AF_PLAN_HASH SQL_LEN BF_EXECS BF_ELAP_TM AF_ELAP_TM "
-        "BF_BUFF_GET AF_BUFF_GET PLAN_CHECK SAME_PLAN TUNE_CHECK TUNE_STATUS TUNE_PHV TUNE_DT BF_DBUSER AF_DBUSER EXEC_ID")
-                                  .split(QLatin1Char(' '));
-    const QStringList row = {"PRJ1", "7zz9y2a5kq0wm", "7zz9y2a5kq0wm", "9wmxq7r2d4h6b", "3456789012", "4294967295", "2a4f51c9",
-                             "77c0d1e2", "120", "15", "1234.567", "987.654", "20480", "10240", "Y", "N", "Y", "Completed (tuned)",
-                             "1234567890", "2025-01-14 10:20:30", "SCOTT", "TUNER", "1000045"};
+    static const char* const columns[][2] = {
+        {"PRJ_NM", "PRJ1"}, {"BF_TASK", "TASK_ASIS"}, {"BF_EXEC", "EXEC1"}, {"BF_TASK_GB", "ASIS"}, {"AF_TASK_GB", "TOBE"},
+        {"BF_SRC", "AWR"}, {"AF_TASK", "TASK_TOBE"}, {"AF_EXEC", "EXEC1"}, {"AF_SRC", "REAL"}, {"BF_BDT", "250114-102030"},
+        {"BF_SDT", "250114-102530"}, {"BF_UDT", "250114-103000"}, {"AF_BDT", "250120-091500"}, {"AF_SDT", "250120-092000"},
+        {"AF_UDT", "250120-093000"}, {"BF_DBID", "3456789012"}, {"BF_DBNAME", "ORCL"}, {"BF_INSTNAME", "orcl1"},
+        {"AF_DBID", "1234567890"}, {"AF_DBNAME", "ORCL19"}, {"AF_INSTNAME", "orcl19a"}, {"TYPE_GB", "Kestrun1"},
+        {"BASE_SQL_ID", "7zz9y2a5kq0wm"}, {"BF_SQL_ID", "7zz9y2a5kq0wm"}, {"AF_SQL_ID", "9wmxq7r2d4h6b"}, {"BF_PLAN_GB", "RUNTIME"},
+        {"AF_PLAN_GB", "RUNTIME"}, {"BF_PHV", "3456789012"}, {"AF_PHV", "4294967295"}, {"PLAN_COMP", "<>"}, {"BF_CNO", "0"},
+        {"AF_CNO", "12"}, {"BF_DBUSER", "SCOTT"}, {"AF_DBUSER", "SCOTT"}, {"CMD", "select"}, {"DO_ID", ""},
+        {"FORCE_SIGN", "15707218396428401642"}, {"EXEC_TYPE", "REVISE_SQL"}, {"SQL_LEN", "120"},
+        {"SQL_TEXT", "SELECT ENAME FROM EMP WHERE EMPNO = :1"}, {"REVISE_SQL", ""}, {"MODULE", "SQL*Plus"}, {"ACTION", ""},
+        {"BIND_DATA", ""}, {"REVISE_BIND", ""}, {"TM_STOP", "0/0/NA"}, {"PLAN_CHECK", "Y"}, {"SAME_PLAN", "N"},
+        {"TUNE_CHECK", "Y"}, {"EDIT_TRACE", "CURRENT"}, {"TUNE_STATUS", "Completed (tuned)"}, {"BF_EXECS", "1234567890"},
+        {"AF_EXECS", "15"}, {"BF_ELAP_TM", "1234567.8"}, {"AF_ELAP_TM", "987654.3"}, {"ELAP_TM_RATIO", "0.8"},
+        {"AF_ELAP_TM_PLAN", "876543.2"}, {"BF_CPU_TM", "234567.8"}, {"AF_CPU_TM", "123456.7"}, {"CPU_TM_RATIO", "0.53"},
+        {"BF_WAIT_TM", "1000000"}, {"AF_WAIT_TM", "864197.6"}, {"BF_BUFF_GET", "20480"}, {"AF_BUFF_GET", "10240"},
+        {"AF_BUFF_GET_PLAN", "10112"}, {"BUFF_GET_RATIO", "0.5"}, {"BF_DISK_RD", "512"}, {"AF_DISK_RD", "128"},
+        {"AF_DISK_RD_PLAN", "130"}, {"BF_ROWS", "14"}, {"AF_ROWS", "14"}, {"BF_HIT_RATIO", "97.5"}, {"AF_HIT_RATIO", "98.75"},
+        {"BF_ELAP_TM_TOT", "98765432109"}, {"AF_ELAP_TM_TOT", "14814814.5"}, {"BF_CPU_TOT", "8765432109"},
+        {"AF_CPU_TOT", "1851850.5"}, {"BF_BUFF_GET_TOT", "25283950018560"}, {"AF_BUFF_GET_TOT", "153600"},
+        {"BF_DISK_RD_TOT", "632098759680"}, {"AF_DISK_RD_TOT", "1920"}, {"BF_INTER_BYTES", "0"}, {"AF_INTER_BYTES", "0"},
+        {"BF_CELL_OFF_ELIG_BYTES", "0"}, {"AF_CELL_OFF_ELIG_BYTES", "0"}, {"BF_OFF_RET_BYTES", "0"}, {"AF_OFF_RET_BYTES", "0"},
+        {"BF_SQL_HASH", "5f4dcc3b5aa765d61d8327deb882cf99"}, {"BF_PLAN_HASH", "2a4f51c9"}, {"AF_PLAN_HASH", "77c0d1e2"},
+        {"BF_PLAN", "SELECT STATEMENT"}, {"AF_PLAN", "SELECT STATEMENT"}, {"TUNE_SQLID", "4kd8w2m9p0x7c"},
+        {"TUNE_PHV", "2233445566"}, {"TUNE_EXECS", "1234567890"}, {"TUNE_SQL", "SELECT /*+ INDEX(E PK_EMP) */ ENAME"},
+        {"TUNE_PLAN", ""}, {"TUNE_BIND", ""}, {"EXECUTIONS_T2", ""}, {"ELAP_TIME_T2", "1234567.8"}, {"CPU_TIME_T2", "1000.2"},
+        {"BUFF_GETS_T2", "4"}, {"DISK_READS_T2", "0"}, {"OTHER_XML_T2", ""}, {"TUNE_STATUS2", "Completed (tuned)"},
+        {"TUNER", "TUNER"}, {"TUNE_TYPE", "Hint"}, {"TUNE_DESC", ""}, {"TUNE_DT", "250121-141516"}, {"TUNE_FILE", ""},
+        {"WEB_URL", ""}, {"APPLIER", ""}, {"APPLY_DEPT", ""}, {"APPLY_DT", "250122-090000"}, {"APPLY_DESC", ""},
+        {"BF_CAPTURE_ID", "PRJ1:TASK_ASIS:EXEC1:AWR:250114-102530:1:7zz9y2a5kq0wm:3456789012:0:SCOTT"},
+        {"AF_CAPTURE_ID", "PRJ1:TASK_TOBE:EXEC1:REAL:250120-092000:1:9wmxq7r2d4h6b:4294967295:12:SCOTT"},
+        {"EXEC_ID", "250120-092000=PRJ1:TASK_ASIS:EXEC1:AWR:250114-102530:1:7zz9y2a5kq0wm:3456789012:0:SCOTT"},
+        {"EXEC_DESC", ""}, {"CREATED", "250120-093500"}};
+    QStringList names, row;
+    for (const auto& c : columns) {
+        names << QLatin1String(c[0]);
+        row << QString::fromLatin1(c[1]);
+    }
+    // The tuning result of the row: the tuned statement's figures (times in microseconds) and its ids
+    static const char* const tuning[][2] = {
+        {"executions_t2", ""}, {"elap_time_t2", "1234567.8"}, {"cpu_time_t2", "1000.2"}, {"buff_gets_t2", "1234567890"},
+        {"disk_reads_t2", "1234567890"}, {"other_xml_t2", ""}, {"tuner", "TUNER"}, {"tune_dt", "250121-141516"},
+        {"tune_type", "Hint"}, {"tune_status", "Completed (tuned)"}, {"tune_sql", "SELECT /*+ INDEX(E PK_EMP) */ ENAME"},
+        {"tune_plan", ""}, {"tune_desc", ""}, {"tune_file", ""}, {"web_url", ""}, {"applier", "DEV1"}, {"apply_dept", "DBA"},
+        {"apply_dt", "250122-090000"}, {"apply_desc", ""}, {"plan_check", "Y"}, {"same_plan", "N"}, {"tune_check", "Y"},
+        {"tune_sqlid", "4kd8w2m9p0x7c"}, {"tune_phv", "2233445566"}, {"tune_execs", "1234567890"}, {"tune_bind", ""},
+        {"revise_sql", ""}, {"revise_bind", ""}};
+    QStringList tuneNames, tuneRow;
+    for (const auto& c : tuning) {
+        tuneNames << QLatin1String(c[0]);
+        tuneRow << QString::fromLatin1(c[1]);
+    }
     e.rep->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
     e.rep->onPattern(QStringLiteral("^SELECT \\* FROM \\(\\r\\nSELECT \\r\\n")).rows(names, {row}).once();
+    e.rep->onPattern(QStringLiteral("^select \\r\\n    executions_t2")).rows(tuneNames, {tuneRow});
     clickAt(w->optMkData[1]);
     if (w->chkUsePrj->isChecked()) clickAt(w->chkUsePrj);
     if (w->chkSO->isChecked()) clickAt(w->chkSO);
@@ -196,6 +244,52 @@ QWidget* compare(Env& e, CompareSetup s)
     clickAt(w->optMkData[s.mode]);
     if (s.mode == 2 && s.collapsed) clickAt(w->chkShowTInfo);
     return w;
+}
+
+// The listed row with the project and database columns shown: "Hide Project/DB Info." unticked
+QWidget* compareAllColumns(Env& e)
+{
+    auto* w = static_cast<frmCompare*>(compare(e, {false, 1, true}));
+    if (w->chkHidePrj->isChecked()) clickAt(w->chkHidePrj);
+    return w;
+}
+
+// The build mode, whose plan-filter panel lists the first filter's items as it opens, the filter in use
+QWidget* compareFilterListed(Env& e)
+{
+    e.rep->onPattern(QStringLiteral("DBA_TABLES")).rows({QStringLiteral("C")}, {{QStringLiteral("1")}});
+    e.rep->onPattern(QStringLiteral("^SELECT DISTINCT UPPER\\(FILTER_NM\\)")).rows({"FILTER_NM"}, {{"F_SYSNAMES"}});
+    e.rep->onPattern(QStringLiteral("^SELECT UPPER\\(FILTER_NM\\) FILTER_NM"))
+        .rows({"FILTER_NM", "TASK_GB", "FILTER_GB", "STR1", "STR2", "CREATED", "CMT"},
+              {{"F_SYSNAMES", "ASIS", "NOT_LIKE", "%SYS_C%", "", "250114-102030", "system names"}});
+    auto* w = static_cast<frmCompare*>(compare(e, {false, 0}));
+    if (w->chkNoFt->isChecked()) clickAt(w->chkNoFt);   // the filter in use
+    return w;
+}
+
+// A result grid over the repository: a statement's ids, figures and times as V$SQL gives them
+QWidget* gridResult(Env& e)
+{
+    e.rep->onPattern(QStringLiteral("^SELECT SQL_ID, PLAN_HASH_VALUE"))
+        .rows({"SQL_ID", "PLAN_HASH_VALUE", "EXECUTIONS", "ELAPSED_TIME", "BUFFER_GETS", "LAST_ACTIVE_TIME"},
+              {{"7zz9y2a5kq0wm", "3456789012", "1234567890", "98765432109", "25283950018560", "2025-01-14 10:20:30"},
+               {"9wmxq7r2d4h6b", "4294967295", "15", "14814814", "153600", "2025-01-20 09:20:00"}});
+    frmGrid* w = e.keep(mdGrid::f_NewGridForm());
+    w->lblRunSQL->setText(QStringLiteral("SELECT SQL_ID, PLAN_HASH_VALUE, EXECUTIONS, ELAPSED_TIME, BUFFER_GETS, LAST_ACTIVE_TIME FROM V$SQL"));
+    w->lblMode->setText(QStringLiteral("RCn1"));
+    w->show();
+    w->cmdReRun_Click();
+    return w;
+}
+
+// The compare row whose TO-BE statement the statistics windows open with
+void compareRow(Env& e)
+{
+    app::CmpRow& row = e.sg.g().gv_CmpRow;
+    row.AF_SQL_ID = QStringLiteral("9wmxq7r2d4h6b");
+    row.AF_PHV = QStringLiteral("4294967295");
+    row.AF_CNO = 12;
+    row.AF_DBUSER = QStringLiteral("SCOTT");
 }
 
 // The project manager listing one project
@@ -235,13 +329,22 @@ const std::vector<Opening>& openings()
          }},
         {"frmObjInfo", "Table", [](Env& e) { return objectWindow(e); }},
         {"frmGrid", "", [](Env& e) -> QWidget* { return e.keep(mdGrid::f_NewGridForm()); }},
+        {"frmGrid", "Result", [](Env& e) { return gridResult(e); }},
         {"frmPrjMan", "", [](Env& e) -> QWidget* { return e.keep(new frmPrjMan()); }},
         {"frmPrjMan", "Listed", [](Env& e) { return projectsListed(e); }},
         {"frmCrRep", "", [](Env& e) -> QWidget* { return e.keep(new frmCrRep()); }},
         {"frmLOG", "", [](Env& e) -> QWidget* { return e.keep(frmLOG::instance()); }},
         {"frmTStats", "TOBE", [](Env& e) -> QWidget* { return e.keep(frmTStats::openFor(QStringLiteral("O"))); }},
         {"frmTStats", "Tuned", [](Env& e) -> QWidget* { return e.keep(frmTStats::openFor(QStringLiteral("T"))); }},
+        {"frmTStats", "TOBERow", [](Env& e) -> QWidget* {
+             compareRow(e);
+             return e.keep(frmTStats::openFor(QStringLiteral("O")));
+         }},
         {"frmSQLPopUp", "", [](Env& e) -> QWidget* { return e.keep(frmSQLPopUp::instance()); }},
+        {"frmSQLPopUp", "CompareRow", [](Env& e) -> QWidget* {
+             compareRow(e);
+             return e.keep(frmSQLPopUp::openFromCompareRow(true));
+         }},
         {"frmSearch", "Grid", [](Env& e) -> QWidget* { return e.keep(frmSearch::open(QStringLiteral("GRID"), nullptr)); }},
         {"frmSegOwner", "", [](Env& e) -> QWidget* { return e.keep(frmSegOwner::instance()); }},
         {"frmStatus", "", [](Env& e) -> QWidget* { return e.keep(new frmStatus()); }},
@@ -262,6 +365,8 @@ const std::vector<Opening>& openings()
         {"frmCompare", "AdvancedTuningCollapsed", [](Env& e) { return compare(e, {true, 2, false, true}); }},
         {"frmCompare", "AdvancedListListed", [](Env& e) { return compare(e, {true, 1, true}); }},
         {"frmCompare", "AdvancedTuningListed", [](Env& e) { return compare(e, {true, 2, true}); }},
+        {"frmCompare", "ListListedAllColumns", [](Env& e) { return compareAllColumns(e); }},
+        {"frmCompare", "MakeDataFilterListed", [](Env& e) { return compareFilterListed(e); }},
         {"frmFnFmt", "", [](Env& e) -> QWidget* { return e.keep(frmFnFmt::instance()); }},
         {"frmShow", "NodePopup", [](Env& e) -> QWidget* {
              plan::installPlanMenu();

@@ -10,6 +10,7 @@
 #include "grid/mdGrid.h"
 #include "MessageTrap.h"
 #include "QtPrint.h"
+#include "ShownText.h"
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
 
@@ -97,6 +98,19 @@ TEST_F(PrjManTest, ListFillsTheGridAndCopiesTheFirstRow)
     EXPECT_EQ(w_->cbTaskGB->currentText(), "TOBE");
     EXPECT_EQ(w_->txtDesc->toPlainText(), "all");
     EXPECT_TRUE(w_->isPainted(1));
+}
+
+// A listed project shows its creation stamp and its row count whole, clicked into view as a user does.
+TEST_F(PrjManTest, ListedStampsAndCountsShowWhole)
+{
+    listReturns({{"PRJ1", "TASK1", "ASIS", "EXEC1", "250114-102030", "first run", "1234567890"}});
+    w_->show();
+    QTest::mouseClick(w_->cmdGetList, Qt::LeftButton, {}, w_->cmdGetList->rect().center());
+    QApplication::processEvents();
+    for (const int c : {5, 7}) {
+        const QString shown = w_->fgPM->model()->index(0, c).data().toString();
+        EXPECT_LE(test::textNeed(w_->fgPM->font(), shown), test::cellTextRoom(w_->fgPM, c)) << qPrintable(shown);
+    }
 }
 
 TEST_F(PrjManTest, EmptyRegistryAndRowCounts)
