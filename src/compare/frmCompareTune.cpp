@@ -149,7 +149,8 @@ int checkWidth(const QCheckBox* c)
     opt.rect = QRect(0, 0, 400, 21);
     opt.text = c->text();
     const int contents = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, c).width();
-    return textWidth(c, c->text()) + (opt.rect.width() - contents) + 2;
+    // Never less than the style's own need, which the window's caption fit also grants.
+    return qMax(textWidth(c, c->text()) + (opt.rect.width() - contents) + 2, c->sizeHint().width());
 }
 
 // The events of the panel's boxes and frames, handed to the window's handlers.
@@ -341,8 +342,7 @@ void frmCompare::buildTune()
     const int typesTop = idsTop + rowStep;
     row(typesTop, {{lblTType, 0}, {chkTTHint, 0}, {chkTTIndex, 0}, {chkTTSP, 0}, {chkTTSQL, 0}, {chkTTStats, 0}, {chkTTEtc, 0},
                    {cmdSQLFormat, 60}});
-    chkTuneSO->setGeometry(cmdSQLFormat->geometry().translated(cmdSQLFormat->width() + gap, 0));
-    const int typesEnd = x - gap;
+    chkTuneSO->setGeometry(cmdSQLFormat->geometry().right() + 1 + gap, typesTop, checkWidth(chkTuneSO), cmdSQLFormat->height());
 
     // Statistics: one caption label of three lines; the boxes lie in its blanks, each run of blanks long
     // enough for its box to hold a time in milliseconds with three decimals or a 10-digit count.
@@ -409,17 +409,20 @@ void frmCompare::buildTune()
     }
     frSQLStats->setFlat(true);
     frSQLStats->setStyleSheet(QStringLiteral("QGroupBox#frSQLStats { border: 0px; margin: 0px; padding: 0px; }"));
-    // The AS-IS executions end the AS-IS row; where the frame's width cannot hold them there, they stand at
-    // the end of the row above, over the right end of the AS-IS figures.
+    // The AS-IS executions end the AS-IS row; where the frame's width cannot hold them there, they end the
+    // last row of ids, whose execution id gives up the room it takes beyond its stamp.
     const bool execsInRow = extraLeft + execsCaption + 3 + execsBox <= statsWidth - 4;
     if (!execsInRow) {
         for (QWidget* w : {static_cast<QWidget*>(lblExecsA), static_cast<QWidget*>(txtExecsA)}) {
             w->setParent(frTune);
             w->show();
         }
-        const int boxLeft = px(60) + statsWidth - 4 - execsBox;
-        txtExecsA->setGeometry(qMax(boxLeft, typesEnd + gap + execsCaption + 3), typesTop, execsBox, 21);
-        lblExecsA->setGeometry(txtExecsA->x() - 3 - execsCaption, typesTop + 2, execsCaption, 20);
+        const int idLeft = txtExec_id->x();
+        const int idNeed = boxWidthFor(txtExec_id, kExecIdShape);
+        const int boxLeft = qMax(limit - execsBox, idLeft + idNeed + gap + execsCaption + 3);
+        txtExecsA->setGeometry(boxLeft, idsTop, execsBox, 21);
+        lblExecsA->setGeometry(boxLeft - 3 - execsCaption, idsTop + 2, execsCaption, 20);
+        txtExec_id->resize(lblExecsA->x() - gap - idLeft, txtExec_id->height());
     } else {
         lblExecsA->setGeometry(extraLeft, 2, execsCaption, line);
         txtExecsA->setGeometry(lblExecsA->geometry().right() + 3, y0, execsBox, boxH);
