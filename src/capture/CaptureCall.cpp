@@ -4,6 +4,7 @@
 #include "app/mdProc.h"
 #include "repository/RepRoutines.h"
 #include "repository/RepSchema.h"
+#include "sqltext/SqlQuoted.h"
 
 #include <QRegularExpression>
 
@@ -233,43 +234,44 @@ QString requestOwner(const QString& ownerBox) { return trimBlanks(ownerBox).toUp
 
 QString callBody(const QString& callText)
 {
-    QStringList lines = callText.split(CRLF);
-    bool inLit = false;   // a literal may run over several lines (a DO_ID of two lines)
-    for (QString& l : lines) {
-        qsizetype cut = -1;
-        for (qsizetype i = 0; i < l.size(); ++i) {
-            if (l[i] == QLatin1Char('\'')) inLit = !inLit;
-            else if (!inLit && l[i] == QLatin1Char('-') && i + 1 < l.size() && l[i + 1] == QLatin1Char('-')) {
-                cut = i;
-                break;
-            }
+    // Line comments go, as the SQL reader cuts them (never one inside a literal, whose lines may run
+    // on, as a DO_ID of two lines does); a line that only held a comment becomes empty.
+    const QStringView text(callText);
+    QString cut;
+    cut.reserve(text.size());
+    sqltext::forEachSqlPart(text, [&](qsizetype from, qsizetype to, sqltext::SqlPart part) {
+        if (part != sqltext::SqlPart::LineComment) {
+            cut += text.mid(from, to - from);
+            return;
         }
-        if (cut >= 0) {
-            l.truncate(cut);
-            if (blank(l)) l.clear();
-        }
-    }
-    // Empty lines go (three breaks become one, then two one), but only outside literals: a literal's
-    // own line breaks are its value.
-    const QString joined = lines.join(CRLF);
+        const qsizetype lastBreak = cut.lastIndexOf(CRLF);
+        const qsizetype lineStart = lastBreak < 0 ? 0 : lastBreak + CRLF.size();
+        if (blank(cut.mid(lineStart))) cut.truncate(lineStart);
+    });
+    // Empty lines go (three breaks become one, then two one), but only outside literals and quoted
+    // names: their own line breaks are their value.
+    const QStringView c(cut);
     QString s;
-    s.reserve(joined.size());
-    inLit = false;
-    qsizetype i = 0;
-    while (i < joined.size()) {
-        if (!inLit && QStringView(joined).mid(i).startsWith(CRLF)) {
+    s.reserve(c.size());
+    sqltext::forEachSqlPart(c, [&](qsizetype from, qsizetype to, sqltext::SqlPart part) {
+        if (part == sqltext::SqlPart::Literal || part == sqltext::SqlPart::QuotedName) {
+            s += c.mid(from, to - from);
+            return;
+        }
+        for (qsizetype i = from; i < to;) {
+            if (!c.mid(i, to - i).startsWith(CRLF)) {
+                s += c[i++];
+                continue;
+            }
             qsizetype j = i;
-            while (QStringView(joined).mid(j).startsWith(CRLF)) j += CRLF.size();
-            QString run = joined.mid(i, j - i);
+            while (c.mid(j, to - j).startsWith(CRLF)) j += CRLF.size();
+            QString run = c.mid(i, j - i).toString();
             run.replace(CRLF + CRLF + CRLF, CRLF);
             run.replace(CRLF + CRLF, CRLF);
             s += run;
             i = j;
-            continue;
         }
-        if (joined[i] == QLatin1Char('\'')) inLit = !inLit;
-        s += joined[i++];
-    }
+    });
     return s;
 }
 

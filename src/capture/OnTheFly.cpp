@@ -10,6 +10,7 @@
 #include "db/OdbcConnection.h"
 #include "db/OdbcText.h"
 #include "repository/PrjRegistry.h"
+#include "sqltext/SqlQuoted.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -72,36 +73,26 @@ bool selectOnly(QString* sql)
 
 bool hasTopLevelWhere(const QString& sql)
 {
+    const QStringView s(sql);
     int depth = 0;
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            qsizetype j = i + 1;
-            for (; j < n; ++j) {
-                if (sql[j] != c) continue;
-                if (j + 1 < n && sql[j + 1] == c) { ++j; continue; }
-                break;
+    bool found = false;
+    sqltext::forEachSqlPart(s, [&](qsizetype from, qsizetype to, sqltext::SqlPart part) {
+        if (found || part != sqltext::SqlPart::Code) return;
+        for (qsizetype i = from; i < to; ++i) {
+            const QChar c = s[i];
+            if (c == u'(') {
+                ++depth;
+            } else if (c == u')') {
+                if (depth > 0) --depth;
+            } else if (depth == 0 && (c == u'w' || c == u'W') && s.mid(i, 5).compare(u"where", Qt::CaseInsensitive) == 0
+                       && (i == 0 || !sqltext::isSqlNameChar(s[i - 1]))
+                       && (i + 5 >= s.size() || !sqltext::isSqlNameChar(s[i + 5]))) {
+                found = true;
+                return;
             }
-            i = j;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            while (i < n && sql[i] != QLatin1Char('\n')) ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            const qsizetype e = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = e < 0 ? n : e + 1;
-        } else if (c == QLatin1Char('(')) {
-            ++depth;
-        } else if (c == QLatin1Char(')')) {
-            if (depth > 0) --depth;
-        } else if (depth == 0 && (c == QLatin1Char('w') || c == QLatin1Char('W'))
-                   && sql.mid(i, 5).compare(QLatin1String("where"), Qt::CaseInsensitive) == 0) {
-            auto word = [](QChar x) { return x.isLetterOrNumber() || x == QLatin1Char('_') || x == QLatin1Char('$') || x == QLatin1Char('#'); };
-            const bool before = i > 0 && word(sql[i - 1]);
-            const bool after = i + 5 < n && word(sql[i + 5]);
-            if (!before && !after) return true;
         }
-    }
-    return false;
+    });
+    return found;
 }
 
 QString exclusionClause(const QString& sql, const QStringList& sqlIds)

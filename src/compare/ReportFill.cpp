@@ -3,9 +3,11 @@
 #include "app/mdProc.h"
 #include "compare/ColorSpans.h"
 #include "repository/RepSchema.h"
+#include "sqltext/SqlQuoted.h"
 
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -41,62 +43,99 @@ QString ratio(const QString& a, const QString& b, bool* has)
     return *has ? mdProc::f_FormatNum(roundOne(x / y)) : QString();
 }
 
-// Where a script's text stands: code, a "/* */" comment, a "--" comment, a quoted literal.
-class SqlPlace {
+// The value with a blank before the last character of every closing sequence of the literal it
+// goes into, also of one that its end and the template's text after it would make.
+QString keptApart(QString value, QStringView close, QStringView after)
+{
+    const QString tail = after.left(close.size() - 1).toString();
+    for (qsizetype at = 0; (at = (value + tail).indexOf(close, at)) >= 0 && at < value.size(); ++at)
+        value.insert(std::min(at + close.size() - 1, value.size()), u' ');
+    return value;
+}
+
+// The pieces of the SQL kind's template that are no code (literals, quoted names, comments), as the
+// SQL reader cuts it: the template's own text decides where each starts and ends.
+class SqlPlaces {
 public:
-    void pass(QStringView text)
+    explicit SqlPlaces(QStringView tpl) : tpl_(tpl)
     {
-        for (qsizetype k = 0; k < text.size(); ++k) {
-            const QChar c = text[k];
-            switch (in_) {
-            case In::Code:
-                if (c == u'/' && star(text, k + 1)) { in_ = In::Block; ++k; }
-                else if (c == u'-' && k + 1 < text.size() && text[k + 1] == u'-') { in_ = In::Line; ++k; }
-                else if (c == u'\'') in_ = In::Literal;
-                break;
-            case In::Block:
-                if (c == u'*' && k + 1 < text.size() && text[k + 1] == u'/') { in_ = In::Code; ++k; }
-                break;
-            case In::Line:
-                if (c == u'\r' || c == u'\n') in_ = In::Code;
-                break;
-            case In::Literal:
-                if (c == u'\'') in_ = In::Code;
-                break;
-            }
-        }
+        sqltext::forEachSqlPart(tpl, [this](qsizetype from, qsizetype to, sqltext::SqlPart part) {
+            if (part != sqltext::SqlPart::Code) pieces_.push_back({from, to, part});
+        });
     }
-    // The value as it may stand here: in a "/* */" comment "*/" and "/*" are written apart, in a
-    // "--" comment the line breaks are blanks, in a literal a quote is doubled.
-    void append(QString& out, const QString& value) const
+
+    // The value as it may stand at the placeholder at..end (asked left to right): in a "/* */"
+    // comment "*/" and "/*" are written apart, in a "--" comment the line breaks are blanks, in a
+    // literal or quoted name nothing closes it early.
+    void append(QString& out, const QString& value, qsizetype at, qsizetype end)
     {
-        switch (in_) {
-        case In::Code:
+        while (next_ < pieces_.size() && pieces_[next_].to <= at) ++next_;
+        if (next_ == pieces_.size() || pieces_[next_].from > at) {
             out += value;
             return;
-        case In::Block:
+        }
+        const Piece& p = pieces_[next_];
+        switch (p.part) {
+        case sqltext::SqlPart::Code:
+            out += value;
+            return;
+        case sqltext::SqlPart::BlockComment:
             if (!value.contains(u'/')) {
                 out += value;
                 return;
             }
             out += QString(value).replace(QStringLiteral("*/"), QStringLiteral("* /")).replace(QStringLiteral("/*"), QStringLiteral("/ *"));
             return;
-        case In::Line:
+        case sqltext::SqlPart::LineComment:
             if (!value.contains(u'\r') && !value.contains(u'\n')) {
                 out += value;
                 return;
             }
             out += QString(value).replace(kCrLf, QStringLiteral(" ")).replace(u'\r', u' ').replace(u'\n', u' ');
             return;
-        case In::Literal:
-            out += QString(value).replace(u'\'', QStringLiteral("''"));
+        case sqltext::SqlPart::QuotedName:
+            out += QString(value).replace(u'"', QStringLiteral("\"\""));
+            return;
+        case sqltext::SqlPart::Literal:
+            appendLiteral(out, value, p.from, tpl_.mid(end));
             return;
         }
     }
 
 private:
-    static bool star(QStringView t, qsizetype k) { return k < t.size() && t[k] == u'*'; }
-    enum class In { Code, Block, Line, Literal } in_ = In::Code;
+    struct Piece {
+        qsizetype from, to;
+        sqltext::SqlPart part;
+    };
+
+    void appendLiteral(QString& out, const QString& value, qsizetype from, QStringView after) const
+    {
+        const auto at = [this](qsizetype i) { return i < tpl_.size() ? tpl_[i].toLower().unicode() : char16_t(0); };
+        qsizetype q = from;   // the letter q of q'<d>...<d>' and nq'<d>...<d>'
+        if (at(q) == u'n') ++q;
+        if (at(q) == u'q') {
+            char16_t close = tpl_[q + 2].unicode();
+            switch (close) {
+            case u'(': close = u')'; break;
+            case u'[': close = u']'; break;
+            case u'{': close = u'}'; break;
+            case u'<': close = u'>'; break;
+            default: break;
+            }
+            const QChar pair[] = {QChar(close), QChar(u'\'')};
+            out += keptApart(value, QStringView(pair, 2), after);
+        } else if (at(from) == u'$') {
+            out += keptApart(value, tpl_.mid(from, tpl_.indexOf(u'$', from + 1) + 1 - from), after);
+        } else if (at(from) == u'e') {
+            out += QString(value).replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("''"));
+        } else {
+            out += QString(value).replace(u'\'', QStringLiteral("''"));
+        }
+    }
+
+    QStringView tpl_;
+    std::vector<Piece> pieces_;
+    size_t next_ = 0;
 };
 
 QString flat(const QString& t)
@@ -274,7 +313,7 @@ QString fillReport(const QString& tpl, ReportKind kind, const ReportValues& v, c
 
     // The SQL kind is a script: where the template puts a value inside a comment or a literal, the
     // value stays inside it (the template's own text decides where a comment starts and ends).
-    SqlPlace place;
+    SqlPlaces place(sqlKind ? QStringView(tpl) : QStringView());
     QString out;
     // Room for the template and every value once, the escapes and marks of the HTML kind besides
     qsizetype room = tpl.size() + 4096;
@@ -286,7 +325,6 @@ QString fillReport(const QString& tpl, ReportKind kind, const ReportValues& v, c
         const qsizetype at = t.indexOf(u'@', i);
         if (at < 0) break;
         out += t.mid(i, at - i);
-        if (sqlKind) place.pass(t.mid(i, at - i));
         const QStringView rest = t.mid(at);
         // Every placeholder is "@" and a letter: only those whose letter matches are compared whole
         const QChar second = rest.size() > 1 ? rest[1].toCaseFolded() : QChar();
@@ -294,7 +332,7 @@ QString fillReport(const QString& tpl, ReportKind kind, const ReportValues& v, c
         for (const auto& [key, value] : p) {
             if (key[1].toCaseFolded() != second) continue;
             if (rest.startsWith(key, Qt::CaseInsensitive)) {
-                if (sqlKind) place.append(out, value);
+                if (sqlKind) place.append(out, value, at, at + key.size());
                 else out += value;
                 i = at + key.size();
                 done = true;
@@ -303,7 +341,6 @@ QString fillReport(const QString& tpl, ReportKind kind, const ReportValues& v, c
         }
         if (!done) {
             out += u'@';
-            if (sqlKind) place.pass(QStringView(u"@"));
             i = at + 1;
         }
     }

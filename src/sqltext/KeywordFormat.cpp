@@ -1,5 +1,6 @@
 #include "sqltext/mdSQL.h"
 #include "app/Text.h"
+#include "sqltext/SqlQuoted.h"
 
 #include <QList>
 #include <QStringView>
@@ -32,22 +33,14 @@ bool isBlankOrBreak(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-bool isIdentChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
-}
-
 using app::trimBlanks;
 
-QChar closingOf(QChar open)
+// True when the literal or quoted name that starts text and runs to its end has its closing quote:
+// with a blank after it, it still ends where the text did.
+bool closesAtEnd(QStringView text)
 {
-    switch (open.unicode()) {
-    case u'(': return u')';
-    case u'[': return u']';
-    case u'{': return u'}';
-    case u'<': return u'>';
-    default: return open;
-    }
+    const QString more = text.toString() + u' ';
+    return sqltext::quotedPieceAt(more, 0).end < more.size();
 }
 
 // Pass 1: blanks around commas and comparison operators, none next to parentheses; quotes copied
@@ -72,15 +65,14 @@ QList<Run> pass1(const QString& s)
     while (p < n) {
         const QChar c = s[p], nx = at(p + 1), pv = at(p - 1);
         if (c != u' ') afterParen = false;
-        if (c == u'/' && nx == u'*') {
-            const qsizetype j = s.indexOf(QLatin1String("*/"), p + 2);
-            const qsizetype end = j < 0 ? n : j + 2;
-            code += QStringView(s).mid(p, end - p);
-            p = end;
-        } else if (c == u'-' && nx == u'-') {
+        const sqltext::SqlPiece piece =
+            sqltext::mayStartQuoted(s, p) ? sqltext::quotedPieceAt(s, p) : sqltext::SqlPiece{sqltext::SqlPart::Code, p};
+        if (piece.part == sqltext::SqlPart::BlockComment) {
+            code += QStringView(s).mid(p, piece.end - p);
+            p = piece.end;
+        } else if (piece.part == sqltext::SqlPart::LineComment) {
             // A lone LF or CR ends a line comment too, so code after it never becomes comment.
-            qsizetype k = p;
-            while (k < n && s[k] != u'\r' && s[k] != u'\n') ++k;
+            const qsizetype k = piece.end;
             qsizetype lb = 0;
             if (k < n) lb = (s[k] == u'\r' && at(k + 1) == u'\n') ? 2 : 1;
             code += kCommentBegin;
@@ -88,17 +80,10 @@ QList<Run> pass1(const QString& s)
             code += QStringView(s).mid(k, lb);
             code += kCommentEnd;
             p = k + lb;
-        } else if (c == u'"' || c == u'\'') {
-            const qsizetype j = s.indexOf(c, p + 1);
-            literal(p, j < 0 ? n : j + 1, j >= 0);
-            p = j < 0 ? n : j + 1;
-        } else if ((c == u'q' || c == u'Q') && nx == u'\'' && p + 2 < n
-                   && (!isIdentChar(pv) || ((pv == u'n' || pv == u'N') && !isIdentChar(at(p - 2))))) {
-            // q'[...]' : the literal ends at the closing delimiter followed by an apostrophe.
-            const QChar close = closingOf(s[p + 2]);
-            const qsizetype j = s.indexOf(QString(close) + u'\'', p + 3);
-            literal(p, j < 0 ? n : j + 2, j >= 0);
-            p = j < 0 ? n : j + 2;
+        } else if (piece.part != sqltext::SqlPart::Code) {
+            // a literal of any form or a quoted name
+            literal(p, piece.end, piece.end < n || closesAtEnd(QStringView(s).mid(p)));
+            p = piece.end;
         } else if (c == u' ' && nx == u' ') {
             ++p;
         } else if (c == u',') {

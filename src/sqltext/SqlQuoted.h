@@ -4,9 +4,10 @@
 #include <QStringView>
 
 // The one reader of what an SQL text holds as its own data rather than as code: literals, quoted
-// names and comments. The keyword colouring's lexer, the placeholder fill of generated SQL, the
-// rewrite of names in typed conditions and the tuned-SQL box's markup test all cut a text with it,
-// so none of them reads a literal differently from the others.
+// names and comments. The keyword colouring's lexer, the keyword formatter, the placeholder fills of
+// generated SQL and report scripts, the rewrite of names in typed conditions, the tuned-SQL box's
+// markup test and the capture scripts' comment cuts all cut a text with it, so none of them reads a
+// literal differently from the others.
 //
 // Forms read (prefix letters in any case, a prefix only where no name goes on before it):
 //   '...'                  '' inside stands for one quote

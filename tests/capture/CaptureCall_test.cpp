@@ -235,6 +235,11 @@ TEST(CaptureCall, TiberoRunAndJob)
     ASSERT_TRUE(o.ok) << qPrintable(o.message);
     EXPECT_EQ(o.text, "I=SYSDATE + 30/1440 S=@SRC_GB@\r\nqxm.qxmp$capture (\r\n    i_prj_nm=>'PRJ''1', \r\n    i_task_nm=>'TASK[I]', \r\n"
                       "    i_exec_nm=>'E1', \r\n    i_last_act_dt=>sysdate -7, \r\n    i_max_rows=>999999 \r\n    );");
+    // A quote in a comment of the typed time opens no literal: the call's own comments still go.
+    in.actDtText = "sysdate - 1/24 /* the last hour's */";
+    EXPECT_EQ(makeTiberoCall(in, "JOB", t).text,
+              "I=SYSDATE + 30/1440 S=@SRC_GB@\r\nqxm.qxmp$capture (\r\n    i_prj_nm=>'PRJ''1', \r\n    i_task_nm=>'TASK[I]', \r\n"
+              "    i_exec_nm=>'E1', \r\n    i_last_act_dt=>sysdate - 1/24 /* the last hour's */, \r\n    i_max_rows=>999999 \r\n    );");
     in.jobInt = "";
     EXPECT_EQ(makeTiberoCall(in, "JOB", t).control, "txtJobInt");
 

@@ -40,8 +40,15 @@ TEST(OnTheFly, ExclusionListsFollowTheStatementsOwnWhere)
         {"select a /* where */ from t -- where\r\n", false},
         {"select nowhere, where_x from t", false},
         {"select \"WHERE\" from t", false},
+        // a quote inside Oracle's alternative quoting ends nothing
+        {"select q'[it's]' note from t where a = 1", true},
+        {"select nq'{it's (}' note from t where a = 1", true},
+        {"select q'[it's where]' note from t", false},
     };
     for (const auto& c : cases) EXPECT_EQ(hasTopLevelWhere(QString::fromUtf8(c.sql)), c.where) << c.sql;
+    // The statement's own WHERE after such a literal takes the list; no second WHERE is added.
+    EXPECT_EQ(exclusionClause("select q'[it's]' note from t where a = 1", {"a1"}),
+              "  and sql_id not in (\r\n    'a1'\r\n    )\r\n");
 
     EXPECT_EQ(exclusionClause("select a from t", {}), "where 1 = 1 \r\n");
     EXPECT_EQ(exclusionClause("select a from t where 1=1", {}), "");

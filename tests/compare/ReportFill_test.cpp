@@ -147,6 +147,17 @@ TEST(ReportFill, SqlKindValuesStayInsideTheirComment)
         {"line comment", "-- @tune_desc1@\r\nSELECT 1;", "one\r\nDROP TABLE T;\nthree\rfour", "-- one DROP TABLE T; three four\r\nSELECT 1;"},
         {"literal", "SELECT '@tune_desc1@' FROM DUAL", "it's", "SELECT 'it''s' FROM DUAL"},
         {"after the comment", "/* x */ -- @tune_desc1@\r\n/* @tune_desc1@ */", "a*/b\r\nc", "/* x */ -- a*/b c\r\n/* a* /b\r\nc */"},
+        // a quote inside an alternative quote or a quoted name ends nothing
+        {"comment after q-quote", "SELECT q'[it's]' FROM DUAL; -- @tune_desc1@\r\nSELECT 1;", "one\r\nDROP TABLE T;",
+         "SELECT q'[it's]' FROM DUAL; -- one DROP TABLE T;\r\nSELECT 1;"},
+        {"comment after name", "SELECT 1 \"it's\" FROM DUAL; -- @tune_desc1@", "one\r\ntwo", "SELECT 1 \"it's\" FROM DUAL; -- one two"},
+        // in a literal the value cannot close it: its quotes doubled, or its closing pair written apart
+        {"q-quote", "SELECT q'[@tune_desc1@]' FROM DUAL", "it's]'; DROP TABLE T; --", "SELECT q'[it's] '; DROP TABLE T; --]' FROM DUAL"},
+        {"nq-quote", "SELECT nq'!@tune_desc1@!' FROM DUAL", "a!'b!", "SELECT nq'!a! 'b!!' FROM DUAL"},
+        {"national", "SELECT N'@tune_desc1@' FROM DUAL", "it's", "SELECT N'it''s' FROM DUAL"},
+        {"escapes", "SELECT E'@tune_desc1@' AS X", "a\\'b\\", "SELECT E'a\\\\''b\\\\' AS X"},
+        {"dollar", "SELECT $q$@tune_desc1@$q$ AS X", "a$q$b$", "SELECT $q$a$q $b$$q$ AS X"},
+        {"quoted name", "SELECT 1 AS \"@tune_desc1@\" FROM DUAL", "say \"hi\"", "SELECT 1 AS \"say \"\"hi\"\"\" FROM DUAL"},
     };
     for (const auto& c : cases) {
         compare::ReportValues v = values();

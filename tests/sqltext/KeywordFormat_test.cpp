@@ -92,6 +92,15 @@ TEST(KeywordFormat, KeepsSymbolsAndLiterals)
     EXPECT_TRUE(names.contains(QStringLiteral("'x' || 'y'"))) << names.toStdString();
 }
 
+// PostgreSQL's literals are literals too: nothing inside them changes, and what follows them is laid
+// out as after any other literal.
+TEST(KeywordFormat, KeepsPostgresLiterals)
+{
+    EXPECT_EQ(fmt("select $$a=b,  c$$ x, $f$ it's  --no $f$ y, E'it\\'s  a' z from t where a=1"),
+              QStringLiteral("select $$a=b,  c$$ x,\r\n    $f$ it's  --no $f$ y,\r\n     E'it\\'s  a' z \r\nfrom t \r\nwhere a = 1\r\n"));
+    EXPECT_EQ(fmt("select E'it\\'s' x, y=1 from t"), QStringLiteral("select E'it\\'s' x,\r\n     y = 1 \r\nfrom t\r\n"));
+}
+
 TEST(KeywordFormat, MarkerSpellingsInTheTextAreKept)
 {
     const QString out = fmt("select '@#$!' || '^^$$' from t -- a ^^$$ b");
