@@ -1,4 +1,5 @@
 #include "sqlinfo/frmTStatsLogic.h"
+#include "sqltext/SqlQuoted.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -200,13 +201,28 @@ QString snapRangeSql(const QString& from, const QString& to, const QString& dbid
     return l.join(kCrLf);
 }
 
+namespace {
+// Where the pattern first matches in the statement's own code at or after from, -1 when nowhere: a word
+// inside a literal, a quoted name or a comment is the statement's data, not its clause.
+qsizetype firstInCode(const QString& text, const QRegularExpression& re, qsizetype from = 0)
+{
+    qsizetype found = -1;
+    sqltext::forEachSqlPart(text, [&](qsizetype a, qsizetype b, sqltext::SqlPart part) {
+        if (found >= 0 || part != sqltext::SqlPart::Code || b <= from) return;
+        const auto m = re.match(QStringView(text).left(b), qMax(a, from));
+        if (m.hasMatch()) found = m.capturedStart();
+    });
+    return found;
+}
+} // namespace
+
 QString cutReturning(const QString& text)
 {
     // The word only: a name such as RETURNING_DT stays whole.
     static const QRegularExpression word(QStringLiteral("(?<![A-Za-z0-9_$#])RETURNING(?![A-Za-z0-9_$#])"),
                                          QRegularExpression::CaseInsensitiveOption);
-    const auto m = word.match(text);
-    return m.hasMatch() ? text.left(m.capturedStart()) : text;
+    const qsizetype at = firstInCode(text, word);
+    return at >= 0 ? text.left(at) : text;
 }
 
 QString explainHead(const QString& stmtId)
@@ -220,9 +236,11 @@ QString explainStatement(const QString& text, const QString& stmtId, bool prepar
     QString t = cutReturning(text);
     if (!prepare) return explainHead(stmtId) + QStringLiteral(" FOR ") + t;
     static const QRegularExpression selectStart(QStringLiteral("^\\s*select"), QRegularExpression::CaseInsensitiveOption);
-    const int into = t.indexOf(QStringLiteral(" into "), 0, Qt::CaseInsensitive);
+    static const QRegularExpression intoWord(QStringLiteral(" into "), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression fromWord(QStringLiteral("FROM"), QRegularExpression::CaseInsensitiveOption);
+    const qsizetype into = firstInCode(t, intoWord);
     if (selectStart.match(t).hasMatch() && into >= 0) {
-        const int from = t.indexOf(QStringLiteral("FROM"), into, Qt::CaseInsensitive);
+        const qsizetype from = firstInCode(t, fromWord, into);
         if (from >= 0) t = t.left(into) + u' ' + t.mid(from);
     }
     for (int d = 0; d <= 9; ++d) {

@@ -90,6 +90,14 @@ TEST(ExplainText, Preparation)
         {"UPDATE T SET A = 1 WHERE B = :1 RETURNING A INTO :2", true, "UPDATE T SET A = 1 WHERE B = &1 "},
         {"update t set a = 1 returning a into :x", true, "update t set a = 1 "},
         {"SELECT RETURNING_DT FROM T", true, "SELECT RETURNING_DT FROM T"},
+        // the words of the statement's data are no clauses of it
+        {"SELECT 'returning' FROM T", true, "SELECT 'returning' FROM T"},
+        {"SELECT q'[it's returning]', \"RETURNING\" FROM T /* returning */", true,
+         "SELECT q'[it's returning]', \"RETURNING\" FROM T /* returning */"},
+        {"UPDATE T SET A = 'returning' RETURNING A INTO :2", true, "UPDATE T SET A = 'returning' "},
+        {"select 'a into b' note from t", true, "select 'a into b' note from t"},
+        {"select q'[it's]' into :v from t", true, "select q'[it's]' from t"},
+        {"select a into :v /* from here */ from t", true, "select a from t"},
         {"  select a, b into :v1, :v2 from t where c = :b1", true, "  select a, b from t where c = &b1"},
         {"SELECT A INTO X", true, "SELECT A INTO X"},   // no FROM after INTO: unchanged
         {"SELECT * FROM T WHERE A = :12 AND B = ':B3'", true, "SELECT * FROM T WHERE A = &12 AND B = '&b3'"},
