@@ -412,6 +412,7 @@ void frmCompare::fgSQL_Click()
         mv_RowLoading = false;
 
         txtExec_id->setText(row.EXEC_ID);
+        txtExec_id->setCursorPosition(0);   // a long id shows from its run stamp; a click hands over the whole id
         txtExecType->setText(row.EXEC_TYPE);
 
         if (chkUseSQL->isChecked()) {

@@ -187,7 +187,9 @@ TEST_F(ValuesTest, TuningBoxesHoldTheValuesOfTheirKinds)
             EXPECT_TRUE(c.box->isVisible()) << qPrintable(what);
             EXPECT_LE(test::textNeed(c.box->font(), c.box->text()), test::boxTextRoom(c.box)) << qPrintable(what);
         }
+        // The run's id shows from its stamp, however long the rest of it
         EXPECT_LE(test::textNeed(w->txtExec_id->font(), QStringLiteral("250120-092000=")), test::boxTextRoom(w->txtExec_id));
+        EXPECT_EQ(w->txtExec_id->cursorPosition(), 0);
         clickAt(w->txtExec_id);
         EXPECT_EQ(w->outText().trimmed(), w->txtExec_id->text());
         closeWindow();
