@@ -114,15 +114,7 @@ private:
         qsizetype q = from;   // the letter q of q'<d>...<d>' and nq'<d>...<d>'
         if (at(q) == u'n') ++q;
         if (at(q) == u'q') {
-            char16_t close = tpl_[q + 2].unicode();
-            switch (close) {
-            case u'(': close = u')'; break;
-            case u'[': close = u']'; break;
-            case u'{': close = u'}'; break;
-            case u'<': close = u'>'; break;
-            default: break;
-            }
-            const QChar pair[] = {QChar(close), QChar(u'\'')};
+            const QChar pair[] = {sqltext::alternativeClose(tpl_[q + 2]), QChar(u'\'')};
             out += keptApart(value, QStringView(pair, 2), after);
         } else if (at(from) == u'$') {
             out += keptApart(value, tpl_.mid(from, tpl_.indexOf(u'$', from + 1) + 1 - from), after);

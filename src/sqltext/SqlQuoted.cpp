@@ -27,14 +27,7 @@ qsizetype quotedEnd(QStringView s, qsizetype from, char16_t quote, bool escapes 
 // Oracle's alternative quoting whose delimiter is at d: one past the closing "<d>'".
 qsizetype alternativeEnd(QStringView s, qsizetype d)
 {
-    char16_t close = s[d].unicode();
-    switch (close) {
-    case u'(': close = u')'; break;
-    case u'[': close = u']'; break;
-    case u'{': close = u'}'; break;
-    case u'<': close = u'>'; break;
-    default: break;
-    }
+    const char16_t close = alternativeClose(s[d]).unicode();
     const qsizetype n = s.size();
     for (qsizetype i = d + 1; i + 1 < n; ++i)
         if (s[i].unicode() == close && s[i + 1] == u'\'') return i + 2;
@@ -59,6 +52,17 @@ qsizetype dollarEnd(QStringView s, qsizetype pos)
 }
 
 } // namespace
+
+QChar alternativeClose(QChar open)
+{
+    switch (open.unicode()) {
+    case u'(': return QChar(u')');
+    case u'[': return QChar(u']');
+    case u'{': return QChar(u'}');
+    case u'<': return QChar(u'>');
+    default: return open;
+    }
+}
 
 SqlPiece quotedPieceAt(QStringView s, qsizetype p)
 {

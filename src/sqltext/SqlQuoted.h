@@ -59,6 +59,10 @@ inline bool mayStartQuoted(QStringView text, qsizetype pos)
 // The literal, quoted name or comment that starts at text[pos]; part Code (end == pos) when none does.
 SqlPiece quotedPieceAt(QStringView text, qsizetype pos);
 
+// The character that closes Oracle's alternative quoting opened by q'<open>: ) ] } > for ( [ { <, else
+// the opening character itself.
+QChar alternativeClose(QChar open);
+
 // The text cut into consecutive stretches: visit(from, to, part) for each, in order, the code
 // between two pieces as one stretch.
 template <class Visit>

@@ -392,15 +392,25 @@ class Windows : public ::testing::TestWithParam<size_t> {};
 
 } // namespace
 
-TEST_P(Windows, EveryControlTakesTheMouseAndShowsItsWholeCaption)
+namespace {
+// The opening shown as the user first sees it, and the name its faults go by.
+QWidget* shownOpening(Env& e, const Opening& o, QString* label)
 {
-    const Opening& o = openings()[GetParam()];
-    Env e;
     QWidget* w = o.open(e);
-    ASSERT_TRUE(w);
+    if (!w) return nullptr;
     if (!w->isVisible()) w->show();
     QCoreApplication::processEvents();
-    const QString label = QString::fromLatin1(o.window) + (*o.layout ? QStringLiteral(" [%1]").arg(QLatin1String(o.layout)) : QString());
+    *label = QString::fromLatin1(o.window) + (*o.layout ? QStringLiteral(" [%1]").arg(QLatin1String(o.layout)) : QString());
+    return w;
+}
+} // namespace
+
+TEST_P(Windows, EveryControlTakesTheMouseAndShowsItsWholeCaption)
+{
+    Env e;
+    QString label;
+    QWidget* w = shownOpening(e, openings()[GetParam()], &label);
+    ASSERT_TRUE(w);
     const test::WindowReport r = test::checkWindow(w, label);
     std::printf("%s: %d controls checked, %d faults\n", qPrintable(label), r.controls, int(r.faults.size()));
     EXPECT_TRUE(r.faults.isEmpty()) << qPrintable(r.faults.join(QLatin1Char('\n')));
@@ -412,13 +422,10 @@ INSTANTIATE_TEST_SUITE_P(WindowCheck, Windows, ::testing::Range(size_t(0), openi
 // where the rest of the control still takes the mouse.
 TEST_P(Windows, NoCaptionOrValueSharesItsPlaceWithASibling)
 {
-    const Opening& o = openings()[GetParam()];
     Env e;
-    QWidget* w = o.open(e);
+    QString label;
+    QWidget* w = shownOpening(e, openings()[GetParam()], &label);
     ASSERT_TRUE(w);
-    if (!w->isVisible()) w->show();
-    QCoreApplication::processEvents();
-    const QString label = QString::fromLatin1(o.window) + (*o.layout ? QStringLiteral(" [%1]").arg(QLatin1String(o.layout)) : QString());
     const test::WindowReport r = test::checkOverlaps(w, label);
     std::printf("%s: %d captions and values checked, %d overlaps\n", qPrintable(label), r.controls, int(r.faults.size()));
     EXPECT_TRUE(r.faults.isEmpty()) << qPrintable(r.faults.join(QLatin1Char('\n')));
