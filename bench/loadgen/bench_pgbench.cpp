@@ -143,8 +143,8 @@ struct ClientCost {
 };
 
 struct RunFigures {
-    double runSeconds = 0;     // while all processes ran at once
-    qint64 results = 0;        // recorded in that time
+    double runSeconds = 0;     // of the slowest process, as if all had started together
+    qint64 results = 0;
     double wholeSeconds = 0;   // from the first result to the last
     double startSpread = 0;    // seconds between the first process's first result and the last one's
     Breakdown b;
@@ -320,26 +320,20 @@ RunFigures replay(Setup& s, const QString& dir, const QString& kestrun, int proc
         || count(watch, "SELECT COUNT(*) FROM ZVREP.QXM$SQL_RUN") != statements)
         die(QStringLiteral("%1 processes").arg(procs), "not every statement recorded once");
     {
-        // The time all processes ran at once: from the last process's first result to the first one's
-        // last (the processes of a run start when each has seen every list fetched, which it asks twice
-        // a second); pgbench's rate likewise leaves its clients' start out.
+        // The processes of a run start up to half a second apart (each when it has seen every list
+        // fetched, which it asks twice a second); pgbench starts its clients together and stops its clock
+        // when the last one ends. The run's time is therefore the slowest process's own, from its first
+        // result to its last, with one result's share added for the first.
         auto rs = watch.execute(
-            "WITH P AS (SELECT LG_NO, MIN(BENCH_AT) F, MAX(BENCH_AT) L FROM ZVREP.QXM$SQL_RUN GROUP BY LG_NO), "
-            "W AS (SELECT MAX(F) F, MIN(L) L, MIN(F) F0, MAX(L) L0 FROM P) "
-            "SELECT (SELECT COUNT(*) FROM ZVREP.QXM$SQL_RUN R WHERE R.BENCH_AT > W.F AND R.BENCH_AT <= W.L), "
-            "EXTRACT(EPOCH FROM W.L - W.F), EXTRACT(EPOCH FROM W.L0 - W.F0), EXTRACT(EPOCH FROM W.F - W.F0), "
-            "(SELECT AVG(ELAPSED_TIME) FROM ZVREP.QXM$SQL_RUN) FROM W");
+            "WITH P AS (SELECT LG_NO, COUNT(*) N, MIN(BENCH_AT) F, MAX(BENCH_AT) L FROM ZVREP.QXM$SQL_RUN GROUP BY LG_NO) "
+            "SELECT MAX(EXTRACT(EPOCH FROM L - F) * N / GREATEST(N - 1, 1)), EXTRACT(EPOCH FROM MAX(L) - MIN(F)), "
+            "EXTRACT(EPOCH FROM MAX(F) - MIN(F)), (SELECT AVG(ELAPSED_TIME) FROM ZVREP.QXM$SQL_RUN) FROM P");
         if (!rs || rs->eof()) die("run time", watch.errDescription());
-        f.results = rs->value(0).toLongLong();
-        f.runSeconds = rs->value(1).toDouble();
-        f.wholeSeconds = rs->value(2).toDouble();
-        f.startSpread = rs->value(3).toDouble();
-        f.b.clientTargetUs = rs->value(4).toDouble();
-        // Processes that hardly overlapped: the whole run instead.
-        if (f.runSeconds < 0.25 * f.wholeSeconds || f.results < statements / 4) {
-            f.results = statements - 1;
-            f.runSeconds = f.wholeSeconds;
-        }
+        f.results = statements;
+        f.runSeconds = rs->value(0).toDouble();
+        f.wholeSeconds = rs->value(1).toDouble();
+        f.startSpread = rs->value(2).toDouble();
+        f.b.clientTargetUs = rs->value(3).toDouble();
     }
     if (calls) {
         QFile log(logFile);
@@ -642,7 +636,7 @@ int main(int argc, char** argv)
             const RunFigures f = replay(s, dir.path(), ZV_KESTRUN_PATH, procs, statements, r + 1);
             const double kr = f.results / f.runSeconds;
             std::printf("N=%d run %d: pgbench statements only %.0f/s, same statements %.0f/s, same work %.0f/s; kestrun %.0f/s "
-                        "(%.3f s all running, %.3f s first to last result, start spread %.3f s)",
+                        "(%.3f s slowest process, %.3f s first to last result, start spread %.3f s)",
                         procs, r + 1, pr, sr, wr, kr, f.runSeconds, f.wholeSeconds, f.startSpread);
             if (hasBefore) {
                 const RunFigures b = replay(s, dir.path(), before, procs, statements, r + 1);

@@ -835,7 +835,7 @@ OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Pa
             prepared = true;
         }
     }
-    // Run once only and not kept: run directly, and not kept either.
+    // A single-use text that is not kept already runs directly, and is not kept.
     const bool direct = singleUse && !prepared && !params.isEmpty();
     if (direct) keep = 0;
     if (!st && !ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
