@@ -176,8 +176,10 @@ struct OdbcConnection::Worker {
     std::condition_variable cv;
     std::deque<std::function<void()>> jobs;
     bool stop = false;
+    bool working = false;   // the thread runs a job
+    bool calling = false;   // a call() runs on its caller's thread
 
-    // Touched by the worker only
+    // Touched by one thread at a time: the worker's, or a caller's running a call() in its place
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool wide = false;
@@ -229,12 +231,15 @@ struct OdbcConnection::Worker {
             std::function<void()> job;
             {
                 std::unique_lock<std::mutex> lock(m);
-                cv.wait(lock, [this] { return stop || !jobs.empty(); });
+                cv.wait(lock, [this] { return (!jobs.empty() && !calling) || (stop && jobs.empty()); });
                 if (jobs.empty()) return;
                 job = std::move(jobs.front());
                 jobs.pop_front();
+                working = true;
             }
             job();
+            std::lock_guard<std::mutex> lock(m);
+            working = false;
         }
     }
 
@@ -255,9 +260,33 @@ struct OdbcConnection::Worker {
         if (running) SQLCancel(running);
     }
 
+    // Runs f in order with the jobs posted before it and returns its result. With nothing queued or
+    // running, f runs on the calling thread, which waits for it anyway: handing it to the worker and
+    // the result back costs two thread wake-ups, as much as a short statement's round trip. A job
+    // posted meanwhile waits until f ends.
     template <class F>
     auto call(F f) -> decltype(f())
     {
+        bool here = false;
+        {
+            std::lock_guard<std::mutex> lock(m);
+            here = jobs.empty() && !working && !calling;
+            if (here) calling = true;
+        }
+        if (here) {
+            struct Done {
+                Worker* w;
+                ~Done()
+                {
+                    {
+                        std::lock_guard<std::mutex> lock(w->m);
+                        w->calling = false;
+                    }
+                    w->cv.notify_one();
+                }
+            } done{this};
+            return f();
+        }
         std::packaged_task<decltype(f())()> task(std::move(f));
         auto done = task.get_future();
         post([&task] { task(); });
