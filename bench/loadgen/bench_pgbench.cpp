@@ -699,11 +699,15 @@ int main(int argc, char** argv)
                     qPrintable(effText(wBest, procs)));
     }
     auto goal = [&](const char* who, const QMap<int, double>& best) {
-        bool ratios = true;
-        for (int procs : counts) ratios = ratios && best.value(procs) >= 0.8 * sBest.value(procs);
+        QStringList below;
+        for (int procs : counts)
+            if (best.value(procs) < 0.8 * sBest.value(procs)) below << QString::number(procs);
+        const bool ratios = below.isEmpty();
+        const QString where = ratios ? QStringLiteral("at least 0.80 of the same-statements anchor at every N")
+                                     : QStringLiteral("below 0.80 of the same-statements anchor at N = ") + below.join(QStringLiteral(", "));
         const bool four = counts.contains(4) && counts.contains(1);
-        std::printf("%s: %s 0.80 of the same-statements anchor at every N; efficiency at N = 4 %s against the anchor's %s: %s\n", who,
-                    ratios ? "at least" : "below", four ? qPrintable(effText(best, 4)) : "-",
+        std::printf("%s: %s; efficiency at N = 4 %s against the anchor's %s: %s\n", who, qPrintable(where),
+                    four ? qPrintable(effText(best, 4)) : "-",
                     four ? qPrintable(effText(sBest, 4)) : "-",
                     !four ? "not measured" : ratios && eff(best, 4) >= eff(sBest, 4) ? "goal met" : "goal not met");
     };
