@@ -3,7 +3,10 @@
 // text. Run through compare_list.sh, which sets it against isql over the same statement.
 //   bench_compare_list DSN            one timed run, one line of figures
 //   bench_compare_list DSN --sql      the list statement on one line, as isql reads it
+//   bench_compare_list --ddl TABLE    the analysis table for SQLite, as the program's column list has it
 #include "compare/frmCompare.h"
+
+#include "compare/AnalysisTable.h"
 
 #include "app/Dialogs.h"
 #include "app/Globals.h"
@@ -49,9 +52,20 @@ public:
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && QByteArray(argv[1]) == "--ddl") {
+        // The columns of the program's creation script, in its order: NUMBER as NUMERIC, every other type as
+        // TEXT without a size. Oracle's constraints and defaults stay out.
+        QStringList cols;
+        for (const compare::AnalysisColumn& c : compare::analysisColumns())
+            cols << QStringLiteral("%1 %2").arg(QLatin1String(c.name),
+                                                QLatin1String(c.type) == QLatin1String("NUMBER") ? QStringLiteral("NUMERIC")
+                                                                                                 : QStringLiteral("TEXT"));
+        std::printf("CREATE TABLE %s (%s);\n", argv[2], qPrintable(cols.join(QStringLiteral(", "))));
+        return 0;
+    }
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_compare_list DSN [--sql]\n");
+        std::fprintf(stderr, "usage: bench_compare_list DSN [--sql] | --ddl TABLE\n");
         return 2;
     }
     PrintMessages messages;

@@ -10,10 +10,15 @@ rows=${2:-100000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 db="$work/rep.db"
-cols=$(sed -n 's/^ *{"\([A-Z0-9_]*\)", "\([A-Z0-9(),]*\)".*/\1 \2/p' src/compare/AnalysisTable.cpp \
-       | awk '{ printf "%s%s %s", (NR>1?", ":""), $1, ($2=="NUMBER"?"NUMERIC":"TEXT") }')
-sqlite3 "$db" <<SQL
-CREATE TABLE QXM\$WORK ($cols);
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_BUILD_BENCH=ON -DZV_BUILD_TESTS=OFF >/dev/null
+fi
+cmake --build "$build" --target bench_compare_list >/dev/null
+bench="$build/bench/compare/bench_compare_list"
+# The analysis table as the program's own column list defines it.
+"$bench" --ddl 'QXM$WORK' > "$work/table.sql"
+sqlite3 -bail "$db" < "$work/table.sql"
+sqlite3 -bail "$db" <<SQL
 CREATE VIEW DBA_TABLES AS SELECT 'MAIN' OWNER, name TABLE_NAME FROM sqlite_master WHERE type = 'table';
 CREATE VIEW DBA_VIEWS AS SELECT 'MAIN' OWNER, name VIEW_NAME FROM sqlite_master WHERE type = 'view';
 WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $rows)
@@ -42,11 +47,6 @@ StepAPI = 1
 INI
 export ODBCINI="$work/odbc.ini"
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_BUILD_BENCH=ON -DZV_BUILD_TESTS=OFF >/dev/null
-fi
-cmake --build "$build" --target bench_compare_list >/dev/null
-bench="$build/bench/compare/bench_compare_list"
 "$bench" zvcompare --sql > "$work/list.sql"
 echo "statement: $(wc -c < "$work/list.sql") characters"
 isql -b -d, zvcompare < "$work/list.sql" > "$work/isql.out"

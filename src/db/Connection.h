@@ -98,6 +98,13 @@ public:
     // (open()) starts with none. For a run of many short statements of few texts (the replay).
     virtual void setStatementCache(int texts) { cacheTexts_ = texts; }
     int statementCache() const { return cacheTexts_; }
+    // On: the statements that follow run once only (a replay's statement whose text does not come again).
+    // One with parameters that is not kept already is then run directly: it is not kept, and no statement
+    // prepared under a name stays on the server to be freed later by a call of its own (psqlODBC keeps
+    // what SQLPrepare prepares as a named server statement and frees it with a DEALLOCATE). A kept text
+    // still runs on its kept statement. Off, the default: statements are prepared, then run.
+    virtual void setSingleUse(bool on) { singleUse_ = on; }
+    bool singleUse() const { return singleUse_; }
     // Off: a driver that guards every statement of a transaction with a savepoint of its own (psqlODBC)
     // is asked at the next open() not to, so a failed statement undoes its whole transaction (for callers
     // that roll back on any failure anyway). Drivers without such savepoints are not affected.
@@ -124,6 +131,7 @@ protected:
     RowOutcomes block_;
     FetchLimits limits_;
     int cacheTexts_ = 0;
+    bool singleUse_ = false;
     bool savepoints_ = true;
 };
 

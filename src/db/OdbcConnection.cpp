@@ -176,8 +176,10 @@ struct OdbcConnection::Worker {
     std::condition_variable cv;
     std::deque<std::function<void()>> jobs;
     bool stop = false;
+    bool working = false;   // the thread runs a job
+    bool calling = false;   // a call() runs on its caller's thread
 
-    // Touched by the worker only
+    // Touched by one thread at a time: the worker's, or a caller's running a call() in its place
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
     bool wide = false;
@@ -229,12 +231,15 @@ struct OdbcConnection::Worker {
             std::function<void()> job;
             {
                 std::unique_lock<std::mutex> lock(m);
-                cv.wait(lock, [this] { return stop || !jobs.empty(); });
+                cv.wait(lock, [this] { return (!jobs.empty() && !calling) || (stop && jobs.empty()); });
                 if (jobs.empty()) return;
                 job = std::move(jobs.front());
                 jobs.pop_front();
+                working = true;
             }
             job();
+            std::lock_guard<std::mutex> lock(m);
+            working = false;
         }
     }
 
@@ -255,9 +260,33 @@ struct OdbcConnection::Worker {
         if (running) SQLCancel(running);
     }
 
+    // Runs f in order with the jobs posted before it and returns its result. With nothing queued or
+    // running, f runs on the calling thread, which waits for it anyway: handing it to the worker and
+    // the result back costs two thread wake-ups, as much as a short statement's round trip. A job
+    // posted meanwhile waits until f ends.
     template <class F>
     auto call(F f) -> decltype(f())
     {
+        bool here = false;
+        {
+            std::lock_guard<std::mutex> lock(m);
+            here = jobs.empty() && !working && !calling;
+            if (here) calling = true;
+        }
+        if (here) {
+            struct Done {
+                Worker* w;
+                ~Done()
+                {
+                    {
+                        std::lock_guard<std::mutex> lock(w->m);
+                        w->calling = false;
+                    }
+                    w->cv.notify_one();
+                }
+            } done{this};
+            return f();
+        }
         std::packaged_task<decltype(f())()> task(std::move(f));
         auto done = task.get_future();
         post([&task] { task(); });
@@ -396,11 +425,13 @@ struct OdbcConnection::Worker {
             e.append({-1, lostText(), QStringLiteral("08S01")});
     }
 
-    Outcome run(const QString& sql, const Params& params);
+    // singleUse: see Connection::setSingleUse
+    Outcome run(const QString& sql, const Params& params, bool singleUse = false);
     bool bindAndExecute(SQLHSTMT st, const QString& sql, const Params& params, Outcome& o);
     // The two halves of bindAndExecute, so a block prepares once and binds and runs each row.
     bool prepare(SQLHSTMT st, const QString& sql, Outcome& o);
-    bool bindAndRun(SQLHSTMT st, const Params& params, Outcome& o);
+    // Binds and runs the prepared statement, or with direct the text itself in one call (SQLExecDirect).
+    bool bindAndRun(SQLHSTMT st, const Params& params, Outcome& o, const QString* direct = nullptr);
     // A result is read once, row after row. Columns are bound where the driver lets SQLGetData read a
     // bound column again (a value longer than its buffer is then read whole), in blocks of rows where it
     // can also position within a block; otherwise every value is read with SQLGetData.
@@ -472,7 +503,7 @@ bool OdbcConnection::Worker::prepare(SQLHSTMT st, const QString& sql, Outcome& o
     return true;
 }
 
-bool OdbcConnection::Worker::bindAndRun(SQLHSTMT st, const Params& params, Outcome& o)
+bool OdbcConnection::Worker::bindAndRun(SQLHSTMT st, const Params& params, Outcome& o, const QString* direct)
 {
     const SQLSMALLINT cText = wide ? SQL_C_WCHAR : SQL_C_CHAR;
     const SQLSMALLINT sqlText = wide ? SQL_WVARCHAR : SQL_VARCHAR;
@@ -529,7 +560,14 @@ bool OdbcConnection::Worker::bindAndRun(SQLHSTMT st, const Params& params, Outco
                 return false;
             }
         }
-        rc = SQLExecute(st);
+        if (!direct) {
+            rc = SQLExecute(st);
+        } else if (wide) {
+            rc = SQLExecDirectW(st, const_cast<SQLWCHAR*>(wstr(rewriteMarkers(*direct))), SQL_NTS);
+        } else {
+            QByteArray t8 = rewriteMarkers(*direct).toUtf8();
+            rc = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(t8.data()), SQLINTEGER(t8.size()));
+        }
         while (rc == SQL_NEED_DATA) {
             SQLPOINTER token = nullptr;
             rc = SQLParamData(st, &token);
@@ -795,7 +833,7 @@ bool OdbcConnection::Worker::fetch(SQLHSTMT st, SQLSMALLINT count, Outcome& o)
     return true;
 }
 
-OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Params& params)
+OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Params& params, bool singleUse)
 {
     Outcome o;
     if (!dbc) {
@@ -817,7 +855,7 @@ OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Pa
     SQLHSTMT st = SQL_NULL_HSTMT;
     const int keepNow = keepTexts.load();
     if (keepNow <= 0 && !kept.isEmpty()) dropKept();
-    const int keep = params.isEmpty() ? 0 : keepNow;
+    int keep = params.isEmpty() ? 0 : keepNow;
     bool prepared = false;
     if (keep > 0) {
         if (const auto it = kept.find(sql); it != kept.end()) {
@@ -826,6 +864,9 @@ OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Pa
             prepared = true;
         }
     }
+    // A single-use text that is not kept already runs directly, and is not kept.
+    const bool direct = singleUse && !prepared && !params.isEmpty();
+    if (direct) keep = 0;
     if (!st && !ok(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &st))) {
         o.errors = failure(SQL_HANDLE_DBC, dbc, wide, "SQLAllocHandle");
         return o;
@@ -837,7 +878,8 @@ OdbcConnection::Outcome OdbcConnection::Worker::run(const QString& sql, const Pa
         running = st;
         stopped = cancelled;
     }
-    bool good = !stopped && (prepared ? bindAndRun(st, params, o) : bindAndExecute(st, sql, params, o));
+    bool good = !stopped
+                && (prepared ? bindAndRun(st, params, o) : direct ? bindAndRun(st, params, o, &sql) : bindAndExecute(st, sql, params, o));
     if (stopped) o.errors = {{-1, QStringLiteral("Operation cancelled."), QStringLiteral("HY008")}};
     if (good) {
         SQLSMALLINT cols = 0;
@@ -991,9 +1033,10 @@ RecordsetPtr OdbcConnection::execute(const QString& sql, const Params& params, q
     Worker* w = w_.get();
     w->cancelled = false;
     const FetchLimits lim = limits_;
-    const Outcome o = w->call([w, sql, params, lim] {
+    const bool once = singleUse_;
+    const Outcome o = w->call([w, sql, params, lim, once] {
         w->limits = lim;
-        return w->run(sql, params);
+        return w->run(sql, params, once);
     });
     errors_ = o.errors;
     if (affected) *affected = o.affected;
@@ -1016,9 +1059,10 @@ bool OdbcConnection::executeAsync(const QString& sql, const Params& params)
     w->cancelled = false;
     w->busy = true;
     const FetchLimits lim = limits_;
-    w->post([this, w, sql, params, run, lim] {
+    const bool once = singleUse_;
+    w->post([this, w, sql, params, run, lim, once] {
         w->limits = lim;
-        Outcome o = w->run(sql, params);
+        Outcome o = w->run(sql, params, once);
         {
             // Handed over under a lock of our own, not through the event queue's.
             std::lock_guard<std::mutex> lock(w->doneMutex);

@@ -493,6 +493,7 @@ int Engine::run()
     }
     listQueried_ = true;
     counts_.total = list->recordCount();
+    noteRepeatedTexts(*list);
     log(QStringLiteral("GET_LIST"), kept ? QStringLiteral("List of the first start (%1)").arg(listFileName(cfg_.n)) : QString());
     if (!waitForLists()) {
         log(QStringLiteral("UNLOAD"), QStringLiteral("Stopped before the run"));
@@ -622,6 +623,26 @@ db::Params Engine::bindsFor(const db::Recordset& list, qsizetype row, QString* s
     return p;
 }
 
+QString Engine::runText(const db::Recordset& list, qsizetype row) const
+{
+    const int c = list.fieldIndex(QStringLiteral("SQL_FULLTEXT"));
+    QString sql = c < 0 ? QString() : list.cell(row, c);
+    for (const auto& [from, to] : replacePairs(cfg_.params.opt("REPLACE_STR"))) sql.replace(from, to);
+    if (cfg_.params.flag("CONV_NL_YN")) sql.replace(kCrLf, QStringLiteral("\n")).replace(u'\n', kCrLf);
+    return sql;
+}
+
+void Engine::noteRepeatedTexts(const db::Recordset& list)
+{
+    repeated_.clear();
+    QSet<size_t> seen;
+    for (qsizetype r = 0; r < list.recordCount(); ++r) {
+        const size_t h = qHash(runText(list, r));
+        if (seen.contains(h)) repeated_.insert(h);
+        else seen.insert(h);
+    }
+}
+
 bool Engine::runOne(const db::Recordset& list, qsizetype row)
 {
     auto col = [&](const char* name) {
@@ -641,9 +662,7 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
     o.srcGb = col("SRC_GB");
     o.instId = col("INSTID");
     o.etmText = col("ETM");
-    QString sql = col("SQL_FULLTEXT");
-    for (const auto& [from, to] : replacePairs(cfg_.params.opt("REPLACE_STR"))) sql.replace(from, to);
-    if (cfg_.params.flag("CONV_NL_YN")) sql.replace(kCrLf, QStringLiteral("\n")).replace(u'\n', kCrLf);
+    const QString sql = runText(list, row);
     o.sqlText = sql;
 
     QString bindErr;
@@ -695,6 +714,10 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
 
     const bool dml = o.cmd != QLatin1String("select");
     const int runCnt = qMax(1, int(cfg_.params.opt("RUN_CNT").toDouble()));
+    // A text run once in this process goes without a prepared statement: keeping it would only add the
+    // call that frees it later. One that comes again (RUN_CNT above 1, or the same text further on in
+    // the list) is kept, so its later runs are executions only.
+    const bool once = runCnt == 1 && !repeated_.contains(qHash(sql));
     bool rerun = false;
     QString error;
     double firstUs = 0;
@@ -725,7 +748,9 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
         QElapsedTimer t;
         t.start();
         bool timedOut = false;
+        tgt_->setSingleUse(once);
         tgt_->executeAsync(sql, binds);
+        tgt_->setSingleUse(false);
         if (tgt_->isExecuting()) {
             QEventLoop loop;
             QTimer limit;

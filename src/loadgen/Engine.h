@@ -125,6 +125,10 @@ private:
     enum RecordOutcome { Recorded, Refused, Stopped };
     RecordOutcome record(const Outcome& o);
     db::Params bindsFor(const db::Recordset& list, qsizetype row, QString* shown, QString* error);
+    // The statement text of a list row as it is run (REPLACE_STR and CONV_NL_YN applied).
+    QString runText(const db::Recordset& list, qsizetype row) const;
+    // Which texts the list holds more than once (repeated_).
+    void noteRepeatedTexts(const db::Recordset& list);
 
     EngineConfig cfg_;
     Factory make_;
@@ -139,6 +143,7 @@ private:
     EngineCounts counts_;
     QStringList notes_;
     QString currentSchema_;
+    QSet<size_t> repeated_;   // hashes of the texts the list holds more than once
 };
 
 } // namespace loadgen

@@ -67,6 +67,16 @@ TEST(StatementCache, KeptStatementsRunAgainAndANewSessionPreparesAnew)
         EXPECT_EQ(column(cn.execute(sel, {num(10)}), 1), QStringList({"v1", "v2", "v3", "v4", "v5", "v6"}));
         EXPECT_EQ(cn.cachedStatements(), 2);
 
+        // Single use: run, and not kept; a kept text still runs kept.
+        cn.setSingleUse(true);
+        EXPECT_EQ(column(cn.execute("SELECT LENGTH(?)", {{"L", db::ParamType::LongText, QString(70000, u'y'), 0}})),
+                  QStringList({"70000"}))
+            << qPrintable(cn.errDescription());
+        EXPECT_EQ(column(cn.execute("SELECT v FROM t WHERE id = ?", {num(2)})), QStringList({"v2"})) << qPrintable(cn.errDescription());
+        EXPECT_EQ(column(cn.execute(sel, {num(2)}), 1), QStringList({"v1", "v2"}));
+        EXPECT_EQ(cn.cachedStatements(), 2);
+        cn.setSingleUse(false);
+
         // Off: nothing is kept.
         cn.setStatementCache(0);
         EXPECT_EQ(cn.cachedStatements(), 0);
@@ -152,4 +162,47 @@ TEST_F(PgKept, WithoutStatementSavepointsAFailedStatementUndoesItsTransaction)
         EXPECT_EQ(column(cn.execute("SELECT COUNT(*) FROM zvuser.k WHERE id = 3")), QStringList({savepoints ? "1" : "0"}));
         EXPECT_TRUE(cn.execute("DELETE FROM zvuser.k WHERE id = 3")) << qPrintable(cn.errDescription());
     }
+}
+
+// A replay's statements mostly run once each: such a text runs directly, so no statement prepared under
+// a name is left on the server (each would cost a DEALLOCATE of its own when it makes room), while a
+// text that comes again is kept prepared and runs from its server statement, also when it comes back
+// while single use is on. The pairs are (statements the session has prepared, runs of the kept one).
+TEST_F(PgKept, ASingleUseTextLeavesNoNamedStatementAndARepeatedOneRunsPrepared)
+{
+    db::OdbcConnection cn;
+    cn.setStatementCache(8);
+    ASSERT_TRUE(login(cn)) << qPrintable(cn.errDescription());
+    auto server = [&] {
+        return column(cn.execute("SELECT COUNT(*) || '/' || COALESCE(SUM(generic_plans + custom_plans), 0) FROM pg_prepared_statements"))
+            .value(0);
+    };
+    const QString kept = "SELECT v FROM zvuser.k WHERE id = ?";
+    cn.setSingleUse(true);
+    for (int i = 1; i <= 3; ++i) {
+        const QString once = QStringLiteral("SELECT v FROM zvuser.k WHERE id = ? /* %1 */").arg(i);
+        EXPECT_EQ(column(cn.execute(once, {num(2)})), QStringList({"b"})) << qPrintable(cn.errDescription());
+    }
+    qint64 n = -1;
+    ASSERT_TRUE(cn.beginTrans());
+    EXPECT_TRUE(cn.execute("UPDATE zvuser.k SET v = ? WHERE id = ?", {text("c"), num(2)}, &n)) << qPrintable(cn.errDescription());
+    EXPECT_EQ(n, 1);
+    ASSERT_TRUE(cn.rollbackTrans());
+    // A long text goes in pieces after the statement asked for it.
+    const QString longText(70000, u'x');
+    EXPECT_EQ(column(cn.execute("SELECT LENGTH(CAST(? AS TEXT))", {{"L", db::ParamType::LongText, longText, 0}})),
+              QStringList({"70000"}))
+        << qPrintable(cn.errDescription());
+    EXPECT_EQ(server(), "0/0");
+    EXPECT_EQ(cn.cachedStatements(), 0);
+
+    cn.setSingleUse(false);
+    for (const auto& [id, v] : {std::pair{1, "a"}, std::pair{2, "b"}})
+        EXPECT_EQ(column(cn.execute(kept, {num(id)})), QStringList({v})) << qPrintable(cn.errDescription());
+    EXPECT_EQ(server(), "1/2");
+    cn.setSingleUse(true);
+    EXPECT_EQ(column(cn.execute(kept, {num(1)})), QStringList({"a"})) << qPrintable(cn.errDescription());
+    EXPECT_EQ(column(cn.execute("SELECT v FROM zvuser.k WHERE id = ? /* 4 */", {num(1)})), QStringList({"a"}));
+    EXPECT_EQ(server(), "1/3");
+    EXPECT_EQ(cn.cachedStatements(), 1);
 }

@@ -238,6 +238,37 @@ TEST(Engine, NonOracleTargetSkipsOracleStepsAndNoDataEndsFinished)
     EXPECT_EQ(st.mid(st.size() - 2), QStringList({"NO_DATA", "FINISHED"}));
 }
 
+// A text that runs once in the process goes to the target as single use (no prepared statement left to
+// free); one that comes again, in the list (the same text once line ends are made alike) or by RUN_CNT,
+// is kept, and so are the engine's own statements on the target.
+TEST(Engine, OnlyATextRunOnceInTheProcessGoesAsSingleUse)
+{
+    for (const char* runCnt : {"1", "2"}) {
+        SCOPED_TRACE(runCnt);
+        Rig r(false);
+        r.cfg.params.option["RUN_CNT"] = runCnt;
+        r.cfg.params.option["CONV_NL_YN"] = "Y";
+        r.rep->onPattern("^SELECT \\* FROM QXM\\.QXM\\$SQL WHERE ROWCHK = 0$")
+            .rows(kCols, {{"C1", "s1", "11", "0", "APP", "APP", "select", "SELECT A FROM T", "", "0", "", "5", "", "", ""},
+                          {"C2", "s2", "22", "0", "APP", "APP", "select", "SELECT B FROM T", "", "0", "", "5", "", "", ""},
+                          {"C3", "s3", "33", "0", "APP", "APP", "select", "SELECT A FROM T", "", "0", "", "5", "", "", ""},
+                          {"C4", "s4", "44", "0", "APP", "APP", "select", "SELECT D\nFROM T", "", "0", "", "5", "", "", ""},
+                          {"C5", "s5", "55", "0", "APP", "APP", "select", "SELECT D\r\nFROM T", "", "0", "", "5", "", "", ""}});
+        Engine e(r.cfg, r.factory());
+        EXPECT_EQ(e.connectAndRun(), ExitDone);
+        QMap<QString, QList<bool>> sent;
+        for (const test::Sent& st : r.targets[0]->statements()) sent[st.sql] << st.singleUse;
+        const bool once = QLatin1String(runCnt) == QLatin1String("1");
+        const int runs = once ? 1 : 2;
+        EXPECT_EQ(sent.take("SELECT A FROM T"), QList<bool>(2 * runs, false));
+        EXPECT_EQ(sent.take("SELECT B FROM T"), QList<bool>(runs, once));
+        EXPECT_EQ(sent.take("SELECT D\r\nFROM T"), QList<bool>(2 * runs, false));
+        for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+            EXPECT_FALSE(it.value().contains(true)) << qPrintable(it.key());
+        EXPECT_FALSE(sent.isEmpty()) << "the engine's own statements on the target";
+    }
+}
+
 TEST(Engine, TimeLimitAndBindHelpers)
 {
     EXPECT_EQ(qtDateFormat("MM/DD/YYYY HH24:MI:SS"), "MM/dd/yyyy HH:mm:ss");

@@ -61,7 +61,7 @@ int ScriptedConnection::state() const
 db::RecordsetPtr ScriptedConnection::answer(const QString& sql, const db::Params& params, bool async, qint64* affected)
 {
     errors_.clear();
-    sent_.append({sql, params, async});
+    sent_.append({sql, params, async, false, singleUse()});
     if (affected) *affected = -1;
     if (!open_) {
         errors_.append(db::closedError());

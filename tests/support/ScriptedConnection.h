@@ -12,6 +12,7 @@ struct Sent {
     db::Params params;
     bool async = false;
     bool refused = false;   // sent while another statement ran or the connection was closed: not run
+    bool singleUse = false;  // sent while the connection ran statements as single use (setSingleUse)
 };
 
 // A connection that answers from a table of rules and records every statement in order.
