@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
@@ -73,6 +74,8 @@ int main(int argc, char** argv)
     auto& g = app::gv();
     g.gv_RepOwner = QStringLiteral("MAIN");
     g.gv_KeywordColor = false;
+    // The shipped scripts the window reads as it opens (compare_list.sh runs from the top of the clone)
+    g.gv_ConfigDir = QDir::current().filePath(QStringLiteral("Config"));
     auto cn = std::make_shared<db::OdbcConnection>();
     if (!cn->open(QStringLiteral("DSN=%1;").arg(QString::fromLocal8Bit(argv[1])))) {
         std::fprintf(stderr, "open: %s\n", qPrintable(cn->errDescription()));
