@@ -104,6 +104,8 @@ Figures copy(const QTemporaryDir& dir, int block, qint64 rows, Answers& answers,
 
 int main(int argc, char** argv)
 {
+    // Widgets are measured, not shown: no display needed
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication a(argc, argv);
     const qint64 rows = argc > 1 ? QByteArray(argv[1]).toLongLong() : 200000;
     QTemporaryDir dir;

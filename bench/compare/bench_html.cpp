@@ -69,6 +69,8 @@ template <class S, class F> double bestMs(S&& setup, F&& f)
 
 int main(int argc, char** argv)
 {
+    // Widgets are measured, not shown: no display needed
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     app::Globals globals;
     app::setGlobals(&globals);
