@@ -8,8 +8,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QProcess>
+#include <QSaveFile>
+#include <QSocketNotifier>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 
@@ -18,7 +24,9 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -39,43 +47,242 @@ QProcessEnvironment environmentWith(const QStringList& environment)
 
 #ifdef Q_OS_UNIX
 // A started program runs in a session of its own and is never ended by this program's end: processes
-// the user keeps open outlive it. It stays our child, so how it ended can be read, and until it is
-// reaped its id names no other process.
-struct Child {
+// the user keeps open outlive it. It stays our child until it ends, and is reaped as soon as it ends
+// (its process descriptor becomes readable; where the system has none, a timer looks), so that how it
+// ended stays known under its title and no ended program lingers as a zombie. Until it is reaped its id
+// names no other process. Only our own children are ever waited for: the children of QProcess and of
+// anything else in this program are left to their owners.
+//
+// Programs an earlier run of this program started and left running are found again through their
+// mark files (adoptMarked): they count as running under their titles and are closed like our own, but
+// they are no children of ours, so how they end is not known.
+struct Proc {
     pid_t pid = 0;
+    bool ours = true;
+    int fd = -1;                        // process descriptor; -1 where the system has none
+    qulonglong started = 0;             // start time (clock ticks after boot) of a program not ours
     LaunchState state{LaunchState::Running, 0};
+    QPointer<QSocketNotifier> watch;
 };
-QHash<QString, Child>& children()
+// By title; started without a title under "". The last program of ours under a title is its last start.
+QHash<QString, QList<Proc>>& procs()
 {
-    static QHash<QString, Child> h;
+    static QHash<QString, QList<Proc>> h;
     return h;
 }
-// Started without a title, or replaced by a new start under theirs: reaped once they end.
-QList<pid_t>& untracked()
+
+bool& descriptorsWanted()
 {
-    static QList<pid_t> l;
-    return l;
+    static bool use = true;
+    return use;
 }
 
-// True once the child has ended; its state then says how.
-bool reap(Child& c)
+int openDescriptor(pid_t pid)
 {
-    if (c.state.kind != LaunchState::Running) return true;
-    int status = 0;
-    const pid_t r = ::waitpid(c.pid, &status, WNOHANG);
-    if (r == 0) return false;
-    if (r != c.pid) c.state = LaunchState{};   // reaped elsewhere: how it ended is not known
-    else if (WIFSIGNALED(status)) c.state = LaunchState{LaunchState::Crashed, WTERMSIG(status)};
-    else c.state = LaunchState{LaunchState::Exited, WEXITSTATUS(status)};
+#ifdef SYS_pidfd_open
+    if (descriptorsWanted()) return int(::syscall(SYS_pidfd_open, pid, 0));   // close-on-exec
+#else
+    Q_UNUSED(pid);
+#endif
+    return -1;
+}
+
+void release(Proc& p)
+{
+    if (p.watch) {
+        p.watch->setEnabled(false);
+        p.watch->deleteLater();
+    }
+    p.watch = nullptr;
+    if (p.fd >= 0) ::close(p.fd);
+    p.fd = -1;
+}
+
+#ifdef Q_OS_LINUX
+// A process as the system reports it: what the mark files record and check.
+struct Identity {
+    pid_t pid = 0;
+    qulonglong started = 0;
+    QString exe;
+    QStringList argv;
+    bool live = false;   // it runs (it is no zombie)
+};
+
+Identity identityOf(pid_t pid)
+{
+    Identity id;
+    id.pid = pid;
+    const QString dir = QStringLiteral("/proc/") + QString::number(pid);
+    QFile stat(dir + QStringLiteral("/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) return id;
+    const QByteArray st = stat.readAll();
+    // The name in parentheses may hold blanks and parentheses itself: the fields follow the last ')'.
+    const QList<QByteArray> f = st.mid(st.lastIndexOf(')') + 2).split(' ');
+    if (f.size() < 20) return id;
+    id.started = f[19].toULongLong();   // field 22
+    id.exe = QFile::symLinkTarget(dir + QStringLiteral("/exe"));
+    QFile cmd(dir + QStringLiteral("/cmdline"));
+    if (cmd.open(QIODevice::ReadOnly)) {
+        QByteArray all = cmd.readAll();
+        if (all.endsWith('\0')) all.chop(1);
+        for (const QByteArray& a : all.split('\0')) id.argv << QString::fromLocal8Bit(a);
+    }
+    id.live = f[0] != "Z" && f[0] != "X" && !id.exe.isEmpty();
+    return id;
+}
+
+bool sameProcess(const Identity& a, const Identity& b)
+{
+    return a.pid == b.pid && a.started == b.started && a.exe == b.exe && a.argv == b.argv;
+}
+
+// The mark file: one entry a program, as a JSON array.
+QList<Identity> readMarks(const QString& file)
+{
+    QList<Identity> marks;
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return marks;
+    for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).array()) {
+        const QJsonObject o = v.toObject();
+        Identity id;
+        id.pid = pid_t(o.value(QLatin1String("pid")).toInteger());
+        id.started = o.value(QLatin1String("start")).toString().toULongLong();
+        id.exe = o.value(QLatin1String("exe")).toString();
+        for (const QJsonValue& a : o.value(QLatin1String("argv")).toArray()) id.argv << a.toString();
+        if (id.pid > 0) marks << id;
+    }
+    return marks;
+}
+
+bool writeMarks(const QString& file, const QList<Identity>& marks)
+{
+    if (marks.isEmpty()) return QFile::remove(file) || !QFileInfo::exists(file);
+    QJsonArray a;
+    for (const Identity& id : marks)
+        a << QJsonObject{{QLatin1String("pid"), qint64(id.pid)},
+                         {QLatin1String("start"), QString::number(id.started)},
+                         {QLatin1String("exe"), id.exe},
+                         {QLatin1String("argv"), QJsonArray::fromStringList(id.argv)}};
+    QSaveFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(QJsonDocument(a).toJson()) >= 0 && f.commit();
+}
+
+// The marks that still name the program they recorded.
+QList<Identity> liveMarks(const QString& file)
+{
+    QList<Identity> live;
+    for (const Identity& m : readMarks(file))
+        if (const Identity now = identityOf(m.pid); now.live && sameProcess(m, now)) live << m;
+    return live;
+}
+#endif
+
+// True once the program has ended; its state then says how (a program not ours: Unknown).
+bool ended(Proc& p)
+{
+    if (p.state.kind != LaunchState::Running) return true;
+    if (p.ours) {
+        int status = 0;
+        const pid_t r = ::waitpid(p.pid, &status, WNOHANG);
+        if (r == 0) return false;
+        if (r != p.pid) p.state = LaunchState{};   // reaped elsewhere: how it ended is not known
+        else if (WIFSIGNALED(status)) p.state = LaunchState{LaunchState::Crashed, WTERMSIG(status)};
+        else p.state = LaunchState{LaunchState::Exited, WEXITSTATUS(status)};
+    } else if (p.fd >= 0) {
+        pollfd pfd{p.fd, POLLIN, 0};
+        if (::poll(&pfd, 1, 0) == 0) return false;
+        p.state = LaunchState{};
+    } else {
+#ifdef Q_OS_LINUX
+        const Identity now = identityOf(p.pid);
+        if (now.live && now.started == p.started) return false;
+#endif
+        p.state = LaunchState{};
+    }
+    release(p);
     return true;
 }
 
-void reapUntracked()
+// Looks at every program still counted as running; keeps, of those that ended, only the last start of
+// ours under each title (its end state is what launchState tells).
+void sweep()
 {
-    untracked().removeIf([](pid_t pid) {
-        int status = 0;
-        return ::waitpid(pid, &status, WNOHANG) != 0;
+    for (auto it = procs().begin(); it != procs().end();) {
+        QList<Proc>& list = it.value();
+        qsizetype lastOurs = -1;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            ended(list[i]);
+            if (list[i].ours) lastOurs = i;
+        }
+        const bool titled = !it.key().isEmpty();
+        for (qsizetype i = list.size() - 1; i >= 0; --i)
+            if (list[i].state.kind != LaunchState::Running && !(titled && i == lastOurs)) list.removeAt(i);
+        it = list.isEmpty() ? procs().erase(it) : std::next(it);
+    }
+}
+
+// Where the system gives no process descriptors our children are looked at twice a second while any runs.
+void lookWithoutDescriptors()
+{
+    static QPointer<QTimer> timer;
+    if (!QCoreApplication::instance()) return;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setInterval(500);
+        QObject::connect(timer, &QTimer::timeout, timer, [] {
+            sweep();
+            for (const QList<Proc>& list : std::as_const(procs()))
+                for (const Proc& p : list)
+                    if (p.ours && p.fd < 0 && p.state.kind == LaunchState::Running) return;
+            timer->stop();
+        });
+    }
+    if (!timer->isActive()) timer->start();
+}
+
+// Reaps our child the moment it ends.
+void watch(Proc& p)
+{
+    if (p.fd < 0) {
+        lookWithoutDescriptors();
+        return;
+    }
+    if (!QCoreApplication::instance()) return;   // reaped when its title is asked about
+    p.watch = new QSocketNotifier(p.fd, QSocketNotifier::Read, QCoreApplication::instance());
+    const pid_t pid = p.pid;
+    QObject::connect(p.watch.data(), &QSocketNotifier::activated, p.watch.data(), [pid] {
+        for (QList<Proc>& list : procs())
+            for (Proc& q : list)
+                if (q.ours && q.pid == pid && q.state.kind == LaunchState::Running) ended(q);
+        sweep();
     });
+}
+
+// The programs of a title that still run.
+QList<Proc*> runningUnder(const QString& title)
+{
+    sweep();
+    QList<Proc*> r;
+    auto it = procs().find(title);
+    if (it == procs().end()) return r;
+    for (Proc& p : it.value())
+        if (p.state.kind == LaunchState::Running) r << &p;
+    return r;
+}
+
+bool signalProcess(const Proc& p, int sig)
+{
+    if (p.ours) return ::kill(p.pid, sig) == 0;
+#ifdef SYS_pidfd_send_signal
+    if (p.fd >= 0) return ::syscall(SYS_pidfd_send_signal, p.fd, sig, nullptr, 0) == 0;
+#endif
+#ifdef Q_OS_LINUX
+    // Without a descriptor: only while the id still names the program found.
+    if (const Identity now = identityOf(p.pid); !now.live || now.started != p.started) return false;
+    return ::kill(p.pid, sig) == 0;
+#else
+    return false;
+#endif
 }
 
 bool spawn(const QString& program, const QStringList& args, const QStringList& environment, pid_t* pid, QString* error)
@@ -111,15 +318,29 @@ bool spawn(const QString& program, const QStringList& args, const QStringList& e
     return false;
 }
 #else
-QHash<QString, QPointer<QProcess>>& started()
+// The programs started under each title (a QProcess is deleted once its program has ended), and how the
+// last start under a title ended.
+QHash<QString, QList<QPointer<QProcess>>>& started()
 {
-    static QHash<QString, QPointer<QProcess>> h;
+    static QHash<QString, QList<QPointer<QProcess>>> h;
     return h;
 }
 QHash<QString, LaunchState>& ended()
 {
     static QHash<QString, LaunchState> h;
     return h;
+}
+QHash<QString, quint64>& lastStart()
+{
+    static QHash<QString, quint64> h;
+    return h;
+}
+QList<QProcess*> runningUnder(const QString& title)
+{
+    QList<QProcess*> r;
+    for (const QPointer<QProcess>& p : started().value(title))
+        if (p && p->state() != QProcess::NotRunning) r << p.data();
+    return r;
 }
 #endif
 } // namespace
@@ -133,18 +354,17 @@ bool launch(const QString& program, const QStringList& args, const QString& titl
 bool launch(const QString& program, const QStringList& args, const QString& title, const QStringList& environment,
             QString* error)
 {
-    reapUntracked();
-    if (!title.isEmpty()) {
-        // A new start under a title forgets how the last one under it ended.
-        if (auto it = children().find(title); it != children().end()) {
-            if (!reap(it.value())) untracked() << it->pid;
-            children().erase(it);
-        }
-    }
+    sweep();
     pid_t pid = 0;
     if (!spawn(program, args, environment, &pid, error)) return false;
-    if (title.isEmpty()) untracked() << pid;
-    else children().insert(title, Child{pid});
+    // A new start under a title forgets how the last one under it ended; one still running stays known.
+    QList<Proc>& list = procs()[title];
+    Proc p;
+    p.pid = pid;
+    p.fd = openDescriptor(pid);
+    list << p;
+    watch(list.last());
+    sweep();
     return true;
 }
 #else
@@ -157,23 +377,30 @@ bool launch(const QString& program, const QStringList& args, const QString& titl
     p->setProcessChannelMode(QProcess::ForwardedChannels);
     QObject::connect(p, &QProcess::finished, p, &QObject::deleteLater);
     if (!environment.isEmpty()) p->setProcessEnvironment(environmentWith(environment));
-    if (!title.isEmpty()) {
-        ended().remove(title);
-        started().remove(title);
-        QObject::connect(p, &QProcess::finished, qApp, [title](int code, QProcess::ExitStatus status) {
+    static quint64 starts = 0;
+    const quint64 serial = ++starts;
+    if (!title.isEmpty())
+        QObject::connect(p, &QProcess::finished, qApp, [title, serial](int code, QProcess::ExitStatus status) {
+            if (lastStart().value(title) != serial) return;   // a later start under the title is what it tells
             LaunchState s;
             s.kind = status == QProcess::NormalExit ? LaunchState::Exited : LaunchState::Crashed;
             s.exitCode = code;
             ended().insert(title, s);
         });
-    }
     p->start(program, args);
     if (!p->waitForStarted(5000)) {
         if (error) *error = p->errorString();
         p->deleteLater();
         return false;
     }
-    if (!title.isEmpty()) started().insert(title, p);
+    if (!title.isEmpty()) {
+        // A new start under a title forgets how the last one under it ended; one still running stays known.
+        ended().remove(title);
+        lastStart().insert(title, serial);
+        QList<QPointer<QProcess>>& list = started()[title];
+        list.removeIf([](const QPointer<QProcess>& q) { return !q || q->state() == QProcess::NotRunning; });
+        list << p;
+    }
     return true;
 }
 #endif
@@ -271,51 +498,124 @@ QString startFailureText(const QString& program, const QString& setting, const Q
 #ifdef Q_OS_UNIX
 LaunchState launchState(const QString& title)
 {
-    reapUntracked();
-    auto it = children().find(title);
-    if (it == children().end()) return {};
-    reap(it.value());
-    return it->state;
+    sweep();
+    const QList<Proc> list = procs().value(title);
+    for (qsizetype i = list.size() - 1; i >= 0; --i)
+        if (list[i].ours) return list[i].state;
+    return {};
 }
+
+int launchedRunning(const QString& title) { return title.isEmpty() ? 0 : int(runningUnder(title).size()); }
 
 namespace {
 bool signalLaunched(const QString& title, int sig)
 {
-    auto it = children().find(title);
-    if (it == children().end() || reap(it.value())) return false;
-    return ::kill(it->pid, sig) == 0;
+    bool any = false;
+    for (const Proc* p : runningUnder(title)) any = signalProcess(*p, sig) || any;
+    return any;
 }
 } // namespace
 
-bool closeLaunched(const QString& title) { return signalLaunched(title, SIGTERM); }
-bool killLaunched(const QString& title) { return signalLaunched(title, SIGKILL); }
+bool closeLaunched(const QString& title) { return !title.isEmpty() && signalLaunched(title, SIGTERM); }
+bool killLaunched(const QString& title) { return !title.isEmpty() && signalLaunched(title, SIGKILL); }
+
+bool markLaunched(const QString& title, const QString& file)
+{
+#ifdef Q_OS_LINUX
+    const QList<Proc*> running = runningUnder(title);
+    if (title.isEmpty() || running.isEmpty() || !running.last()->ours) return false;
+    // A start returns once the program's image is replaced, and its command line is put in place a
+    // moment later.
+    Identity id = identityOf(running.last()->pid);
+    for (int i = 0; i < 100 && id.live && id.argv.join(QString()).isEmpty(); ++i) {
+        ::usleep(2000);
+        id = identityOf(id.pid);
+    }
+    if (!id.live || id.argv.join(QString()).isEmpty()) return false;
+    QList<Identity> marks = liveMarks(file);
+    marks.removeIf([&id](const Identity& m) { return m.pid == id.pid; });
+    marks << id;
+    return writeMarks(file, marks);
+#else
+    Q_UNUSED(title);
+    Q_UNUSED(file);
+    return false;
+#endif
+}
+
+int adoptMarked(const QString& title, const QString& file)
+{
+#ifdef Q_OS_LINUX
+    if (title.isEmpty()) return 0;
+    sweep();
+    const QList<Identity> marks = readMarks(file);
+    if (marks.isEmpty()) return launchedRunning(title);
+    QList<Identity> live;
+    for (const Identity& m : marks) {
+        bool known = false;
+        for (const QList<Proc>& list : std::as_const(procs()))
+            for (const Proc& p : list)
+                known = known || (p.pid == m.pid && p.state.kind == LaunchState::Running);
+        if (known) {
+            live << m;
+            continue;
+        }
+        if (const Identity now = identityOf(m.pid); !now.live || !sameProcess(m, now)) continue;
+        Proc p;
+        p.pid = m.pid;
+        p.ours = false;
+        p.fd = openDescriptor(m.pid);
+        p.started = m.started;
+        // The descriptor holds the process it was opened on: checked once more, it is the one marked.
+        if (const Identity held = identityOf(m.pid); !held.live || !sameProcess(m, held)) {
+            release(p);
+            continue;
+        }
+        procs()[title].prepend(p);
+        live << m;
+    }
+    if (live.size() != marks.size()) writeMarks(file, live);
+    return launchedRunning(title);
+#else
+    Q_UNUSED(file);
+    return launchedRunning(title);
+#endif
+}
+
+bool useProcessDescriptors(bool use)
+{
+    const bool was = descriptorsWanted();
+    descriptorsWanted() = use;
+    return was;
+}
 #else
 LaunchState launchState(const QString& title)
 {
     // Until its end is recorded a started program counts as running.
     if (ended().contains(title)) return ended().value(title);
-    return started().contains(title) ? LaunchState{LaunchState::Running, 0} : LaunchState{};
+    return lastStart().contains(title) ? LaunchState{LaunchState::Running, 0} : LaunchState{};
 }
+
+int launchedRunning(const QString& title) { return int(runningUnder(title).size()); }
 
 bool closeLaunched(const QString& title)
 {
-    auto it = started().find(title);
-    if (it == started().end()) return false;
-    QPointer<QProcess> p = it.value();
-    if (!p || p->state() == QProcess::NotRunning) return false;
-    p->terminate();
-    return true;
+    const QList<QProcess*> running = runningUnder(title);
+    for (QProcess* p : running) p->terminate();
+    return !running.isEmpty();
 }
 
 bool killLaunched(const QString& title)
 {
-    auto it = started().find(title);
-    if (it == started().end()) return false;
-    QPointer<QProcess> p = it.value();
-    if (!p || p->state() == QProcess::NotRunning) return false;
-    p->kill();
-    return true;
+    const QList<QProcess*> running = runningUnder(title);
+    for (QProcess* p : running) p->kill();
+    return !running.isEmpty();
 }
+
+// Programs are found again only where the system tells a process's executable, command line and start time.
+bool markLaunched(const QString&, const QString&) { return false; }
+int adoptMarked(const QString& title, const QString&) { return launchedRunning(title); }
+bool useProcessDescriptors(bool) { return false; }
 #endif
 
 } // namespace app

@@ -8,14 +8,16 @@
 namespace app {
 
 // Outside programs start here with an argument list, never through a shell command string.
-// A title given at start lets s_CloseApp find the process again. What the program prints goes to this
-// program's own standard output and error. A started program is not ended by this program's end: what
-// the user keeps open keeps running.
+// A title given at start lets s_CloseApp find the process again; every program started under a title
+// stays reachable by it until it ends, however often the title is started again. What the program prints
+// goes to this program's own standard output and error. A started program is not ended by this
+// program's end: what the user keeps open keeps running. It is reaped as soon as it ends, whether or not
+// anything asks about it.
 bool launch(const QString& program, const QStringList& args, const QString& title = {}, QString* error = nullptr);
 // The same with variables ("NAME=value") added to the started program's environment.
 bool launch(const QString& program, const QStringList& args, const QString& title, const QStringList& environment,
             QString* error = nullptr);
-// Running, or how it ended, of the last program started with that title.
+// Running, or how it ended, of the last program started with that title (by this run of the program).
 struct LaunchState {
     enum Kind { Unknown, Running, Exited, Crashed } kind = Unknown;
     int exitCode = 0;   // of an Exited program
@@ -43,9 +45,27 @@ bool editTextFile(const QString& path);
 // "\"program\" 프로그램을 시작하지 못했습니다." with the setting, the file and the reason, one a line.
 QString startFailureText(const QString& program, const QString& setting, const QString& file, const QString& why);
 
-// Closes the started process with that title; false when none is known.
+// How many programs started (or found again by adoptMarked) under that title still run.
+int launchedRunning(const QString& title);
+// Sends every running program of that title the close request (SIGTERM); false when none runs.
 bool closeLaunched(const QString& title);
-// Ends it at once (SIGKILL / TerminateProcess), without letting it finish anything; false when none is running.
+// Ends them at once (SIGKILL / TerminateProcess), without letting them finish anything; false when none runs.
 bool killLaunched(const QString& title);
+
+// ---- programs kept after this program's end, found again by a later run of it
+// Records the program last started under title in the mark file (its id, start time, executable and
+// command line as the system tells them), beside the marks of programs that still run; marks of programs
+// that ended are dropped. False when nothing could be recorded (the program ended, the file cannot be
+// written, or the system tells none of this).
+bool markLaunched(const QString& title, const QString& file);
+// The programs the mark file names that still run, each checked to be the very program its mark recorded
+// (same executable, command line and start time), count from now on as running under title:
+// launchedRunning, closeLaunched and killLaunched reach them. Marks of programs that ended are dropped
+// (the file with the last of them). Returns launchedRunning(title).
+int adoptMarked(const QString& title, const QString& file);
+
+// Tests: whether ended programs are noticed through process descriptors (true) or by looking every half
+// second, as where the system has none. Returns the previous choice.
+bool useProcessDescriptors(bool use);
 
 } // namespace app

@@ -8,12 +8,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <unistd.h>
 #endif
 
@@ -54,6 +57,159 @@ TEST(Launcher, ChildEnvironmentAndHowItEnded)
     s = waitEnded("L.exit");
     EXPECT_EQ(s.kind, app::LaunchState::Exited);
     EXPECT_EQ(s.exitCode, 0);
+#endif
+}
+
+#ifdef Q_OS_UNIX
+// The state letter of a process in /proc ('Z' a zombie), or 0 once it is gone.
+char procState(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray st = f.readAll();
+    const qsizetype close = st.lastIndexOf(')');
+    return close > 0 && st.size() > close + 2 ? st[close + 2] : 0;
+}
+
+// The ids a started program wrote into the file, one a line.
+QList<qint64> idsIn(const QString& file)
+{
+    QList<qint64> ids;
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.trimmed().toLongLong() > 0) ids << l.trimmed().toLongLong();
+    return ids;
+}
+
+// Waits, with the event loop running and nothing asked of the launcher, until the check holds.
+bool eventually(const std::function<bool()>& check, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!check() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return check();
+}
+#endif
+
+// A started program that ends is reaped at once, whether or not anything asks about it: no zombie stays
+// while the program runs. Programs QProcess starts stay QProcess's own.
+TEST(Launcher, EveryStartedProgramIsReapedWhenItEnds)
+{
+#ifdef Q_OS_UNIX
+    test::ScopedGlobals g;
+    test::MessageTrap trap;
+    const QString ids = g.path("ids");
+    // Writes its id, then ends (the text editor is started without a title).
+    const QString ender = test::writeFile(g.path("bin/ender"), "#!/bin/sh\necho $$ >> \"$ZV_IDS\"\nexit 5\n");
+    QFile::setPermissions(ender, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("ZV_IDS", ids.toLocal8Bit());
+    app::regSet("Option", "TEXT_EDITOR", ender);
+    for (const bool descriptors : {true, false}) {
+        SCOPED_TRACE(descriptors ? "process descriptors" : "looking every half second");
+        const bool was = app::useProcessDescriptors(descriptors);
+        QFile::remove(ids);
+        // A titled program, one without a title, and the first of two starts under one title, which ends
+        // while the second still runs.
+        ASSERT_TRUE(app::launch(ender, {}, "R.titled", {}));
+        ASSERT_TRUE(app::editTextFile(g.path("notes.txt")));
+        ASSERT_TRUE(app::launch("/bin/sh", {"-c", "echo $$ >> \"$ZV_IDS\"; sleep 0.3"}, "R.twice", {}));
+        ASSERT_TRUE(app::launch("/bin/sh", {"-c", "exec sleep 30"}, "R.twice", {}));
+        ASSERT_TRUE(eventually([&] { return idsIn(ids).size() == 3; }));
+        for (const qint64 pid : idsIn(ids))
+            EXPECT_TRUE(eventually([pid] { return procState(pid) == 0; })) << pid << " stays in state " << procState(pid);
+        // How it ended stays known under its title.
+        EXPECT_EQ(app::launchState("R.titled").kind, app::LaunchState::Exited);
+        EXPECT_EQ(app::launchState("R.titled").exitCode, 5);
+        EXPECT_TRUE(app::killLaunched("R.twice"));
+        EXPECT_EQ(waitEnded("R.twice").kind, app::LaunchState::Crashed);
+        app::useProcessDescriptors(was);
+    }
+    qunsetenv("ZV_IDS");
+    EXPECT_TRUE(trap.texts.isEmpty()) << qPrintable(trap.texts.join("\n"));
+
+    QString out;
+    EXPECT_TRUE(app::runAndWait("/bin/sh", {"-c", "sleep 0.2; echo done"}, 5000, &out));
+    EXPECT_EQ(out, "done\n");
+#endif
+}
+
+// A second start under a title whose program still runs leaves the first reachable: the close request
+// goes to both, and both end.
+TEST(Launcher, EveryProgramOfATitleIsClosed)
+{
+#ifdef Q_OS_UNIX
+    test::ScopedGlobals g;
+    const QString ids = g.path("ids");
+    const QStringList sleeper{"-c", "echo $$ >> \"$ZV_IDS\"; exec sleep 30"};
+    ASSERT_TRUE(app::launch("/bin/sh", sleeper, "R.same", {"ZV_IDS=" + ids}));
+    ASSERT_TRUE(app::launch("/bin/sh", sleeper, "R.same", {"ZV_IDS=" + ids}));
+    ASSERT_TRUE(eventually([&] { return idsIn(ids).size() == 2; }));
+    const QList<qint64> pids = idsIn(ids);
+    // Whatever happens below, nothing of this test stays running.
+    const auto cleanup = qScopeGuard([&pids] {
+        for (const qint64 pid : pids) ::kill(pid_t(pid), SIGKILL);
+    });
+    EXPECT_TRUE(app::closeLaunched("R.same"));
+    for (const qint64 pid : pids) EXPECT_TRUE(eventually([pid] { return procState(pid) == 0; })) << pid << " still runs";
+    EXPECT_EQ(waitEnded("R.same").kind, app::LaunchState::Crashed);
+    EXPECT_FALSE(app::closeLaunched("R.same"));
+#endif
+}
+
+// A program an earlier run left running is found through its mark only while the mark names that very
+// program: its start time, command line and executable. A mark that names anything else finds nothing,
+// closes nothing, and is dropped.
+TEST(Launcher, AMarkFindsOnlyTheProgramItRecorded)
+{
+#ifdef Q_OS_LINUX
+    test::ScopedGlobals g;
+    const QString ids = g.path("ids"), file = g.path("M.pid");
+    for (const bool descriptors : {true, false}) {
+        SCOPED_TRACE(descriptors ? "process descriptors" : "no process descriptors");
+        const bool was = app::useProcessDescriptors(descriptors);
+        QFile::remove(ids);
+        // No child of ours: the shell that started it has ended.
+        ASSERT_TRUE(app::launch("/bin/sh", {"-c", "sleep 30 & echo $! > \"$ZV_IDS\""}, "M.shell", {"ZV_IDS=" + ids}));
+        ASSERT_TRUE(eventually([&] { return idsIn(ids).size() == 1; }));
+        const qint64 pid = idsIn(ids).first();
+        const auto cleanup = qScopeGuard([pid] { ::kill(pid_t(pid), SIGKILL); });
+        ASSERT_TRUE(eventually([pid] {
+            QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+            return cmd.open(QIODevice::ReadOnly) && cmd.readAll() == QByteArray("sleep\0" "30\0", 9);
+        }));
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+        const QByteArray st = stat.readAll();
+        const qulonglong start = st.mid(st.lastIndexOf(')') + 2).split(' ').value(19).toULongLong();
+        const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+        ASSERT_GT(start, 0u);
+        auto mark = [pid](qulonglong started, const QString& program, const QString& argv) {
+            return QStringLiteral("[{\"pid\": %1, \"start\": \"%2\", \"exe\": \"%3\", \"argv\": [%4]}]")
+                .arg(pid).arg(started).arg(program, argv)
+                .toUtf8();
+        };
+        const struct { const char* what; QByteArray text; int found; } cases[] = {
+            {"another start time", mark(start + 1, exe, "\"sleep\", \"30\""), 0},
+            {"another command line", mark(start, exe, "\"sleep\", \"31\""), 0},
+            {"another program", mark(start, "/bin/true", "\"sleep\", \"30\""), 0},
+            {"the program", mark(start, exe, "\"sleep\", \"30\""), 1},
+        };
+        for (const auto& c : cases) {
+            test::writeFile(file, c.text);
+            EXPECT_EQ(app::adoptMarked("M.kept", file), c.found) << c.what;
+            EXPECT_EQ(QFileInfo::exists(file), c.found > 0) << c.what;
+            EXPECT_EQ(app::closeLaunched("M.kept"), c.found > 0) << c.what;
+            if (c.found == 0) {
+                const char state = procState(pid);
+                EXPECT_TRUE(state == 'S' || state == 'R') << c.what << " " << state;
+            }
+        }
+        // The close request ends it, and it no longer counts as running.
+        EXPECT_TRUE(eventually([pid] { return procState(pid) == 0 || procState(pid) == 'Z'; }));
+        EXPECT_TRUE(eventually([] { return app::launchedRunning("M.kept") == 0; }));
+        app::useProcessDescriptors(was);
+    }
 #endif
 }
 
