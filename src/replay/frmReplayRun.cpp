@@ -103,7 +103,32 @@ std::function<QString(frmReplay*, const QString&)>& runValidator()
     return v;
 }
 
-bool processRunning(const QString& title) { return app::launchState(title).kind == app::LaunchState::Running; }
+bool processRunning(const QString& title) { return app::launchedRunning(title) > 0; }
+
+// Each load generator started records itself in the Temp folder under its window title, so that the
+// program started again finds those an earlier start left running.
+QString markFile(const QString& title) { return QDir(tempDir()).filePath(title + QStringLiteral(".pid")); }
+
+// The titles among these under which a load generator runs: started here, or left running by an
+// earlier start of the program in this base folder.
+QStringList runningTitles(const QStringList& titles)
+{
+    QStringList found;
+    for (const QString& t : titles)
+        if (app::adoptMarked(t, markFile(t)) > 0) found << t;
+    return found;
+}
+
+// "<n> : <reason>" a process that did not start, then the program and its setting.
+QString startFailureLines(const QStringList& failed)
+{
+    return failed.join(CRLF) + CRLF + CRLF + QStringLiteral("프로그램 경로(Option\\KESTRUN_PATH): ") + kestrunPath();
+}
+
+QString startFailureText(const QStringList& failed)
+{
+    return QStringLiteral("Load Generator 프로세스를 시작하지 못했습니다.") + CRLF + CRLF + startFailureLines(failed);
+}
 
 // Mouse moves over the dashboard cells and bars.
 class CellWatcher : public QObject {
@@ -379,18 +404,27 @@ bool waitForEnd(const QString& title, int ms)
 {
     QElapsedTimer t;
     t.start();
-    while (app::launchState(title).kind == app::LaunchState::Running && t.elapsed() < ms)
+    while (app::launchedRunning(title) > 0 && t.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    return app::launchState(title).kind != app::LaunchState::Running;
+    return app::launchedRunning(title) == 0;
 }
 
-// Ends a started process and waits for its end to be recorded, so that a successor under the same
-// title is not taken for it.
+// Ends every process of a title and waits for their end to be recorded, so that a successor under the
+// same title is not taken for one of them.
 void endLaunched(const QString& title)
 {
-    if (app::launchState(title).kind != app::LaunchState::Running) return;
+    if (app::launchedRunning(title) == 0) return;
     if (app::closeLaunched(title) && waitForEnd(title, 5000)) return;
     if (app::killLaunched(title)) waitForEnd(title, 2000);
+}
+
+// Load generators still running under the titles of a run (left by an earlier start, or closing too
+// slowly after a stop): a new run beside them would share their numbers and their files.
+QString keptQuestion(const QStringList& titles)
+{
+    return QStringLiteral("이전에 실행된 Load Generator가 아직 실행 중입니다 : ") + titles.join(QStringLiteral(", ")) + CRLF + CRLF
+           + QStringLiteral("모두 닫고 SQL Replay 작업을 수행하시겠습니까?") + CRLF
+           + QStringLiteral("(닫지 않으면 SQL Replay 작업을 수행하지 않습니다.)");
 }
 }
 
@@ -463,6 +497,7 @@ void frmReplay::cmdSingleRun_Click()
     app::gv().gv_PopStandAlone = true;
     standAloneNo_ = n;
     const QString title = loadgen::windowTitle(n, true);
+    runningTitles({title});
     mdProc::s_CloseApp(title, true);
     s_PostReplay(QStringLiteral("SINGLE_RUN"));
     QThread::msleep(500);
@@ -491,9 +526,11 @@ QString frmReplay::s_MakeKNConfig(int n, const QString& paramText, const QString
     const QString digit = single ? QStringLiteral("0") : chkAutoRun->isChecked() ? QStringLiteral("2") : QStringLiteral("1");
     QString startError;
     // Only the number and the mode go on the command line: the passwords stay in the job file.
-    if (!app::launch(kestrunPath(), {QString::number(n), digit}, loadgen::windowTitle(n, single),
-                     {QStringLiteral("KESTRUN_TEMP=") + tempDir()}, &startError))
+    const QString title = loadgen::windowTitle(n, single);
+    if (!app::launch(kestrunPath(), {QString::number(n), digit}, title, {QStringLiteral("KESTRUN_TEMP=") + tempDir()},
+                     &startError))
         return startError.isEmpty() ? QStringLiteral("start failed") : startError;
+    app::markLaunched(title, markFile(title));
     return {};
 }
 
@@ -621,6 +658,15 @@ void frmReplay::s_PostReplay(const QString& mode)
         if (mdProc::s_Msg(q, app::MsgButtons::YesNo) != app::MsgAnswer::Yes) {
             clearBox();
             return;
+        }
+        QStringList titles;
+        for (int n = 0; n <= 60; ++n) titles << loadgen::windowTitle(n, false);
+        if (const QStringList kept = runningTitles(titles); !kept.isEmpty()) {
+            if (mdProc::s_Msg(keptQuestion(kept), app::MsgButtons::YesNo) != app::MsgAnswer::Yes) {
+                clearBox();
+                return;
+            }
+            for (const QString& t : kept) endLaunched(t);
         }
         gv.gv_RunWatch = true;
     }
@@ -758,8 +804,14 @@ void frmReplay::s_PostReplay(const QString& mode)
         keyColor(txtOut);
         mdProc::s_BlinkCtl2(txtSQL, 100, 2);
     } else if (execute) {
-        sbReplayPanel1->setText(QStringLiteral(" 총 ") + partText + QStringLiteral(" 개의 Load Generator 작업이 시작되었습니다."));
-        setOut(QStringLiteral(" 총 ") + partText + QStringLiteral(" 개의 Load Generator의 DB 연결과 SQL 수행 작업이 시작되었습니다."));
+        if (failed.size() >= partCnt) {
+            const QString t = QStringLiteral(" 총 ") + partText + QStringLiteral(" 개의 Load Generator 작업을 시작하지 못했습니다.");
+            sbReplayPanel1->setText(t);
+            setOut(t + CRLF + startFailureLines(failed));
+        } else {
+            sbReplayPanel1->setText(QStringLiteral(" 총 ") + partText + QStringLiteral(" 개의 Load Generator 작업이 시작되었습니다."));
+            setOut(QStringLiteral(" 총 ") + partText + QStringLiteral(" 개의 Load Generator의 DB 연결과 SQL 수행 작업이 시작되었습니다."));
+        }
         keyColor(txtOut);
         mnuShowStatus->setText(SHOW_STATUS);
         mnuShowStatus_Click();
@@ -770,9 +822,7 @@ void frmReplay::s_PostReplay(const QString& mode)
         keyColor(txtOut);
     }
     if (execute) app::setBusy(false);
-    if (!failed.isEmpty())
-        mdProc::s_Msg(QStringLiteral("Load Generator 프로세스를 시작하지 못했습니다.") + CRLF + CRLF + failed.join(CRLF) + CRLF + CRLF
-                      + QStringLiteral("프로그램 경로(Option\\KESTRUN_PATH): ") + kestrunPath());
+    if (!failed.isEmpty()) mdProc::s_Msg(startFailureText(failed));
 
     if ((chkSO->isChecked() || mode == QLatin1String("PARAM_SQL")) && !app::crlfText(txtSQL).isEmpty() && !m_InClick)
         mirrorToLog(app::crlfText(txtSQL));
@@ -821,7 +871,13 @@ void frmReplay::stopPath(const QString& mode)
             sbReplayPanel1->setText(QString::number(i) + QStringLiteral(" / ") + cnt
                                     + QStringLiteral(" 번째의 Load Generator 작업을 중지중입니다.."));
             unloadCell(i);
-            mdProc::s_CloseApp(loadgen::windowTitle(i, false), true);
+            // A stop after a start that started nothing leaves the processes of the run stopped before
+            // as they are: they were asked to close then, and the user may have just chosen to keep them.
+            if (runActive_) {
+                const QString title = loadgen::windowTitle(i, false);
+                runningTitles({title});
+                mdProc::s_CloseApp(title, true);
+            }
             // Job and command files hold passwords: gone once the run stops.
             loadgen::removeRunFiles(tempDir(), gv.gv_BaseDir, i);
         }
@@ -844,8 +900,7 @@ void frmReplay::Form_QueryUnload()
     QStringList titles;
     for (int n = 0; n <= 60; ++n) titles << loadgen::windowTitle(n, false);
     for (int n = 1; n <= 10; ++n) titles << loadgen::windowTitle(n, true);
-    bool any = false;
-    for (const QString& t : titles) any = any || processRunning(t);
+    const bool any = !runningTitles(titles).isEmpty();
     if (any && mdProc::s_Msg(QStringLiteral("현재 이 화면에 의해 실행된 ") + CRLF
                                  + QStringLiteral("Kestrun Client가 남아있으면 모두 닫으시겠습니까?"),
                              app::MsgButtons::YesNo) == app::MsgAnswer::Yes)
@@ -997,16 +1052,19 @@ void frmReplay::restartProcesses(const QList<int>& partitions)
         *c = replay::Cell();
         loadgen::removeRunState(tempDir(), n);
         QString error;
+        const QString title = loadgen::windowTitle(n, false);
         // The job file of the run is still there; the restarted process skips what its tag recorded.
-        if (!app::launch(kestrunPath(), {QString::number(n), digit}, loadgen::windowTitle(n, false),
-                         {QStringLiteral("KESTRUN_TEMP=") + tempDir()}, &error)) {
+        if (app::launch(kestrunPath(), {QString::number(n), digit}, title, {QStringLiteral("KESTRUN_TEMP=") + tempDir()},
+                        &error)) {
+            app::markLaunched(title, markFile(title));
+        } else {
+            if (error.isEmpty()) error = QStringLiteral("start failed");
             replay::markStartFailed(*c, error);
             failed << QString::number(n) + QStringLiteral(" : ") + error;
         }
         applyCell(n);
     }
-    if (!failed.isEmpty())
-        mdProc::s_Msg(QStringLiteral("Load Generator 프로세스를 시작하지 못했습니다.") + CRLF + CRLF + failed.join(CRLF));
+    if (!failed.isEmpty()) mdProc::s_Msg(startFailureText(failed));
 }
 
 void frmReplay::tmElapTm_Timer()

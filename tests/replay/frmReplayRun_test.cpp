@@ -45,6 +45,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 
 namespace {
@@ -85,6 +86,35 @@ QString chopped(QString t)
 }
 
 bool running(int n) { return app::launchState(loadgen::windowTitle(n, false)).kind == app::LaunchState::Running; }
+
+// Whether a process runs: it is there and no zombie.
+bool alive(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray st = f.readAll();
+    const qsizetype close = st.lastIndexOf(')');
+    return close > 0 && st.mid(close + 2, 1) != "Z";
+}
+
+// The ids a fake load generator wrote into its Temp folder, one a line.
+QList<qint64> idsIn(const QString& file)
+{
+    QList<qint64> ids;
+    QFile f(file);
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (l.trimmed().toLongLong() > 0) ids << l.trimmed().toLongLong();
+    return ids;
+}
+
+// A load generator that writes its id into its Temp folder, lets the first close request pass while it
+// is busy, and ends at the second.
+const char* const kSlowToClose =
+    "#!/bin/sh\necho $$ >> \"$KESTRUN_TEMP/ids\"\ntrap 'trap - TERM' TERM\nwhile :; do sleep 0.1; done\n";
+
+const char* const kConfirm = "총 1개 클라이언트(Load Generator)를 이용하여, SQL Replay 작업을 수행하시겠습니까?";
+const char* const kExitQuestion = "현재 이 화면에 의해 실행된 \r\nKestrun Client가 남아있으면 모두 닫으시겠습니까?";
 
 class ReplayRun : public ::testing::Test {
 protected:
@@ -281,6 +311,120 @@ TEST_F(ReplayRun, FailedStartIsReportedAndItsCellMarked)
     ASSERT_TRUE(w->chkBase.value(1));
     EXPECT_TRUE(w->chkBase[1]->toolTip().startsWith(QStringLiteral("NOT STARTED : ")));
     EXPECT_FALSE(w->chkBase[1]->isChecked());
+}
+
+// When no process started the status bar and the output pane say so, and a restart at the end question
+// that cannot start names the program and its setting, as the first start does.
+TEST_F(ReplayRun, FailedStartsAreSaidWhereTheUserLooksAndNameTheProgram)
+{
+    const QString missing = sg.path(QStringLiteral("bin/missing"));
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), missing);
+    frmReplay* w = open();
+    w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("2"));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    trap.answers = {app::MsgAnswer::Yes};
+    QTest::mouseClick(w->chkReplay, Qt::LeftButton, {}, w->chkReplay->rect().center());
+    ASSERT_TRUE(w->chkReplay->isChecked());
+    w->tmCheck->stop();
+    const QString lines = QString::fromUtf8("1 : No such file or directory\r\n2 : No such file or directory\r\n\r\n"
+                                            "프로그램 경로(Option\\KESTRUN_PATH): ") + missing;
+    EXPECT_EQ(w->sbReplayPanel1->text(), QString::fromUtf8(" 총 2 개의 Load Generator 작업을 시작하지 못했습니다."));
+    EXPECT_EQ(w->txtOut->toPlainText(),
+              QString(QString::fromUtf8(" 총 2 개의 Load Generator 작업을 시작하지 못했습니다.\r\n") + lines).replace(CRLF, "\n"));
+    EXPECT_EQ(trap.last(), QString::fromUtf8("Load Generator 프로세스를 시작하지 못했습니다.\r\n\r\n") + lines);
+
+    // Both count as ended without FINISHED; "Yes" restarts them, and the program still cannot start.
+    trap.texts.clear();
+    trap.answers = {app::MsgAnswer::Yes};
+    w->tmCheck_Timer();
+    ASSERT_EQ(trap.texts.size(), 2) << qPrintable(trap.texts.join("\n"));
+    EXPECT_EQ(trap.texts[0], replay::endQuestion(2, {1, 2}));
+    EXPECT_EQ(trap.texts[1], QString::fromUtf8("Load Generator 프로세스를 시작하지 못했습니다.\r\n\r\n") + lines);
+}
+
+// A load generator still running under a title of the run (here one slow to close after Stop Replay)
+// is named before a run starts beside it: No starts nothing, Yes closes it first.
+TEST_F(ReplayRun, AStartAsksBeforeRunningBesideALoadGeneratorStillRunning)
+{
+    const QString slow = test::writeFile(sg.path(QStringLiteral("bin/slow")), kSlowToClose);
+    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), slow);
+    const QString ids = temp(QStringLiteral("ids"));
+    const auto cleanup = qScopeGuard([&ids] {
+        for (const qint64 pid : idsIn(ids)) ::kill(pid_t(pid), SIGKILL);
+    });
+    frmReplay* w = open();
+    w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("1"));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    auto clickReplay = [w] { QTest::mouseClick(w->chkReplay, Qt::LeftButton, {}, w->chkReplay->rect().center()); };
+    trap.answers = {app::MsgAnswer::Yes};
+    clickReplay();
+    ASSERT_TRUE(w->chkReplay->isChecked());
+    ASSERT_TRUE(waitFor([&ids] { return idsIn(ids).size() == 1; }));
+    const qint64 first = idsIn(ids).first();
+    clickReplay();   // Stop Replay: the process lets this close request pass
+    ASSERT_FALSE(w->chkReplay->isChecked());
+    QTest::qWait(300);
+    ASSERT_TRUE(alive(first));
+
+    const QString asked = QString::fromUtf8("이전에 실행된 Load Generator가 아직 실행 중입니다 : 1.Kestrun\r\n\r\n"
+                                            "모두 닫고 SQL Replay 작업을 수행하시겠습니까?\r\n"
+                                            "(닫지 않으면 SQL Replay 작업을 수행하지 않습니다.)");
+    trap.texts.clear();
+    trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::No};
+    clickReplay();
+    EXPECT_EQ(trap.texts, (QStringList{QString::fromUtf8(kConfirm), asked}));
+    EXPECT_FALSE(w->chkReplay->isChecked());
+    QTest::qWait(300);
+    EXPECT_EQ(idsIn(ids), QList<qint64>{first});   // nothing started beside it
+    EXPECT_TRUE(alive(first));
+
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), fake);
+    trap.texts.clear();
+    trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Yes};
+    clickReplay();
+    EXPECT_EQ(trap.texts, (QStringList{QString::fromUtf8(kConfirm), asked}));
+    EXPECT_TRUE(w->chkReplay->isChecked());
+    EXPECT_FALSE(alive(first));
+    EXPECT_TRUE(running(1));
+}
+
+// A stand-alone number started again while its first process still runs (it lets the close request
+// pass): the first stays reachable, and the exit check closes it after the second has ended.
+TEST_F(ReplayRun, AStandAloneProcessStartedOverStaysReachableAtTheExit)
+{
+    const QString slow = test::writeFile(sg.path(QStringLiteral("bin/slow")), kSlowToClose);
+    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString quick = test::writeFile(sg.path(QStringLiteral("bin/quick")), "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(quick, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), slow);
+    const QString ids = temp(QStringLiteral("ids"));
+    const auto cleanup = qScopeGuard([&ids] {
+        for (const qint64 pid : idsIn(ids)) ::kill(pid_t(pid), SIGKILL);
+    });
+    frmReplay* w = open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    const QString title = loadgen::windowTitle(1, true);
+    w->cbRunNo->setCurrentIndex(w->cbRunNo->findText("1"));
+    QTest::mouseClick(w->cmdSingleRun, Qt::LeftButton, {}, w->cmdSingleRun->rect().center());
+    ASSERT_TRUE(waitFor([&ids] { return idsIn(ids).size() == 1; }));
+    const qint64 first = idsIn(ids).first();
+
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), quick);
+    w->cbRunNo->setCurrentIndex(w->cbRunNo->findText("1"));
+    QTest::mouseClick(w->cmdSingleRun, Qt::LeftButton, {}, w->cmdSingleRun->rect().center());
+    ASSERT_TRUE(waitFor([&title] { return app::launchState(title).kind == app::LaunchState::Exited; }));
+    ASSERT_TRUE(alive(first));
+
+    trap.texts.clear();
+    trap.answers = {app::MsgAnswer::Yes};
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(trap.texts, QStringList{QString::fromUtf8(kExitQuestion)});
+    EXPECT_TRUE(waitFor([first] { return !alive(first); }));
 }
 
 TEST_F(ReplayRun, MonitorPollsWithRunNamesAndAsksAtTheEnd)
@@ -717,6 +861,23 @@ void runAndKeep(const QString& dir)
     sqltext::setParser(prevParser);
 }
 
+// Runs this test program again as "the program", with the folder, for the current test; it ends as the
+// program ends.
+void runTheProgram(const QString& dir)
+{
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kKeepRunDir), dir);
+    program.setProcessEnvironment(env);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(self->test_suite_name()), QLatin1String(self->name()))});
+    ASSERT_TRUE(program.waitForFinished(120000)) << "the program never ended";
+    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(program.exitCode(), 0) << "the program's part failed (its output is above)";
+}
+
 } // namespace
 
 // Load generators the user keeps at the exit check keep running after the program has ended, and each
@@ -734,20 +895,98 @@ TEST(ReplayKeep, LoadGeneratorsKeptAtTheExitCheckOutliveTheProgram)
     const auto cleanup = qScopeGuard([&temp] {
         for (int pid : kestrunsOf(temp)) ::kill(pid, SIGKILL);
     });
-    QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kKeepRunDir), dir.path());
-    program.setProcessEnvironment(env);
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
-    const ::testing::TestInfo* self = ::testing::UnitTest::GetInstance()->current_test_info();
-    program.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(self->test_suite_name()), QLatin1String(self->name()))});
-    ASSERT_TRUE(program.waitForFinished(120000)) << "the program never ended";
-    ASSERT_EQ(program.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(program.exitCode(), 0) << "the program's part failed (its output is above)";
+    runTheProgram(dir.path());
+    if (::testing::Test::HasFatalFailure()) return;
 
     const QList<int> kept = kestrunsOf(temp);
     EXPECT_EQ(kept.size(), 2) << "the load generators ended with the program";
     for (int pid : kept) ::kill(pid, SIGTERM);
     EXPECT_TRUE(waitFor([&temp] { return kestrunsOf(temp).isEmpty(); }, 20000)) << "a kept load generator did not stop";
+}
+
+// The program started again over the same base folder finds the load generators an earlier start kept
+// running: the exit check asks about them, and a run asks before it starts beside them; Yes closes them
+// with the close request Stop Replay sends.
+TEST(ReplayKeep, TheProgramStartedAgainFindsTheLoadGeneratorsItKept)
+{
+    if (const QString dir = qEnvironmentVariable(kKeepRunDir); !dir.isEmpty()) {
+        runAndKeep(dir);
+        return;
+    }
+    QTemporaryDir dir;
+    const QString temp = QDir(dir.path()).filePath("Temp");
+    const auto cleanup = qScopeGuard([&temp] {
+        for (int pid : kestrunsOf(temp)) ::kill(pid, SIGKILL);
+    });
+    runTheProgram(dir.path());
+    if (::testing::Test::HasFatalFailure()) return;
+    QList<int> kept = kestrunsOf(temp);
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(kept.size(), 2) << "the load generators ended with the program";
+
+    // The program started again
+    test::ScopedGlobals sg;
+    test::MessageTrap trap;
+    sqltext::SqlLexer lexer;
+    sqltext::SqlParser* prevParser = sqltext::setParser(&lexer);
+    sg.cn().rep = std::make_shared<test::ScriptedConnection>();
+    sg.g().gv_RepOwner = QStringLiteral("QXM");
+    sg.g().gv_TempDir = temp;
+    sg.g().gv_ProfReplayDir = QDir(sg.dir()).filePath("Config/10.Profiles/Replay");
+    frmReplay::setRunValidator([](frmReplay* w, const QString&) {
+        w->m_CnT1 = QStringLiteral("CN_T:=u1::pw1::DSN=t1::N::ORACLE!@!");
+        return PARAMS;
+    });
+    const QString fake = test::writeFile(sg.path(QStringLiteral("bin/fakerun")), "#!/bin/sh\nexec sleep 30\n");
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), fake);
+    auto openWindow = [] {
+        frmReplay* w = frmReplay::instance();
+        for (auto [cb, t] : {std::pair{w->cbPrjNmR, "P1"}, {w->cbTaskNmR, "T1"}, {w->cbExecNmR, "E1"}, {w->cbTaskNmT, "TT"},
+                             {w->cbExecNmT, "TE"}}) {
+            cb->clear();
+            cb->addItem(QString::fromUtf8(t));
+            cb->setCurrentIndex(0);
+        }
+        w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("1"));
+        w->show();
+        return w;
+    };
+    auto stillKept = [&temp, &kept] {
+        QList<int> now;
+        for (int pid : kestrunsOf(temp))
+            if (kept.contains(pid)) now << pid;
+        std::sort(now.begin(), now.end());
+        return now;
+    };
+
+    frmReplay* w = openWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    trap.answers = {app::MsgAnswer::No};
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(trap.texts, QStringList{QString::fromUtf8(kExitQuestion)});
+    EXPECT_EQ(stillKept(), kept);
+
+    w = openWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    trap.texts.clear();
+    trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Yes};
+    QTest::mouseClick(w->chkReplay, Qt::LeftButton, {}, w->chkReplay->rect().center());
+    EXPECT_EQ(trap.texts, (QStringList{QString::fromUtf8(kConfirm),
+                                       QString::fromUtf8("이전에 실행된 Load Generator가 아직 실행 중입니다 : 1.Kestrun, 2.Kestrun\r\n\r\n"
+                                                         "모두 닫고 SQL Replay 작업을 수행하시겠습니까?\r\n"
+                                                         "(닫지 않으면 SQL Replay 작업을 수행하지 않습니다.)")}));
+    EXPECT_TRUE(waitFor([&stillKept] { return stillKept().isEmpty(); }, 20000)) << "a kept load generator did not stop";
+    EXPECT_TRUE(w->chkReplay->isChecked());
+    EXPECT_TRUE(running(1));
+
+    QTest::mouseClick(w->chkReplay, Qt::LeftButton, {}, w->chkReplay->rect().center());   // Stop Replay
+    EXPECT_TRUE(waitFor([] { return !running(1); }));
+    trap.answers = {app::MsgAnswer::Yes};
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmReplay::setRunValidator(nullptr);
+    delete frmLOG::existing();
+    sqltext::setParser(prevParser);
 }
