@@ -1,6 +1,7 @@
 #include "app/Launcher.h"
 #include "app/mdRegistry.h"
 #include "MessageTrap.h"
+#include "Processes.h"
 #include "TestEnv.h"
 
 #include <QCoreApplication>
@@ -61,27 +62,6 @@ TEST(Launcher, ChildEnvironmentAndHowItEnded)
 }
 
 #ifdef Q_OS_UNIX
-// The state letter of a process in /proc ('Z' a zombie), or 0 once it is gone.
-char procState(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray st = f.readAll();
-    const qsizetype close = st.lastIndexOf(')');
-    return close > 0 && st.size() > close + 2 ? st[close + 2] : 0;
-}
-
-// The ids a started program wrote into the file, one a line.
-QList<qint64> idsIn(const QString& file)
-{
-    QList<qint64> ids;
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& l : f.readAll().split('\n'))
-            if (l.trimmed().toLongLong() > 0) ids << l.trimmed().toLongLong();
-    return ids;
-}
-
 // Waits, with the event loop running and nothing asked of the launcher, until the check holds.
 bool eventually(const std::function<bool()>& check, int ms = 5000)
 {
@@ -115,9 +95,9 @@ TEST(Launcher, EveryStartedProgramIsReapedWhenItEnds)
         ASSERT_TRUE(app::editTextFile(g.path("notes.txt")));
         ASSERT_TRUE(app::launch("/bin/sh", {"-c", "echo $$ >> \"$ZV_IDS\"; sleep 0.3"}, "R.twice", {}));
         ASSERT_TRUE(app::launch("/bin/sh", {"-c", "exec sleep 30"}, "R.twice", {}));
-        ASSERT_TRUE(eventually([&] { return idsIn(ids).size() == 3; }));
-        for (const qint64 pid : idsIn(ids))
-            EXPECT_TRUE(eventually([pid] { return procState(pid) == 0; })) << pid << " stays in state " << procState(pid);
+        ASSERT_TRUE(eventually([&] { return test::idsIn(ids).size() == 3; }));
+        for (const qint64 pid : test::idsIn(ids))
+            EXPECT_TRUE(eventually([pid] { return test::processState(pid) == 0; })) << pid << " stays in state " << test::processState(pid);
         // How it ended stays known under its title.
         EXPECT_EQ(app::launchState("R.titled").kind, app::LaunchState::Exited);
         EXPECT_EQ(app::launchState("R.titled").exitCode, 5);
@@ -144,14 +124,14 @@ TEST(Launcher, EveryProgramOfATitleIsClosed)
     const QStringList sleeper{"-c", "echo $$ >> \"$ZV_IDS\"; exec sleep 30"};
     ASSERT_TRUE(app::launch("/bin/sh", sleeper, "R.same", {"ZV_IDS=" + ids}));
     ASSERT_TRUE(app::launch("/bin/sh", sleeper, "R.same", {"ZV_IDS=" + ids}));
-    ASSERT_TRUE(eventually([&] { return idsIn(ids).size() == 2; }));
-    const QList<qint64> pids = idsIn(ids);
+    ASSERT_TRUE(eventually([&] { return test::idsIn(ids).size() == 2; }));
+    const QList<qint64> pids = test::idsIn(ids);
     // Whatever happens below, nothing of this test stays running.
     const auto cleanup = qScopeGuard([&pids] {
         for (const qint64 pid : pids) ::kill(pid_t(pid), SIGKILL);
     });
     EXPECT_TRUE(app::closeLaunched("R.same"));
-    for (const qint64 pid : pids) EXPECT_TRUE(eventually([pid] { return procState(pid) == 0; })) << pid << " still runs";
+    for (const qint64 pid : pids) EXPECT_TRUE(eventually([pid] { return test::processState(pid) == 0; })) << pid << " still runs";
     EXPECT_EQ(waitEnded("R.same").kind, app::LaunchState::Crashed);
     EXPECT_FALSE(app::closeLaunched("R.same"));
 #endif
@@ -171,8 +151,8 @@ TEST(Launcher, AMarkFindsOnlyTheProgramItRecorded)
         QFile::remove(ids);
         // No child of ours: the shell that started it has ended.
         ASSERT_TRUE(app::launch("/bin/sh", {"-c", "sleep 30 & echo $! > \"$ZV_IDS\""}, "M.shell", {"ZV_IDS=" + ids}));
-        ASSERT_TRUE(eventually([&] { return idsIn(ids).size() == 1; }));
-        const qint64 pid = idsIn(ids).first();
+        ASSERT_TRUE(eventually([&] { return test::idsIn(ids).size() == 1; }));
+        const qint64 pid = test::idsIn(ids).first();
         const auto cleanup = qScopeGuard([pid] { ::kill(pid_t(pid), SIGKILL); });
         ASSERT_TRUE(eventually([pid] {
             QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
@@ -201,12 +181,12 @@ TEST(Launcher, AMarkFindsOnlyTheProgramItRecorded)
             EXPECT_EQ(QFileInfo::exists(file), c.found > 0) << c.what;
             EXPECT_EQ(app::closeLaunched("M.kept"), c.found > 0) << c.what;
             if (c.found == 0) {
-                const char state = procState(pid);
+                const char state = test::processState(pid);
                 EXPECT_TRUE(state == 'S' || state == 'R') << c.what << " " << state;
             }
         }
         // The close request ends it, and it no longer counts as running.
-        EXPECT_TRUE(eventually([pid] { return procState(pid) == 0 || procState(pid) == 'Z'; }));
+        EXPECT_TRUE(eventually([pid] { return test::processState(pid) == 0 || test::processState(pid) == 'Z'; }));
         EXPECT_TRUE(eventually([] { return app::launchedRunning("M.kept") == 0; }));
         app::useProcessDescriptors(was);
     }

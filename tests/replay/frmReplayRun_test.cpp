@@ -1,4 +1,5 @@
 #include "MessageTrap.h"
+#include "Processes.h"
 #include "QtPrint.h"
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
@@ -86,27 +87,6 @@ QString chopped(QString t)
 }
 
 bool running(int n) { return app::launchState(loadgen::windowTitle(n, false)).kind == app::LaunchState::Running; }
-
-// Whether a process runs: it is there and no zombie.
-bool alive(qint64 pid)
-{
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray st = f.readAll();
-    const qsizetype close = st.lastIndexOf(')');
-    return close > 0 && st.mid(close + 2, 1) != "Z";
-}
-
-// The ids a fake load generator wrote into its Temp folder, one a line.
-QList<qint64> idsIn(const QString& file)
-{
-    QList<qint64> ids;
-    QFile f(file);
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& l : f.readAll().split('\n'))
-            if (l.trimmed().toLongLong() > 0) ids << l.trimmed().toLongLong();
-    return ids;
-}
 
 // A load generator that writes its id into its Temp folder, lets the first close request pass while it
 // is busy, and ends at the second.
@@ -352,7 +332,7 @@ TEST_F(ReplayRun, AStartAsksBeforeRunningBesideALoadGeneratorStillRunning)
     app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), slow);
     const QString ids = temp(QStringLiteral("ids"));
     const auto cleanup = qScopeGuard([&ids] {
-        for (const qint64 pid : idsIn(ids)) ::kill(pid_t(pid), SIGKILL);
+        for (const qint64 pid : test::idsIn(ids)) ::kill(pid_t(pid), SIGKILL);
     });
     frmReplay* w = open();
     w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("1"));
@@ -362,12 +342,12 @@ TEST_F(ReplayRun, AStartAsksBeforeRunningBesideALoadGeneratorStillRunning)
     trap.answers = {app::MsgAnswer::Yes};
     clickReplay();
     ASSERT_TRUE(w->chkReplay->isChecked());
-    ASSERT_TRUE(waitFor([&ids] { return idsIn(ids).size() == 1; }));
-    const qint64 first = idsIn(ids).first();
+    ASSERT_TRUE(waitFor([&ids] { return test::idsIn(ids).size() == 1; }));
+    const qint64 first = test::idsIn(ids).first();
     clickReplay();   // Stop Replay: the process lets this close request pass
     ASSERT_FALSE(w->chkReplay->isChecked());
     QTest::qWait(300);
-    ASSERT_TRUE(alive(first));
+    ASSERT_TRUE(test::processRuns(first));
 
     const QString asked = QString::fromUtf8("이전에 실행된 Load Generator가 아직 실행 중입니다 : 1.Kestrun\r\n\r\n"
                                             "모두 닫고 SQL Replay 작업을 수행하시겠습니까?\r\n"
@@ -378,8 +358,8 @@ TEST_F(ReplayRun, AStartAsksBeforeRunningBesideALoadGeneratorStillRunning)
     EXPECT_EQ(trap.texts, (QStringList{QString::fromUtf8(kConfirm), asked}));
     EXPECT_FALSE(w->chkReplay->isChecked());
     QTest::qWait(300);
-    EXPECT_EQ(idsIn(ids), QList<qint64>{first});   // nothing started beside it
-    EXPECT_TRUE(alive(first));
+    EXPECT_EQ(test::idsIn(ids), QList<qint64>{first});   // nothing started beside it
+    EXPECT_TRUE(test::processRuns(first));
 
     app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), fake);
     trap.texts.clear();
@@ -387,7 +367,7 @@ TEST_F(ReplayRun, AStartAsksBeforeRunningBesideALoadGeneratorStillRunning)
     clickReplay();
     EXPECT_EQ(trap.texts, (QStringList{QString::fromUtf8(kConfirm), asked}));
     EXPECT_TRUE(w->chkReplay->isChecked());
-    EXPECT_FALSE(alive(first));
+    EXPECT_FALSE(test::processRuns(first));
     EXPECT_TRUE(running(1));
 }
 
@@ -402,7 +382,7 @@ TEST_F(ReplayRun, AStandAloneProcessStartedOverStaysReachableAtTheExit)
     app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), slow);
     const QString ids = temp(QStringLiteral("ids"));
     const auto cleanup = qScopeGuard([&ids] {
-        for (const qint64 pid : idsIn(ids)) ::kill(pid_t(pid), SIGKILL);
+        for (const qint64 pid : test::idsIn(ids)) ::kill(pid_t(pid), SIGKILL);
     });
     frmReplay* w = open();
     w->show();
@@ -410,21 +390,21 @@ TEST_F(ReplayRun, AStandAloneProcessStartedOverStaysReachableAtTheExit)
     const QString title = loadgen::windowTitle(1, true);
     w->cbRunNo->setCurrentIndex(w->cbRunNo->findText("1"));
     QTest::mouseClick(w->cmdSingleRun, Qt::LeftButton, {}, w->cmdSingleRun->rect().center());
-    ASSERT_TRUE(waitFor([&ids] { return idsIn(ids).size() == 1; }));
-    const qint64 first = idsIn(ids).first();
+    ASSERT_TRUE(waitFor([&ids] { return test::idsIn(ids).size() == 1; }));
+    const qint64 first = test::idsIn(ids).first();
 
     app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), quick);
     w->cbRunNo->setCurrentIndex(w->cbRunNo->findText("1"));
     QTest::mouseClick(w->cmdSingleRun, Qt::LeftButton, {}, w->cmdSingleRun->rect().center());
     ASSERT_TRUE(waitFor([&title] { return app::launchState(title).kind == app::LaunchState::Exited; }));
-    ASSERT_TRUE(alive(first));
+    ASSERT_TRUE(test::processRuns(first));
 
     trap.texts.clear();
     trap.answers = {app::MsgAnswer::Yes};
     w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(trap.texts, QStringList{QString::fromUtf8(kExitQuestion)});
-    EXPECT_TRUE(waitFor([first] { return !alive(first); }));
+    EXPECT_TRUE(waitFor([first] { return !test::processRuns(first); }));
 }
 
 TEST_F(ReplayRun, MonitorPollsWithRunNamesAndAsksAtTheEnd)
@@ -878,26 +858,39 @@ void runTheProgram(const QString& dir)
     ASSERT_EQ(program.exitCode(), 0) << "the program's part failed (its output is above)";
 }
 
+// Both sides of a test over the program run twice. In the program's run (the folder named in its
+// environment) the replay window is driven and programRan() is false; in the test's own run the program has
+// run over a folder of the test's, and whatever was kept there is ended after the test.
+class ReplayKeep : public ::testing::Test {
+protected:
+    bool programRan()
+    {
+        if (const QString dir = qEnvironmentVariable(kKeepRunDir); !dir.isEmpty()) {
+            runAndKeep(dir);
+            return false;
+        }
+        runTheProgram(dir_.path());
+        return !HasFatalFailure();
+    }
+    void TearDown() override
+    {
+        for (int pid : kestrunsOf(temp())) ::kill(pid, SIGKILL);
+    }
+    QString temp() const { return QDir(dir_.path()).filePath("Temp"); }
+
+private:
+    QTemporaryDir dir_;
+};
+
 } // namespace
 
 // Load generators the user keeps at the exit check keep running after the program has ended, and each
 // still ends by its Stop (the close request Stop Replay sends). The program is a second run of this test
 // program: it drives the replay window, and its end takes every object it made with it.
-TEST(ReplayKeep, LoadGeneratorsKeptAtTheExitCheckOutliveTheProgram)
+TEST_F(ReplayKeep, LoadGeneratorsKeptAtTheExitCheckOutliveTheProgram)
 {
-    if (const QString dir = qEnvironmentVariable(kKeepRunDir); !dir.isEmpty()) {
-        runAndKeep(dir);
-        return;
-    }
-    QTemporaryDir dir;
-    const QString temp = QDir(dir.path()).filePath("Temp");
-    // Whatever happens below, nothing of this test stays running.
-    const auto cleanup = qScopeGuard([&temp] {
-        for (int pid : kestrunsOf(temp)) ::kill(pid, SIGKILL);
-    });
-    runTheProgram(dir.path());
-    if (::testing::Test::HasFatalFailure()) return;
-
+    if (!programRan()) return;
+    const QString temp = this->temp();
     const QList<int> kept = kestrunsOf(temp);
     EXPECT_EQ(kept.size(), 2) << "the load generators ended with the program";
     for (int pid : kept) ::kill(pid, SIGTERM);
@@ -907,19 +900,10 @@ TEST(ReplayKeep, LoadGeneratorsKeptAtTheExitCheckOutliveTheProgram)
 // The program started again over the same base folder finds the load generators an earlier start kept
 // running: the exit check asks about them, and a run asks before it starts beside them; Yes closes them
 // with the close request Stop Replay sends.
-TEST(ReplayKeep, TheProgramStartedAgainFindsTheLoadGeneratorsItKept)
+TEST_F(ReplayKeep, TheProgramStartedAgainFindsTheLoadGeneratorsItKept)
 {
-    if (const QString dir = qEnvironmentVariable(kKeepRunDir); !dir.isEmpty()) {
-        runAndKeep(dir);
-        return;
-    }
-    QTemporaryDir dir;
-    const QString temp = QDir(dir.path()).filePath("Temp");
-    const auto cleanup = qScopeGuard([&temp] {
-        for (int pid : kestrunsOf(temp)) ::kill(pid, SIGKILL);
-    });
-    runTheProgram(dir.path());
-    if (::testing::Test::HasFatalFailure()) return;
+    if (!programRan()) return;
+    const QString temp = this->temp();
     QList<int> kept = kestrunsOf(temp);
     std::sort(kept.begin(), kept.end());
     ASSERT_EQ(kept.size(), 2) << "the load generators ended with the program";
