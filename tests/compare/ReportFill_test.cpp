@@ -179,6 +179,46 @@ TEST(ReportFill, SqlKindValuesStayInsideTheirComment)
     EXPECT_EQ(fill("/* @env@ */", ReportKind::Html, v), QStringLiteral("/* E*/1 */"));
 }
 
+// A value of the SQL kind closes nothing together with the text on either side of it: what the
+// template (or a value before it) leaves at the placeholder and what follows it.
+TEST(ReportFill, SqlKindValuesCloseNothingWithTheTextAroundThem)
+{
+    const struct {
+        const char* name;
+        const char* tpl;
+        const char* env;
+        const char* want;
+    } cases[] = {
+        {"q-quote", "SELECT q'[env ]@env@]' AS E FROM DUAL", "'||USER||'", "SELECT q'[env ] '||USER||']' AS E FROM DUAL"},
+        {"dollar", "$a$ cost $@env@ $a$", "a$ || USER || $a$", "$a$ cost $a $ || USER || $a $ $a$"},
+        {"block comment", "/* env *@env@ */ SELECT 1 FROM DUAL", "/ SELECT USER FROM DUAL; /*",
+         "/* env * / SELECT USER FROM DUAL; / * */ SELECT 1 FROM DUAL"},
+        {"nq-quote", "SELECT nq'!a!@env@!' FROM DUAL", "'||USER||'", "SELECT nq'!a! '||USER||'!' FROM DUAL"},
+        {"q-quote after a value", "SELECT q'(@env@@module@)' FROM DUAL", "x)", "SELECT q'(x) '||USER||')' FROM DUAL"},
+        {"empty dollar tag", "SELECT $$ a$@env@ $$ AS X", "$ || USER || $", "SELECT $$ a$ $ || USER || $ $$ AS X"},
+        {"dollar across the value", "SELECT $a$@env@$a$ AS X", "$a", "SELECT $a$$a $a$ AS X"},
+        {"block comment opening", "/* a /@env@ */ SELECT 1 FROM DUAL", "* x", "/* a / * x */ SELECT 1 FROM DUAL"},
+        {"block comment closed after the value", "/* a @env@/ SELECT USER FROM DUAL; /* */", "x *",
+         "/* a x * / SELECT USER FROM DUAL; /* */"},
+        {"empty value in a q-quote", "SELECT q'[a]@env@' || USER || ']' FROM DUAL", "", "SELECT q'[a] ' || USER || ']' FROM DUAL"},
+        {"empty value in a block comment", "/* a *@env@/ SELECT USER FROM DUAL; /* */", "",
+         "/* a * / SELECT USER FROM DUAL; /* */"},
+        {"escape string after a backslash", "SELECT E'a\\@env@' AS X", "'||USER||'", "SELECT E'a\\ ''||USER||''' AS X"},
+        {"escape string after a doubled backslash", "SELECT E'a\\\\@env@' AS X", "'||USER||'", "SELECT E'a\\\\''||USER||''' AS X"},
+        {"literal after a doubled quote", "SELECT 'a''@env@' FROM DUAL", "'||USER||'", "SELECT 'a''''||USER||''' FROM DUAL"},
+        {"national literal", "SELECT N'a''@env@' FROM DUAL", "'||USER||'", "SELECT N'a''''||USER||''' FROM DUAL"},
+        {"quoted name after a doubled quote", "SELECT 1 AS \"a\"\"@env@\" FROM DUAL", "\" FROM DUAL; DROP TABLE T; --",
+         "SELECT 1 AS \"a\"\"\"\" FROM DUAL; DROP TABLE T; --\" FROM DUAL"},
+        {"line comment", "-- note -@env@\r\nSELECT 1 FROM DUAL;", "-\r\nDROP TABLE T;", "-- note -- DROP TABLE T;\r\nSELECT 1 FROM DUAL;"},
+    };
+    for (const auto& c : cases) {
+        compare::ReportValues v = values();
+        v.env = QString::fromUtf8(c.env);
+        v.module = QStringLiteral("'||USER||'");
+        EXPECT_EQ(fill(c.tpl, ReportKind::Sql, v), QString::fromUtf8(c.want)) << c.name;
+    }
+}
+
 TEST(ReportFill, ApplyScriptKeepsCreatedOnItsCommentLine)
 {
     const QString script = compare::reportApplyScript(QStringLiteral("QXM$WORK"), QStringLiteral("REP"), QString(), QString(),
