@@ -152,49 +152,20 @@ TEST(ReportFill, SqlKindValuesStayInsideTheirComment)
          "SELECT q'[it's]' FROM DUAL; -- one DROP TABLE T;\r\nSELECT 1;"},
         {"comment after name", "SELECT 1 \"it's\" FROM DUAL; -- @tune_desc1@", "one\r\ntwo", "SELECT 1 \"it's\" FROM DUAL; -- one two"},
         // in a literal the value cannot close it: its quotes doubled, or its closing pair written apart
+        // (the value is that of "@env@" and "@tune_desc1@")
         {"q-quote", "SELECT q'[@tune_desc1@]' FROM DUAL", "it's]'; DROP TABLE T; --", "SELECT q'[it's] '; DROP TABLE T; --]' FROM DUAL"},
         {"nq-quote", "SELECT nq'!@tune_desc1@!' FROM DUAL", "a!'b!", "SELECT nq'!a! 'b!!' FROM DUAL"},
         {"national", "SELECT N'@tune_desc1@' FROM DUAL", "it's", "SELECT N'it''s' FROM DUAL"},
         {"escapes", "SELECT E'@tune_desc1@' AS X", "a\\'b\\", "SELECT E'a\\\\''b\\\\' AS X"},
         {"dollar", "SELECT $q$@tune_desc1@$q$ AS X", "a$q$b$", "SELECT $q$a$q $b$$q$ AS X"},
         {"quoted name", "SELECT 1 AS \"@tune_desc1@\" FROM DUAL", "say \"hi\"", "SELECT 1 AS \"say \"\"hi\"\"\" FROM DUAL"},
-    };
-    for (const auto& c : cases) {
-        compare::ReportValues v = values();
-        v.tuneDesc = QString::fromUtf8(c.desc);
-        EXPECT_EQ(fill(c.tpl, ReportKind::Sql, v), QString::fromUtf8(c.want)) << c.name;
-    }
-    // every value of a comment block of the shipped form: env, module, sql_id, plans, binds
-    compare::ReportValues v = values();
-    v.env = QStringLiteral("E*/1");
-    v.module = QStringLiteral("M*/2");
-    v.sqlId = QStringLiteral("S*/3");
-    v.oriPlan = QStringLiteral("P*/4");
-    v.tunePlan = QStringLiteral("T*/5");
-    v.bind = QStringLiteral("B*/6");
-    EXPECT_EQ(fill("/*\r\n * @env@ @module@ @sql_id@\r\n */\r\n/*\r\n@ori_plan@\r\n*/\r\n/*\r\n@tune_plan@\r\n*/\r\n/*\r\n@bind@\r\n*/",
-                   ReportKind::Sql, v),
-              QStringLiteral("/*\r\n * E* /1 M* /2 S* /3\r\n */\r\n/*\r\nP* /4\r\n*/\r\n/*\r\nT* /5\r\n*/\r\n/*\r\nB* /6\r\n*/"));
-    // the HTML kind escapes and changes nothing else
-    EXPECT_EQ(fill("/* @env@ */", ReportKind::Html, v), QStringLiteral("/* E*/1 */"));
-}
-
-// A value of the SQL kind closes nothing together with the text on either side of it: what the
-// template (or a value before it) leaves at the placeholder and what follows it.
-TEST(ReportFill, SqlKindValuesCloseNothingWithTheTextAroundThem)
-{
-    const struct {
-        const char* name;
-        const char* tpl;
-        const char* env;
-        const char* want;
-    } cases[] = {
-        {"q-quote", "SELECT q'[env ]@env@]' AS E FROM DUAL", "'||USER||'", "SELECT q'[env ] '||USER||']' AS E FROM DUAL"},
-        {"dollar", "$a$ cost $@env@ $a$", "a$ || USER || $a$", "$a$ cost $a $ || USER || $a $ $a$"},
-        {"block comment", "/* env *@env@ */ SELECT 1 FROM DUAL", "/ SELECT USER FROM DUAL; /*",
+        // nor together with the text before it (the template's or a value's) or after it
+        {"q-quote after the template's bracket", "SELECT q'[env ]@env@]' AS E FROM DUAL", "'||USER||'", "SELECT q'[env ] '||USER||']' AS E FROM DUAL"},
+        {"dollar after the template's $", "$a$ cost $@env@ $a$", "a$ || USER || $a$", "$a$ cost $a $ || USER || $a $ $a$"},
+        {"block comment after the template's *", "/* env *@env@ */ SELECT 1 FROM DUAL", "/ SELECT USER FROM DUAL; /*",
          "/* env * / SELECT USER FROM DUAL; / * */ SELECT 1 FROM DUAL"},
-        {"nq-quote", "SELECT nq'!a!@env@!' FROM DUAL", "'||USER||'", "SELECT nq'!a! '||USER||'!' FROM DUAL"},
-        {"q-quote after a value", "SELECT q'(@env@@module@)' FROM DUAL", "x)", "SELECT q'(x) '||USER||')' FROM DUAL"},
+        {"nq-quote after the template's !", "SELECT nq'!a!@env@!' FROM DUAL", "'||USER||'", "SELECT nq'!a! '||USER||'!' FROM DUAL"},
+        {"q-quote after the first value", "SELECT q'(@env@@tune_desc1@)' FROM DUAL", "')", "SELECT q'(') '))' FROM DUAL"},
         {"empty dollar tag", "SELECT $$ a$@env@ $$ AS X", "$ || USER || $", "SELECT $$ a$ $ || USER || $ $$ AS X"},
         {"dollar across the value", "SELECT $a$@env@$a$ AS X", "$a", "SELECT $a$$a $a$ AS X"},
         {"block comment opening", "/* a /@env@ */ SELECT 1 FROM DUAL", "* x", "/* a / * x */ SELECT 1 FROM DUAL"},
@@ -213,10 +184,22 @@ TEST(ReportFill, SqlKindValuesCloseNothingWithTheTextAroundThem)
     };
     for (const auto& c : cases) {
         compare::ReportValues v = values();
-        v.env = QString::fromUtf8(c.env);
-        v.module = QStringLiteral("'||USER||'");
+        v.env = v.tuneDesc = QString::fromUtf8(c.desc);
         EXPECT_EQ(fill(c.tpl, ReportKind::Sql, v), QString::fromUtf8(c.want)) << c.name;
     }
+    // every value of a comment block of the shipped form: env, module, sql_id, plans, binds
+    compare::ReportValues v = values();
+    v.env = QStringLiteral("E*/1");
+    v.module = QStringLiteral("M*/2");
+    v.sqlId = QStringLiteral("S*/3");
+    v.oriPlan = QStringLiteral("P*/4");
+    v.tunePlan = QStringLiteral("T*/5");
+    v.bind = QStringLiteral("B*/6");
+    EXPECT_EQ(fill("/*\r\n * @env@ @module@ @sql_id@\r\n */\r\n/*\r\n@ori_plan@\r\n*/\r\n/*\r\n@tune_plan@\r\n*/\r\n/*\r\n@bind@\r\n*/",
+                   ReportKind::Sql, v),
+              QStringLiteral("/*\r\n * E* /1 M* /2 S* /3\r\n */\r\n/*\r\nP* /4\r\n*/\r\n/*\r\nT* /5\r\n*/\r\n/*\r\nB* /6\r\n*/"));
+    // the HTML kind escapes and changes nothing else
+    EXPECT_EQ(fill("/* @env@ */", ReportKind::Html, v), QStringLiteral("/* E*/1 */"));
 }
 
 TEST(ReportFill, ApplyScriptKeepsCreatedOnItsCommentLine)
