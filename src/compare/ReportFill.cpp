@@ -48,14 +48,15 @@ QString ratio(const QString& a, const QString& b, bool* has)
 // that its start completes with the text before it (head: the piece's text so far) and one that its end
 // makes with the template's text after it. The blank goes before the sequence's last character, or at
 // the value's edge where that character is not the value's; an empty value becomes a blank when the
-// text on its two sides would meet in such a sequence.
-QString keptApart(QString value, std::initializer_list<QStringView> closes, QStringView head, QStringView after)
+// text on its two sides would meet in such a sequence. Every sequence holds the character common.
+QString keptApart(QString value, std::initializer_list<QStringView> closes, QChar common, QStringView head, QStringView after)
 {
     qsizetype longest = 0;
-    bool mayMeet = value.isEmpty();   // a value with none of the sequences' characters is part of none
+    // A sequence inside the value holds the common character; one across an edge holds the edge's.
+    bool mayMeet = value.isEmpty() || value.contains(common);
     for (QStringView c : closes) {
         longest = std::max(longest, c.size());
-        for (QChar ch : c) mayMeet = mayMeet || value.contains(ch);
+        mayMeet = mayMeet || c.contains(value.front()) || c.contains(value.back());
     }
     if (!mayMeet) return value;
     head = head.right(longest - 1);
@@ -114,7 +115,7 @@ public:
             out += value;
             return;
         case sqltext::SqlPart::BlockComment:
-            out += keptApart(value, {u"*/", u"/*"}, QStringView(out).mid(startOut_ + 2), after);
+            out += keptApart(value, {u"*/", u"/*"}, u'/', QStringView(out).mid(startOut_ + 2), after);
             return;
         case sqltext::SqlPart::LineComment:
             if (!value.contains(u'\r') && !value.contains(u'\n')) {
@@ -147,10 +148,10 @@ private:
         if (at(q) == u'n') ++q;
         if (at(q) == u'q') {
             const QChar pair[] = {sqltext::alternativeClose(tpl_[q + 2]), QChar(u'\'')};
-            out += keptApart(value, {QStringView(pair, 2)}, sofar(q + 3 - from), after);
+            out += keptApart(value, {QStringView(pair, 2)}, pair[0], sofar(q + 3 - from), after);
         } else if (at(from) == u'$') {
             const QStringView tag = tpl_.mid(from, tpl_.indexOf(u'$', from + 1) + 1 - from);
-            out += keptApart(value, {tag}, sofar(tag.size()), after);
+            out += keptApart(value, {tag}, u'$', sofar(tag.size()), after);
         } else if (at(from) == u'e') {
             // a backslash of the text before the value would take the value's first character along
             const QStringView before = sofar(2);
