@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 namespace compare {
@@ -43,14 +44,42 @@ QString ratio(const QString& a, const QString& b, bool* has)
     return *has ? mdProc::f_FormatNum(roundOne(x / y)) : QString();
 }
 
-// The value with a blank before the last character of every closing sequence of the literal it
-// goes into, also of one that its end and the template's text after it would make.
-QString keptApart(QString value, QStringView close, QStringView after)
+// The value with a blank put into every closing sequence that would stand across it: one inside it, one
+// that its start completes with the text before it (head: the piece's text so far) and one that its end
+// makes with the template's text after it. The blank goes before the sequence's last character, or at
+// the value's edge where that character is not the value's; an empty value becomes a blank when the
+// text on its two sides would meet in such a sequence. Every sequence holds the character common.
+QString keptApart(QString value, std::initializer_list<QStringView> closes, QChar common, QStringView head, QStringView after)
 {
-    const QString tail = after.left(close.size() - 1).toString();
-    for (qsizetype at = 0; (at = (value + tail).indexOf(close, at)) >= 0 && at < value.size(); ++at)
-        value.insert(std::min(at + close.size() - 1, value.size()), u' ');
-    return value;
+    qsizetype longest = 0;
+    // A sequence inside the value holds the common character; one across an edge holds the edge's.
+    bool mayMeet = value.isEmpty() || value.contains(common);
+    for (QStringView c : closes) {
+        longest = std::max(longest, c.size());
+        mayMeet = mayMeet || c.contains(value.front()) || c.contains(value.back());
+    }
+    if (!mayMeet) return value;
+    head = head.right(longest - 1);
+    const qsizetype h = head.size();
+    after = after.left(longest - 1);
+    QString s;
+    s.reserve(h + value.size() + after.size() + 8);
+    s.append(head).append(value).append(after);
+    for (qsizetype from = 0;;) {
+        qsizetype at = -1, len = 0;
+        for (QStringView c : closes)
+            if (const qsizetype k = s.indexOf(c, from); k >= 0 && (at < 0 || k < at)) {
+                at = k;
+                len = c.size();
+            }
+        if (at < 0 || at >= h + value.size()) return value;
+        if (at + len > h) {
+            const qsizetype pos = std::clamp(at + len - 1, h, h + value.size());
+            s.insert(pos, u' ');
+            value.insert(pos - h, u' ');
+        }
+        from = at + 1;
+    }
 }
 
 // The pieces of the SQL kind's template that are no code (literals, quoted names, comments), as the
@@ -64,9 +93,10 @@ public:
         });
     }
 
-    // The value as it may stand at the placeholder at..end (asked left to right): in a "/* */"
-    // comment "*/" and "/*" are written apart, in a "--" comment the line breaks are blanks, in a
-    // literal or quoted name nothing closes it early.
+    // The value as it may stand at the placeholder at..end (asked left to right; out holds the text
+    // up to the placeholder): in a "/* */" comment "*/" and "/*" are written apart, in a "--" comment
+    // the line breaks are blanks, in a literal or quoted name nothing closes it early, neither with
+    // the text before the value nor with the text after it.
     void append(QString& out, const QString& value, qsizetype at, qsizetype end)
     {
         while (next_ < pieces_.size() && pieces_[next_].to <= at) ++next_;
@@ -75,16 +105,17 @@ public:
             return;
         }
         const Piece& p = pieces_[next_];
+        if (startOf_ != next_) {   // the first value in this piece: out holds the template up to here
+            startOf_ = next_;
+            startOut_ = out.size() - (at - p.from);
+        }
+        const QStringView after = tpl_.mid(end);
         switch (p.part) {
         case sqltext::SqlPart::Code:
             out += value;
             return;
         case sqltext::SqlPart::BlockComment:
-            if (!value.contains(u'/')) {
-                out += value;
-                return;
-            }
-            out += QString(value).replace(QStringLiteral("*/"), QStringLiteral("* /")).replace(QStringLiteral("/*"), QStringLiteral("/ *"));
+            out += keptApart(value, {u"*/", u"/*"}, u'/', QStringView(out).mid(startOut_ + 2), after);
             return;
         case sqltext::SqlPart::LineComment:
             if (!value.contains(u'\r') && !value.contains(u'\n')) {
@@ -97,7 +128,7 @@ public:
             out += QString(value).replace(u'"', QStringLiteral("\"\""));
             return;
         case sqltext::SqlPart::Literal:
-            appendLiteral(out, value, p.from, tpl_.mid(end));
+            appendLiteral(out, value, p.from, after);
             return;
         }
     }
@@ -111,14 +142,22 @@ private:
     void appendLiteral(QString& out, const QString& value, qsizetype from, QStringView after) const
     {
         const auto at = [this](qsizetype i) { return i < tpl_.size() ? tpl_[i].toLower().unicode() : char16_t(0); };
+        // the literal's text so far, after its opening
+        const auto sofar = [&](qsizetype opening) { return QStringView(out).mid(startOut_ + opening); };
         qsizetype q = from;   // the letter q of q'<d>...<d>' and nq'<d>...<d>'
         if (at(q) == u'n') ++q;
         if (at(q) == u'q') {
             const QChar pair[] = {sqltext::alternativeClose(tpl_[q + 2]), QChar(u'\'')};
-            out += keptApart(value, QStringView(pair, 2), after);
+            out += keptApart(value, {QStringView(pair, 2)}, pair[0], sofar(q + 3 - from), after);
         } else if (at(from) == u'$') {
-            out += keptApart(value, tpl_.mid(from, tpl_.indexOf(u'$', from + 1) + 1 - from), after);
+            const QStringView tag = tpl_.mid(from, tpl_.indexOf(u'$', from + 1) + 1 - from);
+            out += keptApart(value, {tag}, u'$', sofar(tag.size()), after);
         } else if (at(from) == u'e') {
+            // a backslash of the text before the value would take the value's first character along
+            const QStringView before = sofar(2);
+            qsizetype run = 0;
+            while (run < before.size() && before[before.size() - 1 - run] == u'\\') ++run;
+            if (run % 2) out += u' ';
             out += QString(value).replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("''"));
         } else {
             out += QString(value).replace(u'\'', QStringLiteral("''"));
@@ -128,6 +167,8 @@ private:
     QStringView tpl_;
     std::vector<Piece> pieces_;
     size_t next_ = 0;
+    size_t startOf_ = size_t(-1);   // the piece whose start startOut_ gives
+    qsizetype startOut_ = 0;        // where that piece starts in the output
 };
 
 QString flat(const QString& t)

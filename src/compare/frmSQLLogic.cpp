@@ -148,14 +148,13 @@ bool parserMarkupAt(QStringView t, qsizetype i)
     return isAsciiLetter(n) || n == u'/' || n == u'!' || n == u'?';
 }
 
-// The text a colourer's fragment encodes, as the rendering writes it, and where its markup stands.
+// The text of a fragment as the box holds it between its tags (character references as they are
+// written, the line breaks of markup in place), and where its markup stands.
 struct Encoded {
     QString text;
     std::vector<qsizetype> tags;     // where a tag stands in text, in order
     std::vector<qsizetype> breaks;   // positions of the line breaks markup made, in order
-    // Stretches of text outside every span element, in order, from the first character that is no
-    // blank to the last: blanks and line breaks between two spans are no text a colourer coloured.
-    std::vector<std::pair<qsizetype, qsizetype>> bare;
+    std::vector<std::pair<qsizetype, qsizetype>> spanned;   // stretches of text inside span elements, in order
 };
 
 // False when the text is not such a fragment: markup other than those tags (or a "<" the parser
@@ -176,14 +175,9 @@ bool readFragment(QStringView t, Encoded& out)
     auto text = [&](QStringView raw) {
         if (raw.isEmpty()) return;
         breakBefore();
-        qsizetype from = out.text.size();
-        if (raw.contains(u'&')) out.text += compare::html::decodeText(raw);
-        else out.text += raw;
-        if (spans > 0) return;
-        qsizetype to = out.text.size();
-        while (from < to && out.text[from].isSpace()) ++from;
-        while (to > from && out.text[to - 1].isSpace()) --to;
-        if (from < to) out.bare.emplace_back(from, to);
+        const qsizetype from = out.text.size();
+        out.text += raw;
+        if (spans > 0) out.spanned.emplace_back(from, out.text.size());
     };
     qsizetype textFrom = 0;
     for (qsizetype i = 0; i < t.size();) {
@@ -229,12 +223,14 @@ bool holdsSpanOrBr(const QString& text)
     if (!text.contains(u'<')) return false;
     Encoded enc;
     if (!readFragment(text, enc)) return false;
-    // The encoded text read as SQL: markup standing inside a literal, a quoted name or a comment (or
-    // the line break that ends a "--" comment) is the colourer's only when all of that piece's text
-    // is inside span elements, as a colourer writes a piece it colours. Otherwise the tags are the
-    // statement's own text.
+    // The text between the tags read as SQL, its character references as they stand, so that no
+    // reference can end a literal or name early: markup standing inside a literal, a quoted name or a
+    // comment (or the line break that ends a "--" comment) is the colourer's only when that piece
+    // opens inside a span element, as a colourer writes a token it colours. A statement's own literal
+    // that holds a tag opens before any markup of it, so its tags stay the statement's text. (Inside a
+    // colourer's span whose quotes are references, a "--" or "/*" of the literal opens such a piece.)
     bool ours = true;
-    size_t tag = 0, brk = 0, bare = 0;
+    size_t tag = 0, brk = 0, span = 0;
     const qsizetype size = enc.text.size();
     sqltext::forEachSqlPart(enc.text, [&](qsizetype from, qsizetype to, sqltext::SqlPart part) {
         if (!ours || part == sqltext::SqlPart::Code) return;
@@ -244,8 +240,8 @@ bool holdsSpanOrBr(const QString& text)
         const bool endsAtBreak = part == sqltext::SqlPart::LineComment && to < size && brk < enc.breaks.size()
                                  && enc.breaks[brk] == to;
         if (!tagInside && !endsAtBreak) return;
-        while (bare < enc.bare.size() && enc.bare[bare].second <= from) ++bare;
-        if (bare < enc.bare.size() && enc.bare[bare].first < to) ours = false;
+        while (span < enc.spanned.size() && enc.spanned[span].second <= from) ++span;
+        ours = span < enc.spanned.size() && enc.spanned[span].first <= from;
     });
     return ours;
 }

@@ -39,11 +39,11 @@ QString noCompareRowText();
 
 // True when the text is an HTML fragment as syntax colourers write it, which a click on the tuned-SQL
 // box renders: span and br tags, the elements colourers wrap their output in (div, pre, p, code),
-// character references; every element closed in turn. Read as SQL, the text it encodes holds no tag
-// inside a literal, quoted name or comment (nor a line break of markup ending a "--" comment) unless
-// all the text of that piece stands inside span elements, as a colourer writes a piece it colours.
-// Anything else is an SQL statement whose characters stay as they are, "<span>" or "<br>" in its
-// literals, names and comments included.
+// character references; every element closed in turn. Its text between the tags, read as SQL with
+// its character references as they are written, holds no tag inside a literal, quoted name or comment
+// (nor a line break of markup ending a "--" comment) unless that piece opens inside a span element,
+// as a colourer writes a token it colours. Anything else is an SQL statement whose characters stay as
+// they are, "<span>", "<br>" and "&#39;" in its literals, names and comments included.
 bool holdsSpanOrBr(const QString& text);
 
 } // namespace compare

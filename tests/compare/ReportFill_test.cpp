@@ -152,16 +152,39 @@ TEST(ReportFill, SqlKindValuesStayInsideTheirComment)
          "SELECT q'[it's]' FROM DUAL; -- one DROP TABLE T;\r\nSELECT 1;"},
         {"comment after name", "SELECT 1 \"it's\" FROM DUAL; -- @tune_desc1@", "one\r\ntwo", "SELECT 1 \"it's\" FROM DUAL; -- one two"},
         // in a literal the value cannot close it: its quotes doubled, or its closing pair written apart
+        // (the value is that of "@env@" and "@tune_desc1@")
         {"q-quote", "SELECT q'[@tune_desc1@]' FROM DUAL", "it's]'; DROP TABLE T; --", "SELECT q'[it's] '; DROP TABLE T; --]' FROM DUAL"},
         {"nq-quote", "SELECT nq'!@tune_desc1@!' FROM DUAL", "a!'b!", "SELECT nq'!a! 'b!!' FROM DUAL"},
         {"national", "SELECT N'@tune_desc1@' FROM DUAL", "it's", "SELECT N'it''s' FROM DUAL"},
         {"escapes", "SELECT E'@tune_desc1@' AS X", "a\\'b\\", "SELECT E'a\\\\''b\\\\' AS X"},
         {"dollar", "SELECT $q$@tune_desc1@$q$ AS X", "a$q$b$", "SELECT $q$a$q $b$$q$ AS X"},
         {"quoted name", "SELECT 1 AS \"@tune_desc1@\" FROM DUAL", "say \"hi\"", "SELECT 1 AS \"say \"\"hi\"\"\" FROM DUAL"},
+        // nor together with the text before it (the template's or a value's) or after it
+        {"q-quote after the template's bracket", "SELECT q'[env ]@env@]' AS E FROM DUAL", "'||USER||'", "SELECT q'[env ] '||USER||']' AS E FROM DUAL"},
+        {"dollar after the template's $", "$a$ cost $@env@ $a$", "a$ || USER || $a$", "$a$ cost $a $ || USER || $a $ $a$"},
+        {"block comment after the template's *", "/* env *@env@ */ SELECT 1 FROM DUAL", "/ SELECT USER FROM DUAL; /*",
+         "/* env * / SELECT USER FROM DUAL; / * */ SELECT 1 FROM DUAL"},
+        {"nq-quote after the template's !", "SELECT nq'!a!@env@!' FROM DUAL", "'||USER||'", "SELECT nq'!a! '||USER||'!' FROM DUAL"},
+        {"q-quote after the first value", "SELECT q'(@env@@tune_desc1@)' FROM DUAL", "')", "SELECT q'(') '))' FROM DUAL"},
+        {"empty dollar tag", "SELECT $$ a$@env@ $$ AS X", "$ || USER || $", "SELECT $$ a$ $ || USER || $ $$ AS X"},
+        {"dollar across the value", "SELECT $a$@env@$a$ AS X", "$a", "SELECT $a$$a $a$ AS X"},
+        {"block comment opening", "/* a /@env@ */ SELECT 1 FROM DUAL", "* x", "/* a / * x */ SELECT 1 FROM DUAL"},
+        {"block comment closed after the value", "/* a @env@/ SELECT USER FROM DUAL; /* */", "x *",
+         "/* a x * / SELECT USER FROM DUAL; /* */"},
+        {"empty value in a q-quote", "SELECT q'[a]@env@' || USER || ']' FROM DUAL", "", "SELECT q'[a] ' || USER || ']' FROM DUAL"},
+        {"empty value in a block comment", "/* a *@env@/ SELECT USER FROM DUAL; /* */", "",
+         "/* a * / SELECT USER FROM DUAL; /* */"},
+        {"escape string after a backslash", "SELECT E'a\\@env@' AS X", "'||USER||'", "SELECT E'a\\ ''||USER||''' AS X"},
+        {"escape string after a doubled backslash", "SELECT E'a\\\\@env@' AS X", "'||USER||'", "SELECT E'a\\\\''||USER||''' AS X"},
+        {"literal after a doubled quote", "SELECT 'a''@env@' FROM DUAL", "'||USER||'", "SELECT 'a''''||USER||''' FROM DUAL"},
+        {"national literal", "SELECT N'a''@env@' FROM DUAL", "'||USER||'", "SELECT N'a''''||USER||''' FROM DUAL"},
+        {"quoted name after a doubled quote", "SELECT 1 AS \"a\"\"@env@\" FROM DUAL", "\" FROM DUAL; DROP TABLE T; --",
+         "SELECT 1 AS \"a\"\"\"\" FROM DUAL; DROP TABLE T; --\" FROM DUAL"},
+        {"line comment", "-- note -@env@\r\nSELECT 1 FROM DUAL;", "-\r\nDROP TABLE T;", "-- note -- DROP TABLE T;\r\nSELECT 1 FROM DUAL;"},
     };
     for (const auto& c : cases) {
         compare::ReportValues v = values();
-        v.tuneDesc = QString::fromUtf8(c.desc);
+        v.env = v.tuneDesc = QString::fromUtf8(c.desc);
         EXPECT_EQ(fill(c.tpl, ReportKind::Sql, v), QString::fromUtf8(c.want)) << c.name;
     }
     // every value of a comment block of the shipped form: env, module, sql_id, plans, binds

@@ -48,6 +48,15 @@ TEST(TunedSqlClick, FormsOfATable)
         {"a br in a comment before a span of the next line",
          "SELECT * FROM T -- replaced <br> by <span>\nWHERE A = 1", nullptr},
         {"plain SQL with signs", "SELECT A FROM T WHERE B < 3 AND C <> 'x' AND D = '&lt;' AND E = &sub", nullptr},
+        // statements that build HTML: a reference in a literal or name ends nothing
+        {"reference beside a doubled quote", "SELECT REPLACE(REPLACE(NOTE, '''', '&#39;'), CHR(10), '<br>') FROM T", nullptr},
+        {"numeric reference", "SELECT 'Don&#39;t reply<br>' || NOTE AS BODY FROM MAIL_T", nullptr},
+        {"named reference", "SELECT 'Don&apos;t reply<br>' AS BODY FROM DUAL", nullptr},
+        {"reference in a quoted name", "SELECT \"&quot;<br>\" FROM T", nullptr},
+        // a name left plain whose escaped quotes hide a "--": read as the box holds it, that comment
+        // opens outside the spans and runs over the next tag, so the text is kept
+        {"escaped quoted name holding a comment mark",
+         "<span style=\"color: #0000ff\">SELECT</span> &quot;a -- b&quot; <span style=\"color: #0000ff\">FROM</span> T", nullptr},
         // fragments as colourers write them: the text they encode, in document order
         {"spans around keywords, names as plain text",
          "<span style=\"color: #0000FF\">SELECT</span> ENAME <span style=\"color: #0000FF\">FROM</span> EMP",
@@ -72,6 +81,11 @@ TEST(TunedSqlClick, FormsOfATable)
          "SELECT 1 -- one\nFROM DUAL"},
         {"a coloured comment and a br", "<span style=\"color: #008000\">-- total</span><br><span style=\"color: #0000FF\">SELECT</span> 1",
          "-- total\nSELECT 1"},
+        {"spans holding references", "<span style=\"color: #a31515\">&#39;it&#39;&#39;s&#39;</span>", "'it''s'"},
+        {"escaped quotes around comment marks, plain text after them",
+         "<span style=\"color: #0000ff\">SELECT</span> <span style=\"color: #a31515\">&#39;-- &lt;br&gt; /* &#39;</span> || NOTE<br>"
+         "<span style=\"color: #0000ff\">FROM</span> T",
+         "SELECT '-- <br> /* ' || NOTE\nFROM T"},
     };
     for (const auto& c : cases) {
         const QString text = u(c.text);
@@ -112,8 +126,9 @@ struct Tok {
 Tok code(Tok::Kind kind, const QString& text) { return Tok{kind, text, 0, 0, QChar()}; }
 
 // Words of a piece's content; each form takes those that cannot end it
-const char* const kWords[] = {"it's", "it''s", "it\\'s", "a", "b2", "x_y", "&amp;", "&lt;", "&x", "<", "--", "/",
-                              "*",    "%",     "[",      "]", "(",  ")",   "{",     "}",    "!",  "$", "\"", "\n"};
+const char* const kWords[] = {"it's", "it''s", "it\\'s", "a",  "b2", "x_y", "&amp;", "&lt;", "&x", "&#39;", "&apos;", "&quot;",
+                              "&#34;", "&#x27;", "<",      "--", "/",  "*",   "%",     "[",    "]",  "(",     ")",      "{",
+                              "}",     "!",      "$",      "\"", "\n"};
 
 bool wordFits(const QString& w, const QString& form)
 {
@@ -264,7 +279,7 @@ struct Coloured {
 };
 
 // The statement as a syntax colourer writes it: keywords, numbers, literals and comments (names now and
-// then) in spans; line breaks as br elements, as they stand inside pre, or a div per line; the whole
+// then) in spans, quotes as references or not; line breaks as br elements, as they stand inside pre, or a div per line; the whole
 // wrapped or not; a piece over several lines in one span or a span per line.
 Coloured colourer(Rng& r, const std::vector<Tok>& t)
 {
@@ -279,7 +294,10 @@ Coloured colourer(Rng& r, const std::vector<Tok>& t)
     qsizetype at = 0;
     for (const Tok& k : t) {
         const bool data = k.kind == Tok::Literal || k.kind == Tok::Comment;
-        const bool coloured = k.kind == Tok::Keyword || k.kind == Tok::Number || data || (k.kind == Tok::QuotedName && r.coin());
+        // a name left plain whose quotes are references must not hide a comment mark (such text is kept)
+        const bool hidesComment = quotes && (k.text.contains(QStringLiteral("--")) || k.text.contains(QStringLiteral("/*")));
+        const bool coloured = k.kind == Tok::Keyword || k.kind == Tok::Number || data
+                              || (k.kind == Tok::QuotedName && (r.coin() || hidesComment));
         QString open, close;
         if (coloured) {
             close = QStringLiteral("</span>");

@@ -527,6 +527,8 @@ TEST(frmCompareTune, TunedSqlClickNeverChangesTagsTheStatementHolds)
         "SELECT q'[it's a <br> break]' AS NOTE FROM DUAL",
         "SELECT nq'{it's <span style=\"color: #ff0000\">x</span>}', E'it\\'s <br>', $$it's <br>$$ FROM DUAL<br>",
         "SELECT * FROM T -- replaced <br> by <span>\nWHERE A = 1",
+        "SELECT REPLACE(REPLACE(NOTE, '''', '&#39;'), CHR(10), '<br>') FROM T",
+        "SELECT \"&quot;<br>\" FROM T",
     };
     for (const char* sql : statements) {
         x.w->txtTuneSQL->setPlainText(QString::fromUtf8(sql));
@@ -891,6 +893,7 @@ TEST(frmCompareTune, SaveStoresTheTunedSqlAClickShows)
         const char* stored;
     } cases[] = {
         {"SELECT q'[it's a <br> break]' AS NOTE FROM DUAL", "SELECT q'[it's a <br> break]' AS NOTE FROM DUAL"},
+        {"SELECT 'Don&#39;t reply<br>' || NOTE AS BODY FROM MAIL_T", "SELECT 'Don&#39;t reply<br>' || NOTE AS BODY FROM MAIL_T"},
         {"<span style=\"color: #0000FF\">SELECT</span> ENAME<br><span style=\"color: #0000FF\">FROM</span> EMP",
          "SELECT ENAME\r\nFROM EMP"},
     };
