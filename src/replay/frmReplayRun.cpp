@@ -85,6 +85,15 @@ QString tempDir()
     return QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("Temp"));
 }
 
+// The job files of a run that could not be written, one "<file> : <cause>" a line; said once for the run.
+// held: load generators were not started for it.
+QString jobWriteFailText(const QStringList& lines, bool held)
+{
+    return lines.join(CRLF) + CRLF + CRLF + QStringLiteral("파일 쓰기 권한을 확인하십시오.") + CRLF
+         + QStringLiteral("최초 수행시 필히 한번은 관리자 권한으로 수행해주어야 합니다.")
+         + (held ? CRLF + CRLF + QStringLiteral("작업 파일을 쓰지 못한 Load Generator는 시작하지 않았습니다.") : QString());
+}
+
 QString kestrunPath()
 {
 #ifdef Q_OS_WIN
@@ -476,17 +485,22 @@ void frmReplay::cmdOpenLogFd_Click() { app::openFolder(tempDir()); }
 
 void frmReplay::s_PopUpLG(int n) { loadgen::writeShowRequest(tempDir(), n); }
 
-QString frmReplay::s_MakeKNConfig(int n, const QString& paramText, const QString& mode)
+QString frmReplay::s_MakeKNConfig(int n, const QString& paramText, const QString& mode, QString& jobError, bool& held)
 {
     const bool second = chkUseT2->isChecked() && n % 2 == 0;
     const QString type = loadgen::jobDbType((second ? cbCnTypeT2 : cbCnTypeT1)->currentText());
     const QString text = loadgen::jobText(type, m_Query, m_ColList, paramText);
-    QString error;
-    if (!loadgen::writeJobFiles(tempDir(), app::gv().gv_BaseDir, n, text, &error))
-        mdProc::s_Msg(error + CRLF + CRLF + QStringLiteral("파일 쓰기 권한을 확인하십시오.") + CRLF
-                      + QStringLiteral("최초 수행시 필히 한번은 관리자 권한으로 수행해주어야 합니다."));
     const bool single = mode == QLatin1String("SINGLE_RUN");
-    if (mode != QLatin1String("EXECUTE") && !single) return {};
+    const bool starts = mode == QLatin1String("EXECUTE") || single;
+    QString file, cause;
+    if (!loadgen::writeJobFiles(tempDir(), app::gv().gv_BaseDir, n, text, &file, &cause)) {
+        jobError = QDir::toNativeSeparators(file) + QStringLiteral(" : ") + cause;
+        // A load generator without its own job file has nothing to run: none is started. A copy that
+        // failed is only told.
+        held = starts && file == QDir(tempDir()).filePath(loadgen::jobFileName(n));
+        if (held) return QStringLiteral("작업 파일을 쓰지 못했습니다 : ") + jobError;
+    }
+    if (!starts) return {};
     startedFiles_.insert(n);
     const QString digit = single ? QStringLiteral("0") : chkAutoRun->isChecked() ? QStringLiteral("2") : QStringLiteral("1");
     QString startError;
@@ -720,7 +734,8 @@ void frmReplay::s_PostReplay(const QString& mode)
     int from = 1, to = partCnt;
     if (mode == QLatin1String("PARAM_SQL")) from = to = 0;
     if (mode == QLatin1String("SINGLE_RUN")) from = to = cbRunNo->currentText().toInt();
-    QStringList failed;
+    QStringList failed, jobFailed;
+    bool held = false;   // a load generator not started for want of its job file
     if (mode != QLatin1String("SCRIPT")) {
         for (int n = from; n <= to; ++n) {
             if (mode == QLatin1String("PARAM_FILE"))
@@ -736,9 +751,13 @@ void frmReplay::s_PostReplay(const QString& mode)
                 loadgen::removeCmdFile(tempDir(), n);
                 loadgen::removeRunState(tempDir(), n);
             }
-            const QString err = s_MakeKNConfig(n, p, mode);
+            QString jobError;
+            bool heldHere = false;
+            const QString err = s_MakeKNConfig(n, p, mode, jobError, heldHere);
+            if (!jobError.isEmpty()) jobFailed << jobError;
+            held = held || heldHere;
             if (!err.isEmpty()) {
-                failed << QString::number(n) + QStringLiteral(" : ") + err;
+                if (!heldHere) failed << QString::number(n) + QStringLiteral(" : ") + err;
                 if (replay::Cell* c = m_Monitor.cell(n)) {
                     replay::markStartFailed(*c, err);
                     applyCell(n);
@@ -770,6 +789,7 @@ void frmReplay::s_PostReplay(const QString& mode)
         keyColor(txtOut);
     }
     if (execute) app::setBusy(false);
+    if (!jobFailed.isEmpty()) mdProc::s_Msg(jobWriteFailText(jobFailed, held));
     if (!failed.isEmpty())
         mdProc::s_Msg(QStringLiteral("Load Generator 프로세스를 시작하지 못했습니다.") + CRLF + CRLF + failed.join(CRLF) + CRLF + CRLF
                       + QStringLiteral("프로그램 경로(Option\\KESTRUN_PATH): ") + kestrunPath());
