@@ -223,6 +223,50 @@ TEST_F(BaseFolder, StaysWhileAReplayRunUsesItsTempFolder)
     frmReplay::setRunValidator(nullptr);
 }
 
+namespace {
+
+// Folders that cannot be base folders, as a user meets them, below one temporary folder: a file where
+// Log or Temp would be, a folder below a file, a folder nothing can be written in.
+class UnusableFolders {
+public:
+    struct Case {
+        QString folder;    // the folder given
+        QString failing;   // the first of its Log and Temp that cannot be had
+        QString reason;
+        bool exists;       // the folder itself is there (only such a folder gets to the check at all)
+    };
+    UnusableFolders()
+    {
+        test::writeFile(dir_.filePath("logfile/Log"), "a file where the folder would be");
+        test::writeFile(dir_.filePath("tempfile/Temp"), "a file where the folder would be");
+        test::writeFile(dir_.filePath("below-a-file"), "a file where a folder would be");
+        QDir().mkpath(dir_.filePath("readonly"));
+        readOnly_ = std::make_unique<test::ReadOnlyFolder>(dir_.filePath("readonly"));
+    }
+    QList<Case> cases() const
+    {
+        const QString noFolder = u("같은 이름의 파일이 있어 폴더를 만들 수 없습니다.");
+        QList<Case> out{{dir_.filePath("logfile"), dir_.filePath("logfile/Log"), noFolder, true},
+                        {dir_.filePath("tempfile"), dir_.filePath("tempfile/Temp"), noFolder, true},
+                        {dir_.filePath("below-a-file/QXM"), dir_.filePath("below-a-file/QXM/Log"),
+                         u("폴더를 만들 수 없습니다. (Not a directory)"), false}};
+        if (readOnly_->how() == test::ReadOnlyFolder::None)
+            std::cout << "[ SKIPPED  ] a read-only folder: none can be made here\n";
+        else
+            out.append({dir_.filePath("readonly"), dir_.filePath("readonly/Log"),
+                        readOnly_->how() == test::ReadOnlyFolder::Mode ? u("폴더를 만들 수 없습니다. (Permission denied)")
+                                                                       : u("폴더를 만들 수 없습니다. (Read-only file system)"),
+                        true});
+        return out;
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<test::ReadOnlyFolder> readOnly_;   // undone before the folder goes
+};
+
+} // namespace
+
 // A folder where Log or Temp cannot be made, or nothing can be written, is refused with one message
 // that names it and why: the base folder, its option and every folder below it stay, and the refused
 // folder keeps nothing of the attempt.
@@ -235,36 +279,19 @@ TEST_F(BaseFolder, RefusesAFolderWhereLogOrTempCannotBeWritten)
         return QStringList{g.gv_BaseDir, g.gv_ConfigDir, g.gv_LogDir, g.gv_TempDir, g.gv_ProfCaptureDir, g.gv_ProfReplayDir};
     };
     const QStringList kept = folders();
-
-    QTemporaryDir bad;
-    test::writeFile(bad.filePath("logfile/Log"), "a file where the folder would be");
-    test::writeFile(bad.filePath("tempfile/Temp"), "a file where the folder would be");
-    QDir().mkpath(bad.filePath("readonly"));
-    const test::ReadOnlyFolder readOnly(bad.filePath("readonly"));
-    const char* const ending = "\r\n\r\nLog, Temp 폴더를 만들고 파일을 쓸 수 있는 폴더를 지정하십시오. Base Directory는 바뀌지 않았습니다.";
-    const struct { const char* folder; const char* failing; const char* reason; bool skip; } cases[] = {
-        {"logfile", "Log", "같은 이름의 파일이 있어 폴더를 만들 수 없습니다.", false},
-        {"tempfile", "Temp", "같은 이름의 파일이 있어 폴더를 만들 수 없습니다.", false},
-        {"readonly", "Log",
-         readOnly.how() == test::ReadOnlyFolder::Mode ? "폴더를 만들 수 없습니다. (Permission denied)"
-                                                      : "폴더를 만들 수 없습니다. (Read-only file system)",
-         readOnly.how() == test::ReadOnlyFolder::None},
-    };
-    for (const auto& c : cases) {
-        if (c.skip) {
-            std::cout << "[ SKIPPED  ] " << c.folder << ": no way to make a folder read-only here\n";
-            continue;
-        }
-        const QString folder = bad.filePath(QString::fromUtf8(c.folder));
-        const QStringList before = entriesBelow(folder);
+    const UnusableFolders bad;
+    for (const auto& c : bad.cases()) {
+        if (!c.exists) continue;
+        const QStringList before = entriesBelow(c.folder);
         msgs_.texts.clear();
-        chooseBase(folder);
-        EXPECT_EQ(msgs_.texts, QStringList{u("다음 폴더는 Base Directory로 지정할 수 없습니다 : ") + folder + "\r\n" + folder + "/"
-                                           + c.failing + " : " + u(c.reason) + u(ending)})
-            << c.folder;
-        EXPECT_EQ(folders(), kept) << c.folder;
-        EXPECT_EQ(app::regGet("Option", "BASE_DIRECTORY"), chosen_.path()) << c.folder;
-        EXPECT_EQ(entriesBelow(folder), before) << c.folder;
+        chooseBase(c.folder);
+        EXPECT_EQ(msgs_.texts, QStringList{u("다음 폴더는 Base Directory로 지정할 수 없습니다 : ") + c.folder + "\r\n" + c.failing + " : "
+                                           + c.reason
+                                           + u("\r\n\r\nLog, Temp 폴더를 만들고 파일을 쓸 수 있는 폴더를 지정하십시오. "
+                                               "Base Directory는 바뀌지 않았습니다.")});
+        EXPECT_EQ(folders(), kept) << c.folder.toStdString();
+        EXPECT_EQ(app::regGet("Option", "BASE_DIRECTORY"), chosen_.path()) << c.folder.toStdString();
+        EXPECT_EQ(entriesBelow(c.folder), before) << c.folder.toStdString();
     }
     // The program goes on writing where it did.
     frmLOG* log = frmLOG::s_ShowText(QStringLiteral("select 1 from dual"), frmLOG::Style::None);
@@ -276,46 +303,28 @@ TEST_F(BaseFolder, RefusesAFolderWhereLogOrTempCannotBeWritten)
 // place for the run, and the option stays for the next start, when the folder may be back.
 TEST(BaseFolderAtStart, AStoredFolderThatCannotBeWrittenIsToldOnceAndTheProgramFolderUsed)
 {
-    QTemporaryDir bad;
-    test::writeFile(bad.filePath("logfile/Log"), "a file where the folder would be");
-    test::writeFile(bad.filePath("below-a-file"), "a file where a folder would be");
-    QDir().mkpath(bad.filePath("readonly"));
-    const test::ReadOnlyFolder readOnly(bad.filePath("readonly"));
-    const struct { const char* folder; const char* failing; const char* reason; bool skip; } cases[] = {
-        {"logfile", "logfile/Log", "같은 이름의 파일이 있어 폴더를 만들 수 없습니다.", false},
-        {"below-a-file/QXM", "below-a-file/QXM/Log", "폴더를 만들 수 없습니다. (Not a directory)", false},
-        {"readonly", "readonly/Log",
-         readOnly.how() == test::ReadOnlyFolder::Mode ? "폴더를 만들 수 없습니다. (Permission denied)"
-                                                      : "폴더를 만들 수 없습니다. (Read-only file system)",
-         readOnly.how() == test::ReadOnlyFolder::None},
-    };
-    for (const auto& c : cases) {
-        if (c.skip) {
-            std::cout << "[ SKIPPED  ] " << c.folder << ": no way to make a folder read-only here\n";
-            continue;
-        }
+    const UnusableFolders bad;
+    for (const auto& c : bad.cases()) {
         test::ScopedGlobals sg;
         test::MessageTrap msgs;
         QTemporaryDir prog;
-        const QString stored = bad.filePath(QString::fromUtf8(c.folder));
-        app::regSet("Option", "BASE_DIRECTORY", stored);
+        app::regSet("Option", "BASE_DIRECTORY", c.folder);
         {
             frmMain main;
             main.Form_Load({}, prog.path());
             EXPECT_EQ(msgs.texts,
-                      QStringList{u("Base Directory(Option\\BASE_DIRECTORY)로 저장된 폴더를 사용할 수 없습니다 : ") + stored + "\r\n"
-                                  + bad.filePath(QString::fromUtf8(c.failing)) + " : " + u(c.reason)
+                      QStringList{u("Base Directory(Option\\BASE_DIRECTORY)로 저장된 폴더를 사용할 수 없습니다 : ") + c.folder + "\r\n"
+                                  + c.failing + " : " + c.reason
                                   + u("\r\n\r\n이번 실행은 다음 폴더를 Base Directory로 사용합니다 : ") + prog.path()
                                   + u("\r\n저장된 설정은 그대로 두었습니다. 폴더에 쓸 수 있게 한 후 다시 시작하거나, Setup 메뉴의 Set Base "
-                                      "Directory로 다른 폴더를 지정하십시오.")})
-                << c.folder;
+                                      "Directory로 다른 폴더를 지정하십시오.")});
             const auto& g = sg.g();
             const QDir p(prog.path());
             EXPECT_EQ((QStringList{g.gv_BaseDir, g.gv_BaseDir0, g.gv_ConfigDir, g.gv_LogDir, g.gv_TempDir}),
                       (QStringList{prog.path(), prog.path(), p.filePath("Config"), p.filePath("Log"), p.filePath("Temp")}))
-                << c.folder;
-            EXPECT_TRUE(QFileInfo(p.filePath("Log")).isDir() && QFileInfo(p.filePath("Temp")).isDir()) << c.folder;
-            EXPECT_EQ(app::regGet("Option", "BASE_DIRECTORY"), stored) << c.folder;
+                << c.folder.toStdString();
+            EXPECT_TRUE(QFileInfo(p.filePath("Log")).isDir() && QFileInfo(p.filePath("Temp")).isDir()) << c.folder.toStdString();
+            EXPECT_EQ(app::regGet("Option", "BASE_DIRECTORY"), c.folder) << c.folder.toStdString();
         }
     }
 }
