@@ -129,22 +129,29 @@ QString windowTitle(int n, bool standAlone)
     return QString::number(n) + (standAlone ? QStringLiteral(".Kestrun(SA)") : QStringLiteral(".Kestrun"));
 }
 
-bool writePrivateFile(const QString& path, const QString& text) { return writePrivateBytes(path, text.toLocal8Bit()); }
+bool writePrivateFile(const QString& path, const QString& text, QString* cause)
+{
+    return writePrivateBytes(path, text.toLocal8Bit(), cause);
+}
 
-bool writePrivateBytes(const QString& path, const QByteArray& bytes)
+bool writePrivateBytes(const QString& path, const QByteArray& bytes, QString* cause)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
+    const auto failed = [&f, cause] {
+        if (cause) *cause = QString::number(int(f.error())) + u'.' + f.errorString();
+        return false;
+    };
+    if (!f.open(QIODevice::WriteOnly)) return failed();
     // Owner-only before any byte is written.
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (f.write(bytes) < 0) {
         f.cancelWriting();
-        return false;
+        return failed();
     }
-    return f.commit();
+    return f.commit() || failed();
 }
 
-bool writeJobFiles(const QString& tempDir, const QString& baseDir, int n, const QString& text, QString* error)
+bool writeJobFiles(const QString& tempDir, const QString& baseDir, int n, const QString& text, QString* error, QString* cause)
 {
     QStringList paths{QDir(tempDir).filePath(jobFileName(n))};
     if (n == 1) paths << QDir(tempDir).filePath(jobFileName(0));
@@ -155,8 +162,10 @@ bool writeJobFiles(const QString& tempDir, const QString& baseDir, int n, const 
     }
     bool good = true;
     for (const QString& p : paths) {
-        if (!writePrivateFile(p, text)) {
+        QString why;
+        if (!writePrivateFile(p, text, &why)) {
             if (good && error) *error = p;
+            if (good && cause) *cause = why;
             good = false;
         }
     }

@@ -27,8 +27,10 @@ QString windowTitle(int n, bool standAlone);   // "<n>.Kestrun" / "<n>.Kestrun(S
 
 // Writes <n>.KN.cfg in the temp folder, 0.KN.cfg there for n = 1, and the same two in
 // baseDir/_Kestrun/Temp when that folder exists. Files are owner-only: they hold passwords.
-// False when a write failed; *error then says which file.
-bool writeJobFiles(const QString& tempDir, const QString& baseDir, int n, const QString& text, QString* error = nullptr);
+// False when a write failed; *error then says which file (the first that failed), *cause why: the file
+// error's number, "." and its description.
+bool writeJobFiles(const QString& tempDir, const QString& baseDir, int n, const QString& text, QString* error = nullptr,
+                   QString* cause = nullptr);
 // "RUN:Y" or "CONNECT:Y" into <n>.KN_cmd.cfg (and 0.KN_cmd.cfg for n = 1), owner-only.
 QString cmdText(bool autoRun);
 bool writeCmdFile(const QString& tempDir, int n, bool autoRun);
@@ -39,9 +41,10 @@ void removeRunFiles(const QString& tempDir, const QString& baseDir, int n);
 // Writes " " into <n>.Show in the temp folder.
 bool writeShowRequest(const QString& tempDir, int n);
 
-// Text written owner-only (0600 where modes exist), replacing the file.
-bool writePrivateFile(const QString& path, const QString& text);
-bool writePrivateBytes(const QString& path, const QByteArray& bytes);
+// Text written owner-only (0600 where modes exist), replacing the file; a failure's cause as
+// writeJobFiles gives it.
+bool writePrivateFile(const QString& path, const QString& text, QString* cause = nullptr);
+bool writePrivateBytes(const QString& path, const QByteArray& bytes, QString* cause = nullptr);
 
 // ---- the list file <n>.KN_list.cfg: the statements a process fetched at its first start, so that a
 // restart replays the same ones even where the workload query reads what the run wrote.

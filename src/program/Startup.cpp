@@ -10,6 +10,9 @@
 #include <QTemporaryFile>
 #include <QVersionNumber>
 
+#include <filesystem>
+#include <system_error>
+
 namespace app {
 
 CommandLine parseCommandLine(const QString& text)
@@ -41,13 +44,19 @@ QString badCommandLineText(const QString& text)
 
 namespace {
 
-// A folder the program can make and write a file in (not the permissions it reports: those say
-// nothing on a read-only mount, or for an administrator).
-bool canWriteIn(const QString& dir)
+// Why the program cannot make a folder or write a file in it, in the user's words with the system's
+// reason; "" when it can. The write is tried, not the permissions read: those say nothing on a
+// read-only mount, or for an administrator.
+QString writeProblem(const QString& dir)
 {
-    if (!QDir().mkpath(dir)) return false;
+    const QFileInfo fi(dir);
+    if (fi.exists() && !fi.isDir()) return QStringLiteral("같은 이름의 파일이 있어 폴더를 만들 수 없습니다.");
+    std::error_code ec;
+    std::filesystem::create_directories(fi.filesystemAbsoluteFilePath(), ec);
+    if (ec) return QStringLiteral("폴더를 만들 수 없습니다. (") + QString::fromLocal8Bit(ec.message()) + u')';
     QTemporaryFile probe(QDir(dir).filePath(QStringLiteral("write-probe-XXXXXX")));
-    return probe.open();
+    if (!probe.open()) return QStringLiteral("폴더에 파일을 쓸 수 없습니다. (") + probe.errorString() + u')';
+    return {};
 }
 
 // The shipped Config files the data folder does not have yet; a file there is the user's and stays.
@@ -69,24 +78,57 @@ QStringList copyMissingFiles(const QString& from, const QString& to)
 
 } // namespace
 
-void fixFolders(Globals& g, const QString& programDir, const QString& baseDirOption, const QString& userDataDir)
+QString fixFolders(Globals& g, const QString& programDir, const QString& baseDirOption, const QString& userDataDir)
 {
     QString base = QDir::cleanPath(programDir);
     const QString opt = mdRegistry::f_CutNul(baseDirOption);
-    if (!opt.isEmpty()) {
-        base = QDir::cleanPath(opt);
-    } else if (!userDataDir.isEmpty()
-               && !(canWriteIn(QDir(base).filePath(QStringLiteral("Log"))) && canWriteIn(QDir(base).filePath(QStringLiteral("Temp"))))) {
+    const QString stored = opt.isEmpty() ? QString() : QDir::cleanPath(opt);
+    // A stored folder the program cannot write in (a share gone read-only, a drive not there) is kept
+    // in the option, so that it is used again once it can be; this run uses the folder it would use
+    // without the option.
+    const QString storedProblem = stored.isEmpty() ? QString() : baseFolderProblem(stored);
+    if (!stored.isEmpty() && storedProblem.isEmpty()) {
+        base = stored;
+    } else if (!userDataDir.isEmpty() && !baseFolderProblem(base).isEmpty()) {
         // An installed copy: its folder is not the user's to write. The user's data folder takes the
         // base folder's place, with the Config files shipped beside the program.
         const QString data = QDir::cleanPath(userDataDir);
-        if (canWriteIn(data)) {
+        if (writeProblem(data).isEmpty()) {
             copyMissingFiles(QDir(base).filePath(QStringLiteral("Config")), QDir(data).filePath(QStringLiteral("Config")));
             base = data;
         }
     }
     useBaseFolder(g, base);
     g.gv_BaseDir0 = g.gv_BaseDir;
+    if (storedProblem.isEmpty()) return {};
+    return QStringLiteral("Base Directory(Option\\BASE_DIRECTORY)로 저장된 폴더를 사용할 수 없습니다 : ")
+         + QDir::toNativeSeparators(stored) + QStringLiteral("\r\n") + storedProblem + QStringLiteral("\r\n\r\n")
+         + QStringLiteral("이번 실행은 다음 폴더를 Base Directory로 사용합니다 : ") + QDir::toNativeSeparators(g.gv_BaseDir)
+         + QStringLiteral("\r\n저장된 설정은 그대로 두었습니다. 폴더에 쓸 수 있게 한 후 다시 시작하거나, "
+                          "Setup 메뉴의 Set Base Directory로 다른 폴더를 지정하십시오.");
+}
+
+QString baseFolderProblem(const QString& base)
+{
+    QStringList made;   // taken away again when the folder cannot be used: a refused folder keeps nothing
+    for (const QString& name : {QStringLiteral("Log"), QStringLiteral("Temp")}) {
+        const QString dir = QDir(base).filePath(name);
+        const bool existed = QFileInfo::exists(dir);
+        const QString why = writeProblem(dir);
+        if (!existed && QFileInfo(dir).isDir()) made << dir;
+        if (!why.isEmpty()) {
+            for (const QString& d : std::as_const(made)) QDir().rmdir(d);
+            return QDir::toNativeSeparators(dir) + QStringLiteral(" : ") + why;
+        }
+    }
+    return {};
+}
+
+QString refusedBaseFolderText(const QString& folder, const QString& problem)
+{
+    return QStringLiteral("다음 폴더는 Base Directory로 지정할 수 없습니다 : ") + QDir::toNativeSeparators(folder)
+         + QStringLiteral("\r\n") + problem + QStringLiteral("\r\n\r\n")
+         + QStringLiteral("Log, Temp 폴더를 만들고 파일을 쓸 수 있는 폴더를 지정하십시오. Base Directory는 바뀌지 않았습니다.");
 }
 
 QStringList useBaseFolder(Globals& g, const QString& base)

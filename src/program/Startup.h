@@ -22,8 +22,16 @@ QString badCommandLineText(const QString& text);
 // Base folder (the program's folder unless BASE_DIRECTORY names another) and the folders below it;
 // Log and Temp are created when missing. Without the option, when Log and Temp cannot be made and
 // written in the program's folder (an installed copy), the user's data folder userDataDir is the base
-// folder, and the program's Config files it does not have yet are copied into its Config.
-void fixFolders(Globals& g, const QString& programDir, const QString& baseDirOption, const QString& userDataDir = {});
+// folder, and the program's Config files it does not have yet are copied into its Config. A stored
+// folder that cannot be used counts as no option for this run and stays stored; the text to show then
+// (else ""): the stored folder, why, and the folder used.
+QString fixFolders(Globals& g, const QString& programDir, const QString& baseDirOption, const QString& userDataDir = {});
+// Why a base folder cannot be used: "<Log or Temp folder> : <reason>" for the first of the two that
+// cannot be made or written; "" when both can. Leaves no probe file, nor a folder of its own making
+// when the answer is no.
+QString baseFolderProblem(const QString& base);
+// Shown when the folder given to "Set Base Directory" cannot be used (problem from baseFolderProblem).
+QString refusedBaseFolderText(const QString& folder, const QString& problem);
 // The base folder and every folder below it that the program uses (Config, Log, Temp, the profile
 // folders); Log and Temp are created when missing. The folders that could not be created.
 QStringList useBaseFolder(Globals& g, const QString& base);

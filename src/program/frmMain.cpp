@@ -151,8 +151,8 @@ void frmMain::Form_Load(const QString& commandLine, const QString& programDir)
     auto& g = app::gv();
     programDir_ = programDir;
     const app::CommandLine cl = app::parseCommandLine(commandLine);
-    app::fixFolders(g, programDir, app::regGet(kOption, QStringLiteral("BASE_DIRECTORY")),
-                    QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString folderNote = app::fixFolders(g, programDir, app::regGet(kOption, QStringLiteral("BASE_DIRECTORY")),
+                                               QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     s_GetRegVal();
     app::setStartValues(g);
     if (createSqlServices) createSqlServices();
@@ -164,6 +164,7 @@ void frmMain::Form_Load(const QString& commandLine, const QString& programDir)
     }
     tmMain->start();
 
+    if (!folderNote.isEmpty()) mdProc::s_Msg(folderNote);
     if (cl.present && !cl.valid) mdProc::s_Msg(app::badCommandLineText(commandLine));
     else if (cl.valid) connectFromCommandLine(cl);
 }
@@ -351,6 +352,11 @@ void frmMain::mnuSetBaseDir_Click()
     if (!r.accepted) return;
     if (const QString busy = baseFolderInUse ? baseFolderInUse() : QString(); !busy.isEmpty()) {
         mdProc::s_Msg(busy);
+        return;
+    }
+    // A folder without a usable Log and Temp would take the program's files nowhere.
+    if (const QString problem = app::baseFolderProblem(r.value); !problem.isEmpty()) {
+        mdProc::s_Msg(app::refusedBaseFolderText(r.value, problem));
         return;
     }
     // The folders follow at once, as they would at the next start.

@@ -388,9 +388,11 @@ private:
     void loadCell(int n, int pitch, int factor);
     void unloadCell(int n);
     void applyCell(int n);
-    // Writes partition n's job file and, for a run or a stand-alone run, starts its process;
-    // the start error, empty when it started (or nothing was to start).
-    QString s_MakeKNConfig(int n, const QString& paramText, const QString& mode);
+    // Writes partition n's job file and its copies and, for a run or a stand-alone run, starts its
+    // process when its own job file was written; the start error, empty when it started (or nothing was
+    // to start). A write that failed goes to jobError ("<file> : <cause>") for the caller to tell; held
+    // says the process was not started for it.
+    QString s_MakeKNConfig(int n, const QString& paramText, const QString& mode, QString& jobError, bool& held);
     void fixRunIdentifier();
     void restartProcesses(const QList<int>& partitions);
     void showRunEnd(const replay::EndCheck& end);
@@ -400,4 +402,5 @@ private:
     QString endSummary_;           // how each process of the ended run ended; empty while it goes on
     int standAloneNo_ = -1;
     QSet<int> startedFiles_;       // partitions whose job files a started process uses
+    QSet<int> unwrittenJobs_;      // partitions of the current run whose own job file could not be written
 };

@@ -85,6 +85,15 @@ QString tempDir()
     return QDir(app::gv().gv_BaseDir).filePath(QStringLiteral("Temp"));
 }
 
+// The job files of a run that could not be written, one "<file> : <cause>" a line; said once for the run.
+// held: load generators were not started for it.
+QString jobWriteFailText(const QStringList& lines, bool held)
+{
+    return lines.join(CRLF) + CRLF + CRLF + QStringLiteral("파일 쓰기 권한을 확인하십시오.") + CRLF
+         + QStringLiteral("최초 수행시 필히 한번은 관리자 권한으로 수행해주어야 합니다.")
+         + (held ? CRLF + CRLF + QStringLiteral("작업 파일을 쓰지 못한 Load Generator는 시작하지 않았습니다.") : QString());
+}
+
 QString kestrunPath()
 {
 #ifdef Q_OS_WIN
@@ -511,17 +520,22 @@ void frmReplay::cmdOpenLogFd_Click() { app::openFolder(tempDir()); }
 
 void frmReplay::s_PopUpLG(int n) { loadgen::writeShowRequest(tempDir(), n); }
 
-QString frmReplay::s_MakeKNConfig(int n, const QString& paramText, const QString& mode)
+QString frmReplay::s_MakeKNConfig(int n, const QString& paramText, const QString& mode, QString& jobError, bool& held)
 {
     const bool second = chkUseT2->isChecked() && n % 2 == 0;
     const QString type = loadgen::jobDbType((second ? cbCnTypeT2 : cbCnTypeT1)->currentText());
     const QString text = loadgen::jobText(type, m_Query, m_ColList, paramText);
-    QString error;
-    if (!loadgen::writeJobFiles(tempDir(), app::gv().gv_BaseDir, n, text, &error))
-        mdProc::s_Msg(error + CRLF + CRLF + QStringLiteral("파일 쓰기 권한을 확인하십시오.") + CRLF
-                      + QStringLiteral("최초 수행시 필히 한번은 관리자 권한으로 수행해주어야 합니다."));
     const bool single = mode == QLatin1String("SINGLE_RUN");
-    if (mode != QLatin1String("EXECUTE") && !single) return {};
+    const bool starts = mode == QLatin1String("EXECUTE") || single;
+    QString file, cause;
+    if (!loadgen::writeJobFiles(tempDir(), app::gv().gv_BaseDir, n, text, &file, &cause)) {
+        jobError = QDir::toNativeSeparators(file) + QStringLiteral(" : ") + cause;
+        // A load generator without its own job file has nothing to run: none is started. A copy that
+        // failed is only told.
+        held = starts && file == QDir(tempDir()).filePath(loadgen::jobFileName(n));
+        if (held) return QStringLiteral("작업 파일을 쓰지 못했습니다 : ") + jobError;
+    }
+    if (!starts) return {};
     startedFiles_.insert(n);
     const QString digit = single ? QStringLiteral("0") : chkAutoRun->isChecked() ? QStringLiteral("2") : QStringLiteral("1");
     QString startError;
@@ -766,7 +780,9 @@ void frmReplay::s_PostReplay(const QString& mode)
     int from = 1, to = partCnt;
     if (mode == QLatin1String("PARAM_SQL")) from = to = 0;
     if (mode == QLatin1String("SINGLE_RUN")) from = to = cbRunNo->currentText().toInt();
-    QStringList failed;
+    unwrittenJobs_.clear();
+    QStringList failed, jobFailed, heldLines;
+    bool held = false;   // a load generator not started for want of its job file
     if (mode != QLatin1String("SCRIPT")) {
         for (int n = from; n <= to; ++n) {
             if (mode == QLatin1String("PARAM_FILE"))
@@ -782,9 +798,14 @@ void frmReplay::s_PostReplay(const QString& mode)
                 loadgen::removeCmdFile(tempDir(), n);
                 loadgen::removeRunState(tempDir(), n);
             }
-            const QString err = s_MakeKNConfig(n, p, mode);
+            QString jobError;
+            bool heldHere = false;
+            const QString err = s_MakeKNConfig(n, p, mode, jobError, heldHere);
+            if (!jobError.isEmpty()) jobFailed << jobError;
+            held = held || heldHere;
             if (!err.isEmpty()) {
-                failed << QString::number(n) + QStringLiteral(" : ") + err;
+                (heldHere ? heldLines : failed) << QString::number(n) + QStringLiteral(" : ") + err;
+                if (heldHere) unwrittenJobs_.insert(n);
                 if (replay::Cell* c = m_Monitor.cell(n)) {
                     replay::markStartFailed(*c, err);
                     applyCell(n);
@@ -804,10 +825,14 @@ void frmReplay::s_PostReplay(const QString& mode)
         keyColor(txtOut);
         mdProc::s_BlinkCtl2(txtSQL, 100, 2);
     } else if (execute) {
-        if (failed.size() >= partCnt) {
+        if (failed.size() + heldLines.size() >= partCnt) {
+            // Not one started: for want of its job file or because the program would not start.
             const QString t = QStringLiteral(" 총 ") + partText + QStringLiteral(" 개의 Load Generator 작업을 시작하지 못했습니다.");
             sbReplayPanel1->setText(t);
-            setOut(t + CRLF + startFailureLines(failed));
+            QString out = t;
+            if (!heldLines.isEmpty()) out += CRLF + heldLines.join(CRLF);
+            if (!failed.isEmpty()) out += CRLF + startFailureLines(failed);
+            setOut(out);
         } else {
             sbReplayPanel1->setText(QStringLiteral(" 총 ") + partText + QStringLiteral(" 개의 Load Generator 작업이 시작되었습니다."));
             setOut(QStringLiteral(" 총 ") + partText + QStringLiteral(" 개의 Load Generator의 DB 연결과 SQL 수행 작업이 시작되었습니다."));
@@ -822,6 +847,7 @@ void frmReplay::s_PostReplay(const QString& mode)
         keyColor(txtOut);
     }
     if (execute) app::setBusy(false);
+    if (!jobFailed.isEmpty()) mdProc::s_Msg(jobWriteFailText(jobFailed, held));
     if (!failed.isEmpty()) mdProc::s_Msg(startFailureText(failed));
 
     if ((chkSO->isChecked() || mode == QLatin1String("PARAM_SQL")) && !app::crlfText(txtSQL).isEmpty() && !m_InClick)
@@ -1053,6 +1079,14 @@ void frmReplay::restartProcesses(const QList<int>& partitions)
         loadgen::removeRunState(tempDir(), n);
         QString error;
         const QString title = loadgen::windowTitle(n, false);
+        if (unwrittenJobs_.contains(n)) {
+            // This run never wrote its job file: a start would run none, or an older run's.
+            error = QStringLiteral("작업 파일을 쓰지 못했습니다 : ") + QDir::toNativeSeparators(QDir(tempDir()).filePath(loadgen::jobFileName(n)));
+            replay::markStartFailed(*c, error);
+            failed << QString::number(n) + QStringLiteral(" : ") + error;
+            applyCell(n);
+            continue;
+        }
         // The job file of the run is still there; the restarted process skips what its tag recorded.
         if (app::launch(kestrunPath(), {QString::number(n), digit}, title, {QStringLiteral("KESTRUN_TEMP=") + tempDir()},
                         &error)) {

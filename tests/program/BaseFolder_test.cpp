@@ -25,12 +25,16 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 
 using test::u;
@@ -48,6 +52,16 @@ QStringList filesBelow(const QString& folder)
 {
     QStringList out;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) out << QDir(folder).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+// Files and folders below a folder
+QStringList entriesBelow(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) out << QDir(folder).relativeFilePath(it.next());
     out.sort();
     return out;
@@ -77,10 +91,20 @@ protected:
         }
         for (int n = 0; n <= 2; ++n) app::closeLaunched(loadgen::windowTitle(n, false));
     }
+    // Setup > "Set Base Directory" picked with the mouse from the menu bar, the folder typed into its box.
     void chooseBase(const QString& folder)
     {
         msgs_.inputs << folder;
-        main_.mnuSetBaseDir->trigger();
+        if (!main_.isVisible()) {
+            main_.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_));
+        }
+        QMenuBar* bar = main_.menuBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(main_.mnuSetup->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return main_.mnuSetup->isVisible(); }));
+        QTest::mouseClick(main_.mnuSetup, Qt::LeftButton, {}, main_.mnuSetup->actionGeometry(main_.mnuSetBaseDir).center());
+        ASSERT_EQ(msgs_.prompts.value(msgs_.prompts.size() - 1), "Base Directory :");
+        msgs_.prompts.clear();
     }
 
     test::ScopedGlobals g_;
@@ -197,4 +221,110 @@ TEST_F(BaseFolder, StaysWhileAReplayRunUsesItsTempFolder)
     EXPECT_EQ(msgs_.texts, QStringList());
     EXPECT_EQ(g_.g().gv_BaseDir, chosen_.path());
     frmReplay::setRunValidator(nullptr);
+}
+
+namespace {
+
+// Folders that cannot be base folders, as a user meets them, below one temporary folder: a file where
+// Log or Temp would be, a folder below a file, a folder nothing can be written in.
+class UnusableFolders {
+public:
+    struct Case {
+        QString folder;    // the folder given
+        QString failing;   // the first of its Log and Temp that cannot be had
+        QString reason;
+        bool exists;       // the folder itself is there (only such a folder gets to the check at all)
+    };
+    UnusableFolders()
+    {
+        test::writeFile(dir_.filePath("logfile/Log"), "a file where the folder would be");
+        test::writeFile(dir_.filePath("tempfile/Temp"), "a file where the folder would be");
+        test::writeFile(dir_.filePath("below-a-file"), "a file where a folder would be");
+        QDir().mkpath(dir_.filePath("readonly"));
+        readOnly_ = std::make_unique<test::ReadOnlyFolder>(dir_.filePath("readonly"));
+    }
+    QList<Case> cases() const
+    {
+        const QString noFolder = u("같은 이름의 파일이 있어 폴더를 만들 수 없습니다.");
+        QList<Case> out{{dir_.filePath("logfile"), dir_.filePath("logfile/Log"), noFolder, true},
+                        {dir_.filePath("tempfile"), dir_.filePath("tempfile/Temp"), noFolder, true},
+                        {dir_.filePath("below-a-file/QXM"), dir_.filePath("below-a-file/QXM/Log"),
+                         u("폴더를 만들 수 없습니다. (Not a directory)"), false}};
+        if (readOnly_->how() == test::ReadOnlyFolder::None)
+            std::cout << "[ SKIPPED  ] a read-only folder: none can be made here\n";
+        else
+            out.append({dir_.filePath("readonly"), dir_.filePath("readonly/Log"),
+                        readOnly_->how() == test::ReadOnlyFolder::Mode ? u("폴더를 만들 수 없습니다. (Permission denied)")
+                                                                       : u("폴더를 만들 수 없습니다. (Read-only file system)"),
+                        true});
+        return out;
+    }
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<test::ReadOnlyFolder> readOnly_;   // undone before the folder goes
+};
+
+} // namespace
+
+// A folder where Log or Temp cannot be made, or nothing can be written, is refused with one message
+// that names it and why: the base folder, its option and every folder below it stay, and the refused
+// folder keeps nothing of the attempt.
+TEST_F(BaseFolder, RefusesAFolderWhereLogOrTempCannotBeWritten)
+{
+    chooseBase(chosen_.path());
+    ASSERT_EQ(msgs_.texts, QStringList());
+    const auto& g = g_.g();
+    const auto folders = [&g] {
+        return QStringList{g.gv_BaseDir, g.gv_ConfigDir, g.gv_LogDir, g.gv_TempDir, g.gv_ProfCaptureDir, g.gv_ProfReplayDir};
+    };
+    const QStringList kept = folders();
+    const UnusableFolders bad;
+    for (const auto& c : bad.cases()) {
+        if (!c.exists) continue;
+        const QStringList before = entriesBelow(c.folder);
+        msgs_.texts.clear();
+        chooseBase(c.folder);
+        EXPECT_EQ(msgs_.texts, QStringList{u("다음 폴더는 Base Directory로 지정할 수 없습니다 : ") + c.folder + "\r\n" + c.failing + " : "
+                                           + c.reason
+                                           + u("\r\n\r\nLog, Temp 폴더를 만들고 파일을 쓸 수 있는 폴더를 지정하십시오. "
+                                               "Base Directory는 바뀌지 않았습니다.")});
+        EXPECT_EQ(folders(), kept) << c.folder.toStdString();
+        EXPECT_EQ(app::regGet("Option", "BASE_DIRECTORY"), chosen_.path()) << c.folder.toStdString();
+        EXPECT_EQ(entriesBelow(c.folder), before) << c.folder.toStdString();
+    }
+    // The program goes on writing where it did.
+    frmLOG* log = frmLOG::s_ShowText(QStringLiteral("select 1 from dual"), frmLOG::Style::None);
+    log->mnuText->trigger();
+    EXPECT_EQ(readFile(chosen_.filePath("Log/SQLFullText2.txt")), QByteArray("select 1 from dual\r\n"));
+}
+
+// At start a stored base folder that cannot be used is told once; the program's own folder takes its
+// place for the run, and the option stays for the next start, when the folder may be back.
+TEST(BaseFolderAtStart, AStoredFolderThatCannotBeWrittenIsToldOnceAndTheProgramFolderUsed)
+{
+    const UnusableFolders bad;
+    for (const auto& c : bad.cases()) {
+        test::ScopedGlobals sg;
+        test::MessageTrap msgs;
+        QTemporaryDir prog;
+        app::regSet("Option", "BASE_DIRECTORY", c.folder);
+        {
+            frmMain main;
+            main.Form_Load({}, prog.path());
+            EXPECT_EQ(msgs.texts,
+                      QStringList{u("Base Directory(Option\\BASE_DIRECTORY)로 저장된 폴더를 사용할 수 없습니다 : ") + c.folder + "\r\n"
+                                  + c.failing + " : " + c.reason
+                                  + u("\r\n\r\n이번 실행은 다음 폴더를 Base Directory로 사용합니다 : ") + prog.path()
+                                  + u("\r\n저장된 설정은 그대로 두었습니다. 폴더에 쓸 수 있게 한 후 다시 시작하거나, Setup 메뉴의 Set Base "
+                                      "Directory로 다른 폴더를 지정하십시오.")});
+            const auto& g = sg.g();
+            const QDir p(prog.path());
+            EXPECT_EQ((QStringList{g.gv_BaseDir, g.gv_BaseDir0, g.gv_ConfigDir, g.gv_LogDir, g.gv_TempDir}),
+                      (QStringList{prog.path(), prog.path(), p.filePath("Config"), p.filePath("Log"), p.filePath("Temp")}))
+                << c.folder.toStdString();
+            EXPECT_TRUE(QFileInfo(p.filePath("Log")).isDir() && QFileInfo(p.filePath("Temp")).isDir()) << c.folder.toStdString();
+            EXPECT_EQ(app::regGet("Option", "BASE_DIRECTORY"), c.folder) << c.folder.toStdString();
+        }
+    }
 }

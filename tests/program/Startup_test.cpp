@@ -92,11 +92,19 @@ TEST(Startup, UnwritableProgramFolderFallsBackToTheUserDataFolder)
     EXPECT_EQ(g.gv_BaseDir, userData);
 
     // The option still wins; a writable program folder is still the base folder.
-    app::fixFolders(g, prog.path(), other.path(), userData);
+    EXPECT_EQ(app::fixFolders(g, prog.path(), other.path(), userData), QString());
     EXPECT_EQ(g.gv_BaseDir, other.path());
     app::fixFolders(g, other.path(), {}, userData);
     EXPECT_EQ(g.gv_BaseDir, other.path());
     EXPECT_EQ(QDir(other.filePath("Log")).entryList(QDir::Files).size(), 0);
+
+    // A stored folder that cannot be used counts as none: the user's data folder again, and the notice
+    // names both folders.
+    const QString notice = app::fixFolders(g, prog.path(), prog.path(), userData);
+    EXPECT_EQ(g.gv_BaseDir, userData);
+    EXPECT_TRUE(notice.contains(QStringLiteral(" : ") + prog.path() + QStringLiteral("\r\n") + prog.filePath("Log")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("다음 폴더를 Base Directory로 사용합니다 : ") + userData)) << notice.toStdString();
 }
 
 TEST(Startup, OptionDefaults)

@@ -48,6 +48,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <iostream>
 
 namespace {
 
@@ -973,4 +974,100 @@ TEST_F(ReplayKeep, TheProgramStartedAgainFindsTheLoadGeneratorsItKept)
     frmReplay::setRunValidator(nullptr);
     delete frmLOG::existing();
     sqltext::setParser(prevParser);
+}
+
+// A job file that cannot be written starts no load generator: a run and a stand-alone run each say once
+// which file could not be written and why, and no cell claims a process.
+TEST_F(ReplayRun, JobFileThatCannotBeWrittenStartsNoLoadGenerator)
+{
+    test::writeFile(sg.path(QStringLiteral("blocked")), "a file where the folder would be");
+    QDir().mkpath(sg.path(QStringLiteral("readonly/Temp")));
+    const test::ReadOnlyFolder readOnly(sg.path(QStringLiteral("readonly/Temp")));
+    const struct { const char* temp; const char* cause; bool skip; } cases[] = {
+        {"blocked/Temp", "5.Not a directory", false},
+        {"readonly/Temp", readOnly.how() == test::ReadOnlyFolder::Mode ? "5.Permission denied" : "5.Read-only file system",
+         readOnly.how() == test::ReadOnlyFolder::None},
+    };
+    const QString advice = QString::fromUtf8("\r\n\r\n파일 쓰기 권한을 확인하십시오.\r\n최초 수행시 필히 한번은 관리자 권한으로 수행해주어야 합니다."
+                                             "\r\n\r\n작업 파일을 쓰지 못한 Load Generator는 시작하지 않았습니다.");
+    frmReplay* w = open();
+    w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("2"));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (const auto& c : cases) {
+        if (c.skip) {
+            std::cout << "[ SKIPPED  ] " << c.temp << ": no way to make a folder read-only here\n";
+            continue;
+        }
+        sg.g().gv_TempDir = sg.path(QString::fromUtf8(c.temp));
+        const QString cause = QString::fromUtf8(c.cause);
+        // What the launcher knows of each title, from earlier runs: no start may change it.
+        const auto states = [] {
+            QList<int> kinds;
+            for (const QString& t : {loadgen::windowTitle(1, false), loadgen::windowTitle(2, false), loadgen::windowTitle(3, true)})
+                kinds << app::launchState(t).kind;
+            return kinds;
+        };
+        const QList<int> before = states();
+        ASSERT_FALSE(before.contains(app::LaunchState::Running));
+        trap.texts.clear();
+        trap.answers = {app::MsgAnswer::Yes};
+        clickAt(w->chkReplay);
+        ASSERT_TRUE(w->chkReplay->isChecked()) << c.temp;
+        EXPECT_EQ(trap.texts, (QStringList{QString::fromUtf8("총 2개 클라이언트(Load Generator)를 이용하여, SQL Replay 작업을 수행하시겠습니까?"),
+                                           temp("1.KN.cfg") + " : " + cause + CRLF + temp("2.KN.cfg") + " : " + cause + advice}))
+            << c.temp;
+        EXPECT_EQ(states(), before) << c.temp;
+        for (int n = 1; n <= 2; ++n) {
+            ASSERT_TRUE(w->chkBase.value(n)) << n;
+            EXPECT_FALSE(w->chkBase[n]->isChecked()) << c.temp << " " << n;
+            EXPECT_EQ(w->chkBase[n]->toolTip(), QString::fromUtf8("NOT STARTED : 작업 파일을 쓰지 못했습니다 : ")
+                                                     + temp(loadgen::jobFileName(n)) + " : " + cause)
+                << c.temp << " " << n;
+        }
+        const QString notStarted = QString::fromUtf8(" 총 2 개의 Load Generator 작업을 시작하지 못했습니다.");
+        const QString lines = QString::fromUtf8("1 : 작업 파일을 쓰지 못했습니다 : ") + temp("1.KN.cfg") + " : " + cause + CRLF
+                            + QString::fromUtf8("2 : 작업 파일을 쓰지 못했습니다 : ") + temp("2.KN.cfg") + " : " + cause;
+        EXPECT_EQ(w->sbReplayPanel1->text(), notStarted) << c.temp;
+        EXPECT_EQ(w->txtOut->toPlainText(), QString(notStarted + CRLF + lines).replace(CRLF, "\n")) << c.temp;
+        // "Yes" at the end question starts none of them either: the run has no job file to give them.
+        w->tmCheck->stop();
+        trap.texts.clear();
+        trap.answers = {app::MsgAnswer::Yes};
+        w->tmCheck_Timer();
+        ASSERT_EQ(trap.texts.size(), 2) << qPrintable(trap.texts.join("\n"));
+        EXPECT_EQ(trap.texts[0], replay::endQuestion(2, {1, 2}));
+        EXPECT_TRUE(trap.texts[1].startsWith(QString::fromUtf8("Load Generator 프로세스를 시작하지 못했습니다.\r\n\r\n1 : 작업 파일을 쓰지 못했습니다 : ")
+                                             + temp("1.KN.cfg") + CRLF + QString::fromUtf8("2 : 작업 파일을 쓰지 못했습니다 : ")
+                                             + temp("2.KN.cfg") + CRLF))
+            << qPrintable(trap.texts[1]);
+        EXPECT_EQ(states(), before) << c.temp;
+        w->tmCheck->stop();
+        clickAt(w->chkReplay);   // stop
+        ASSERT_FALSE(w->chkReplay->isChecked());
+
+        w->cbRunNo->setCurrentIndex(w->cbRunNo->findText("3"));
+        trap.texts.clear();
+        clickAt(w->cmdSingleRun);
+        EXPECT_EQ(trap.texts, QStringList{temp("3.KN.cfg") + " : " + cause + advice}) << c.temp;
+        EXPECT_EQ(states(), before) << c.temp;
+    }
+
+    // Only the copies in the base folder's _Kestrun/Temp cannot be written: each process has its own job
+    // file and starts; the copies are told once.
+    QDir().mkpath(sg.path(QStringLiteral("_Kestrun/Temp")));
+    const test::ReadOnlyFolder copies(sg.path(QStringLiteral("_Kestrun/Temp")));
+    if (copies.how() == test::ReadOnlyFolder::None) return;
+    sg.g().gv_TempDir = sg.path(QStringLiteral("Temp"));
+    const QString copy = sg.path(QStringLiteral("_Kestrun/Temp/"));
+    const QString cause = copies.how() == test::ReadOnlyFolder::Mode ? QStringLiteral("5.Permission denied")
+                                                                     : QStringLiteral("5.Read-only file system");
+    trap.texts.clear();
+    trap.answers = {app::MsgAnswer::Yes};
+    clickAt(w->chkReplay);
+    EXPECT_EQ(trap.texts.value(1), copy + "1.KN.cfg : " + cause + CRLF + copy + "2.KN.cfg : " + cause
+                                       + QString::fromUtf8("\r\n\r\n파일 쓰기 권한을 확인하십시오.\r\n"
+                                                           "최초 수행시 필히 한번은 관리자 권한으로 수행해주어야 합니다."));
+    EXPECT_EQ(trap.texts.size(), 2);
+    EXPECT_TRUE(running(1) && running(2));
 }

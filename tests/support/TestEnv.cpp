@@ -6,6 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+
+#ifdef Q_OS_LINUX
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
 
 namespace test {
 
@@ -49,6 +55,46 @@ QString writeFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(bytes);
     return path;
+}
+
+namespace {
+
+bool writable(const QString& dir)
+{
+    QTemporaryFile probe(QDir(dir).filePath(QStringLiteral("probe-XXXXXX")));
+    return probe.open();
+}
+
+} // namespace
+
+ReadOnlyFolder::ReadOnlyFolder(const QString& path) : path_(path)
+{
+#ifdef Q_OS_LINUX
+    if (::geteuid() == 0) {
+        const QByteArray p = QFile::encodeName(path);
+        if (::mount(p.constData(), p.constData(), nullptr, MS_BIND, nullptr) != 0) return;
+        how_ = ReadOnlyMount;
+        if (::mount(nullptr, p.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0 || writable(path)) {
+            ::umount2(p.constData(), MNT_DETACH);
+            how_ = None;
+        }
+        return;
+    }
+#endif
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
+    how_ = writable(path) ? None : Mode;
+}
+
+ReadOnlyFolder::~ReadOnlyFolder()
+{
+#ifdef Q_OS_LINUX
+    if (how_ == ReadOnlyMount) {
+        ::umount2(QFile::encodeName(path_).constData(), MNT_DETACH);
+        return;
+    }
+#endif
+    QFile::setPermissions(path_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                                     | QFile::WriteUser | QFile::ExeUser);
 }
 
 } // namespace test

@@ -39,4 +39,22 @@ QString sourceDir();
 // Writes bytes to a file, creating folders; returns the path.
 QString writeFile(const QString& path, const QByteArray& bytes);
 
+// An existing folder nothing can be written in while this lives, as a user meets it: for an ordinary
+// account its write permission is taken away; root passes over permissions, so for root it is mounted
+// read-only onto itself (Linux). how() says which took: Mode or ReadOnlyMount, or None where neither
+// can be had (a test then skips what needs it).
+class ReadOnlyFolder {
+public:
+    enum How { None, Mode, ReadOnlyMount };
+    explicit ReadOnlyFolder(const QString& path);
+    ~ReadOnlyFolder();
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+    How how() const { return how_; }
+
+private:
+    QString path_;
+    How how_ = None;
+};
+
 } // namespace test
