@@ -140,9 +140,9 @@ frmCompare::~frmCompare()
 
 void frmCompare::build()
 {
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("frmCompareClient"));
-    setCentralWidget(central);
+    // Where the window is lower or narrower than its controls, its client scrolls.
+    client_ = grid::form::scrolledClient(this, "frmCompareClient");
+    client_->parentWidget()->installEventFilter(this);   // the view: the panes follow its size
     buildTop();
     buildProject();
     buildOptGet();
@@ -189,7 +189,7 @@ void frmCompare::fitSnapTimes()
 
 void frmCompare::buildTop()
 {
-    QWidget* c = centralWidget();
+    QWidget* c = client_;
     const QFont bold(QStringLiteral("Verdana"), 9, QFont::Bold);
     auto box = [&](const char* name, int left) {
         QLineEdit* e = edit(c, name, NOT_CONNECTED, left, 45, 2600);
@@ -224,7 +224,7 @@ void frmCompare::buildTop()
 void frmCompare::buildProject()
 {
     // 100 twips wider than designed, up to the action column: the snapshot-time row needs them at our font
-    frPrjInfo = frame(centralWidget(), "frPrjInfo", QStringLiteral(" [ Project Info. ] "), 120, 420, 13400, 1380);
+    frPrjInfo = frame(client_, "frPrjInfo", QStringLiteral(" [ Project Info. ] "), 120, 420, 13400, 1380);
     QWidget* f = frPrjInfo;
     lblPrjNmR = label(f, "lblPrjNmR", QStringLiteral("[ Project 명 ]"), 150, 270, 1600);
     cbPrjNmR = combo(f, "cbPrjNmR", 120, 600, 1700);
@@ -273,7 +273,7 @@ void frmCompare::buildProject()
 
 void frmCompare::buildActions()
 {
-    QWidget* c = centralWidget();
+    QWidget* c = client_;
     frMkData = frame(c, "frMkData", QString(), 13550, 420, 3900, 1050);
     const char* caps[] = {"분석데이터 생성", "분석데이터 조회", "튜닝 및 결과 적용"};
     for (int i = 0; i < 3; ++i) {
@@ -327,7 +327,7 @@ void frmCompare::buildActions()
 
 void frmCompare::buildOptGet()
 {
-    frOptGet = frame(centralWidget(), "frOptGet", QStringLiteral(" [ 분석 데이터 조회 옵션 ] "), 120, 1900, 12800, 1500);
+    frOptGet = frame(client_, "frOptGet", QStringLiteral(" [ 분석 데이터 조회 옵션 ] "), 120, 1900, 12800, 1500);
     QWidget* f = frOptGet;
     const QFont verdana(QStringLiteral("Verdana"), 8);
     auto value = [&](const char* name, const QString& text, int l, int t, int w) {
@@ -383,7 +383,7 @@ void frmCompare::buildOptMk()
     // One option a row, in a frame that ends where the plan-filter panel begins and is as high: the two
     // share the top of the list options in the make-data mode, and the panel needs the width. The
     // condition box takes the height below the options.
-    frOptMk = frame(centralWidget(), "frOptMk", QStringLiteral(" [ 분석 데이터 생성 옵션 ] "), 120, 1900, 3400, 4015);
+    frOptMk = frame(client_, "frOptMk", QStringLiteral(" [ 분석 데이터 생성 옵션 ] "), 120, 1900, 3400, 4015);
     QWidget* f = frOptMk;
     chkSetTBUser = check(f, "chkSetTBUser", QStringLiteral("TOBE Run User"), 120, 255, 1650);
     chkSetTBUser->setToolTip(QStringLiteral("Set forced Run User"));

@@ -540,7 +540,12 @@ private:
     int optGetWidth_ = 0;       // the retrieval frame's own width while it lends the condition box room
     void widenAddConSel(bool wide);
     void cutTuneToFrame();
+    QWidget* client_ = nullptr;   // the client area, in the scroll area that is the central widget
+    void layoutPanes();
+    void layoutForSize();
     bool inResize_ = false;
+    bool inLayout_ = false;
+    bool layoutAgain_ = false;   // the view changed while the panes were laid out
     bool loaded_ = false;
     QList<QWidget*> covered_;   // controls under txtDisable
 

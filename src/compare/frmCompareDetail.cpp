@@ -190,7 +190,7 @@ QString planTemplate()
 
 void frmCompare::buildDetail()
 {
-    QWidget* c = centralWidget();
+    QWidget* c = client_;
     // A check box as wide as its caption needs, at least its designed width
     const auto fitted = [](QWidget* p, const char* name, const QString& text, int l, int t, int w, bool on = false) {
         auto* b = app::make<QCheckBox>(p, name, text);

@@ -96,7 +96,7 @@ void frmCompare::buildFilter()
     // Beside the build options, up to the action column: the make-data mode puts it at the top of the
     // list options, where the compare grid is hidden. 9,920 wide where the design has 12,435: that
     // would reach under the action column (from 13,550), whose controls the mode shows there.
-    frOptFilter = frame(centralWidget(), "frOptFilter", QStringLiteral(" [ \"Plan 필터\" 옵션 ] "), 3570, 4110, 9920, 4015);
+    frOptFilter = frame(client_, "frOptFilter", QStringLiteral(" [ \"Plan 필터\" 옵션 ] "), 3570, 4110, 9920, 4015);
     QWidget* f = frOptFilter;
     lblFtSel = label(f, "lblFtSel", QStringLiteral("필터 선택 : "), 120, 300, 1050);
     cbFtSel = combo(f, "cbFtSel", 1180, 270, 1800);

@@ -38,6 +38,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 const QString NOT_CONNECTED = QStringLiteral("not connected to DB..");
@@ -285,12 +287,37 @@ void frmCompare::Form_Resize()
         }
     }
     mv_LastWinState = state;
+    inResize_ = false;
+    // The panes follow the new size here, and again whenever the view takes it later (a window being
+    // shown passes its new size on to the view only after this).
+    layoutPanes();
+}
 
+void frmCompare::layoutPanes()
+{
+    if (!loaded_) return;
+    if (inLayout_) {
+        layoutAgain_ = true;
+        return;
+    }
+    inLayout_ = true;
+    // A scroll bar that comes or goes meanwhile changes the view: once more for it.
+    for (int pass = 0; pass < 3; ++pass) {
+        layoutAgain_ = false;
+        layoutForSize();
+        if (!layoutAgain_) break;
+    }
+    inLayout_ = false;
+}
+
+void frmCompare::layoutForSize()
+{
     const int W = grid::pxToTwips(width());
     const int H = grid::pxToTwips(height());
-    // The output pane reaches down to the status bar.
-    const int outBottom = grid::pxToTwips(centralWidget()->height()) - 60;
-    if (H >= 14145) setHeight(txtOut, outBottom - topOf(txtOut));
+    // The output pane reaches down to the status bar; where the view is lower than that, the pane keeps its
+    // designed height and the client scrolls.
+    const int paneH = std::max(grid::pxToTwips(client_->parentWidget()->height()) - 60 - topOf(txtOut), 600);
+    if (H >= 14145) setHeight(txtOut, paneH);
     if (W >= 18555) {
         setWidth(txtOut, W - 375);
         setWidth(fgSQL, widthOf(txtOut));
@@ -314,11 +341,11 @@ void frmCompare::Form_Resize()
         setLeft(chkUsePlan, leftOf(chkOriPlanTxt));
         setLeft(cmdMakePtd, rightOf(txtHintProfR1) - widthOf(cmdMakePtd));
         setLeft(cmdMakeProf, leftOf(cmdMakePtd) - 75 - widthOf(cmdMakeProf));
-        setHeight(txtOut, outBottom - topOf(txtOut));
+        setHeight(txtOut, paneH);
     }
     setLeft(chkGetRowSQL, rightOf(fgSQL) - widthOf(chkGetRowSQL));
     setLeft(chkHidePrj, leftOf(chkGetRowSQL) - 100 - widthOf(chkHidePrj));
-    inResize_ = false;
+    grid::form::fitClient(client_);
 }
 
 void frmCompare::closeEvent(QCloseEvent* event)
@@ -418,6 +445,7 @@ void frmCompare::optMkData_Click(int index)
     }
     default: break;
     }
+    grid::form::fitClient(client_);   // room for what this mode shows
 }
 
 // ---- the Do button
@@ -712,6 +740,7 @@ void frmCompare::widenAddConSel(bool wide)
 bool frmCompare::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type t = event->type();
+    if (t == QEvent::Resize && client_ && watched == client_->parentWidget()) layoutPanes();
     if (t == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::RightButton) {

@@ -179,7 +179,7 @@ struct BoxGuide {
 void frmCompare::buildTune()
 {
     // The controls first, in their tab order; the rows below place them at the panel's font.
-    frTune = frame(centralWidget(), "frTune", QStringLiteral(" [ 튜닝 결과 적용 ] "), 120, 420, 12800, COLLAPSED);
+    frTune = frame(client_, "frTune", QStringLiteral(" [ 튜닝 결과 적용 ] "), 120, 420, 12800, COLLAPSED);
     QWidget* f = frTune;
     auto label = [](QWidget* parent, const char* name, const QString& text) { return app::make<QLabel>(parent, name, text); };
     auto box = [](QWidget* parent, const char* name) { return app::make<QLineEdit>(parent, name, QString()); };

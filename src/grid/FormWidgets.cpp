@@ -11,8 +11,10 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -138,6 +140,30 @@ void widenInRows(const QList<QPair<QWidget*, int>>& needs)
             }
         }
     }
+}
+
+QWidget* scrolledClient(QMainWindow* window, const char* name)
+{
+    auto* area = new QScrollArea(window);
+    area->setObjectName(QLatin1String(name) + QLatin1String("Area"));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    auto* client = new QWidget;
+    client->setObjectName(QLatin1String(name));
+    area->setWidget(client);
+    window->setCentralWidget(area);
+    return client;
+}
+
+void fitClient(QWidget* client)
+{
+    const QRect shown = client->childrenRect();
+    const QSize room = shown.isEmpty() ? QSize(0, 0) : QSize(std::max(0, shown.right() + 1), std::max(0, shown.bottom() + 1));
+    if (client->minimumSize() == room) return;
+    client->setMinimumSize(room);
+    // The area sizes its content when it lays itself out; a new least size is taken now, not at its next resize.
+    QWidget* viewport = client->parentWidget();
+    if (auto* area = qobject_cast<QScrollArea*>(viewport ? viewport->parentWidget() : nullptr)) area->setWidgetResizable(true);
 }
 
 } // namespace grid::form

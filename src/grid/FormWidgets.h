@@ -14,6 +14,7 @@ class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMainWindow;
 class QPushButton;
 class QTextEdit;
 class QWidget;
@@ -49,5 +50,13 @@ QGroupBox* frame(QWidget* p, const char* name, const QString& title, int l, int 
 // stood to the right of a widened control on its row, clear of it, moves right as far as the control now
 // reaches, keeping the gap it had (up to 6 px), and pushes what stands to its own right in turn.
 void widenInRows(const QList<QPair<QWidget*, int>>& needs);
+
+// The client area of a window laid out by hand, in a frameless scroll area that is the window's central
+// widget: the client fills the area where there is room, and a scroll bar shows only where the window is
+// lower or narrower than the controls on the client (fitClient). The controls are the client's children.
+QWidget* scrolledClient(QMainWindow* window, const char* name);
+// The client takes the room its shown controls reach to (their lower right corner) as its least size, and
+// its scroll area follows at once.
+void fitClient(QWidget* client);
 
 } // namespace grid::form

@@ -238,6 +238,7 @@ void frmReplay::Form_Resize()
     m_LastWinState = state;
     if (const auto h = replay::sqlBoxHeight(tw(height()))) setHeight(txtSQL, *h);
     if (tw(width()) > 15375) setWidth(this, replay::clampWidth(tw(width())));
+    fitClient(client_);
     inResize_ = false;
 }
 
@@ -316,6 +317,7 @@ void frmReplay::s_RunSimple()
                            static_cast<QWidget*>(cbOrdByPart)})
             w->setVisible(false);
     }
+    fitClient(client_);
     cbPrjNmR->setFocus();
 }
 

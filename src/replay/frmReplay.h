@@ -371,6 +371,7 @@ private:
     void useT2State(bool on);
     void sameLocked(const QString& tag, bool locked);
     bool inResize_ = false;
+    QWidget* client_ = nullptr;   // the client area, in the scroll area that is the central widget
     // The repository login row R was last filled from: every new login refills it, also one that
     // shows the same user and alias (another password).
     std::weak_ptr<db::Connection> rowRLogin_;

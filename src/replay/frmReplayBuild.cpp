@@ -52,9 +52,8 @@ using namespace replay::form;
 
 void frmReplay::build()
 {
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("frmReplayClient"));
-    setCentralWidget(central);
+    // Where the window is lower than its controls, its client scrolls.
+    QWidget* central = client_ = scrolledClient(this, "frmReplayClient");
 
     lblCnR1 = label(central, "lblCnR1", QStringLiteral("Repository DB :"), 120, 90, 1300);
     txtCnR1 = edit(central, "txtCnR1", NOT_CONNECTED, 1450, 60, 4200);
@@ -79,7 +78,7 @@ void frmReplay::build()
 
 void frmReplay::buildProject()
 {
-    QWidget* c = centralWidget();
+    QWidget* c = client_;
     frPrjInfo = frame(c, "frPrjInfo", QStringLiteral(" [ Project Info. ] "), 120, 420, 15000, 1250);
     QWidget* f = frPrjInfo;
     lblPrjNmR = label(f, "lblPrjNmR", QStringLiteral("[ Project 명 ]"), 270, 300, 1600);
@@ -133,7 +132,7 @@ void frmReplay::buildProject()
 
 void frmReplay::buildConnections()
 {
-    frDBInfo = frame(centralWidget(), "frDBInfo", QStringLiteral(" [ DB Connection Info. ]        "), 120, 1700,
+    frDBInfo = frame(client_, "frDBInfo", QStringLiteral(" [ DB Connection Info. ]        "), 120, 1700,
                      15000, 1900);
     QWidget* f = frDBInfo;
     struct Spec {
@@ -228,7 +227,7 @@ void frmReplay::buildConnections()
 
 void frmReplay::buildCategory()
 {
-    frSelCatR1 = frame(centralWidget(), "frSelCatR1", QStringLiteral("[ Target Category ] "), 120, 3630, 15000, 2100);
+    frSelCatR1 = frame(client_, "frSelCatR1", QStringLiteral("[ Target Category ] "), 120, 3630, 15000, 2100);
     QWidget* f = frSelCatR1;
     chkSelExeR1 = check(f, "chkSelExeR1", QStringLiteral("Executions >="), 120, 330, 1500, true);
     txtSelExeR1 = edit(f, "txtSelExeR1", QStringLiteral("0"), 1650, 300, 900);
@@ -275,7 +274,7 @@ void frmReplay::buildCategory()
 
 void frmReplay::buildRunOptions()
 {
-    frRunOptR1 = frame(centralWidget(), "frRunOptR1", QStringLiteral(" [ Run Options ] "), 120, 5760, 15000, 3050);
+    frRunOptR1 = frame(client_, "frRunOptR1", QStringLiteral(" [ Run Options ] "), 120, 5760, 15000, 3050);
     QWidget* f = frRunOptR1;
     chkRunUserBySQL = check(f, "chkRunUserBySQL", QStringLiteral("Set Run User By each SQL"), 120, 2900, 2400, true);
     chkRunUserBySQL->setVisible(false);
@@ -414,7 +413,7 @@ void frmReplay::buildRunOptions()
 
 void frmReplay::buildPartition()
 {
-    frPartOpt = frame(centralWidget(), "frPartOpt", QStringLiteral(" [ Partition for Generator / Logging ] "), 120, 8840,
+    frPartOpt = frame(client_, "frPartOpt", QStringLiteral(" [ Partition for Generator / Logging ] "), 120, 8840,
                       15000, 700);
     QWidget* f = frPartOpt;
     lblRunPartCnt = label(f, "lblRunPartCnt", QStringLiteral("* Load Generator Count : "), 120, 330, 2100);
@@ -437,7 +436,7 @@ void frmReplay::buildPartition()
 
 void frmReplay::buildRun()
 {
-    QWidget* c = centralWidget();
+    QWidget* c = client_;
     chkReplay = app::make<app::PushCheckBox>(c, "chkReplay", QStringLiteral("&Replay"));
     at(chkReplay, 120, 9600, 1500, 600);
     setFore(chkReplay, Qt::blue);

@@ -33,6 +33,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -631,6 +632,44 @@ TEST_F(CompareTest, PlanFilterPanelShowsTheItemColumnsBesideTheBuildOptions)
             EXPECT_TRUE(reaches(w, c, c->rect().center())) << c->objectName().toStdString();
         EXPECT_LE(w->frOptFilter->geometry().right(), w->cmdDo->geometry().left());
         EXPECT_LE(w->frOptMk->geometry().right(), w->frOptFilter->geometry().left());
+    }
+}
+
+// Restored from maximised on a screen higher than the window's design, the window stands as high as the
+// screen less the taskbar's allowance, and the output pane reaches down to the status bar at that height:
+// no empty band opens between the two. The window opens maximised, so its first showing in the normal
+// state is such a restore as well.
+TEST_F(CompareTest, RestoredFromMaximisedTheOutputPaneReachesTheStatusBar)
+{
+    projects({});
+    screen_ = 16200;   // a screen of 1,080 pixels
+    const struct {
+        const char* path;
+        std::function<void(frmCompare*)> restore;
+    } paths[] = {
+        {"shown in the normal state", [](frmCompare* w) { w->show(); }},
+        {"maximised, then restored", [](frmCompare* w) {
+             w->showMaximized();
+             QCoreApplication::processEvents();
+             w->showNormal();
+         }},
+    };
+    for (const auto& p : paths) {
+        SCOPED_TRACE(p.path);
+        frmCompare* w = load();
+        p.restore(w);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(w->isMaximized());
+        ASSERT_EQ(w->height(), 1013);   // 16,200 less 1,000 twips
+        // What the window shows of its client, above the status bar and any scroll bar
+        const auto* area = qobject_cast<QAbstractScrollArea*>(w->centralWidget());
+        const QWidget* view = area ? area->viewport() : w->centralWidget();
+        const int viewBottom = view->mapTo(w, QPoint(0, view->height())).y();
+        const int paneBottom = w->txtOut->mapTo(w, QPoint(0, w->txtOut->height())).y();
+        EXPECT_LE(viewBottom, w->sbDebug->geometry().top());
+        EXPECT_GE(viewBottom - paneBottom, 0);
+        EXPECT_LE(viewBottom - paneBottom, 5) << "output pane " << w->txtOut->height() << " px high, view " << view->height();
+        closeWindow();
     }
 }
 

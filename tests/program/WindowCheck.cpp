@@ -377,6 +377,74 @@ WindowReport checkWindow(QWidget* top, const QString& label)
     return rep;
 }
 
+// ---- controls reached by scrolling
+
+namespace {
+
+// The scroll areas whose content holds w, the outermost first
+QList<QScrollArea*> scrollAreasAround(QWidget* w, const QWidget* top)
+{
+    QList<QScrollArea*> out;
+    for (QWidget* a = w->parentWidget(); a && a != top; a = a->parentWidget())
+        if (auto* sa = qobject_cast<QScrollArea*>(a); sa && sa->widget() && sa->widget()->isAncestorOf(w)) out.prepend(sa);
+    return out;
+}
+
+// Scrolls sa as a user does until w shows whole (the least scroll that does), or, where w is larger than
+// the view, until its middle shows in the middle of the view.
+void scrollTo(QScrollArea* sa, const QWidget* w)
+{
+    const QWidget* content = sa->widget();
+    const QRect r(w->mapTo(content, QPoint(0, 0)), w->size());
+    const QSize view = sa->viewport()->size();
+    const auto bring = [](QScrollBar* bar, int from, int length, int viewLength) {
+        const int at = bar->value();
+        if (length > viewLength) bar->setValue(from + length / 2 - viewLength / 2);
+        else if (from < at) bar->setValue(from);
+        else if (from + length > at + viewLength) bar->setValue(from + length - viewLength);
+    };
+    bring(sa->horizontalScrollBar(), r.left(), r.width(), view.width());
+    bring(sa->verticalScrollBar(), r.top(), r.height(), view.height());
+}
+
+// What w's parents show of their own rectangles, in top's coordinates: a scroll area's viewport shows
+// its part of the content, a frame its own rectangle.
+QRect viewOf(const QWidget* w, const QWidget* top)
+{
+    QRect view = top->rect();
+    for (const QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+        view &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+    return view;
+}
+
+} // namespace
+
+WindowReport checkReach(QWidget* top, const QString& label)
+{
+    WindowReport rep;
+    const QList<QWidget*> all = top->findChildren<QWidget*>();
+    for (QWidget* w : all) {
+        if (skipped(w) || w->window() != top || !w->isVisible() || insideComposite(w, top)) continue;
+        ++rep.controls;
+        for (QScrollArea* sa : scrollAreasAround(w, top)) scrollTo(sa, w);
+        const QString who = label + QStringLiteral(": ") + name(w);
+        const QRect mine(w->mapTo(top, QPoint(0, 0)), w->size());
+        const QRect view = viewOf(w, top);
+        const bool fits = mine.width() <= view.width() && mine.height() <= view.height();
+        if (fits ? !view.contains(mine) : !view.contains(mine.center())) {
+            rep.faults << who + QStringLiteral(" %1 lies outside the view %2").arg(rectText(mine), rectText(view));
+            continue;
+        }
+        if (!w->isEnabled()) continue;
+        bool scrolledAway = false;
+        const QRegion part = visiblePart(w, top, &scrolledAway);
+        QWidget* hit = part.isEmpty() ? nullptr : top->childAt(centreOf(part));
+        if (hit != w && !(hit && w->isAncestorOf(hit)))
+            rep.faults << who + QStringLiteral(" takes no click at its centre: %1 is there").arg(hitName(hit));
+    }
+    return rep;
+}
+
 // ---- controls overlapped by a sibling
 
 namespace {

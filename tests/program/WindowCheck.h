@@ -32,4 +32,12 @@ WindowReport checkWindow(QWidget* w, const QString& label);
 // rectangles in the window.
 WindowReport checkOverlaps(QWidget* w, const QString& label);
 
+// Every visible control a user can reach on a window lower or narrower than its design: scrolled into view
+// as a user scrolls (each scroll area around it brought to it), the control lies inside what its parents
+// and the scroll areas show (whole, where it fits in that view; else its centre), and, when enabled, a
+// click at the centre of its visible part lands on it or on a part of it. Each fault names the window, the
+// control, its rectangle and the view it was scrolled to, or what the click meets there. The scroll areas
+// are left where the last control brought them.
+WindowReport checkReach(QWidget* w, const QString& label);
+
 } // namespace test

@@ -45,7 +45,9 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QCoreApplication>
+#include <QMainWindow>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -488,3 +490,89 @@ TEST_P(WideCompare, EveryControlShowsWholeAndUncovered)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowCheck, WideCompare, ::testing::Range(size_t(0), wideOpenings().size()), wideName);
+
+
+// On a laptop screen (1,280 x 800 or 1,366 x 768, less the title bar, the taskbar and the window's frame)
+// the compare window, opened maximised, and the replay window have a lower client than their design: in
+// each layout every control can still be scrolled to and clicked, and what shows fits and stays uncovered.
+namespace {
+
+struct LaptopOpening {
+    size_t opening;   // the row of openings()
+    QSize client;
+};
+
+const std::vector<LaptopOpening>& laptopOpenings()
+{
+    static const std::vector<LaptopOpening> table = [] {
+        std::vector<LaptopOpening> t;
+        for (size_t i = 0; i < openings().size(); ++i) {
+            const QLatin1String window(openings()[i].window);
+            if (window != QLatin1String("frmCompare") && window != QLatin1String("frmReplay")) continue;
+            for (const QSize client : {QSize(1280, 730), QSize(1366, 728)}) t.push_back({i, client});
+        }
+        return t;
+    }();
+    return table;
+}
+
+std::string laptopName(const ::testing::TestParamInfo<size_t>& info)
+{
+    const LaptopOpening& o = laptopOpenings()[info.param];
+    const Opening& w = openings()[o.opening];
+    return std::string(w.window) + "_" + w.layout + "_" + std::to_string(o.client.width()) + "x" + std::to_string(o.client.height());
+}
+
+class LaptopWindows : public ::testing::TestWithParam<size_t> {};
+
+} // namespace
+
+TEST_P(LaptopWindows, EveryControlCanBeScrolledToAndClicked)
+{
+    const LaptopOpening& o = laptopOpenings()[GetParam()];
+    Env e;
+    QString label;
+    QWidget* w = shownOpening(e, openings()[o.opening], &label);
+    ASSERT_TRUE(w);
+    w->resize(o.client);
+    QCoreApplication::processEvents();
+    label += QStringLiteral(" at %1 x %2").arg(o.client.width()).arg(o.client.height());
+    const test::WindowReport shown = test::checkWindow(w, label);
+    const test::WindowReport covered = test::checkOverlaps(w, label);
+    const test::WindowReport reached = test::checkReach(w, label);
+    std::printf("%s: %d controls checked, %d faults; %d overlaps; %d controls scrolled to, %d out of reach\n", qPrintable(label),
+                shown.controls, int(shown.faults.size()), int(covered.faults.size()), reached.controls, int(reached.faults.size()));
+    EXPECT_TRUE(shown.faults.isEmpty()) << qPrintable(shown.faults.join(QLatin1Char('\n')));
+    EXPECT_TRUE(covered.faults.isEmpty()) << qPrintable(covered.faults.join(QLatin1Char('\n')));
+    EXPECT_TRUE(reached.faults.isEmpty()) << qPrintable(reached.faults.join(QLatin1Char('\n')));
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowCheck, LaptopWindows, ::testing::Range(size_t(0), laptopOpenings().size()), laptopName);
+
+// The reach rule itself: a button below a client that does not scroll lies outside what the window
+// shows; in a scroll area the same button is scrolled to and takes the click.
+TEST(WindowReach, AControlBelowTheClientIsReachedOnlyThroughAScrollArea)
+{
+    for (const bool scrolls : {false, true}) {
+        SCOPED_TRACE(scrolls ? "scroll area" : "plain client");
+        QMainWindow w;
+        auto* client = new QWidget;
+        auto* below = new QPushButton(QStringLiteral("Below"), client);
+        below->setObjectName(QStringLiteral("cmdBelow"));
+        below->setGeometry(10, 400, 100, 30);
+        if (scrolls) {
+            client->setMinimumSize(200, 440);
+            auto* area = new QScrollArea;
+            area->setWidgetResizable(true);
+            area->setWidget(client);
+            w.setCentralWidget(area);
+        } else {
+            w.setCentralWidget(client);
+        }
+        w.resize(300, 200);
+        w.show();
+        QCoreApplication::processEvents();
+        const test::WindowReport r = test::checkReach(&w, QStringLiteral("Small"));
+        EXPECT_EQ(r.faults, scrolls ? QStringList() : QStringList{QStringLiteral("Small: cmdBelow (10,400 100x30) lies outside the view (0,0 300x200)")});
+    }
+}
