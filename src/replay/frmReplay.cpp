@@ -229,7 +229,8 @@ void frmReplay::Form_Resize()
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     if ((m_LastWinState == 2 && state == 0) || app::gv().gv_FormLoading) {
         if (QScreen* sc = screen()) {
-            if (const auto h = replay::fitHeight(tw(sc->availableGeometry().height()))) {
+            if (const auto h = replay::fitHeight(tw(sc->availableGeometry().height()), tw(height()),
+                                                 tw(frameGeometry().height() - height()))) {
                 move(x(), 0);
                 setHeight(this, *h);
             }

@@ -358,9 +358,10 @@ QString proposedProfileName(const QString& last, bool full)
 
 // ---- window size rules
 
-std::optional<int> fitHeight(int screenHeight)
+std::optional<int> fitHeight(int screenHeight, int windowHeight, int frameHeight)
 {
     if (screenHeight > 14830) return screenHeight - 1000;
+    if (windowHeight + frameHeight > screenHeight) return screenHeight - frameHeight;
     return std::nullopt;
 }
 

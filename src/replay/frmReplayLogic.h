@@ -143,8 +143,10 @@ QString proposedProfileName(const QString& last, bool full);
 
 // ---- window size rules (twips)
 
-// The height that fits the window to a screen taller than 14830 twips (top 0), else none.
-std::optional<int> fitHeight(int screenHeight);
+// The height that fits the window to its screen (top 0): on a screen taller than 14830 twips the screen's
+// height less 1000; on a lower one, only when the window with its frame would reach below the screen, as
+// high as the screen lets it (its client then scrolls). Else none.
+std::optional<int> fitHeight(int screenHeight, int windowHeight = 0, int frameHeight = 0);
 // Height of txtSQL for a window taller than 13830 twips, else none.
 std::optional<int> sqlBoxHeight(int windowHeight);
 int clampWidth(int windowWidth);   // at most 15375

@@ -48,6 +48,7 @@
 #include <QMainWindow>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -548,6 +549,25 @@ TEST_P(LaptopWindows, EveryControlCanBeScrolledToAndClicked)
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowCheck, LaptopWindows, ::testing::Range(size_t(0), laptopOpenings().size()), laptopName);
+
+// The replay window opened as the Tools menu opens it, on a screen lower than the window's design (the
+// test screen is 800 px high): it is made to fit the screen, and every control is reached by scrolling.
+TEST(WindowReach, TheReplayWindowOpensWithinALowScreen)
+{
+    Env e;
+    frmReplay::openFromMain(QStringLiteral("not connected to DB.."), Qt::white);
+    frmReplay* w = e.keep(frmReplay::instance());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QCoreApplication::processEvents();
+    const QRect screen = w->screen()->availableGeometry();
+    ASSERT_LT(screen.height(), 988) << "the test screen is no low screen";
+    EXPECT_TRUE(w->frameGeometry().top() >= screen.top() && w->frameGeometry().bottom() <= screen.bottom())
+        << "window " << w->frameGeometry().top() << ".."
+                                                      << w->frameGeometry().bottom() << ", screen " << screen.top()
+                                                      << ".." << screen.bottom();
+    const test::WindowReport reached = test::checkReach(w, QStringLiteral("frmReplay opened"));
+    EXPECT_TRUE(reached.faults.isEmpty()) << qPrintable(reached.faults.join(QLatin1Char('\n')));
+}
 
 // The reach rule itself: a button below a client that does not scroll lies outside what the window
 // shows; in a scroll area the same button is scrolled to and takes the click.
