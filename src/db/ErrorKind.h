@@ -17,4 +17,11 @@ ErrorKind errorKind(const Error& e);
 // any one does; refused for an empty list, which tells nothing.
 ErrorKind errorKind(const QList<Error>& errors);
 
+// Whether a connection that could not be opened is worth opening again later, as a lost session is: its
+// server is away for now (not listening, starting up, shutting down, out of sessions, unreachable). A
+// login the server refused (a wrong password, a locked or expired account, a missing user or database,
+// no entry for the client) and a client that cannot even try (an alias it cannot resolve, a driver it
+// cannot load) are not, whatever else the errors say.
+bool isServerAway(const QList<Error>& errors);
+
 } // namespace db

@@ -82,6 +82,50 @@ TEST(PgErrorKind, OneLostAmongSeveralErrorsMakesTheFailureLost)
     EXPECT_EQ(db::errorKind(QList<db::Error>{}), ErrorKind::Refused);
 }
 
+// An open that failed is tried again only where the server is away for now; a refused login, or a client
+// that cannot even try, is not worth a second attempt.
+TEST(PgErrorKind, OpenFailuresOfAServerAwayAreWorthAnotherTry)
+{
+    const struct {
+        const char* state;
+        qint64 number;
+        const char* text;
+        bool away;
+    } cases[] = {
+        {"08001", 101, "connection to server at \"127.0.0.1\", port 5432 failed: Connection refused", true},
+        {"08001", 101, "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  the database system is starting up", true},
+        {"57P03", 101, "FATAL:  the database system is shutting down", true},
+        {"53300", 101, "FATAL:  sorry, too many clients already", true},
+        {"HYT00", 0, "Login timeout expired", true},
+        {"08S01", 0, "Communication link failure", true},
+        {"08001", 12541, "ORA-12541: TNS:no listener", true},
+        {"", 12514, "ORA-12514: TNS:listener does not currently know of service requested in connect descriptor", true},
+        {"HY000", 1033, "ORA-01033: ORACLE initialization or shutdown in progress", true},
+        {"HY000", 1034, "ORA-01034: ORACLE not available", true},
+        {"08001", 101, "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  password authentication failed for user \"app\"",
+         false},
+        {"08001", 101, "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  role \"nobody\" does not exist", false},
+        {"08001", 101, "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  database \"nodb\" does not exist", false},
+        {"08001", 101, "connection to server failed: FATAL:  no pg_hba.conf entry for host \"10.0.0.9\", user \"app\"", false},
+        {"28P01", 101, "FATAL:  password authentication failed for user \"app\"", false},
+        {"28000", 1017, "ORA-01017: invalid username/password; logon denied", false},
+        {"08004", 28000, "ORA-28000: the account is locked", false},
+        {"08004", 12154, "ORA-12154: TNS:could not resolve the connect identifier specified", false},
+        {"IM002", 0, "Data source name not found and no default driver specified", false},
+        {"01000", 0, "Can't open lib 'Oracle 19 ODBC driver' : file not found", false},
+        // Nothing that says the server is away: no second attempt either
+        {"HY000", 1, "unable to open database file", false},
+        {"", -1, "Unknown provider \"X\".", false},
+    };
+    for (const auto& c : cases) {
+        const db::Error e{c.number, QString::fromUtf8(c.text), QString::fromLatin1(c.state)};
+        EXPECT_EQ(db::isServerAway({e}), c.away) << c.state << " " << c.text;
+    }
+    // A refusal among the errors decides, whatever else they say.
+    EXPECT_FALSE(db::isServerAway({{101, "Connection refused", "08001"}, {1017, "ORA-01017: invalid username/password", "28000"}}));
+    EXPECT_FALSE(db::isServerAway({}));
+}
+
 // ---- the same errors from a running server
 
 class PgLive : public ::testing::Test {
@@ -268,6 +312,24 @@ TEST_F(PgLive, EveryFirstCallOnAnEndedSessionIsLost)
     }
 }
 
+// The running server's own words for a refused login, through the driver: no second attempt.
+TEST_F(PgLive, ARefusedLoginIsNoServerAway)
+{
+    const struct {
+        const char* name;
+        QString text;
+    } cases[] = {
+        {"wrong password", cluster->odbcText() + ";UID=zvuser;PWD=wrong" + password},
+        {"no such role", cluster->odbcText() + ";UID=zvnobody;PWD=" + password},
+        {"no such database", cluster->odbcText("zvnodb") + ";UID=zvuser;PWD=" + password},
+    };
+    for (const auto& c : cases) {
+        db::OdbcConnection cn;
+        ASSERT_FALSE(cn.open(c.text)) << c.name;
+        EXPECT_FALSE(db::isServerAway(cn.errors())) << c.name << ": " << qPrintable(cn.errDescription());
+    }
+}
+
 // A second cluster of its own: restarted, stopped and removed, while the suite's cluster goes on.
 TEST_F(PgLive, ARestartEndsSessionsAStoppedServerRefusesLoginsAndOnlyItsOwnServerIsTouched)
 {
@@ -303,6 +365,7 @@ TEST_F(PgLive, ARestartEndsSessionsAStoppedServerRefusesLoginsAndOnlyItsOwnServe
     db::OdbcConnection refused;
     ASSERT_FALSE(refused.open(other.adminOdbcText()));
     EXPECT_EQ(db::errorKind(refused.errors()), ErrorKind::Lost) << qPrintable(refused.errDescription());
+    EXPECT_TRUE(db::isServerAway(refused.errors())) << "worth opening again: " << qPrintable(refused.errDescription());
 
     db::OdbcConnection suite;
     ASSERT_TRUE(login(suite)) << "the suite's own server still answers";
