@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <atomic>
@@ -50,6 +51,16 @@ const char* const kUsage =
     "\n"
     "After any end but a missing repository or a refused job the window stays open with its last\n"
     "state until it is closed or Stop is pressed.\n";
+// The folder of this program, without an application object (which needs a display): the folder the
+// system names for the running executable, else the one of the command's own path.
+QString programDir(const char* argv0)
+{
+#ifdef Q_OS_LINUX
+    if (const QFileInfo self(QStringLiteral("/proc/self/exe")); self.exists()) return self.canonicalPath();
+#endif
+    return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,9 +78,10 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stderr);
         return loadgen::ExitBadJob;
     }
-    QApplication a(argc, argv);
+    // The job is read and checked before the window system: a missing or refused job ends with its reason
+    // and exit code 1 on a machine without a display too.
     QString temp = qEnvironmentVariable("KESTRUN_TEMP");
-    if (temp.isEmpty()) temp = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Temp"));
+    if (temp.isEmpty()) temp = QDir(programDir(argv[0])).filePath(QStringLiteral("Temp"));
     QFile f(QDir(temp).filePath(loadgen::jobFileName(n)));
     // Without a job nothing is read or written, not even the state file of an earlier process.
     if (!f.open(QIODevice::ReadOnly)) {
@@ -94,6 +106,7 @@ int main(int argc, char** argv)
     cfg.tempDir = temp;
     if (const int w = qEnvironmentVariableIntValue("KESTRUN_LIST_WAIT_MS"); w > 0) cfg.listWaitMs = w;
 
+    QApplication a(argc, argv);
     auto engine = std::make_unique<loadgen::Engine>(cfg, [] { return db::createConnection(); });
     frmKestrun w(n, mode, temp, std::move(engine));
     std::signal(SIGTERM, onTerm);

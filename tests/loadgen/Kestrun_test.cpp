@@ -89,3 +89,45 @@ TEST(Kestrun, WithoutAJobNothingIsWritten)
     ASSERT_TRUE(state.open(QIODevice::ReadOnly));
     EXPECT_EQ(state.readAll(), "EXIT:=4\r\nSTART_ID:=x\r\nREASON:=theirs\r\n");
 }
+
+// A well-formed command line whose job is missing or refused ends with its reason and exit code 1 where
+// there is no display as well, as the usage says; a refused job leaves its reason in the state file.
+TEST(Kestrun, AMissingOrRefusedJobEndsWithExitOneWithoutADisplay)
+{
+    const struct {
+        const char* name;
+        QByteArray job;   // empty: no job file
+        const char* err;
+        const char* reason;   // in the state file; empty: none written
+    } cases[] = {
+        {"missing", {}, "kestrun: no job file ", ""},
+        {"too short", "DBTYPE:=ORACLE\r\nINTERVAL:=0\r\n", "kestrun: The job file has fewer than 8 lines.",
+         "REASON:=The job file has fewer than 8 lines."},
+        {"no run identifier",
+         "DBTYPE:=ORACLE\r\nINTERVAL:=0\r\nSHOW_YN:=Y\r\nCMD:=CONNECT\r\nCOL_LIST:=*\r\nQUERY:=SELECT 1\r\nLOGMODE:=1\r\n"
+         "@PRJ_INFO@PRJ_INFO:=P1/T1/E1/TT/TE\r\n@OPTION@PART_CNT:=1!@!\r\n",
+         "kestrun: START_ID is empty in the parameter text", "REASON:=START_ID is empty in the parameter text"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir temp;
+        if (!c.job.isEmpty()) {
+            QFile job(temp.filePath("1.KN.cfg"));
+            ASSERT_TRUE(job.open(QIODevice::WriteOnly));
+            job.write(c.job);
+        }
+        const Ran r = kestrun({"1", "2"}, temp.path(), false);
+        EXPECT_EQ(r.code, 1) << qPrintable(r.err);
+        EXPECT_TRUE(r.err.startsWith(QString::fromUtf8(c.err))) << qPrintable(r.err);
+        EXPECT_EQ(r.out, "");
+        QFile state(temp.filePath("1.KN_state.cfg"));
+        if (*c.reason) {
+            ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+            const QString text = QString::fromLocal8Bit(state.readAll());
+            EXPECT_TRUE(text.contains("EXIT:=1\r\n")) << qPrintable(text);
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.reason))) << qPrintable(text);
+        } else {
+            EXPECT_FALSE(state.exists());
+        }
+    }
+}
