@@ -11,7 +11,6 @@
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QThread>
-#include <QTimer>
 
 namespace loadgen {
 namespace {
@@ -197,10 +196,35 @@ void Engine::waitMs(int ms)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms) {
+    // A stop ends every wait: a back-off before a reconnect, a pause, the sleep between statements.
+    while (t.elapsed() < ms && !stop_) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         if (ms - t.elapsed() > 0) QThread::msleep(qMin<qint64>(10, ms - t.elapsed()));
     }
+}
+
+void Engine::requestStop()
+{
+    stop_ = true;
+    watch_.stop();
+}
+
+EngineView Engine::view() const
+{
+    std::lock_guard<std::mutex> lock(viewMutex_);
+    return view_;
+}
+
+void Engine::publish()
+{
+    {
+        std::lock_guard<std::mutex> lock(viewMutex_);
+        view_.status = status_;
+        view_.counts = counts_;
+        if (!notes_.isEmpty()) view_.note = notes_.last();
+        view_.paused = paused_;
+    }
+    emit changed();
 }
 
 QString Engine::nextStamp()
@@ -222,7 +246,7 @@ QString Engine::nextStamp()
     return lastSdt_;
 }
 
-db::ConnectionPtr Engine::openConn(const ConnItem& item, QString* error)
+db::ConnectionPtr Engine::openConn(const ConnItem& item, QString* error, QList<db::Error>* errors)
 {
     db::ConnectionPtr cn = make_();
     // Every result is one short transaction of the same few statements: they are kept prepared, and a
@@ -232,6 +256,7 @@ db::ConnectionPtr Engine::openConn(const ConnItem& item, QString* error)
     cn->setStatementCache(kKeptTexts);
     if (!cn->open(openText(item))) {
         if (error) *error = cn->errDescription();
+        if (errors) *errors = cn->errors();
         return nullptr;
     }
     return cn;
@@ -264,11 +289,6 @@ bool Engine::repoExec(const QString& sql, const db::Params& params, qint64* affe
 
 bool Engine::log(const QString& status, const QString& errMsg, bool forceRow)
 {
-    const QStringList names = cfg_.params.prjInfo;
-    const QString desc = QStringLiteral("Kestrun") + (cfg_.standAlone ? QStringLiteral("(SA)") : QString())
-                         + QStringLiteral(" #") + QString::number(cfg_.n)
-                         + (cfg_.params.opt("RUN_DESC").isEmpty() ? QString() : QStringLiteral(" ") + cfg_.params.opt("RUN_DESC"));
-    const QString tab = repo::qualified(owner_, QLatin1String(repo::tab::RpLog));
     const bool runned = status == QLatin1String("RUNNED");
     // The running row takes the new counts, at most once a second unless forced or with a message.
     const bool progress = runned && status_ == status && !newestSdt_.isEmpty();
@@ -276,6 +296,11 @@ bool Engine::log(const QString& status, const QString& errMsg, bool forceRow)
     if (progress && !forceRow && errMsg.isEmpty() && lastProgress_.isValid()
         && lastProgress_.msecsTo(now) < cfg_.progressEveryMs)
         return true;
+    const QStringList names = cfg_.params.prjInfo;
+    const QString desc = QStringLiteral("Kestrun") + (cfg_.standAlone ? QStringLiteral("(SA)") : QString())
+                         + QStringLiteral(" #") + QString::number(cfg_.n)
+                         + (cfg_.params.opt("RUN_DESC").isEmpty() ? QString() : QStringLiteral(" ") + cfg_.params.opt("RUN_DESC"));
+    const QString tab = repo::qualified(owner_, QLatin1String(repo::tab::RpLog));
     status_ = status;
     const QString sdt = nextStamp();
     if (runned) lastProgress_ = now;
@@ -285,7 +310,7 @@ bool Engine::log(const QString& status, const QString& errMsg, bool forceRow)
     }
     const QString msg = fitBytes(errMsg.isEmpty() && runned ? runnedMsg_ : errMsg, kVc4000, QLatin1String(kCutMarker));
     const QString edt = status == QLatin1String("FINISHED") || status == QLatin1String("END") ? sdt : QString();
-    emit changed();
+    publish();
     const db::Params values{text("SDT", sdt), text("STATUS", status), textOrNull("EDT", edt), num("CNT", counts_.done),
                             num("TOTAL", counts_.total), textOrNull("ERRMSG", msg), num("QUERY", listQueried_ ? 1 : 0),
                             num("ERR", counts_.err), num("EXEERR", counts_.exeErr)};
@@ -321,7 +346,7 @@ void Engine::fail(int code, const QString& reason)
     failure_ = code;
     notes_ << reason;
     writeRunState(cfg_.tempDir, cfg_.n, {true, code, startId_, reason});
-    emit changed();
+    publish();
 }
 
 bool Engine::connectAll()
@@ -352,8 +377,23 @@ bool Engine::connectAll()
         newestSdt_ = lastSdt_;
     }
     log(QStringLiteral("DB CONN"));
-    tgt_ = openConn(cfg_.params.cnT, &err);
+    // A server that is away (restarting, not yet listening) is waited for as a lost one would be; a login
+    // it refused, or a client that cannot even try, ends at once.
+    QList<db::Error> why;
+    tgt_ = openConn(cfg_.params.cnT, &err, &why);
+    for (qsizetype i = 0; !tgt_ && !stop_ && i < cfg_.reconnectBackoffMs.size() && db::isServerAway(why); ++i) {
+        log(QStringLiteral("DB CONN"), QStringLiteral("Target not reached; trying again in %1 s : %2")
+                                           .arg(double(cfg_.reconnectBackoffMs[i]) / 1000.0).arg(err));
+        waitMs(cfg_.reconnectBackoffMs[i]);
+        if (stop_) break;
+        tgt_ = openConn(cfg_.params.cnT, &err, &why);
+    }
     if (!tgt_) {
+        if (stop_) {
+            failure_ = ExitStopped;
+            log(QStringLiteral("UNLOAD"), QStringLiteral("Stopped before the run"));
+            return false;
+        }
         failure_ = ExitTargetLost;
         log(QStringLiteral("UNLOAD"), QStringLiteral("ERROR : target connection failed : ") + err);
         return false;
@@ -735,6 +775,8 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
         return true;
     };
     for (int i = 0; i < runCnt; ++i) {
+        // A stop between the runs of a statement leaves it not run: a restart runs it whole.
+        if (stop_) return false;
         // DML runs in a transaction that is rolled back after it, never in autocommit.
         if (dml && !tgt_->beginTrans()) {
             if (isLost(*tgt_)) {
@@ -745,26 +787,22 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
             error = tgt_->errDescription();
             break;
         }
+        // The statement runs on this thread, which waits for it anyway; the watch cancels it at its time
+        // limit or at a stop.
         QElapsedTimer t;
         t.start();
-        bool timedOut = false;
+        qint64 affected = -1;
         tgt_->setSingleUse(once);
-        tgt_->executeAsync(sql, binds);
+        watch_.begin(tgt_, limitMs);
+        db::RecordsetPtr rs = tgt_->execute(sql, binds, &affected);
+        const bool timedOut = watch_.end();
         tgt_->setSingleUse(false);
-        if (tgt_->isExecuting()) {
-            QEventLoop loop;
-            QTimer limit;
-            limit.setSingleShot(true);
-            connect(tgt_.get(), &db::Connection::executeComplete, &loop, &QEventLoop::quit);
-            connect(&limit, &QTimer::timeout, &loop, [&] {
-                timedOut = true;
-                tgt_->cancel();
-            });
-            if (limitMs > 0) limit.start(int(qMin<qint64>(limitMs, INT_MAX)));
-            while (tgt_->isExecuting()) loop.exec();
-        }
         const double us = double(t.nsecsElapsed()) / 1000.0;
-        db::RecordsetPtr rs = tgt_->result();
+        if (stop_ && !rs) {
+            // Cut by the stop: no outcome of its own, so nothing is recorded and a restart runs it.
+            if (dml && tgt_->inTransaction()) tgt_->rollbackTrans();
+            return false;
+        }
         if (timedOut) {
             if (dml) tgt_->rollbackTrans();
             o.tmStop = QString::number(limitMs) + u'/' + QString::number(qint64(us / 1000)) + u'/' + limitWhy;
@@ -786,7 +824,7 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
         o.rows = rs->recordCount();
         if (lim.maxRows > 0 && o.rows >= lim.maxRows)
             o.tmStop = QString::number(lim.maxRows) + u'/' + QString::number(o.rows) + QStringLiteral("/MAX_ROWS");
-        if (!rs->fieldCount()) o.rows = qMax<qint64>(0, tgt_->resultAffected());
+        if (!rs->fieldCount()) o.rows = qMax<qint64>(0, affected);
         ++o.execs;
         if (i == 0) firstUs = us;
         o.elapsedUs += us;

@@ -2,17 +2,25 @@
 
 #include "db/Connection.h"
 #include "loadgen/KnFiles.h"
+#include "loadgen/Watchdog.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
 #include <QSet>
 
+#include <atomic>
 #include <functional>
+#include <mutex>
 
 // The replay engine of one kestrun process: connects to the repository and the target, fetches its
 // share of the workload, runs every statement, records each outcome once and reports its progress
 // in QXM$RP_LOG.
+//
+// The engine works on the thread that calls connectAll() and run() (the kestrun window gives it a thread
+// of its own), and every statement runs on that thread too. requestStop(), setPaused() and view() may
+// be called from any other thread while it works: a stop cancels the target statement that runs at
+// once, and ends every wait.
 namespace loadgen {
 
 struct EngineConfig {
@@ -24,6 +32,7 @@ struct EngineConfig {
     // Waits; tests shorten them.
     int listWaitMs = 120000;        // for the lists of every process of the run
     int listPollMs = 500;
+    // A target lost mid-run, or away at the start (not a refused login): tried again after these
     QList<int> reconnectBackoffMs{1000, 2000, 4000, 8000, 16000};
     QList<int> repoOpenBackoffMs{1000, 2000};   // the repository at the start: then the process gives up
     int repoRetryMs = 200;          // repository locked or lost: retry after this, doubling to 5 s
@@ -54,6 +63,14 @@ struct EngineCounts {
     qint64 total = 0, done = 0, ok = 0, err = 0, exeErr = 0, skipped = 0;
 };
 
+// What a window shows of a working engine, as of its last progress row (or state change)
+struct EngineView {
+    QString status;   // empty before the first row
+    EngineCounts counts;
+    QString note;     // the last line written to the log
+    bool paused = false;
+};
+
 // Bind values of one statement, in marker order.
 struct BindRow {
     QString position, name, type, value;
@@ -80,7 +97,8 @@ public:
 
     // Opens the repository and the target ("DB CONN" row first); false after its UNLOAD row, or when
     // the parameters were refused or the repository could not be reached (failure() says which; the
-    // reason is then in the run-state file of the temp folder).
+    // reason is then in the run-state file of the temp folder). A target whose server is away is tried
+    // again as a lost one is; a refused login ends at once.
     bool connectAll();
     // Exit code of the last failure of connectAll
     int failure() const { return failure_; }
@@ -89,10 +107,15 @@ public:
     // The whole life: connect, then run.
     int connectAndRun();
 
-    void requestStop() { stop_ = true; }
+    // Any thread: the run stops, the target statement that runs is cancelled, waits end.
+    void requestStop();
     void setPaused(bool p) { paused_ = p; }
     bool paused() const { return paused_; }
     bool stopRequested() const { return stop_; }
+    // Any thread: what the window shows
+    EngineView view() const;
+
+    // The engine's own thread, or once it has ended:
     const EngineCounts& counts() const { return counts_; }
     QString status() const { return status_; }
     QString runTag() const;              // <START_ID>/<n>
@@ -101,11 +124,14 @@ public:
     const QStringList& notes() const { return notes_; }   // lines written to the log, for the window
 
 signals:
+    // The view changed; emitted on the engine's thread.
     void changed();
 
 private:
     struct Outcome;
-    db::ConnectionPtr openConn(const ConnItem& item, QString* error);
+    db::ConnectionPtr openConn(const ConnItem& item, QString* error, QList<db::Error>* errors = nullptr);
+    // The view taken from the engine's state, then changed()
+    void publish();
     bool repoExec(const QString& sql, const db::Params& params = {}, qint64* affected = nullptr,
                   db::RecordsetPtr* rs = nullptr);
     bool log(const QString& status, const QString& errMsg = {}, bool forceRow = true);
@@ -138,7 +164,11 @@ private:
     QHash<QString, QList<BindRow>> binds_;   // captured binds of the list rows up to bindsRead_
     qsizetype bindsRead_ = -1;   // lastSdt_ (as of lastRead_) and startId_ as times
     QDateTime lastProgress_;
-    bool oracle_ = false, stop_ = false, paused_ = false, listQueried_ = false;
+    bool oracle_ = false, listQueried_ = false;
+    std::atomic<bool> stop_{false}, paused_{false};
+    Watchdog watch_;
+    mutable std::mutex viewMutex_;
+    EngineView view_;
     int failure_ = ExitDone;
     EngineCounts counts_;
     QStringList notes_;

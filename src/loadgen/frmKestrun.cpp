@@ -47,12 +47,13 @@ frmKestrun::~frmKestrun() = default;
 
 void frmKestrun::refresh()
 {
-    const loadgen::EngineCounts& c = engine_->counts();
-    lblStatus->setText(engine_->status().isEmpty() ? QStringLiteral("LOAD") : engine_->status());
+    const loadgen::EngineView v = engine_->view();
+    const loadgen::EngineCounts& c = v.counts;
+    lblStatus->setText(v.status.isEmpty() ? QStringLiteral("LOAD") : v.status);
     lblCounts->setText(QStringLiteral("%1 / %2   ( Error = %3 | %4 )   skipped %5")
                            .arg(c.done).arg(c.total).arg(c.err).arg(c.exeErr).arg(c.skipped));
-    if (!engine_->notes().isEmpty() && lblNote->text() != engine_->notes().last()) {
-        lblNote->setText(engine_->notes().last());
+    if (!v.note.isEmpty() && lblNote->text() != v.note) {
+        lblNote->setText(v.note);
         fitNote();
     }
     cmdPause->setText(engine_->paused() ? QStringLiteral("Res&ume") : QStringLiteral("&Pause"));
@@ -92,39 +93,49 @@ void frmKestrun::waitUntil(const std::function<bool()>& done)
 
 int frmKestrun::exec()
 {
+    loadgen::Command cmd = loadgen::Command::Run;
     if (mode_ == 1) {
         // The command file appears once every process of the run has started.
         const QString cmdPath = QDir(tempDir_).filePath(loadgen::cmdFileName(n_));
-        loadgen::Command cmd = loadgen::Command::None;
+        cmd = loadgen::Command::None;
         waitUntil([&] {
             QFile f(cmdPath);
             if (f.open(QIODevice::ReadOnly)) cmd = loadgen::readCmdText(QString::fromLocal8Bit(f.readAll()));
             return cmd != loadgen::Command::None;
         });
         if (closing_) return loadgen::ExitStopped;
-        if (!engine_->connectAll()) {
-            refresh();
-            return engine_->failure();
-        }
-        if (cmd == loadgen::Command::Connect) {
-            cmdRun->setEnabled(true);
-            waitUntil([this] { return runClicked_; });
-            if (closing_) return loadgen::ExitStopped;
-        }
-    } else if (!engine_->connectAll()) {
-        refresh();
-        return engine_->failure();
     }
-    cmdRun->setEnabled(false);
-    cmdPause->setEnabled(true);
-    running_ = true;
-    const int code = engine_->run();
+    int code = loadgen::ExitDone;
+    worker_.reset(QThread::create([this, cmd, &code] { code = work(cmd); }));
+    QEventLoop loop;
+    connect(worker_.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker_->start();
+    loop.exec();
+    worker_->wait();
     running_ = false;
-    ended_ = true;
+    cmdRun->setEnabled(false);
     cmdPause->setEnabled(false);
     refresh();
     return code;
 }
+
+int frmKestrun::work(loadgen::Command cmd)
+{
+    if (!engine_->connectAll()) return engine_->failure();
+    if (cmd == loadgen::Command::Connect) {
+        onWindow([this] { cmdRun->setEnabled(true); });
+        while (!runClicked_ && !closing_) QThread::msleep(20);
+        if (closing_) return loadgen::ExitStopped;
+    }
+    running_ = true;
+    onWindow([this] {
+        cmdRun->setEnabled(false);
+        cmdPause->setEnabled(true);
+    });
+    return engine_->run();
+}
+
+void frmKestrun::onWindow(std::function<void()> f) { QMetaObject::invokeMethod(this, std::move(f), Qt::QueuedConnection); }
 
 void frmKestrun::cmdRun_Click()
 {
@@ -138,8 +149,9 @@ void frmKestrun::cmdPause_Click()
     refresh();
 }
 
-// Stop ends the process at every stage: a run stops after its current statement and the process
-// ends; before a run or after its end (an engine error included) the window closes and the process ends.
+// Stop ends the process at every stage: a run stops at once, its running statement cancelled, and the
+// process ends; before a run or after its end (an engine error included) the window closes and the
+// process ends.
 void frmKestrun::cmdStop_Click()
 {
     requestClose();
@@ -155,7 +167,7 @@ void frmKestrun::requestClose()
 void frmKestrun::closeEvent(QCloseEvent* e)
 {
     requestClose();
-    // While a statement runs, the window closes once the engine has stopped.
+    // While the run goes on, the window closes once the engine has stopped.
     if (running_) {
         e->ignore();
         return;

@@ -4,9 +4,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
 
 // The kestrun window: its counts and Run, Pause and Stop. Its title names the process for the replay
@@ -25,14 +27,15 @@ public:
     QPushButton* cmdPause{};
     QPushButton* cmdStop{};
 
-    // Runs the engine (connect, wait for the command, run) and returns its exit code.
+    // Runs the engine (connect, wait for the command, run) and returns its exit code. The engine works on
+    // a thread of its own, so the window answers (Stop, Pause, a close request) while a statement runs.
     int exec();
     // The process's whole life: exec(), then, unless the process ends at once (repository not reached,
     // job refused), the window stays open with its last state until it is closed (its close box,
     // Stop, or a close request from outside). Returns the exit code.
     int runToEnd();
     loadgen::Engine& engine() { return *engine_; }
-    // A close request from outside (SIGTERM): stop after the current statement.
+    // A close request from outside (SIGTERM): the run stops, its running statement cancelled.
     void requestClose();
     bool closeRequested() const { return closing_; }
 
@@ -52,10 +55,15 @@ private:
     void fitNote();
     void checkRequests();
     void waitUntil(const std::function<bool()>& done);
+    // The engine's life on its own thread: connect, wait for Run where asked to, run.
+    int work(loadgen::Command cmd);
+    // Runs f on the window's thread
+    void onWindow(std::function<void()> f);
 
     int n_, mode_;
     QString tempDir_;
+    std::unique_ptr<QThread> worker_;   // before the engine: it ends after it
     std::unique_ptr<loadgen::Engine> engine_;
     QTimer poll_;
-    bool runClicked_ = false, closing_ = false, running_ = false, ended_ = false;
+    std::atomic<bool> runClicked_{false}, closing_{false}, running_{false};
 };

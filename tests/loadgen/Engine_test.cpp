@@ -3,9 +3,13 @@
 #include "ScriptedConnection.h"
 #include "QtPrint.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace loadgen;
 using test::ScriptedConnection;
@@ -318,9 +322,9 @@ TEST(Engine, CapturedBindsOfTheNextStatementsComeInOneReadAndStayWithTheirStatem
 namespace {
 
 // Stops an engine that would otherwise never end, so that a hang shows as a failure.
-struct Watchdog {
+struct StopAfter {
     QTimer t;
-    Watchdog(Engine& e, int ms)
+    StopAfter(Engine& e, int ms)
     {
         t.setSingleShot(true);
         QObject::connect(&t, &QTimer::timeout, &t, [&e] { e.requestStop(); });
@@ -337,7 +341,7 @@ TEST(Engine, ARefusedResultIsCountedWithItsMessageAndTheRunGoesOn)
     Rig r;
     r.rep->onPattern("^INSERT INTO QXM\\.QXM\\$SQL_RUN").error(12899, "ORA-12899: value too large for column \"QXM\".\"QXM$SQL_RUN\".\"TMP_VC1\" (actual: 4012, maximum: 4000)");
     Engine e(r.cfg, r.factory());
-    Watchdog dog(e, 5000);
+    StopAfter dog(e, 5000);
     EXPECT_EQ(e.connectAndRun(), ExitDone);
     EXPECT_EQ(e.counts().exeErr, 2);
     EXPECT_EQ(e.counts().err, 0);
@@ -364,7 +368,7 @@ TEST(Engine, ALostRepositoryIsReconnectedAndEachResultRecordedOnce)
     QList<db::ConnectionPtr> made{r.rep, r.targets[0], second, third};
     int next = 0;
     Engine e(r.cfg, [&]() -> db::ConnectionPtr { return made.value(next++, third); });
-    Watchdog dog(e, 5000);
+    StopAfter dog(e, 5000);
     EXPECT_EQ(e.connectAndRun(), ExitDone);
     EXPECT_EQ(e.counts().exeErr, 0);
     EXPECT_EQ(e.counts().ok, 2);
@@ -394,7 +398,7 @@ TEST(Engine, DmlRunsOnlyInsideATransaction)
                                           : db::Error{1, "ERROR: cannot begin a transaction here", "25000"};
         r.targets << std::make_shared<ScriptedConnection>();
         Engine e(r.cfg, r.factory());
-        Watchdog dog(e, 5000);
+        StopAfter dog(e, 5000);
         EXPECT_EQ(e.connectAndRun(), ExitDone) << lost;
         EXPECT_FALSE(r.targets[0]->sqlTexts().contains("UPDATE T SET A = 1")) << lost;
         EXPECT_EQ(r.targets[1]->sqlTexts().count("UPDATE T SET A = 1"), lost ? 2 : 0);
@@ -597,7 +601,7 @@ TEST(Engine, AResultNotInTheRepositoryIsNotCountedAsRun)
     Rig refused;
     refused.rep->onPattern("^INSERT INTO QXM\\.QXM\\$SQL_RUN").error(1400, "ORA-01400: cannot insert NULL into (\"QXM\".\"QXM$SQL_RUN\".\"SQL_ID\")");
     Engine e(refused.cfg, refused.factory());
-    Watchdog dog(e, 5000);
+    StopAfter dog(e, 5000);
     EXPECT_EQ(e.connectAndRun(), ExitDone);
     EXPECT_EQ(e.counts().ok, 0);
     EXPECT_EQ(e.counts().err, 0);
@@ -611,10 +615,211 @@ TEST(Engine, AResultNotInTheRepositoryIsNotCountedAsRun)
     QList<db::ConnectionPtr> made{gone.rep, gone.targets[0]};
     int next = 0;
     Engine e2(gone.cfg, [&]() -> db::ConnectionPtr { return made.value(next++, dead); });
-    Watchdog stop(e2, 200);
+    StopAfter stop(e2, 200);
     EXPECT_EQ(e2.connectAndRun(), ExitStopped);
     EXPECT_EQ(e2.counts().done, 0);
     EXPECT_EQ(e2.counts().ok, 0);
     EXPECT_EQ(e2.counts().exeErr, 0);
     EXPECT_EQ(gone.rep->commits(), 0);
+}
+
+namespace {
+
+// Stops the engine from another thread, as the kestrun window does, after ms.
+struct StopFromAnotherThread {
+    std::thread t;
+    StopFromAnotherThread(Engine& e, int ms) : t([&e, ms] {
+        QThread::msleep(ms);
+        e.requestStop();
+    }) {}
+    ~StopFromAnotherThread() { t.join(); }
+};
+
+bool recordedRun(const Rig& r, const QString& capture)
+{
+    for (const test::Sent& s : r.rep->statements())
+        if (s.sql.startsWith("INSERT INTO QXM.QXM$SQL_RUN"))
+            for (const db::Param& p : s.params)
+                if (p.name == "EXEC_ID" && p.value.toString().endsWith(capture)) return true;
+    return false;
+}
+
+} // namespace
+
+// A stop from another thread ends the run at once whatever it is doing: the target statement that runs is
+// cancelled, a wait ends. A statement the stop cut is not recorded, so that a restart runs it; one that
+// ended before the stop is.
+TEST(Engine, AStopCutsWhatRunsAndLeavesTheStatementItCutToARestart)
+{
+    const QString first = "SELECT * FROM T WHERE A = :a AND B = :b AND C = :a AND D = :d";
+    const struct {
+        const char* name;
+        std::function<void(Rig&)> set;
+        bool firstRecorded;
+        const char* unload;
+    } cases[] = {
+        {"the statement runs", [&](Rig& r) { r.targets[0]->on(first).lasts(20000); }, false,
+         "Stopped by request after 0 of 2 statements"},
+        {"the second run of the statement runs",
+         [&](Rig& r) {
+             r.targets[0]->on(first).once();
+             r.targets[0]->on(first).lasts(20000);
+         },
+         false, "Stopped by request after 0 of 2 statements"},
+        {"the sleep after a statement", [](Rig& r) { r.cfg.params.option["SLEEP_TM_SQLRUN"] = "20000"; }, true,
+         "Stopped by request after 1 of 2 statements"},
+        {"a reconnect's back-off",
+         [](Rig& r) {
+             r.targets[0]->onPattern("^SELECT \\* FROM T").lost();
+             auto dead = std::make_shared<ScriptedConnection>();
+             dead->openFails = true;
+             r.targets << dead;
+             r.cfg.reconnectBackoffMs = {20000};
+         },
+         false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        c.set(r);
+        Engine e(r.cfg, r.factory());
+        QElapsedTimer t;
+        t.start();
+        int code = -1;
+        {
+            StopFromAnotherThread stop(e, 300);
+            code = e.connectAndRun();
+        }
+        EXPECT_LT(t.elapsed(), 1500);
+        EXPECT_NE(code, ExitDone);
+        EXPECT_EQ(recordedRun(r, "C1"), c.firstRecorded);
+        EXPECT_FALSE(recordedRun(r, "C2"));
+        EXPECT_EQ(r.statuses().last(), "UNLOAD");
+        if (*c.unload) {
+            EXPECT_EQ(code, ExitStopped);
+            EXPECT_EQ(r.messageOf("UNLOAD"), QString::fromUtf8(c.unload));
+        }
+        EXPECT_EQ(r.targets[0]->transactionDepth(), 0) << "DML left in a transaction";
+    }
+
+    // Paused, then stopped: the stop ends the pause at once.
+    Rig paused;
+    Engine e(paused.cfg, paused.factory());
+    e.setPaused(true);
+    QElapsedTimer t;
+    t.start();
+    {
+        StopFromAnotherThread stop(e, 300);
+        EXPECT_EQ(e.connectAndRun(), ExitStopped);
+    }
+    EXPECT_LT(t.elapsed(), 1500);
+    EXPECT_TRUE(paused.statuses().contains("PAUSE"));
+    EXPECT_EQ(paused.messageOf("UNLOAD"), "Stopped by request after 0 of 2 statements");
+}
+
+// A statement that runs past its time limit is cut there and recorded as stopped early, with the limit
+// and the time it ran; the run goes on.
+TEST(Engine, ATimeLimitCutsTheStatementAndTheRunGoesOn)
+{
+    Rig r;
+    r.cfg.params.option["RUN_CNT"] = "1";
+    r.cfg.params.option["MAX_RATIO"] = "40";   // C1's AS-IS time is 5 ms: 200 ms
+    r.targets[0]->on("SELECT * FROM T WHERE A = :a AND B = :b AND C = :a AND D = :d").lasts(20000);
+    Engine e(r.cfg, r.factory());
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(e.connectAndRun(), ExitDone);
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_EQ(e.counts().exeErr, 1);
+    EXPECT_EQ(e.counts().done, 2);
+    EXPECT_TRUE(recordedRun(r, "C1"));
+    EXPECT_TRUE(recordedRun(r, "C2"));
+    QString tmStop;
+    for (const test::Sent& s : r.rep->statements()) {
+        if (!s.sql.startsWith("UPDATE QXM.QXM$SQL SET")) continue;
+        QMap<QString, QString> v;
+        for (const db::Param& p : s.params) v.insert(p.name, p.value.toString());
+        if (v["CAPTURE_ID"] == "C1") tmStop = v["TM_STOP"];
+    }
+    const QStringList parts = tmStop.split('/');
+    ASSERT_EQ(parts.size(), 3) << qPrintable(tmStop);
+    EXPECT_EQ(parts[0], "200");
+    EXPECT_GE(parts[1].toInt(), 200);
+    EXPECT_LT(parts[1].toInt(), 1500);
+    EXPECT_EQ(parts[2], "TM_RATIO");
+}
+
+// A target whose server is away when the process starts (restarting, not listening yet) is waited for
+// with the back-off of a lost one; a login it refuses, or an alias the client cannot resolve, ends the
+// process at once with its reason.
+TEST(Engine, ATargetAwayAtTheStartIsWaitedForARefusedLoginIsNot)
+{
+    const struct {
+        const char* name;
+        qint64 number;
+        const char* state;
+        const char* text;
+        bool waited;
+    } cases[] = {
+        {"PostgreSQL not listening", 101, "08001",
+         "connection to server at \"127.0.0.1\", port 5432 failed: Connection refused\n\tIs the server running on that host "
+         "and accepting TCP/IP connections?", true},
+        {"PostgreSQL starting up", 101, "08001",
+         "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  the database system is starting up", true},
+        {"PostgreSQL shutting down", 101, "57P03", "FATAL:  the database system is shutting down", true},
+        {"Oracle listener down", 12541, "08001", "ORA-12541: TNS:no listener", true},
+        {"Oracle instance starting", 1033, "08004", "ORA-01033: ORACLE initialization or shutdown in progress",
+         true},
+        {"PostgreSQL password refused", 101, "08001",
+         "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  password authentication failed for user \"app\"",
+         false},
+        {"PostgreSQL database missing", 101, "08001",
+         "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  database \"nodb\" does not exist", false},
+        {"Oracle password refused", 1017, "28000", "ORA-01017: invalid username/password; logon denied", false},
+        {"Oracle alias unknown", 12154, "08004",
+         "ORA-12154: TNS:could not resolve the connect identifier specified", false},
+        {"driver missing", 0, "IM002", "Data source name not found and no default driver specified",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r;
+        auto away = std::make_shared<ScriptedConnection>();
+        away->openFails = true;
+        away->openErrNumber = c.number;
+        away->openErrState = QString::fromLatin1(c.state);
+        away->openErrText = QString::fromUtf8(c.text);
+        r.targets = {away, away, r.targets[0]};   // back after two attempts
+        r.cfg.reconnectBackoffMs = {1, 1, 1};
+        Engine e(r.cfg, r.factory());
+        const int code = e.connectAndRun();
+        if (c.waited) {
+            EXPECT_EQ(code, ExitDone);
+            EXPECT_EQ(r.made, 4);   // the repository, two attempts, the target
+            EXPECT_EQ(r.statuses().mid(0, 3), QStringList({"DB CONN", "DB CONN", "DB CONN"}));
+            EXPECT_EQ(r.logWrites().value(1).errMsg,
+                      QStringLiteral("Target not reached; trying again in 0.001 s : ") + QString::fromUtf8(c.text));
+            EXPECT_EQ(r.statuses().last(), "FINISHED");
+        } else {
+            EXPECT_EQ(code, ExitTargetLost);
+            EXPECT_EQ(r.made, 2);   // the repository, one attempt
+            EXPECT_EQ(r.statuses(), QStringList({"DB CONN", "UNLOAD"}));
+            EXPECT_EQ(r.messageOf("UNLOAD"), QStringLiteral("ERROR : target connection failed : ") + QString::fromUtf8(c.text));
+        }
+    }
+
+    // Away for longer than the back-off: the process gives up after its last attempt.
+    Rig gone;
+    auto away = std::make_shared<ScriptedConnection>();
+    away->openFails = true;
+    away->openErrState = "08001";
+    away->openErrText = "connection to server at \"127.0.0.1\", port 5432 failed: Connection refused";
+    gone.targets = {away};
+    gone.cfg.reconnectBackoffMs = {1, 1, 1};
+    Engine e(gone.cfg, gone.factory());
+    EXPECT_EQ(e.connectAndRun(), ExitTargetLost);
+    EXPECT_EQ(gone.made, 5);   // the repository, four attempts
+    EXPECT_EQ(gone.statuses().last(), "UNLOAD");
+    EXPECT_EQ(gone.messageOf("UNLOAD"),
+              "ERROR : target connection failed : connection to server at \"127.0.0.1\", port 5432 failed: Connection refused");
 }

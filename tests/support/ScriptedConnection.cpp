@@ -3,7 +3,9 @@
 #include "db/OdbcConnection.h"
 #include "db/OdbcText.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 
 namespace test {
@@ -40,7 +42,7 @@ bool ScriptedConnection::open(const QString& connectionString)
     // Never keep the password, as the real connection does not.
     openedWith_ = db::maskPassword(connectionString);
     if (openFails) {
-        errors_.append({openErrNumber, openErrText, {}});
+        errors_.append({openErrNumber, openErrText, openErrState});
         open_ = false;
         return false;
     }
@@ -60,6 +62,8 @@ int ScriptedConnection::state() const
 
 db::RecordsetPtr ScriptedConnection::answer(const QString& sql, const db::Params& params, bool async, qint64* affected)
 {
+    // As the real connection: a cancel reaches the statement that runs, and one sent before it starts.
+    if (!async) cancelled_ = false;
     errors_.clear();
     sent_.append({sql, params, async, false, singleUse()});
     if (affected) *affected = -1;
@@ -78,6 +82,15 @@ db::RecordsetPtr ScriptedConnection::answer(const QString& sql, const db::Params
         if (!hit) continue;
         r.used = true;
         if (r.loseConnection) lost_ = true;
+        if (r.lastsMs > 0 && !async) {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < r.lastsMs && !cancelled_) QThread::msleep(1);
+            if (cancelled_) {
+                errors_.append(cancelledError());
+                return nullptr;
+            }
+        }
         if (r.errNumber != 0 || !r.errText.isEmpty()) {
             errors_.append({r.errNumber, r.errText, r.errState});
             return nullptr;

@@ -5,6 +5,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <atomic>
+
 namespace test {
 
 struct Sent {
@@ -39,12 +41,16 @@ public:
         QString errState;
         qint64 affectedRows = -1;
         bool loseConnection = false;
+        int lastsMs = 0;
 
         Rule& rows(const QStringList& cols, const QList<QStringList>& values) { columns = cols; data = values; return *this; }
         Rule& error(qint64 number, const QString& text, const QString& state = {}) { errNumber = number; errText = text; errState = state; return *this; }
         Rule& affected(qint64 n) { affectedRows = n; return *this; }
         Rule& once() { onceOnly = true; return *this; }
         Rule& lost() { loseConnection = true; errNumber = 3114; errText = QStringLiteral("ORA-03114: not connected to ORACLE"); return *this; }
+        // A synchronous statement of this rule takes this long, unless cancel() ends it first, from any
+        // thread, with "Operation cancelled.".
+        Rule& lasts(int ms) { lastsMs = ms; return *this; }
     };
 
     explicit ScriptedConnection(QObject* parent = nullptr);
@@ -77,8 +83,14 @@ public:
     bool executeAsync(const QString& sql, const db::Params& params = {}) override;
     db::RecordsetPtr result() const override { return asyncResult_; }
     qint64 resultAffected() const override { return asyncAffected_; }
-    // A running asynchronous statement ends at the next event-loop turn with "Operation cancelled."
-    void cancel() override { cancelled_ = true; }
+    // A running asynchronous statement ends at the next event-loop turn with "Operation cancelled.", a
+    // synchronous one of a lasting rule at once. Any thread may cancel; cancels() counts them.
+    void cancel() override
+    {
+        ++cancels_;
+        cancelled_ = true;
+    }
+    int cancels() const { return cancels_; }
     static db::Error cancelledError();
     bool beginTrans() override;
     bool commitTrans() override;
@@ -98,6 +110,7 @@ public:
     bool openFails = false;
     qint64 openErrNumber = 12154;
     QString openErrText = QStringLiteral("ORA-12154: TNS:could not resolve the connect identifier specified");
+    QString openErrState;
 
 private:
     db::RecordsetPtr answer(const QString& sql, const db::Params& params, bool async, qint64* affected);
@@ -108,7 +121,8 @@ private:
     QList<Sent> sent_;
     bool open_ = true;
     bool lost_ = false;
-    bool cancelled_ = false;
+    std::atomic<bool> cancelled_{false};
+    std::atomic<int> cancels_{0};
     int trans_ = 0, commits_ = 0, rollbacks_ = 0;
     bool commitFails_ = false;
     db::Error commitErr_;

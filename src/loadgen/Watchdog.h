@@ -1,0 +1,48 @@
+#pragma once
+
+#include "db/Connection.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+// The target statement runs on the thread that waits for it; this watch, on a thread of its own, cancels
+// it when its time limit passes, and at once when the run is stopped. A cancel that the driver may not
+// have seen (one that meets the statement as it starts) goes again until the statement has ended.
+//
+// A statement without a limit costs two uncontended locks and no thread wake-up. One with a limit wakes
+// the watch only when its limit comes before the one the watch already waits for, so a run of
+// statements of one limit wakes it about once per limit, not once per statement.
+namespace loadgen {
+
+class Watchdog {
+public:
+    Watchdog();
+    ~Watchdog();
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+    // Before a statement on cn; limitMs > 0 cancels it that long from now. The caller's thread only.
+    void begin(const db::ConnectionPtr& cn, qint64 limitMs);
+    // After it, from the same thread: true when the limit passed while it ran and it was cancelled.
+    // Once this returns, the watch touches the connection no more.
+    bool end();
+    // From any thread: cancels the statement that runs and every one begun from now on.
+    void stop();
+    bool stopped() const;
+
+    // How long a cancel waits before it goes again (tests)
+    static constexpr int kAgainMs = 20;
+
+private:
+    void loop();
+
+    mutable std::mutex m_;
+    std::condition_variable cv_;
+    db::ConnectionPtr cn_;   // the statement's connection while one runs
+    std::chrono::steady_clock::time_point deadline_, waitingUntil_ = std::chrono::steady_clock::time_point::max();
+    bool limited_ = false, stopping_ = false, quit_ = false, timedOut_ = false;
+    std::thread thread_;     // last: starts once the rest is set
+};
+
+} // namespace loadgen

@@ -1,0 +1,105 @@
+// The watch that cancels a running target statement: at its time limit, at a stop from another thread,
+// and never a statement that ended before its time.
+#include "loadgen/Watchdog.h"
+#include "ScriptedConnection.h"
+#include "QtPrint.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using loadgen::Watchdog;
+using test::ScriptedConnection;
+
+namespace {
+
+struct Outcome {
+    bool cut = false;        // end(): cut by its limit
+    bool failed = false;     // the statement came back cancelled
+    qint64 ms = 0;
+};
+
+// Runs the lasting statement "LONG" (lastsMs) under the watch with the limit, as the engine does.
+Outcome runUnder(Watchdog& w, const std::shared_ptr<ScriptedConnection>& cn, qint64 limitMs)
+{
+    QElapsedTimer t;
+    t.start();
+    w.begin(cn, limitMs);
+    const bool good = bool(cn->execute("LONG"));
+    const bool cut = w.end();
+    return {cut, !good, t.elapsed()};
+}
+
+} // namespace
+
+TEST(Watchdog, CutsAStatementAtItsLimitOrAtAStopAndNeverOneThatEnded)
+{
+    const struct {
+        const char* name;
+        int lastsMs;
+        qint64 limitMs;
+        int stopAfterMs;     // -1: no stop; 0: stopped before the statement begins
+        bool cut, failed;
+        qint64 atLeastMs, atMostMs;
+    } cases[] = {
+        {"no limit: runs whole", 300, 0, -1, false, false, 300, 2000},
+        {"ends before its limit", 50, 2000, -1, false, false, 50, 1500},
+        {"cut at its limit", 10000, 200, -1, true, true, 200, 1500},
+        {"stopped while it runs", 10000, 0, 300, false, true, 300, 1300},
+        {"stopped while it runs under a limit", 10000, 5000, 300, false, true, 300, 1300},
+        // The connection forgets a cancel that comes before its statement starts: the watch sends it again.
+        {"stopped before it begins", 10000, 0, 0, false, true, 0, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Watchdog w;
+        auto cn = std::make_shared<ScriptedConnection>();
+        cn->on("LONG").lasts(c.lastsMs);
+        if (c.stopAfterMs == 0) w.stop();
+        std::thread stopper;
+        if (c.stopAfterMs > 0)
+            stopper = std::thread([&w, ms = c.stopAfterMs] {
+                QThread::msleep(ms);
+                w.stop();
+            });
+        const Outcome r = runUnder(w, cn, c.limitMs);
+        if (stopper.joinable()) stopper.join();
+        EXPECT_EQ(r.cut, c.cut);
+        EXPECT_EQ(r.failed, c.failed) << qPrintable(cn->errDescription());
+        if (c.failed) {
+            EXPECT_EQ(cn->errDescription(), "Operation cancelled.");
+        }
+        EXPECT_GE(r.ms, c.atLeastMs);
+        EXPECT_LE(r.ms, c.atMostMs);
+        if (!c.failed) {
+            // Nothing reaches the connection once the statement has ended, not even past its limit.
+            const int seen = cn->cancels();
+            QThread::msleep(c.limitMs > 0 ? 100 : 50);
+            EXPECT_EQ(cn->cancels(), seen);
+        }
+    }
+}
+
+// Statements of one limit one after another: each that ends in time is left alone, the one that runs
+// too long is cut at its own limit, not at one of an earlier statement.
+TEST(Watchdog, EachStatementHasItsOwnLimit)
+{
+    Watchdog w;
+    auto quick = std::make_shared<ScriptedConnection>();
+    quick->on("LONG").lasts(20);
+    for (int i = 0; i < 10; ++i) {
+        const Outcome r = runUnder(w, quick, 150);
+        EXPECT_FALSE(r.cut) << i;
+        EXPECT_FALSE(r.failed) << i;
+    }
+    EXPECT_EQ(quick->cancels(), 0);
+    auto slow = std::make_shared<ScriptedConnection>();
+    slow->on("LONG").lasts(10000);
+    const Outcome r = runUnder(w, slow, 150);
+    EXPECT_TRUE(r.cut);
+    EXPECT_GE(r.ms, 150);
+    EXPECT_LE(r.ms, 1000);
+    EXPECT_EQ(quick->cancels(), 0);
+}
