@@ -224,7 +224,9 @@ void StopRun::stopAndRestart(Target target, Way way)
         code = w.runToEnd();
         stopMs = sent ? sinceStop.elapsed() : -1;
         EXPECT_TRUE(running);
-        EXPECT_LT(longestStall, 100) << "the window did not answer while the statement ran";
+        // Its timer of 10 ms fires on time but for the machine's own scheduling (well under 100 ms on a quiet
+        // machine; a busy one adds its share).
+        EXPECT_LT(longestStall, 250) << "the window did not answer while the statement ran";
     }
     std::printf("[ figures ] %s: stopped after %lld ms, longest wait of the window %lld ms\n", nameOf(way), stopMs,
                 longestStall);

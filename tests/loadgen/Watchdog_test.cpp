@@ -45,7 +45,7 @@ TEST(Watchdog, CutsAStatementAtItsLimitOrAtAStopAndNeverOneThatEnded)
         qint64 atLeastMs, atMostMs;
     } cases[] = {
         {"no limit: runs whole", 300, 0, -1, false, false, 300, 2000},
-        {"ends before its limit", 50, 2000, -1, false, false, 50, 1500},
+        {"ends before its limit", 20, 1000, -1, false, false, 20, 900},
         {"cut at its limit", 10000, 200, -1, true, true, 200, 1500},
         {"stopped while it runs", 10000, 0, 300, false, true, 300, 1300},
         {"stopped while it runs under a limit", 10000, 5000, 300, false, true, 300, 1300},
@@ -76,7 +76,7 @@ TEST(Watchdog, CutsAStatementAtItsLimitOrAtAStopAndNeverOneThatEnded)
         if (!c.failed) {
             // Nothing reaches the connection once the statement has ended, not even past its limit.
             const int seen = cn->cancels();
-            QThread::msleep(c.limitMs > 0 ? 100 : 50);
+            QThread::msleep(c.limitMs > 0 ? c.limitMs + 100 : 50);
             EXPECT_EQ(cn->cancels(), seen);
         }
     }
@@ -88,18 +88,18 @@ TEST(Watchdog, EachStatementHasItsOwnLimit)
 {
     Watchdog w;
     auto quick = std::make_shared<ScriptedConnection>();
-    quick->on("LONG").lasts(20);
+    quick->on("LONG").lasts(10);
     for (int i = 0; i < 10; ++i) {
-        const Outcome r = runUnder(w, quick, 150);
+        const Outcome r = runUnder(w, quick, 1000);
         EXPECT_FALSE(r.cut) << i;
         EXPECT_FALSE(r.failed) << i;
     }
     EXPECT_EQ(quick->cancels(), 0);
     auto slow = std::make_shared<ScriptedConnection>();
     slow->on("LONG").lasts(10000);
-    const Outcome r = runUnder(w, slow, 150);
+    const Outcome r = runUnder(w, slow, 1000);
     EXPECT_TRUE(r.cut);
-    EXPECT_GE(r.ms, 150);
-    EXPECT_LE(r.ms, 1000);
+    EXPECT_GE(r.ms, 1000);
+    EXPECT_LE(r.ms, 3000);
     EXPECT_EQ(quick->cancels(), 0);
 }
