@@ -263,7 +263,7 @@ struct OdbcConnection::Worker {
     // Runs f in order with the jobs posted before it and returns its result. With nothing queued or
     // running, f runs on the calling thread, which waits for it anyway: handing it to the worker and
     // the result back costs two thread wake-ups, as much as a short statement's round trip. A job
-    // posted meanwhile waits until f ends.
+    // posted meanwhile waits until f ends; the worker is woken only for such a job.
     template <class F>
     auto call(F f) -> decltype(f())
     {
@@ -278,11 +278,13 @@ struct OdbcConnection::Worker {
                 Worker* w;
                 ~Done()
                 {
+                    bool waiting = false;
                     {
                         std::lock_guard<std::mutex> lock(w->m);
                         w->calling = false;
+                        waiting = !w->jobs.empty();
                     }
-                    w->cv.notify_one();
+                    if (waiting) w->cv.notify_one();
                 }
             } done{this};
             return f();
