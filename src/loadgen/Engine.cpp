@@ -52,6 +52,9 @@ QString markers(int n)
 
 QString qtDateFormat(const QString& f)
 {
+    // A run reads every date bind with the same format: the last one is kept.
+    thread_local QString lastIn, lastOut;
+    if (f == lastIn && !lastOut.isEmpty()) return lastOut;
     QString s = f.toUpper();
     const QList<QPair<QString, QString>> map = {
         {"YYYY", "yyyy"}, {"RRRR", "yyyy"}, {"YY", "yy"}, {"RR", "yy"}, {"MONTH", "MMMM"}, {"MON", "MMM"},
@@ -70,6 +73,8 @@ QString qtDateFormat(const QString& f)
         }
         if (!hit) out += f[i++];
     }
+    lastIn = f;
+    lastOut = out;
     return out;
 }
 
@@ -930,11 +935,13 @@ Engine::RecordOutcome Engine::record(const Outcome& o)
 
     // The statement's row takes the result unless this run recorded it already (a restart, or the same
     // statement twice in the list) ...
-    const QString update =
-        QStringLiteral("UPDATE ") + repo::qualified(owner_, QLatin1String(repo::tab::Sql))
-        + QStringLiteral(" SET TOBE_TASK_NM = ?, TOBE_EXEC_NM = ?, TOBE_EXEC_DT = ?, TOBE_EXEC_RST = ?, "
-                         "TOBE_EXEC_DESC = ?, EXEC_ID = ?, EXEC_TYPE = ?, LG_NO = ?, TM_STOP = ?, CLIENT_ID = ?, "
-                         "TMP_VC1 = ?, TMP_VC2 = ? WHERE CAPTURE_ID = ? AND (CLIENT_ID IS NULL OR CLIENT_ID NOT LIKE ?)");
+    if (recordSql_.update.isEmpty())
+        recordSql_.update =
+            QStringLiteral("UPDATE ") + repo::qualified(owner_, QLatin1String(repo::tab::Sql))
+            + QStringLiteral(" SET TOBE_TASK_NM = ?, TOBE_EXEC_NM = ?, TOBE_EXEC_DT = ?, TOBE_EXEC_RST = ?, "
+                             "TOBE_EXEC_DESC = ?, EXEC_ID = ?, EXEC_TYPE = ?, LG_NO = ?, TM_STOP = ?, CLIENT_ID = ?, "
+                             "TMP_VC1 = ?, TMP_VC2 = ? WHERE CAPTURE_ID = ? AND (CLIENT_ID IS NULL OR CLIENT_ID NOT LIKE ?)");
+    const QString& update = recordSql_.update;
     const db::Params updateValues{
         text("TOBE_TASK_NM", tobeTask), text("TOBE_EXEC_NM", tobeExec), text("TOBE_EXEC_DT", o.snapDt),
         textOrNull("TOBE_EXEC_RST", rst), textOrNull("TOBE_EXEC_DESC", fitBytes(desc, kVc4000, QLatin1String(kCutMarker))),
@@ -967,16 +974,21 @@ Engine::RecordOutcome Engine::record(const Outcome& o)
         num("TMP_NUM1", cfg_.n),
         // Bind lines beyond the column are cut, and say so.
         textOrNull("TMP_VC1", fitBytes(o.bindsShown, kVc4000, QLatin1String(kCutMarker))), text("TMP_VC2", o.planKind)};
-    QStringList runCols;
-    for (const db::Param& x : runValues) runCols << x.name;
-    const QString runTable = repo::qualified(owner_, QLatin1String(repo::tab::SqlRun)) + QStringLiteral(" (")
-                             + runCols.join(QStringLiteral(", ")) + QStringLiteral(") ");
-    const QString insert = QStringLiteral("INSERT INTO ") + runTable + QStringLiteral("VALUES (") + markers(int(runValues.size())) + u')';
-    // Where the repository takes both writes as one statement (PostgreSQL: the update as a data-changing
-    // WITH), a result is one call in autocommit: written and committed in one round trip, or not at all.
-    const QString both = QStringLiteral("WITH U AS (") + update + QStringLiteral(" RETURNING 1) INSERT INTO ") + runTable
-                         + QStringLiteral("SELECT ") + markers(int(runValues.size()))
-                         + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM U)");
+    // The texts are the same for every result: made once.
+    if (recordSql_.insert.isEmpty()) {
+        QStringList runCols;
+        for (const db::Param& x : runValues) runCols << x.name;
+        const QString runTable = repo::qualified(owner_, QLatin1String(repo::tab::SqlRun)) + QStringLiteral(" (")
+                                 + runCols.join(QStringLiteral(", ")) + QStringLiteral(") ");
+        recordSql_.insert = QStringLiteral("INSERT INTO ") + runTable + QStringLiteral("VALUES (") + markers(int(runValues.size())) + u')';
+        // Where the repository takes both writes as one statement (PostgreSQL: the update as a data-changing
+        // WITH), a result is one call in autocommit: written and committed in one round trip, or not at all.
+        recordSql_.both = QStringLiteral("WITH U AS (") + update + QStringLiteral(" RETURNING 1) INSERT INTO ") + runTable
+                          + QStringLiteral("SELECT ") + markers(int(runValues.size()))
+                          + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM U)");
+    }
+    const QString& insert = recordSql_.insert;
+    const QString& both = recordSql_.both;
     const bool oneStatement = fromRepo && !warm && o.plan.isEmpty();
 
     int wait = cfg_.repoRetryMs;

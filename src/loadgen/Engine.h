@@ -174,6 +174,9 @@ private:
     QStringList notes_;
     QString currentSchema_;
     QSet<size_t> repeated_;   // hashes of the texts the list holds more than once
+    struct RecordSql {
+        QString update, insert, both;
+    } recordSql_;             // the statements a result is recorded with
 };
 
 } // namespace loadgen

@@ -65,6 +65,13 @@ QString programDir(const char* argv0)
 
 int main(int argc, char** argv)
 {
+#ifdef Q_OS_LINUX
+    // Every local time (a result's stamp, the progress clock) asks the C library for the time zone; with
+    // TZ unset it looks at /etc/localtime again each time, a file lookup per result. Named once, the zone
+    // is the same and is read once.
+    if (qEnvironmentVariableIsEmpty("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+#endif
     // Before the window system: the usage needs no display, and nothing is read or written.
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
