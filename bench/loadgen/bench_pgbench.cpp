@@ -151,32 +151,16 @@ struct RunFigures {
     ClientCost client;         // of the kestrun processes, start-up included
 };
 
-// CPU time and context switches of the running kestrun processes of one run (found by the Temp folder
-// in their environment), summed over their threads.
-ClientCost kestrunCost(const QString& temp)
+// CPU time and context switches of the children that ended since before (every thread, those that
+// ended before their process included): the kestrun processes of one run, started by this program and
+// reaped by its launcher.
+ClientCost childrenCostSince(const rusage& before)
 {
-    ClientCost c;
-    const QByteArray mark = "KESTRUN_TEMP=" + temp.toLocal8Bit();
-    const double tick = 1e6 / double(sysconf(_SC_CLK_TCK));
-    for (const QString& pid : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        if (pid.isEmpty() || !pid.front().isDigit()) continue;
-        QFile env(QStringLiteral("/proc/%1/environ").arg(pid));
-        if (!env.open(QIODevice::ReadOnly) || !env.readAll().split('\0').contains(mark)) continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        if (stat.open(QIODevice::ReadOnly)) {
-            // Fields after the command's closing parenthesis: state is field 3, utime 14, stime 15.
-            const QList<QByteArray> f = stat.readAll().split(')').last().trimmed().split(' ');
-            c.cpuUs += (f.value(11).toDouble() + f.value(12).toDouble()) * tick;
-        }
-        for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-            QFile st(QStringLiteral("/proc/%1/task/%2/status").arg(pid, task));
-            if (!st.open(QIODevice::ReadOnly)) continue;
-            for (const QByteArray& line : st.readAll().split('\n'))
-                if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
-                    c.switches += line.split(':').last().trimmed().toDouble();
-        }
-    }
-    return c;
+    rusage after{};
+    getrusage(RUSAGE_CHILDREN, &after);
+    auto us = [](const timeval& t) { return double(t.tv_sec) * 1e6 + double(t.tv_usec); };
+    return {us(after.ru_utime) - us(before.ru_utime) + us(after.ru_stime) - us(before.ru_stime),
+            double(after.ru_nvcsw - before.ru_nvcsw + after.ru_nivcsw - before.ru_nivcsw)};
 }
 
 // Calls the server received per result, by kind, from its log (log_statement = 'all' for the target's
@@ -293,6 +277,8 @@ RunFigures replay(Setup& s, const QString& dir, const QString& kestrun, int proc
     db::OdbcConnection watch;
     if (!watch.open(s.cluster.adminOdbcText())) die("watch", watch.errDescription());
     RunFigures f;
+    rusage childrenBefore{};
+    getrusage(RUSAGE_CHILDREN, &childrenBefore);
     QElapsedTimer wall;
     wall.start();
     for (int n = 1; n <= procs; ++n) {
@@ -313,9 +299,6 @@ RunFigures replay(Setup& s, const QString& dir, const QString& kestrun, int proc
     }
     if (calls && !s.cluster.exec({"ALTER ROLE app RESET log_statement", "ALTER ROLE zvrep RESET log_statement"}, &why))
         die("log_statement", why);
-    f.client = kestrunCost(temp);
-    f.client.cpuUs /= statements;
-    f.client.switches /= statements;
     if (count(watch, "SELECT COUNT(*) FROM ZVREP.QXM$SQL WHERE TOBE_EXEC_RST = 'SUCCESS'") != statements
         || count(watch, "SELECT COUNT(*) FROM ZVREP.QXM$SQL_RUN") != statements)
         die(QStringLiteral("%1 processes").arg(procs), "not every statement recorded once");
@@ -351,6 +334,10 @@ RunFigures replay(Setup& s, const QString& dir, const QString& kestrun, int proc
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         loadgen::removeRunFiles(temp, run, n);
     }
+    // Every process has ended and been reaped: their whole lives, start-up and close included.
+    f.client = childrenCostSince(childrenBefore);
+    f.client.cpuUs /= statements;
+    f.client.switches /= statements;
     return f;
 }
 
@@ -493,7 +480,7 @@ QString anchorScript(const QList<Statement>& work, int procs, qsizetype from, qs
 // pgbench with the script; its output, and what it cost as a child process (CPU time, context switches).
 QString runPgbench(Setup& s, const QStringList& args, bool mustSucceed, ClientCost* cost)
 {
-    rusage before{}, after{};
+    rusage before{};
     getrusage(RUSAGE_CHILDREN, &before);
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -508,10 +495,7 @@ QString runPgbench(Setup& s, const QStringList& args, bool mustSucceed, ClientCo
     if (mustSucceed && (!done || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0))
         die("pgbench", p.errorString() + u'\n' + out.right(2000));
     // pgbench is the one child ended since.
-    getrusage(RUSAGE_CHILDREN, &after);
-    auto us = [](const timeval& t) { return double(t.tv_sec) * 1e6 + double(t.tv_usec); };
-    cost->cpuUs = us(after.ru_utime) - us(before.ru_utime) + us(after.ru_stime) - us(before.ru_stime);
-    cost->switches = double(after.ru_nvcsw - before.ru_nvcsw + after.ru_nivcsw - before.ru_nivcsw);
+    *cost = childrenCostSince(before);
     return out;
 }
 
@@ -718,7 +702,7 @@ int main(int argc, char** argv)
     std::printf("\nWhere one result's time goes (best run; microseconds per result and process; server time, planning included, "
                 "and statements from pg_stat_statements, which counts no DEALLOCATE; the rest is round trips, driver and client; client CPU "
                 "(microseconds, every thread; kestrun's start-up included, pgbench's reading of its script left out) and context "
-                "switches per result from /proc and getrusage; pgbench's from its first run):\n\n");
+                "switches per result from getrusage of the ended processes; pgbench's from its first run):\n\n");
     std::printf("| N | who | per result | target statement as timed by kestrun | target on the server | repository writes on the "
                 "server | commit on the server | other repository statements | rest | client CPU | client context switches | "
                 "target statements per result | repository statements per result |\n");

@@ -75,6 +75,8 @@ public:
     // Result of the last asynchronous statement; nullptr when it failed.
     virtual RecordsetPtr result() const = 0;
     virtual qint64 resultAffected() const = 0;
+    // Cancels the running statement (and one that starts just after). Of a connection one thread uses, it
+    // may be called from another thread while a synchronous statement runs.
     virtual void cancel() = 0;
 
     virtual bool beginTrans() = 0;

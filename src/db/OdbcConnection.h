@@ -30,7 +30,9 @@ namespace db {
 //                 stored text (its driver reads a text that is no date as NULL)
 // Other keys are ignored with a provider. connectionString() gives the text back with the password masked.
 //
-// Every statement runs on the connection's own worker thread, one at a time. Values come back as text:
+// Statements run one at a time: an asynchronous one on the connection's own worker thread, a synchronous
+// one on its caller's thread when nothing is queued or running there (else on the worker, in turn).
+// cancel() may be called from another thread while a synchronous statement runs. Values come back as text:
 // numbers as the driver writes them, dates as "YYYY-MM-DD HH:MM:SS" (see Native Dates; ODBC's canonical
 // text otherwise), binary values as hex digits.
 class OdbcConnection : public Connection {
