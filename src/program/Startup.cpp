@@ -110,6 +110,7 @@ QString fixFolders(Globals& g, const QString& programDir, const QString& baseDir
 
 QString baseFolderProblem(const QString& base)
 {
+    if (!QFileInfo(base).isDir()) return QDir::toNativeSeparators(base) + QStringLiteral(" : 폴더가 없습니다.");
     QStringList made;   // taken away again when the folder cannot be used: a refused folder keeps nothing
     for (const QString& name : {QStringLiteral("Log"), QStringLiteral("Temp")}) {
         const QString dir = QDir(base).filePath(name);

@@ -26,9 +26,10 @@ QString badCommandLineText(const QString& text);
 // folder that cannot be used counts as no option for this run and stays stored; the text to show then
 // (else ""): the stored folder, why, and the folder used.
 QString fixFolders(Globals& g, const QString& programDir, const QString& baseDirOption, const QString& userDataDir = {});
-// Why a base folder cannot be used: "<Log or Temp folder> : <reason>" for the first of the two that
-// cannot be made or written; "" when both can. Leaves no probe file, nor a folder of its own making
-// when the answer is no.
+// Why a base folder cannot be used: "<folder> : <reason>" for the folder itself when it is not there
+// (it is never made: a folder gone with its drive or share would come back empty, without its Config),
+// else for the first of its Log and Temp that cannot be made or written; "" when both can. Leaves no
+// probe file, nor a folder of its own making when the answer is no.
 QString baseFolderProblem(const QString& base);
 // Shown when the folder given to "Set Base Directory" cannot be used (problem from baseFolderProblem).
 QString refusedBaseFolderText(const QString& folder, const QString& problem);

@@ -1,9 +1,15 @@
 #include "compare/ReportFill.h"
+#include "sqltext/SqlQuoted.h"
 
 #include "QtPrint.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <tuple>
+#include <vector>
 
 using compare::ReportKind;
 
@@ -200,6 +206,79 @@ TEST(ReportFill, SqlKindValuesStayInsideTheirComment)
               QStringLiteral("/*\r\n * E* /1 M* /2 S* /3\r\n */\r\n/*\r\nP* /4\r\n*/\r\n/*\r\nT* /5\r\n*/\r\n/*\r\nB* /6\r\n*/"));
     // the HTML kind escapes and changes nothing else
     EXPECT_EQ(fill("/* @env@ */", ReportKind::Html, v), QStringLiteral("/* E*/1 */"));
+}
+
+namespace {
+
+// Deterministic numbers for the generated templates
+class Rng {
+public:
+    explicit Rng(std::uint32_t seed) : s_(seed) {}
+    int below(int n)
+    {
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 17;
+        s_ ^= s_ << 5;
+        return int(s_ % std::uint32_t(n));
+    }
+
+private:
+    std::uint32_t s_;
+};
+
+// The stretches an SQL text is read as: start, end and kind of each
+std::vector<std::tuple<qsizetype, qsizetype, sqltext::SqlPart>> partsOf(const QString& t)
+{
+    std::vector<std::tuple<qsizetype, qsizetype, sqltext::SqlPart>> out;
+    sqltext::forEachSqlPart(t, [&](qsizetype from, qsizetype to, sqltext::SqlPart part) { out.emplace_back(from, to, part); });
+    return out;
+}
+
+} // namespace
+
+// Templates of one literal, quoted name or comment of every form, their text and placeholders in any
+// order, filled with values of the characters that make closing sequences: the filled script is read
+// as the template is, one piece from the same start to the template's closing text.
+TEST(ReportFill, SqlKindValuesOfGeneratedTemplatesStayInTheirPiece)
+{
+    static const char* const forms[][2] = {{"'", "'"},   {"N'", "'"},   {"E'", "'"},   {"q'[", "]'"},   {"nq'!", "!'"},
+                                           {"Q'<", ">'"}, {"q'x", "x'"}, {"$$", "$$"}, {"$a$", "$a$"}, {"$fn$", "$fn$"},
+                                           {"\"", "\""}, {"/*", "*/"}, {"-- ", "\r\n"}};
+    static const char kChars[] = "'\"\\$afnx]!>*/-[<\r\n ";
+    static const char* const keys[] = {"@env@", "@module@", "@tune_desc1@"};
+    Rng r(5417);
+    const auto text = [&r](int most) {
+        QString s;
+        for (int k = r.below(most + 1); k > 0; --k) s += QChar::fromLatin1(kChars[r.below(int(sizeof kChars) - 1)]);
+        return s;
+    };
+    const QString head = QStringLiteral("SELECT "), tail = QStringLiteral("FROM DUAL");
+    int filled = 0;
+    for (int round = 0; round < 20000; ++round) {
+        const auto& form = forms[r.below(int(std::size(forms)))];
+        QString body;
+        for (int k = 1 + r.below(3); k > 0; --k) body += text(3) + QString::fromLatin1(keys[r.below(3)]);
+        body += text(3);
+        const QString close = QString::fromLatin1(form[1]);
+        const QString tpl = head + QString::fromLatin1(form[0]) + body + close + tail;
+        // only a template whose own text is that one piece
+        const auto tp = partsOf(tpl);
+        const qsizetype end = tpl.size() - tail.size() - (close == u"\r\n" ? 2 : 0);
+        if (tp.size() != 3 || std::get<0>(tp[1]) != head.size() || std::get<1>(tp[1]) != end) continue;
+        ++filled;
+        compare::ReportValues v = values();
+        v.env = text(5);
+        v.module = text(5);
+        v.tuneDesc = text(5);
+        const QString out = compare::fillReport(tpl, ReportKind::Sql, v, kDt, kCtime);
+        const auto op = partsOf(out);
+        const qsizetype outEnd = out.size() - tail.size() - (close == u"\r\n" ? 2 : 0);
+        ASSERT_TRUE(op.size() == 3 && std::get<0>(op[1]) == head.size() && std::get<1>(op[1]) == outEnd
+                    && std::get<2>(op[1]) == std::get<2>(tp[1]))
+            << "round " << round << "\ntemplate " << tpl.toStdString() << "\nenv [" << v.env.toStdString() << "] module ["
+            << v.module.toStdString() << "] tune_desc1 [" << v.tuneDesc.toStdString() << "]\nfilled " << out.toStdString();
+    }
+    EXPECT_GT(filled, 15000);
 }
 
 TEST(ReportFill, ApplyScriptKeepsCreatedOnItsCommentLine)

@@ -53,6 +53,12 @@ TEST(TunedSqlClick, FormsOfATable)
         {"numeric reference", "SELECT 'Don&#39;t reply<br>' || NOTE AS BODY FROM MAIL_T", nullptr},
         {"named reference", "SELECT 'Don&apos;t reply<br>' AS BODY FROM DUAL", nullptr},
         {"reference in a quoted name", "SELECT \"&quot;<br>\" FROM T", nullptr},
+        // references that spell the closing sequence of the piece they stand in
+        {"hexadecimal reference", "SELECT '&#x27;<br>' FROM T", nullptr},
+        {"references for ]' and !' in q-quotes", "SELECT q'[&#93;&#39;<br>]' || NQ'!&#33;&#39;<br>!' FROM T", nullptr},
+        {"references for $a$ in a dollar quote", "SELECT $a$&#36;a&#36;<br>$a$ FROM T", nullptr},
+        {"references for */ in a block comment", "SELECT 1 /* &#42;&#47; <br> */ FROM T", nullptr},
+        {"reference for a line break in a line comment", "SELECT 1 -- &#10;<br>\nFROM T", nullptr},
         // a name left plain whose escaped quotes hide a "--": read as the box holds it, that comment
         // opens outside the spans and runs over the next tag, so the text is kept
         {"escaped quoted name holding a comment mark",

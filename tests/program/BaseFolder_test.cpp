@@ -226,7 +226,8 @@ TEST_F(BaseFolder, StaysWhileAReplayRunUsesItsTempFolder)
 namespace {
 
 // Folders that cannot be base folders, as a user meets them, below one temporary folder: a file where
-// Log or Temp would be, a folder below a file, a folder nothing can be written in.
+// Log or Temp would be, a folder below a file, a folder that is gone (with its drive or share) where it
+// could be made again, a folder nothing can be written in.
 class UnusableFolders {
 public:
     struct Case {
@@ -248,8 +249,8 @@ public:
         const QString noFolder = u("같은 이름의 파일이 있어 폴더를 만들 수 없습니다.");
         QList<Case> out{{dir_.filePath("logfile"), dir_.filePath("logfile/Log"), noFolder, true},
                         {dir_.filePath("tempfile"), dir_.filePath("tempfile/Temp"), noFolder, true},
-                        {dir_.filePath("below-a-file/QXM"), dir_.filePath("below-a-file/QXM/Log"),
-                         u("폴더를 만들 수 없습니다. (Not a directory)"), false}};
+                        {dir_.filePath("below-a-file/QXM"), dir_.filePath("below-a-file/QXM"), u("폴더가 없습니다."), false},
+                        {dir_.filePath("gone/QXM"), dir_.filePath("gone/QXM"), u("폴더가 없습니다."), false}};
         if (readOnly_->how() == test::ReadOnlyFolder::None)
             std::cout << "[ SKIPPED  ] a read-only folder: none can be made here\n";
         else
@@ -325,6 +326,7 @@ TEST(BaseFolderAtStart, AStoredFolderThatCannotBeWrittenIsToldOnceAndTheProgramF
                 << c.folder.toStdString();
             EXPECT_TRUE(QFileInfo(p.filePath("Log")).isDir() && QFileInfo(p.filePath("Temp")).isDir()) << c.folder.toStdString();
             EXPECT_EQ(app::regGet("Option", "BASE_DIRECTORY"), c.folder) << c.folder.toStdString();
+            EXPECT_EQ(QFileInfo::exists(c.folder), c.exists) << c.folder.toStdString();   // a folder gone is not made
         }
     }
 }
