@@ -148,6 +148,8 @@ QWidget* scrolledClient(QMainWindow* window, const char* name)
     area->setObjectName(QLatin1String(name) + QLatin1String("Area"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    // No control of its own: a click between the controls and Tab leave the focus to the controls.
+    area->setFocusPolicy(Qt::NoFocus);
     auto* client = new QWidget;
     client->setObjectName(QLatin1String(name));
     area->setWidget(client);

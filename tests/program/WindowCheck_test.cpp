@@ -45,6 +45,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -53,6 +54,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -567,6 +569,66 @@ TEST(WindowReach, TheReplayWindowOpensWithinALowScreen)
                                                       << ".." << screen.bottom();
     const test::WindowReport reached = test::checkReach(w, QStringLiteral("frmReplay opened"));
     EXPECT_TRUE(reached.faults.isEmpty()) << qPrintable(reached.faults.join(QLatin1Char('\n')));
+}
+
+// The scroll area around the client is no control of its own. A click between the controls leaves the
+// focus in the box the user was typing in (the compare window's row limit is not yet formatted: that
+// comes when the user leaves the box), and Shift+Tab from the first control of the client goes to the
+// control before it, not to the area.
+TEST(WindowReach, TheScrollAreaAroundTheClientTakesNoFocus)
+{
+    const struct { const char* window; const char* layout; const char* box; const char* typed; } cases[] = {
+        {"frmCompare", "List", "txtMaxRowCnt", "2500"},
+        {"frmCompare", "AdvancedTuningListed", "txtTunerNm", "DBA1"},
+        {"frmReplay", "Advanced", "txtMaxSQLCnt", "2500"},
+        {"frmReplay", "Simple", "txtMaxSQLCnt", "2500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.layout);
+        const auto o = std::find_if(openings().begin(), openings().end(), [&c](const Opening& x) {
+            return QLatin1String(x.window) == QLatin1String(c.window) && QLatin1String(x.layout) == QLatin1String(c.layout);
+        });
+        ASSERT_NE(o, openings().end());
+        Env e;
+        QString label;
+        QWidget* w = shownOpening(e, *o, &label);
+        ASSERT_TRUE(w);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        auto* box = w->findChild<QLineEdit*>(QLatin1String(c.box));
+        ASSERT_TRUE(box && box->isVisible() && box->isEnabled());
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        ASSERT_EQ(QApplication::focusWidget(), box);
+
+        // The first point of the client, row by row, where no control stands
+        auto* client = w->findChild<QWidget*>(QLatin1String(c.window) + QLatin1String("Client"));
+        ASSERT_TRUE(client);
+        QPoint empty(-1, -1);
+        for (int y = 2; y < client->height() && empty.x() < 0; y += 2)
+            for (int x = 2; x < client->width(); x += 2)
+                if (!client->childAt(x, y)) {
+                    empty = QPoint(x, y);
+                    break;
+                }
+        ASSERT_GE(empty.x(), 0);
+        QTest::mouseClick(client, Qt::LeftButton, {}, empty);
+        EXPECT_EQ(QApplication::focusWidget(), box) << "the focus went to "
+                                                    << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        EXPECT_EQ(box->text(), QLatin1String(c.typed));
+
+        // The client's first control that Tab stops at
+        QWidget* first = nullptr;
+        for (QWidget* f = client->nextInFocusChain(); f != client && !first; f = f->nextInFocusChain())
+            if (client->isAncestorOf(f) && f->isVisible() && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus)) first = f;
+        ASSERT_TRUE(first);
+        QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget()) && QApplication::focusWidget() == static_cast<QMainWindow*>(w)->centralWidget())
+            << "Shift+Tab from " << qPrintable(first->objectName()) << " went to the scroll area";
+    }
 }
 
 // The reach rule itself: a button below a client that does not scroll lies outside what the window
