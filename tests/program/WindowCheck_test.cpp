@@ -45,12 +45,16 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -628,6 +632,86 @@ TEST(WindowReach, TheScrollAreaAroundTheClientTakesNoFocus)
         QTest::keyClick(first, Qt::Key_Tab, Qt::ShiftModifier);
         EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget()) && QApplication::focusWidget() == static_cast<QMainWindow*>(w)->centralWidget())
             << "Shift+Tab from " << qPrintable(first->objectName()) << " went to the scroll area";
+    }
+}
+
+namespace {
+// One notch of the wheel with the pointer at the centre of w, delivered as the window system delivers it:
+// to what lies under the pointer, passed on to its parents while none takes it.
+void turnWheelAt(QWidget* w, int delta)
+{
+    QWidget* top = w->window();
+    const QPoint centre = w->mapTo(top, w->rect().center());
+    QWidget* under = top->childAt(centre);
+    ASSERT_TRUE(under);
+    QWheelEvent e(QPointF(under->mapFrom(top, centre)), QPointF(top->mapToGlobal(centre)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(under, &e);
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+// A wheel turn over a list or date box the user is not working in, on a window that scrolls, scrolls the
+// window as it does over the rest of the client and leaves the box's value alone (the window goes on
+// scrolling under the pointer); the box the user clicked into takes it. On a screen where the window does
+// not scroll, the box takes the turn as it always has.
+TEST(WindowReach, AWheelTurnOverAListScrollsAWindowThatScrolls)
+{
+    const struct { const char* window; const char* layout; QSize size; const char* box; bool scrolls; } cases[] = {
+        {"frmReplay", "Simple", {1280, 730}, "cbRunPartCnt", true},
+        {"frmReplay", "Advanced", {1366, 728}, "cbRunPartCnt", true},
+        {"frmReplay", "Advanced", {1280, 730}, "dpSnapDTR", true},
+        {"frmCompare", "List", {1280, 730}, "cbSelExe1R1", true},
+        {"frmCompare", "AdvancedMakeData", {1366, 728}, "cbMkDegree", true},
+        {"frmReplay", "Simple", {1600, 1040}, "cbRunPartCnt", false},
+        {"frmCompare", "List", {1920, 1040}, "cbSelExe1R1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.layout + " " + c.box + " " + std::to_string(c.size.width()));
+        const auto o = std::find_if(openings().begin(), openings().end(), [&c](const Opening& x) {
+            return QLatin1String(x.window) == QLatin1String(c.window) && QLatin1String(x.layout) == QLatin1String(c.layout);
+        });
+        ASSERT_NE(o, openings().end());
+        Env e;
+        QString label;
+        auto* w = static_cast<QMainWindow*>(shownOpening(e, *o, &label));
+        ASSERT_TRUE(w);
+        w->resize(c.size);
+        QCoreApplication::processEvents();
+        auto* area = qobject_cast<QScrollArea*>(w->centralWidget());
+        ASSERT_TRUE(area);
+        QScrollBar* bar = area->verticalScrollBar();
+        ASSERT_EQ(bar->maximum() > 0, c.scrolls) << "the view is " << area->viewport()->height() << " px high";
+        bar->setValue(0);
+        auto* box = w->findChild<QWidget*>(QLatin1String(c.box));
+        ASSERT_TRUE(box && box->isVisible() && box->isEnabled());
+        auto* list = qobject_cast<QComboBox*>(box);
+        auto* picker = qobject_cast<QDateTimeEdit*>(box);
+        ASSERT_TRUE(list ? list->count() > 1 : picker != nullptr);
+        if (list) list->setCurrentIndex(0);
+        const QString before = list ? list->currentText() : picker->text();
+        ASSERT_FALSE(box->hasFocus());
+        ASSERT_TRUE(area->viewport()->rect().contains(box->mapTo(area->viewport(), box->rect().center())));
+
+        turnWheelAt(box, -120);   // one notch towards the user: down
+        const QString after = list ? list->currentText() : picker->text();
+        if (c.scrolls) {
+            EXPECT_EQ(after, before) << "the box took the turn";
+            EXPECT_GT(bar->value(), 0) << "the window did not scroll";
+            if (picker) {
+                // The box the user clicked into takes the wheel there too.
+                const int scrolled = bar->value();
+                QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
+                ASSERT_TRUE(picker->hasFocus());
+                turnWheelAt(picker, -120);
+                EXPECT_NE(picker->text(), before) << "the box the user works in did not take the turn";
+                EXPECT_EQ(bar->value(), scrolled);
+            }
+        } else {
+            EXPECT_NE(after, before) << "the box no longer takes the turn";
+            EXPECT_EQ(bar->value(), 0);
+        }
     }
 }
 
