@@ -54,6 +54,7 @@
 #include <QScrollBar>
 #include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QTextEdit>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -573,6 +574,37 @@ TEST(WindowReach, TheReplayWindowOpensWithinALowScreen)
                                                       << ".." << screen.bottom();
     const test::WindowReport reached = test::checkReach(w, QStringLiteral("frmReplay opened"));
     EXPECT_TRUE(reached.faults.isEmpty()) << qPrintable(reached.faults.join(QLatin1Char('\n')));
+}
+
+// The compare window opened as the Tools menu opens it (maximised) and then restored, on a screen lower
+// than the window's design (the test screen is 800 px high): the restored window fits the screen, and
+// every control is reached by scrolling.
+TEST(WindowReach, TheCompareWindowRestoredOnALowScreenFitsIt)
+{
+    Env e;
+    frmCompare::openFromMain(QStringLiteral("not connected to DB.."), Qt::white);
+    frmCompare* w = e.keep(frmCompare::instance());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->isMaximized());
+    w->showNormal();
+    QTest::qWait(50);   // the scroll area shows or hides its bars a moment after it takes its new size
+    ASSERT_FALSE(w->isMaximized());
+    const QRect screen = w->screen()->availableGeometry();
+    ASSERT_LT(screen.height(), 1009) << "the test screen is no low screen";
+    EXPECT_TRUE(w->frameGeometry().top() >= screen.top() && w->frameGeometry().bottom() <= screen.bottom())
+        << "window " << w->frameGeometry().top() << ".." << w->frameGeometry().bottom() << ", screen " << screen.top() << ".."
+        << screen.bottom();
+    const test::WindowReport reached = test::checkReach(w, QStringLiteral("frmCompare restored"));
+    EXPECT_TRUE(reached.faults.isEmpty()) << qPrintable(reached.faults.join(QLatin1Char('\n')));
+    // Scrolled to its end, the client shows the output pane down to the bottom of the view: no empty band
+    // under it.
+    const auto* area = qobject_cast<QScrollArea*>(w->centralWidget());
+    ASSERT_TRUE(area);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    const int viewBottom = area->viewport()->mapTo(w, QPoint(0, area->viewport()->height())).y();
+    const int paneBottom = w->txtOut->mapTo(w, QPoint(0, w->txtOut->height())).y();
+    EXPECT_LE(viewBottom - paneBottom, 5) << "output pane " << w->txtOut->height() << " px high";
 }
 
 // The scroll area around the client is no control of its own. A click between the controls leaves the
