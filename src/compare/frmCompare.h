@@ -551,6 +551,7 @@ private:
 
     // Window values of its own
     int mv_LastWinState = 0;
+    QRect restoreTo_;   // the size a maximised window comes back at
     QString mv_ExecNmR, mv_SrcTypeR, mv_SrcTypeT;
     QString mv_InnerTail, mv_OuterTail;
     bool mv_ListFresh = false;        // the grid holds a list filled by the last list action

@@ -280,12 +280,23 @@ void frmCompare::Form_Resize()
     inResize_ = true;
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
     const int screenH = screenHeight();
-    if (mv_LastWinState == 2 && state == 0 && screenH > 15145) {
+    if (mv_LastWinState == 2 && state == 0) {
         if (QScreen* sc = screen()) {
             const QRect r = sc->availableGeometry();
-            setGeometry(x(), r.top(), width(), px(screenH - 1000));
+            // While the state changes the window still has its maximised size; it comes back at the one it
+            // had before it was maximised.
+            const QRect normal = restoreTo_.isValid() ? restoreTo_ : geometry();
+            const int frame = frameGeometry().height() - height();
+            if (screenH > 15145) {
+                setGeometry(normal.x(), r.top(), normal.width(), px(screenH - 1000));
+            } else if (normal.height() + frame > r.height()) {
+                // A screen lower than the window: it comes back as high as the screen lets it (its frame
+                // from the screen's top), and its client scrolls.
+                setGeometry(normal.x(), r.top() + geometry().top() - frameGeometry().top(), normal.width(), r.height() - frame);
+            }
         }
     }
+    if (state == 2) restoreTo_ = normalGeometry();
     mv_LastWinState = state;
     inResize_ = false;
     // The panes follow the new size here, and again whenever the view takes it later (a window being

@@ -3,6 +3,7 @@
 #include "app/Widgets.h"
 #include "grid/FlexGrid.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,9 +16,12 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextEdit>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace grid::form {
 
@@ -142,15 +146,90 @@ void widenInRows(const QList<QPair<QWidget*, int>>& needs)
     }
 }
 
+namespace {
+
+// On a client that scrolls, a wheel turn over a list, number or date box the user is not working in (it
+// does not have the focus) scrolls the window, as it does over the rest of the client: the box keeps its
+// value, and such boxes take the focus from a click or Tab only, not from the wheel. Where the client does
+// not scroll, every box takes the wheel as it always has.
+class WheelGuard : public QObject {
+public:
+    explicit WheelGuard(QScrollArea* area) : QObject(area), area_(area)
+    {
+        setObjectName(QStringLiteral("wheelGuard"));
+        area->installEventFilter(this);
+    }
+
+    // Watches the boxes on the client, and gives them their focus from the wheel back where the client
+    // no longer scrolls.
+    void refresh()
+    {
+        QWidget* client = area_->widget();
+        if (!client) return;
+        const QSize room = client->minimumSize();
+        const bool scrolls = room.width() > area_->width() || room.height() > area_->height();
+        QList<QWidget*> boxes;
+        for (QComboBox* b : client->findChildren<QComboBox*>()) boxes << b;
+        for (QAbstractSpinBox* b : client->findChildren<QAbstractSpinBox*>()) boxes << b;
+        for (QWidget* b : std::as_const(boxes)) {
+            if (!b->property(kGuarded).toBool()) {
+                b->setProperty(kGuarded, true);
+                b->installEventFilter(this);
+            }
+            if (scrolls && b->focusPolicy() == Qt::WheelFocus) {
+                b->setProperty(kWheelFocus, true);
+                b->setFocusPolicy(Qt::StrongFocus);
+            } else if (!scrolls && b->property(kWheelFocus).toBool()) {
+                b->setProperty(kWheelFocus, false);
+                b->setFocusPolicy(Qt::WheelFocus);
+            }
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == area_) {
+            if (event->type() == QEvent::Resize) refresh();
+            return false;
+        }
+        if (event->type() != QEvent::Wheel) return false;
+        auto* box = static_cast<QWidget*>(watched);
+        if (box->hasFocus()) return false;
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint d = wheel->angleDelta();
+        const QScrollBar* bar = std::abs(d.x()) > std::abs(d.y()) ? area_->horizontalScrollBar() : area_->verticalScrollBar();
+        if (bar->maximum() <= bar->minimum()) return false;
+        // Not for the box: the turn goes on to its parents, and the area scrolls.
+        event->ignore();
+        return true;
+    }
+
+private:
+    static constexpr const char* kGuarded = "zvWheelGuarded";
+    static constexpr const char* kWheelFocus = "zvWheelFocus";
+    QScrollArea* area_;
+};
+
+WheelGuard* wheelGuardOf(QScrollArea* area)
+{
+    return dynamic_cast<WheelGuard*>(area->findChild<QObject*>(QStringLiteral("wheelGuard"), Qt::FindDirectChildrenOnly));
+}
+
+} // namespace
+
 QWidget* scrolledClient(QMainWindow* window, const char* name)
 {
     auto* area = new QScrollArea(window);
     area->setObjectName(QLatin1String(name) + QLatin1String("Area"));
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    // No control of its own: a click between the controls and Tab leave the focus to the controls.
+    area->setFocusPolicy(Qt::NoFocus);
     auto* client = new QWidget;
     client->setObjectName(QLatin1String(name));
     area->setWidget(client);
+    new WheelGuard(area);
     window->setCentralWidget(area);
     return client;
 }
@@ -159,11 +238,14 @@ void fitClient(QWidget* client)
 {
     const QRect shown = client->childrenRect();
     const QSize room = shown.isEmpty() ? QSize(0, 0) : QSize(std::max(0, shown.right() + 1), std::max(0, shown.bottom() + 1));
-    if (client->minimumSize() == room) return;
-    client->setMinimumSize(room);
-    // The area sizes its content when it lays itself out; a new least size is taken now, not at its next resize.
     QWidget* viewport = client->parentWidget();
-    if (auto* area = qobject_cast<QScrollArea*>(viewport ? viewport->parentWidget() : nullptr)) area->setWidgetResizable(true);
+    auto* area = qobject_cast<QScrollArea*>(viewport ? viewport->parentWidget() : nullptr);
+    if (client->minimumSize() != room) {
+        client->setMinimumSize(room);
+        // The area sizes its content when it lays itself out; a new least size is taken now, not at its next resize.
+        if (area) area->setWidgetResizable(true);
+    }
+    if (WheelGuard* guard = area ? wheelGuardOf(area) : nullptr) guard->refresh();
 }
 
 } // namespace grid::form

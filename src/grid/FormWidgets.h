@@ -53,10 +53,12 @@ void widenInRows(const QList<QPair<QWidget*, int>>& needs);
 
 // The client area of a window laid out by hand, in a frameless scroll area that is the window's central
 // widget: the client fills the area where there is room, and a scroll bar shows only where the window is
-// lower or narrower than the controls on the client (fitClient). The controls are the client's children.
+// lower or narrower than the controls on the client (fitClient). The controls are the client's children; the
+// area itself takes no focus. While the client scrolls, a wheel turn over a list, number or date box that
+// does not have the focus scrolls the window instead of changing the box.
 QWidget* scrolledClient(QMainWindow* window, const char* name);
 // The client takes the room its shown controls reach to (their lower right corner) as its least size, and
-// its scroll area follows at once.
+// its scroll area follows at once; boxes made since the last call are watched for the wheel.
 void fitClient(QWidget* client);
 
 } // namespace grid::form

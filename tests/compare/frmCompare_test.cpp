@@ -636,9 +636,9 @@ TEST_F(CompareTest, PlanFilterPanelShowsTheItemColumnsBesideTheBuildOptions)
 }
 
 // Restored from maximised on a screen higher than the window's design, the window stands as high as the
-// screen less the taskbar's allowance, and the output pane reaches down to the status bar at that height:
-// no empty band opens between the two. The window opens maximised, so its first showing in the normal
-// state is such a restore as well.
+// screen less the taskbar's allowance, as wide as it was before, and the output pane reaches down to the
+// status bar at that height: no empty band opens between the two. The window opens maximised, so its
+// first showing in the normal state is such a restore as well.
 TEST_F(CompareTest, RestoredFromMaximisedTheOutputPaneReachesTheStatusBar)
 {
     projects({});
@@ -661,6 +661,7 @@ TEST_F(CompareTest, RestoredFromMaximisedTheOutputPaneReachesTheStatusBar)
         QCoreApplication::processEvents();
         ASSERT_FALSE(w->isMaximized());
         ASSERT_EQ(w->height(), 1013);   // 16,200 less 1,000 twips
+        EXPECT_EQ(w->width(), 1173);    // as wide as before it was maximised: 17,595 twips
         // What the window shows of its client, above the status bar and any scroll bar
         const auto* area = qobject_cast<QAbstractScrollArea*>(w->centralWidget());
         const QWidget* view = area ? area->viewport() : w->centralWidget();

@@ -45,14 +45,21 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QTextEdit>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -567,6 +574,177 @@ TEST(WindowReach, TheReplayWindowOpensWithinALowScreen)
                                                       << ".." << screen.bottom();
     const test::WindowReport reached = test::checkReach(w, QStringLiteral("frmReplay opened"));
     EXPECT_TRUE(reached.faults.isEmpty()) << qPrintable(reached.faults.join(QLatin1Char('\n')));
+}
+
+// The compare window opened as the Tools menu opens it (maximised) and then restored, on a screen lower
+// than the window's design (the test screen is 800 px high): the restored window fits the screen, and
+// every control is reached by scrolling.
+TEST(WindowReach, TheCompareWindowRestoredOnALowScreenFitsIt)
+{
+    Env e;
+    frmCompare::openFromMain(QStringLiteral("not connected to DB.."), Qt::white);
+    frmCompare* w = e.keep(frmCompare::instance());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(w->isMaximized());
+    w->showNormal();
+    QTest::qWait(50);   // the scroll area shows or hides its bars a moment after it takes its new size
+    ASSERT_FALSE(w->isMaximized());
+    const QRect screen = w->screen()->availableGeometry();
+    ASSERT_LT(screen.height(), 1009) << "the test screen is no low screen";
+    EXPECT_TRUE(w->frameGeometry().top() >= screen.top() && w->frameGeometry().bottom() <= screen.bottom())
+        << "window " << w->frameGeometry().top() << ".." << w->frameGeometry().bottom() << ", screen " << screen.top() << ".."
+        << screen.bottom();
+    const test::WindowReport reached = test::checkReach(w, QStringLiteral("frmCompare restored"));
+    EXPECT_TRUE(reached.faults.isEmpty()) << qPrintable(reached.faults.join(QLatin1Char('\n')));
+    // Scrolled to its end, the client shows the output pane down to the bottom of the view: no empty band
+    // under it.
+    const auto* area = qobject_cast<QScrollArea*>(w->centralWidget());
+    ASSERT_TRUE(area);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    const int viewBottom = area->viewport()->mapTo(w, QPoint(0, area->viewport()->height())).y();
+    const int paneBottom = w->txtOut->mapTo(w, QPoint(0, w->txtOut->height())).y();
+    EXPECT_LE(viewBottom - paneBottom, 5) << "output pane " << w->txtOut->height() << " px high";
+}
+
+// The scroll area around the client is no control of its own. A click between the controls leaves the
+// focus in the box the user was typing in (the compare window's row limit is not yet formatted: that
+// comes when the user leaves the box), and Shift+Tab from the first control of the client goes to the
+// control before it, not to the area.
+TEST(WindowReach, TheScrollAreaAroundTheClientTakesNoFocus)
+{
+    const struct { const char* window; const char* layout; const char* box; const char* typed; } cases[] = {
+        {"frmCompare", "List", "txtMaxRowCnt", "2500"},
+        {"frmCompare", "AdvancedTuningListed", "txtTunerNm", "DBA1"},
+        {"frmReplay", "Advanced", "txtMaxSQLCnt", "2500"},
+        {"frmReplay", "Simple", "txtMaxSQLCnt", "2500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.layout);
+        const auto o = std::find_if(openings().begin(), openings().end(), [&c](const Opening& x) {
+            return QLatin1String(x.window) == QLatin1String(c.window) && QLatin1String(x.layout) == QLatin1String(c.layout);
+        });
+        ASSERT_NE(o, openings().end());
+        Env e;
+        QString label;
+        QWidget* w = shownOpening(e, *o, &label);
+        ASSERT_TRUE(w);
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        auto* box = w->findChild<QLineEdit*>(QLatin1String(c.box));
+        ASSERT_TRUE(box && box->isVisible() && box->isEnabled());
+        QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+        box->selectAll();
+        QTest::keyClicks(box, QLatin1String(c.typed));
+        ASSERT_EQ(QApplication::focusWidget(), box);
+
+        // The first point of the client, row by row, where no control stands
+        auto* client = w->findChild<QWidget*>(QLatin1String(c.window) + QLatin1String("Client"));
+        ASSERT_TRUE(client);
+        QPoint empty(-1, -1);
+        for (int y = 2; y < client->height() && empty.x() < 0; y += 2)
+            for (int x = 2; x < client->width(); x += 2)
+                if (!client->childAt(x, y)) {
+                    empty = QPoint(x, y);
+                    break;
+                }
+        ASSERT_GE(empty.x(), 0);
+        QTest::mouseClick(client, Qt::LeftButton, {}, empty);
+        EXPECT_EQ(QApplication::focusWidget(), box) << "the focus went to "
+                                                    << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+        EXPECT_EQ(box->text(), QLatin1String(c.typed));
+
+        // The client's first control that Tab stops at
+        QWidget* first = nullptr;
+        for (QWidget* f = client->nextInFocusChain(); f != client && !first; f = f->nextInFocusChain())
+            if (client->isAncestorOf(f) && f->isVisible() && f->isEnabled() && (f->focusPolicy() & Qt::TabFocus)) first = f;
+        ASSERT_TRUE(first);
+        QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_FALSE(qobject_cast<QAbstractScrollArea*>(QApplication::focusWidget()) && QApplication::focusWidget() == static_cast<QMainWindow*>(w)->centralWidget())
+            << "Shift+Tab from " << qPrintable(first->objectName()) << " went to the scroll area";
+    }
+}
+
+namespace {
+// One notch of the wheel with the pointer at the centre of w, delivered as the window system delivers it:
+// to what lies under the pointer, passed on to its parents while none takes it.
+void turnWheelAt(QWidget* w, int delta)
+{
+    QWidget* top = w->window();
+    const QPoint centre = w->mapTo(top, w->rect().center());
+    QWidget* under = top->childAt(centre);
+    ASSERT_TRUE(under);
+    QWheelEvent e(QPointF(under->mapFrom(top, centre)), QPointF(top->mapToGlobal(centre)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(under, &e);
+    QCoreApplication::processEvents();
+}
+} // namespace
+
+// A wheel turn over a list or date box the user is not working in, on a window that scrolls, scrolls the
+// window as it does over the rest of the client and leaves the box's value alone (the window goes on
+// scrolling under the pointer); the box the user clicked into takes it. On a screen where the window does
+// not scroll, the box takes the turn as it always has.
+TEST(WindowReach, AWheelTurnOverAListScrollsAWindowThatScrolls)
+{
+    const struct { const char* window; const char* layout; QSize size; const char* box; bool scrolls; } cases[] = {
+        {"frmReplay", "Simple", {1280, 730}, "cbRunPartCnt", true},
+        {"frmReplay", "Advanced", {1366, 728}, "cbRunPartCnt", true},
+        {"frmReplay", "Advanced", {1280, 730}, "dpSnapDTR", true},
+        {"frmCompare", "List", {1280, 730}, "cbSelExe1R1", true},
+        {"frmCompare", "AdvancedMakeData", {1366, 728}, "cbMkDegree", true},
+        {"frmReplay", "Simple", {1600, 1040}, "cbRunPartCnt", false},
+        {"frmCompare", "List", {1920, 1040}, "cbSelExe1R1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.layout + " " + c.box + " " + std::to_string(c.size.width()));
+        const auto o = std::find_if(openings().begin(), openings().end(), [&c](const Opening& x) {
+            return QLatin1String(x.window) == QLatin1String(c.window) && QLatin1String(x.layout) == QLatin1String(c.layout);
+        });
+        ASSERT_NE(o, openings().end());
+        Env e;
+        QString label;
+        auto* w = static_cast<QMainWindow*>(shownOpening(e, *o, &label));
+        ASSERT_TRUE(w);
+        w->resize(c.size);
+        QCoreApplication::processEvents();
+        auto* area = qobject_cast<QScrollArea*>(w->centralWidget());
+        ASSERT_TRUE(area);
+        QScrollBar* bar = area->verticalScrollBar();
+        ASSERT_EQ(bar->maximum() > 0, c.scrolls) << "the view is " << area->viewport()->height() << " px high";
+        bar->setValue(0);
+        auto* box = w->findChild<QWidget*>(QLatin1String(c.box));
+        ASSERT_TRUE(box && box->isVisible() && box->isEnabled());
+        auto* list = qobject_cast<QComboBox*>(box);
+        auto* picker = qobject_cast<QDateTimeEdit*>(box);
+        ASSERT_TRUE(list ? list->count() > 1 : picker != nullptr);
+        if (list) list->setCurrentIndex(0);
+        const QString before = list ? list->currentText() : picker->text();
+        ASSERT_FALSE(box->hasFocus());
+        ASSERT_TRUE(area->viewport()->rect().contains(box->mapTo(area->viewport(), box->rect().center())));
+
+        turnWheelAt(box, -120);   // one notch towards the user: down
+        const QString after = list ? list->currentText() : picker->text();
+        if (c.scrolls) {
+            EXPECT_EQ(after, before) << "the box took the turn";
+            EXPECT_GT(bar->value(), 0) << "the window did not scroll";
+            if (picker) {
+                // The box the user clicked into takes the wheel there too.
+                const int scrolled = bar->value();
+                QTest::mouseClick(picker, Qt::LeftButton, {}, picker->rect().center());
+                ASSERT_TRUE(picker->hasFocus());
+                turnWheelAt(picker, -120);
+                EXPECT_NE(picker->text(), before) << "the box the user works in did not take the turn";
+                EXPECT_EQ(bar->value(), scrolled);
+            }
+        } else {
+            EXPECT_NE(after, before) << "the box no longer takes the turn";
+            EXPECT_EQ(bar->value(), 0);
+        }
+    }
 }
 
 // The reach rule itself: a button below a client that does not scroll lies outside what the window
