@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QVBoxLayout>
 
+#include <thread>
+
 frmKestrun::frmKestrun(int n, int mode, QString tempDir, std::unique_ptr<loadgen::Engine> engine, QWidget* parent)
     : QWidget(parent), n_(n), mode_(mode), tempDir_(std::move(tempDir)), engine_(std::move(engine))
 {
@@ -106,12 +108,13 @@ int frmKestrun::exec()
         if (closing_) return loadgen::ExitStopped;
     }
     int code = loadgen::ExitDone;
-    worker_.reset(QThread::create([this, cmd, &code] { code = work(cmd); }));
     QEventLoop loop;
-    connect(worker_.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    worker_->start();
+    std::thread worker([this, cmd, &code, &loop] {
+        code = work(cmd);
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
     loop.exec();
-    worker_->wait();
+    worker.join();
     running_ = false;
     cmdRun->setEnabled(false);
     cmdPause->setEnabled(false);

@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -62,7 +61,6 @@ private:
 
     int n_, mode_;
     QString tempDir_;
-    std::unique_ptr<QThread> worker_;   // before the engine: it ends after it
     std::unique_ptr<loadgen::Engine> engine_;
     QTimer poll_;
     std::atomic<bool> runClicked_{false}, closing_{false}, running_{false};
