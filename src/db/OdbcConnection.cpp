@@ -461,6 +461,17 @@ struct Bound {
     bool atExec = false;
 };
 
+// The size a text parameter is declared with: its length rounded up to a step (32, 128, 2000 or 4000
+// characters, the steps Oracle sizes its bind buffers in), so that the runs of one statement declare its
+// parameters alike whatever their values' lengths. psqlODBC, given a VARCHAR parameter declared exactly 5
+// long, first asks the server to describe the statement: a round trip of its own before every run.
+SQLULEN declaredSize(qsizetype chars)
+{
+    for (const qsizetype step : {32, 128, 2000, 4000})
+        if (chars <= step) return SQLULEN(step);
+    return SQLULEN(chars);
+}
+
 QByteArray textBytesOf(const QString& s, bool wide)
 {
     if (!wide) return s.toUtf8();
@@ -513,7 +524,9 @@ bool OdbcConnection::Worker::bindAndRun(SQLHSTMT st, const Params& params, Outco
     SQLRETURN rc;
     {
         std::vector<Bound> b(size_t(params.size()));   // never resized while bound
-        for (qsizetype i = 0; i < params.size(); ++i) {
+        // Bound from the last one: a driver that grows its table of parameters to the position bound
+        // (psqlODBC) makes it once, not once a parameter.
+        for (qsizetype i = params.size() - 1; i >= 0; --i) {
             const Param& p = params[i];
             Bound& x = b[size_t(i)];
             const SQLUSMALLINT pos = SQLUSMALLINT(i + 1);
@@ -553,8 +566,8 @@ bool OdbcConnection::Worker::bindAndRun(SQLHSTMT st, const Params& params, Outco
                 } else {
                     x.ind = SQLLEN(x.bytes.size());
                     // A number given as text goes as text: a DECIMAL bind would need its scale.
-                    rc = SQLBindParameter(st, pos, SQL_PARAM_INPUT, cText, sqlText,
-                                          SQLULEN(qMax<qsizetype>(chars, 1)), 0, x.bytes.data(), x.ind, &x.ind);
+                    rc = SQLBindParameter(st, pos, SQL_PARAM_INPUT, cText, sqlText, declaredSize(chars), 0, x.bytes.data(),
+                                          x.ind, &x.ind);
                 }
             }
             if (!ok(rc)) {

@@ -2,6 +2,7 @@
 #include "PgCluster.h"
 #include "QtPrint.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -205,4 +206,29 @@ TEST_F(PgKept, ASingleUseTextLeavesNoNamedStatementAndARepeatedOneRunsPrepared)
     EXPECT_EQ(column(cn.execute("SELECT v FROM zvuser.k WHERE id = ? /* 4 */", {num(1)})), QStringList({"a"}));
     EXPECT_EQ(server(), "1/3");
     EXPECT_EQ(cn.cachedStatements(), 1);
+}
+
+// A statement that runs once is parsed by the server once, whatever the length of its text values: the
+// driver is given no declared size that makes it describe the statement first, a round trip of its own
+// (psqlODBC does that for a VARCHAR parameter declared exactly 5 long).
+TEST_F(PgKept, ASingleUseTextIsParsedOnceWhateverItsValuesLength)
+{
+    QString why;
+    ASSERT_TRUE(cluster->exec({"ALTER ROLE zvuser SET log_min_duration_statement = 0"}, &why)) << qPrintable(why);
+    db::OdbcConnection cn;
+    ASSERT_TRUE(login(cn)) << qPrintable(cn.errDescription());
+    cn.setSingleUse(true);
+    for (int len = 1; len <= 9; ++len)
+        EXPECT_TRUE(cn.execute(QStringLiteral("SELECT id FROM zvuser.k WHERE v = ? /* value of %1 */").arg(len),
+                               {text(QString(len, u'v'))}))
+            << len << ": " << qPrintable(cn.errDescription());
+    cn.close();
+    ASSERT_TRUE(cluster->exec({"ALTER ROLE zvuser RESET log_min_duration_statement"}, &why)) << qPrintable(why);
+    QFile log(cluster->folder() + "/server.log");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    for (int len = 1; len <= 9; ++len) {
+        const QString parse = QStringLiteral("parse <unnamed>: SELECT id FROM zvuser.k WHERE v = $1 /* value of %1 */").arg(len);
+        EXPECT_EQ(logged.count(parse), 1) << "value of " << len << " characters";
+    }
 }
