@@ -16,6 +16,11 @@ namespace loadgen {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
+const QString& cutMarker()
+{
+    static const QString m = QString::fromLatin1(kCutMarker);
+    return m;
+}
 constexpr qsizetype kBindBlock = 100;   // statements whose captured binds one read fetches
 constexpr int kKeptTexts = 64;          // statement texts a connection keeps prepared
 
@@ -145,9 +150,28 @@ QString paramProblem(const ParamSet& p)
     return {};
 }
 
+namespace {
+// Bytes of a text in UTF-8, counted without converting it
+qsizetype utf8Size(QStringView t)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < 0x80) n += 1;
+        else if (c < 0x800) n += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < t.size() && QChar::isLowSurrogate(t[i + 1].unicode())) {
+            n += 4;
+            ++i;
+        } else n += 3;
+    }
+    return n;
+}
+} // namespace
+
 QString fitBytes(const QString& text, int maxBytes, const QString& marker)
 {
-    if (text.toUtf8().size() <= maxBytes) return text;
+    // Most texts are far shorter than their column: no byte can be more than three a character.
+    if (text.size() * 3 <= maxBytes || utf8Size(text) <= maxBytes) return text;
     const qsizetype room = maxBytes - marker.toUtf8().size();
     qsizetype bytes = 0, i = 0;
     while (i < text.size()) {
@@ -191,6 +215,35 @@ Engine::Engine(EngineConfig cfg, Factory make, QObject* parent) : QObject(parent
     if (!cfg_.clock) cfg_.clock = [] { return QDateTime::currentDateTime(); };
     owner_ = cfg_.params.cnR.user.trimmed().toUpper();
     startId_ = cfg_.params.opt("START_ID");
+    const ParamSet& p = cfg_.params;
+    opt_.runCnt = qMax(1, int(p.opt("RUN_CNT").toDouble()));
+    opt_.sleepMs = p.opt("SLEEP_TM_SQLRUN").toInt();
+    opt_.maxRtmS = p.opt("MAX_RTM").toInt();
+    opt_.maxRatio = p.opt("MAX_RATIO").toDouble();
+    opt_.statsDelayMs = p.opt("STATS_DELAY_TM").toInt();
+    opt_.fetch.executeOnly = p.opt("FETCH_YN") == QLatin1String("N");
+    opt_.fetch.maxRows = qint64(p.opt("FETCH_ROW").toDouble());
+    const QStringList fm = p.opt("FETCH_MODE").split(u'|');
+    opt_.fetch.arraySize = fm.value(2).toInt() > 0 ? fm.value(2).toInt() : fm.value(1).toInt();
+    opt_.bindNull = p.flag("BIND_VAL2NULL");
+    opt_.convNl = p.flag("CONV_NL_YN");
+    opt_.useSp = p.flag("USE_SP");
+    opt_.explain = p.flag("RUN_EXP_PLAN");
+    opt_.dtFmt = p.opt("DT_FMT");
+    opt_.ruser = p.opt("RUSER");
+    opt_.runDesc = p.opt("RUN_DESC");
+    opt_.replace = replacePairs(p.opt("REPLACE_STR"));
+}
+
+void Engine::findColumns(const db::Recordset& list)
+{
+    if (colsOf_ == &list) return;
+    colsOf_ = &list;
+    auto at = [&](const char* name) { return list.fieldIndex(QLatin1String(name)); };
+    cols_ = {at("CAPTURE_ID"), at("SQL_ID"),   at("PLAN_HASH_VALUE"), at("CNO"),          at("DBUSER"),
+             at("AF_DBUSER"),  at("CMD"),      at("MODULE"),          at("ACTION"),       at("EXEC_TYPE"),
+             at("SRC_GB"),     at("INSTID"),   at("ETM"),             at("SP"),           at("SQL_FULLTEXT"),
+             at("TUNE_BIND"),  at("REVISE_BIND"), at("BDATA1"),       at("BDATA2")};
 }
 
 Engine::~Engine() = default;
@@ -313,14 +366,14 @@ bool Engine::log(const QString& status, const QString& errMsg, bool forceRow)
         notes_ << status + QStringLiteral(" : ") + errMsg;
         if (runned) runnedMsg_ = errMsg;   // the running row keeps the last thing that went wrong
     }
-    const QString msg = fitBytes(errMsg.isEmpty() && runned ? runnedMsg_ : errMsg, kVc4000, QLatin1String(kCutMarker));
+    const QString msg = fitBytes(errMsg.isEmpty() && runned ? runnedMsg_ : errMsg, kVc4000, cutMarker());
     const QString edt = status == QLatin1String("FINISHED") || status == QLatin1String("END") ? sdt : QString();
     publish();
-    const db::Params values{text("SDT", sdt), text("STATUS", status), textOrNull("EDT", edt), num("CNT", counts_.done),
-                            num("TOTAL", counts_.total), textOrNull("ERRMSG", msg), num("QUERY", listQueried_ ? 1 : 0),
-                            num("ERR", counts_.err), num("EXEERR", counts_.exeErr)};
-    const db::Params key{text("PRJ_NM", names.value(0)), text("TASK_NM", names.value(1)), text("EXEC_NM", names.value(2)),
-                         text("START_ID", startId_), num("LG_CNO", cfg_.n), text("EXEC_DESC", desc)};
+    const db::Params values{text(QStringLiteral("SDT"), sdt), text(QStringLiteral("STATUS"), status), textOrNull(QStringLiteral("EDT"), edt), num(QStringLiteral("CNT"), counts_.done),
+                            num(QStringLiteral("TOTAL"), counts_.total), textOrNull(QStringLiteral("ERRMSG"), msg), num(QStringLiteral("QUERY"), listQueried_ ? 1 : 0),
+                            num(QStringLiteral("ERR"), counts_.err), num(QStringLiteral("EXEERR"), counts_.exeErr)};
+    const db::Params key{text(QStringLiteral("PRJ_NM"), names.value(0)), text(QStringLiteral("TASK_NM"), names.value(1)), text(QStringLiteral("EXEC_NM"), names.value(2)),
+                         text(QStringLiteral("START_ID"), startId_), num(QStringLiteral("LG_CNO"), cfg_.n), text(QStringLiteral("EXEC_DESC"), desc)};
     // One row per process and second: the newest row of this process takes a state of its own second
     // (and the running row its new counts), so that the newest row by SDT is always the last state.
     if (progress || (!newestSdt_.isEmpty() && sdt == newestSdt_)) {
@@ -329,7 +382,7 @@ bool Engine::log(const QString& status, const QString& errMsg, bool forceRow)
                                      + QStringLiteral(" SET SDT = ?, STATUS = ?, EDT = ?, CNT = ?, TOTAL = ?, ERRMSG = ?, QUERY = ?, "
                                                       "ERR = ?, EXEERR = ? WHERE PRJ_NM = ? AND TASK_NM = ? AND EXEC_NM = ? "
                                                       "AND START_ID = ? AND LG_CNO = ? AND EXEC_DESC = ? AND SDT = ?"),
-                                 values + key + db::Params{text("OLD_SDT", newestSdt_)}, &changedRows);
+                                 values + key + db::Params{text(QStringLiteral("OLD_SDT"), newestSdt_)}, &changedRows);
         if (!ok) return false;
         if (changedRows != 0) {
             newestSdt_ = sdt;
@@ -376,7 +429,7 @@ bool Engine::connectAll()
     // A restarted process goes on from the newest row of its tag.
     if (auto rs = rep_->execute(QStringLiteral("SELECT MAX(SDT) FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::RpLog))
                                     + QStringLiteral(" WHERE START_ID = ? AND LG_CNO = ?"),
-                                {text("START_ID", startId_), num("LG_CNO", cfg_.n)});
+                                {text(QStringLiteral("START_ID"), startId_), num(QStringLiteral("LG_CNO"), cfg_.n)});
         rs && !rs->eof() && rs->value(0) > lastSdt_) {
         lastSdt_ = rs->value(0);
         newestSdt_ = lastSdt_;
@@ -461,8 +514,8 @@ bool Engine::waitForLists()
     t.start();
     while (!stop_) {
         db::RecordsetPtr rs;
-        if (repoExec(sql, {text("START_ID", startId_), text("PRJ_NM", names.value(0)), text("TASK_NM", names.value(1)),
-                           text("EXEC_NM", names.value(2))},
+        if (repoExec(sql, {text(QStringLiteral("START_ID"), startId_), text(QStringLiteral("PRJ_NM"), names.value(0)), text(QStringLiteral("TASK_NM"), names.value(1)),
+                           text(QStringLiteral("EXEC_NM"), names.value(2))},
                      nullptr, &rs)
             && rs && !rs->eof() && rs->value(0).toInt() >= parts)
             return true;
@@ -483,13 +536,13 @@ QHash<QString, OutcomeKind> Engine::recordedBefore()
     db::RecordsetPtr rs;
     if (repoExec(QStringLiteral("SELECT CAPTURE_ID, TOBE_EXEC_RST, TOBE_EXEC_DESC, TM_STOP FROM ")
                      + repo::qualified(owner_, QLatin1String(repo::tab::Sql)) + QStringLiteral(" WHERE CLIENT_ID = ?"),
-                 {text("CLIENT_ID", runTag())}, nullptr, &rs)
+                 {text(QStringLiteral("CLIENT_ID"), runTag())}, nullptr, &rs)
         && rs)
         for (rs->moveFirst(); !rs->eof(); rs->moveNext())
             done.insert(rs->value(0), outcomeKind(rs->value(1), rs->value(2), rs->value(3)));
     if (repoExec(QStringLiteral("SELECT SUBSTR(EXEC_ID, 15), EXEC_DESC, TM_STOP FROM ")
                      + repo::qualified(owner_, QLatin1String(repo::tab::SqlRun)) + QStringLiteral(" WHERE CLIENT_ID = ?"),
-                 {text("CLIENT_ID", runTag())}, nullptr, &rs)
+                 {text(QStringLiteral("CLIENT_ID"), runTag())}, nullptr, &rs)
         && rs)
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             if (done.contains(rs->value(0))) continue;
@@ -538,6 +591,8 @@ int Engine::run()
     }
     listQueried_ = true;
     counts_.total = list->recordCount();
+    colsOf_ = nullptr;
+    findColumns(*list);
     noteRepeatedTexts(*list);
     log(QStringLiteral("GET_LIST"), kept ? QStringLiteral("List of the first start (%1)").arg(listFileName(cfg_.n)) : QString());
     if (!waitForLists()) {
@@ -581,8 +636,7 @@ int Engine::run()
         if (!ran) continue;   // stopped before its result was written: the loop ends at the stop
         ++counts_.done;
         log(QStringLiteral("RUNNED"), {}, false);
-        const int sleep = cfg_.params.opt("SLEEP_TM_SQLRUN").toInt();
-        if (sleep > 0) waitMs(sleep);
+        if (opt_.sleepMs > 0) waitMs(opt_.sleepMs);
     }
     if (stop_) {
         log(QStringLiteral("UNLOAD"), QStringLiteral("Stopped by request after %1 of %2 statements").arg(counts_.done).arg(counts_.total));
@@ -604,20 +658,18 @@ int Engine::connectAndRun()
 
 db::Params Engine::bindsFor(const db::Recordset& list, qsizetype row, QString* shown, QString* error)
 {
-    auto col = [&](const char* name) {
-        const int i = list.fieldIndex(QLatin1String(name));
-        return i < 0 ? QString() : list.cell(row, i);
-    };
+    findColumns(list);
+    auto col = [&](int i) { return i < 0 ? QString() : list.cell(row, i); };
     QList<BindRow> rows;
-    const QString execType = col("EXEC_TYPE");
-    const QString own = execType.startsWith(QLatin1String("TUNE")) ? col("TUNE_BIND")
-                        : execType.startsWith(QLatin1String("REVISE")) ? col("REVISE_BIND") : QString();
+    const QString execType = col(cols_.execType);
+    const QString own = execType.startsWith(QLatin1String("TUNE")) ? col(cols_.tuneBind)
+                        : execType.startsWith(QLatin1String("REVISE")) ? col(cols_.reviseBind) : QString();
     if (!own.trimmed().isEmpty()) {
         rows = bindRowsFromLines(own);
-    } else if (col("BDATA2").toInt() > 0) {
+    } else if (col(cols_.bdata2).toInt() > 0) {
         if (row > bindsRead_) {
             // Captured binds are read for the next statements of the list at once, not one by one.
-            const int bdata = list.fieldIndex(QStringLiteral("BDATA2")), capture = list.fieldIndex(QStringLiteral("CAPTURE_ID"));
+            const int bdata = cols_.bdata2, capture = cols_.capture;
             db::Params ids;
             qsizetype r = row;
             for (; r < list.recordCount() && ids.size() < kBindBlock; ++r)
@@ -637,15 +689,15 @@ db::Params Engine::bindsFor(const db::Recordset& list, qsizetype row, QString* s
                                              rs->value(5).isEmpty() || rs->value(5).toUpper() == QLatin1String("YES")});
             bindsRead_ = r - 1;
         }
-        rows = binds_.value(col("CAPTURE_ID"));
-    } else if (!col("BDATA1").isEmpty()) {
+        rows = binds_.value(col(cols_.capture));
+    } else if (!col(cols_.bdata1).isEmpty()) {
         if (!oracle_) {
             *error = QStringLiteral("Bind data needs DBMS_SQLTUNE.EXTRACT_BINDS (Oracle): not run");
             return {};
         }
         auto rs = tgt_->execute(QStringLiteral("SELECT POSITION, NAME, DATATYPE_STRING, VALUE_STRING, WAS_CAPTURED "
                                                "FROM TABLE(DBMS_SQLTUNE.EXTRACT_BINDS(HEXTORAW(?))) ORDER BY POSITION"),
-                                {text("BIND_DATA", col("BDATA1"))});
+                                {text(QStringLiteral("BIND_DATA"), col(cols_.bdata1))});
         if (!rs) {
             *error = QStringLiteral("Bind data not read: ") + tgt_->errDescription();
             return {};
@@ -654,7 +706,11 @@ db::Params Engine::bindsFor(const db::Recordset& list, qsizetype row, QString* s
             rows.append({rs->value(0), rs->value(1), rs->value(2), rs->value(3),
                          rs->value(4).isEmpty() || rs->value(4).toUpper() == QLatin1String("YES")});
     }
-    const db::Params p = bindParams(rows, cfg_.params.flag("BIND_VAL2NULL"), cfg_.params.opt("DT_FMT"));
+    if (rows.isEmpty()) {
+        shown->clear();
+        return {};
+    }
+    const db::Params p = bindParams(rows, opt_.bindNull, opt_.dtFmt);
     QStringList lines;
     for (qsizetype i = 0; i < p.size(); ++i) {
         const BindRow& r = rows[i];
@@ -668,12 +724,12 @@ db::Params Engine::bindsFor(const db::Recordset& list, qsizetype row, QString* s
     return p;
 }
 
-QString Engine::runText(const db::Recordset& list, qsizetype row) const
+QString Engine::runText(const db::Recordset& list, qsizetype row)
 {
-    const int c = list.fieldIndex(QStringLiteral("SQL_FULLTEXT"));
-    QString sql = c < 0 ? QString() : list.cell(row, c);
-    for (const auto& [from, to] : replacePairs(cfg_.params.opt("REPLACE_STR"))) sql.replace(from, to);
-    if (cfg_.params.flag("CONV_NL_YN")) sql.replace(kCrLf, QStringLiteral("\n")).replace(u'\n', kCrLf);
+    findColumns(list);
+    QString sql = cols_.fullText < 0 ? QString() : list.cell(row, cols_.fullText);
+    for (const auto& [from, to] : opt_.replace) sql.replace(from, to);
+    if (opt_.convNl) sql.replace(kCrLf, QStringLiteral("\n")).replace(u'\n', kCrLf);
     return sql;
 }
 
@@ -690,23 +746,21 @@ void Engine::noteRepeatedTexts(const db::Recordset& list)
 
 bool Engine::runOne(const db::Recordset& list, qsizetype row)
 {
-    auto col = [&](const char* name) {
-        const int i = list.fieldIndex(QLatin1String(name));
-        return i < 0 ? QString() : list.cell(row, i);
-    };
+    findColumns(list);
+    auto col = [&](int i) { return i < 0 ? QString() : list.cell(row, i); };
     Outcome o;
-    o.captureId = col("CAPTURE_ID");
-    o.sqlId = col("SQL_ID");
-    o.phv = col("PLAN_HASH_VALUE");
-    o.cno = col("CNO");
-    o.dbUser = col("DBUSER");
-    o.cmd = col("CMD").toLower();
-    o.module = col("MODULE");
-    o.action = col("ACTION");
-    o.execType = col("EXEC_TYPE");
-    o.srcGb = col("SRC_GB");
-    o.instId = col("INSTID");
-    o.etmText = col("ETM");
+    o.captureId = col(cols_.capture);
+    o.sqlId = col(cols_.sqlId);
+    o.phv = col(cols_.phv);
+    o.cno = col(cols_.cno);
+    o.dbUser = col(cols_.dbUser);
+    o.cmd = col(cols_.cmd).toLower();
+    o.module = col(cols_.module);
+    o.action = col(cols_.action);
+    o.execType = col(cols_.execType);
+    o.srcGb = col(cols_.srcGb);
+    o.instId = col(cols_.instId);
+    o.etmText = col(cols_.etm);
     const QString sql = runText(list, row);
     o.sqlText = sql;
 
@@ -723,7 +777,7 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
 
     // Run-as user and SQL profile (Oracle).
     if (oracle_) {
-        const QString ruser = cfg_.params.opt("RUSER").isEmpty() ? col("AF_DBUSER") : cfg_.params.opt("RUSER");
+        const QString ruser = opt_.ruser.isEmpty() ? col(cols_.afDbUser) : opt_.ruser;
         if (!ruser.isEmpty() && ruser != currentSchema_ && repo::isPlainIdentifier(ruser)) {
             if (tgt_->execute(QStringLiteral("ALTER SESSION SET CURRENT_SCHEMA = ") + ruser)) {
                 currentSchema_ = ruser;
@@ -732,24 +786,20 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
                 tgt_->setStatementCache(kKeptTexts);
             }
         }
-        if (cfg_.params.flag("USE_SP") && !col("SP").trimmed().isEmpty()) tgt_->execute(col("SP"));
+        if (opt_.useSp && !col(cols_.sp).trimmed().isEmpty()) tgt_->execute(col(cols_.sp));
     }
 
-    db::FetchLimits lim;
-    lim.executeOnly = cfg_.params.opt("FETCH_YN") == QLatin1String("N");
-    lim.maxRows = qint64(cfg_.params.opt("FETCH_ROW").toDouble());
-    const QStringList fm = cfg_.params.opt("FETCH_MODE").split(u'|');
-    lim.arraySize = fm.value(2).toInt() > 0 ? fm.value(2).toInt() : fm.value(1).toInt();
+    const db::FetchLimits lim = opt_.fetch;
     tgt_->setFetchLimits(lim);
 
     // Time limit: MAX_RTM seconds, or MAX_RATIO times the AS-IS time per execution.
     qint64 limitMs = 0;
     QString limitWhy;
-    if (const int s = cfg_.params.opt("MAX_RTM").toInt(); s > 0) {
+    if (const int s = opt_.maxRtmS; s > 0) {
         limitMs = qint64(s) * 1000;
         limitWhy = QStringLiteral("MAX_TM");
     }
-    if (const double ratio = cfg_.params.opt("MAX_RATIO").toDouble(); ratio > 0 && o.etmText.toDouble() > 0) {
+    if (const double ratio = opt_.maxRatio; ratio > 0 && o.etmText.toDouble() > 0) {
         const qint64 byRatio = qMax<qint64>(1, qint64(ratio * o.etmText.toDouble()));
         if (limitMs == 0 || byRatio < limitMs) {
             limitMs = byRatio;
@@ -758,7 +808,7 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
     }
 
     const bool dml = o.cmd != QLatin1String("select");
-    const int runCnt = qMax(1, int(cfg_.params.opt("RUN_CNT").toDouble()));
+    const int runCnt = opt_.runCnt;
     // A text run once in this process goes without a prepared statement: keeping it would only add the
     // call that frees it later. One that comes again (RUN_CNT above 1, or the same text further on in
     // the list) is kept, so its later runs are executions only.
@@ -857,11 +907,11 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
         o.desc = o.tmStop == QLatin1String("0/0/NA") ? QString() : QStringLiteral("Stopped early: ") + o.tmStop;
     }
     if (oracle_ && error.isEmpty() && !o.runSqlId.isEmpty()) {
-        if (const int delay = cfg_.params.opt("STATS_DELAY_TM").toInt(); delay > 0) waitMs(delay);
+        if (const int delay = opt_.statsDelayMs; delay > 0) waitMs(delay);
         if (auto s = tgt_->execute(QStringLiteral("SELECT EXECUTIONS, ELAPSED_TIME, CPU_TIME, BUFFER_GETS, DISK_READS, "
                                                   "ROWS_PROCESSED, PLAN_HASH_VALUE, PARSE_CALLS, FETCHES FROM V$SQL "
                                                   "WHERE SQL_ID = ? AND CHILD_NUMBER = ?"),
-                                   {text("SQL_ID", o.runSqlId), num("CHILD_NUMBER", o.runCno.toLongLong())});
+                                   {text(QStringLiteral("SQL_ID"), o.runSqlId), num(QStringLiteral("CHILD_NUMBER"), o.runCno.toLongLong())});
             s && !s->eof()) {
             o.haveStats = true;
             const double ex = qMax(1.0, s->value(0).toDouble());
@@ -880,7 +930,7 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
                                                   "FILTER_PREDICATES, LAST_STARTS, LAST_OUTPUT_ROWS, LAST_CR_BUFFER_GETS, "
                                                   "LAST_CU_BUFFER_GETS, LAST_DISK_READS, LAST_ELAPSED_TIME "
                                                   "FROM V$SQL_PLAN_STATISTICS_ALL WHERE SQL_ID = ? AND CHILD_NUMBER = ? ORDER BY ID"),
-                                   {text("SQL_ID", o.runSqlId), num("CHILD_NUMBER", o.runCno.toLongLong())})) {
+                                   {text(QStringLiteral("SQL_ID"), o.runSqlId), num(QStringLiteral("CHILD_NUMBER"), o.runCno.toLongLong())})) {
             for (p->moveFirst(); !p->eof(); p->moveNext()) {
                 QMap<QString, QString> l;
                 for (int c = 0; c < p->fieldCount(); ++c) l.insert(p->fieldName(c).toUpper(), p->value(c));
@@ -890,13 +940,13 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
             if (!o.plan.isEmpty()) o.planKind = QLatin1String(repo::dom::PlanRuntime);
         }
     }
-    if (oracle_ && error.isEmpty() && cfg_.params.flag("RUN_EXP_PLAN")) {
+    if (oracle_ && error.isEmpty() && opt_.explain) {
         const QString id = QStringLiteral("KN") + QString::number(cfg_.n) + u'_' + QString::number(row);
         if (tgt_->execute(QStringLiteral("EXPLAIN PLAN SET STATEMENT_ID = '") + id + QStringLiteral("' INTO SYS.PLAN_TABLE$ FOR ") + sql)) {
             if (auto p = tgt_->execute(QStringLiteral("SELECT ID, PARENT_ID, OPERATION, OPTIONS, OBJECT_OWNER, OBJECT_NAME, DEPTH, "
                                                       "POSITION, COST, CARDINALITY, BYTES, OTHER_TAG, ACCESS_PREDICATES, "
                                                       "FILTER_PREDICATES FROM SYS.PLAN_TABLE$ WHERE STATEMENT_ID = ? ORDER BY ID"),
-                                       {text("STATEMENT_ID", id)})) {
+                                       {text(QStringLiteral("STATEMENT_ID"), id)})) {
                 for (p->moveFirst(); !p->eof(); p->moveNext()) {
                     QMap<QString, QString> l;
                     for (int c = 0; c < p->fieldCount(); ++c) l.insert(p->fieldName(c).toUpper(), p->value(c));
@@ -906,7 +956,7 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
                 if (o.planKind == QLatin1String(repo::dom::PlanNone) && !o.plan.isEmpty())
                     o.planKind = QLatin1String(repo::dom::PlanExplain);
             }
-            tgt_->execute(QStringLiteral("DELETE FROM SYS.PLAN_TABLE$ WHERE STATEMENT_ID = ?"), {text("STATEMENT_ID", id)});
+            tgt_->execute(QStringLiteral("DELETE FROM SYS.PLAN_TABLE$ WHERE STATEMENT_ID = ?"), {text(QStringLiteral("STATEMENT_ID"), id)});
         }
     }
     // The outcome counts once it is in the repository: a refused result counts as not recorded, and one
@@ -943,37 +993,37 @@ Engine::RecordOutcome Engine::record(const Outcome& o)
                              "TMP_VC1 = ?, TMP_VC2 = ? WHERE CAPTURE_ID = ? AND (CLIENT_ID IS NULL OR CLIENT_ID NOT LIKE ?)");
     const QString& update = recordSql_.update;
     const db::Params updateValues{
-        text("TOBE_TASK_NM", tobeTask), text("TOBE_EXEC_NM", tobeExec), text("TOBE_EXEC_DT", o.snapDt),
-        textOrNull("TOBE_EXEC_RST", rst), textOrNull("TOBE_EXEC_DESC", fitBytes(desc, kVc4000, QLatin1String(kCutMarker))),
-        text("EXEC_ID", execId), textOrNull("EXEC_TYPE", o.execType), num("LG_NO", cfg_.n), text("TM_STOP", o.tmStop),
-        text("CLIENT_ID", runTag()), textOrNull("TMP_VC1", cfg_.params.opt("RUN_DESC")), text("TMP_VC2", o.planKind),
-        text("CAPTURE_ID", o.captureId), text("LIKE", like)};
+        text(QStringLiteral("TOBE_TASK_NM"), tobeTask), text(QStringLiteral("TOBE_EXEC_NM"), tobeExec), text(QStringLiteral("TOBE_EXEC_DT"), o.snapDt),
+        textOrNull(QStringLiteral("TOBE_EXEC_RST"), rst), textOrNull(QStringLiteral("TOBE_EXEC_DESC"), fitBytes(desc, kVc4000, cutMarker())),
+        text(QStringLiteral("EXEC_ID"), execId), textOrNull(QStringLiteral("EXEC_TYPE"), o.execType), num(QStringLiteral("LG_NO"), cfg_.n), text(QStringLiteral("TM_STOP"), o.tmStop),
+        text(QStringLiteral("CLIENT_ID"), runTag()), textOrNull(QStringLiteral("TMP_VC1"), opt_.runDesc), text(QStringLiteral("TMP_VC2"), o.planKind),
+        text(QStringLiteral("CAPTURE_ID"), o.captureId), text(QStringLiteral("LIKE"), like)};
     // ... and the run's own row is added.
     const repo::StatementKey k{prj.value(0), tobeTask, tobeExec, o.srcGb, o.snapDt, o.instId,
                                o.runSqlId.isEmpty() ? o.sqlId : o.runSqlId,
                                o.runPhv.isEmpty() ? o.phv : o.runPhv, o.runCno.isEmpty() ? o.cno : o.runCno, o.dbUser};
     const QString runCapture = repo::captureId(k);
     const db::Params runValues{
-        text("PRJ_NM", prj.value(0)), text("TASK_NM", tobeTask), text("TASK_GB", QLatin1String(repo::dom::ToBe)),
-        text("EXEC_NM", tobeExec), text("SRC_GB", o.srcGb), text("BASE_DT", startId_), text("SNAP_DT", o.snapDt),
-        text("LAST_UPD", o.snapDt), text("BF_TASK_NM", prj.value(1)), text("BF_EXEC_NM", prj.value(2)),
-        textOrNull("INSTID", o.instId), text("SQL_ID", k.sqlId), textOrNull("PLAN_HASH_VALUE", k.planHashValue),
-        textOrNull("CNO", k.cno), text("BF_SQL_ID", o.sqlId), textOrNull("BF_PLAN_HASH_VALUE", o.phv),
-        text("CMD", o.cmd), textOrNull("MODULE", o.module), textOrNull("ACTION", o.action), text("DBUSER", o.dbUser),
-        text("BF_DBUSER", o.dbUser), text("SQL_TEXT", fitBytes(o.sqlText.left(kSqlTextBytes), kSqlTextBytes)),
-        {QStringLiteral("SQL_FULLTEXT"), db::ParamType::LongText, o.sqlText, 0}, num("SQL_LEN", o.sqlText.size()),
-        num("EXECUTIONS", o.execs), num("BUFGETS_PER_EXEC", o.bufferGets / execs),
-        num("DISKS_PER_EXEC", o.diskReads / execs), num("ELAPTM_PER_EXEC", o.elapsedUs / execs),
-        num("CPUTM_PER_EXEC", o.cpuUs / execs), num("ROWS_PER_EXEC", double(o.rows) / (o.haveStats ? execs : 1.0)),
-        num("ROWS_PROCESSED", o.rows), num("CPU_TIME", o.cpuUs), num("ELAPSED_TIME", o.elapsedUs),
-        num("BUFFER_GETS", o.bufferGets), num("DISK_READS", o.diskReads), num("PARSE_CALLS", o.parseCalls),
-        num("FETCHES", o.fetches), text("TM_STOP", o.tmStop), num("LG_NO", cfg_.n), text("CLIENT_ID", runTag()),
-        text("CAPTURE_ID", runCapture), text("EXEC_ID", execId), textOrNull("EXEC_TYPE", o.execType),
-        textOrNull("EXEC_DESC", fitBytes(o.rst + (o.desc.isEmpty() ? QString() : QStringLiteral(" : ") + o.desc),
-                                         kVc4000, QLatin1String(kCutMarker))),
-        num("TMP_NUM1", cfg_.n),
+        text(QStringLiteral("PRJ_NM"), prj.value(0)), text(QStringLiteral("TASK_NM"), tobeTask), text(QStringLiteral("TASK_GB"), QLatin1String(repo::dom::ToBe)),
+        text(QStringLiteral("EXEC_NM"), tobeExec), text(QStringLiteral("SRC_GB"), o.srcGb), text(QStringLiteral("BASE_DT"), startId_), text(QStringLiteral("SNAP_DT"), o.snapDt),
+        text(QStringLiteral("LAST_UPD"), o.snapDt), text(QStringLiteral("BF_TASK_NM"), prj.value(1)), text(QStringLiteral("BF_EXEC_NM"), prj.value(2)),
+        textOrNull(QStringLiteral("INSTID"), o.instId), text(QStringLiteral("SQL_ID"), k.sqlId), textOrNull(QStringLiteral("PLAN_HASH_VALUE"), k.planHashValue),
+        textOrNull(QStringLiteral("CNO"), k.cno), text(QStringLiteral("BF_SQL_ID"), o.sqlId), textOrNull(QStringLiteral("BF_PLAN_HASH_VALUE"), o.phv),
+        text(QStringLiteral("CMD"), o.cmd), textOrNull(QStringLiteral("MODULE"), o.module), textOrNull(QStringLiteral("ACTION"), o.action), text(QStringLiteral("DBUSER"), o.dbUser),
+        text(QStringLiteral("BF_DBUSER"), o.dbUser), text(QStringLiteral("SQL_TEXT"), fitBytes(o.sqlText.left(kSqlTextBytes), kSqlTextBytes)),
+        {QStringLiteral("SQL_FULLTEXT"), db::ParamType::LongText, o.sqlText, 0}, num(QStringLiteral("SQL_LEN"), o.sqlText.size()),
+        num(QStringLiteral("EXECUTIONS"), o.execs), num(QStringLiteral("BUFGETS_PER_EXEC"), o.bufferGets / execs),
+        num(QStringLiteral("DISKS_PER_EXEC"), o.diskReads / execs), num(QStringLiteral("ELAPTM_PER_EXEC"), o.elapsedUs / execs),
+        num(QStringLiteral("CPUTM_PER_EXEC"), o.cpuUs / execs), num(QStringLiteral("ROWS_PER_EXEC"), double(o.rows) / (o.haveStats ? execs : 1.0)),
+        num(QStringLiteral("ROWS_PROCESSED"), o.rows), num(QStringLiteral("CPU_TIME"), o.cpuUs), num(QStringLiteral("ELAPSED_TIME"), o.elapsedUs),
+        num(QStringLiteral("BUFFER_GETS"), o.bufferGets), num(QStringLiteral("DISK_READS"), o.diskReads), num(QStringLiteral("PARSE_CALLS"), o.parseCalls),
+        num(QStringLiteral("FETCHES"), o.fetches), text(QStringLiteral("TM_STOP"), o.tmStop), num(QStringLiteral("LG_NO"), cfg_.n), text(QStringLiteral("CLIENT_ID"), runTag()),
+        text(QStringLiteral("CAPTURE_ID"), runCapture), text(QStringLiteral("EXEC_ID"), execId), textOrNull(QStringLiteral("EXEC_TYPE"), o.execType),
+        textOrNull(QStringLiteral("EXEC_DESC"), fitBytes(o.rst + (o.desc.isEmpty() ? QString() : QStringLiteral(" : ") + o.desc),
+                                         kVc4000, cutMarker())),
+        num(QStringLiteral("TMP_NUM1"), cfg_.n),
         // Bind lines beyond the column are cut, and say so.
-        textOrNull("TMP_VC1", fitBytes(o.bindsShown, kVc4000, QLatin1String(kCutMarker))), text("TMP_VC2", o.planKind)};
+        textOrNull(QStringLiteral("TMP_VC1"), fitBytes(o.bindsShown, kVc4000, cutMarker())), text(QStringLiteral("TMP_VC2"), o.planKind)};
     // The texts are the same for every result: made once.
     if (recordSql_.insert.isEmpty()) {
         QStringList runCols;
@@ -1008,9 +1058,9 @@ Engine::RecordOutcome Engine::record(const Outcome& o)
             } else {
                 // The runs of this statement by its link columns (indexed), then the one of this run.
                 const bool phv = !o.phv.isEmpty();
-                db::Params lp{text("BF_SQL_ID", o.sqlId)};
-                if (phv) lp << text("BF_PLAN_HASH_VALUE", o.phv);
-                lp << text("CAPTURE_ID", o.captureId) << text("LIKE", like);
+                db::Params lp{text(QStringLiteral("BF_SQL_ID"), o.sqlId)};
+                if (phv) lp << text(QStringLiteral("BF_PLAN_HASH_VALUE"), o.phv);
+                lp << text(QStringLiteral("CAPTURE_ID"), o.captureId) << text(QStringLiteral("LIKE"), like);
                 auto rs = rep_->execute(QStringLiteral("SELECT COUNT(*) FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::SqlRun))
                                             + QStringLiteral(" WHERE BF_SQL_ID = ?")
                                             + (phv ? QStringLiteral(" AND BF_PLAN_HASH_VALUE = ?") : QString())
@@ -1023,12 +1073,12 @@ Engine::RecordOutcome Engine::record(const Outcome& o)
                 good = bool(rep_->execute(insert, runValues));
                 for (const auto& line : o.plan) {
                     if (!good) break;
-                    db::Params lp{text("PRJ_NM", prj.value(0)), text("TASK_NM", tobeTask), text("TASK_GB", QLatin1String(repo::dom::ToBe)),
-                                  text("EXEC_NM", tobeExec), text("SRC_GB", o.srcGb), text("SNAP_DT", o.snapDt),
-                                  textOrNull("INSTID", o.instId), text("SQL_ID", k.sqlId), textOrNull("PLAN_HASH_VALUE", k.planHashValue),
-                                  textOrNull("CHILD_NUMBER", k.cno), text("BF_SQL_ID", o.sqlId), textOrNull("BF_PLAN_HASH_VALUE", o.phv),
-                                  text("DBUSER", o.dbUser), text("CAPTURE_ID", o.captureId), text("EXEC_ID", execId),
-                                  text("TMP_VC1", o.srcGb)};
+                    db::Params lp{text(QStringLiteral("PRJ_NM"), prj.value(0)), text(QStringLiteral("TASK_NM"), tobeTask), text(QStringLiteral("TASK_GB"), QLatin1String(repo::dom::ToBe)),
+                                  text(QStringLiteral("EXEC_NM"), tobeExec), text(QStringLiteral("SRC_GB"), o.srcGb), text(QStringLiteral("SNAP_DT"), o.snapDt),
+                                  textOrNull(QStringLiteral("INSTID"), o.instId), text(QStringLiteral("SQL_ID"), k.sqlId), textOrNull(QStringLiteral("PLAN_HASH_VALUE"), k.planHashValue),
+                                  textOrNull(QStringLiteral("CHILD_NUMBER"), k.cno), text(QStringLiteral("BF_SQL_ID"), o.sqlId), textOrNull(QStringLiteral("BF_PLAN_HASH_VALUE"), o.phv),
+                                  text(QStringLiteral("DBUSER"), o.dbUser), text(QStringLiteral("CAPTURE_ID"), o.captureId), text(QStringLiteral("EXEC_ID"), execId),
+                                  text(QStringLiteral("TMP_VC1"), o.srcGb)};
                     for (auto it = line.begin(); it != line.end(); ++it) lp.append(textOrNull(it.key(), it.value()));
                     QStringList lc;
                     for (const db::Param& x : lp) lc << x.name;

@@ -152,7 +152,7 @@ private:
     RecordOutcome record(const Outcome& o);
     db::Params bindsFor(const db::Recordset& list, qsizetype row, QString* shown, QString* error);
     // The statement text of a list row as it is run (REPLACE_STR and CONV_NL_YN applied).
-    QString runText(const db::Recordset& list, qsizetype row) const;
+    QString runText(const db::Recordset& list, qsizetype row);
     // Which texts the list holds more than once (repeated_).
     void noteRepeatedTexts(const db::Recordset& list);
 
@@ -177,6 +177,23 @@ private:
     struct RecordSql {
         QString update, insert, both;
     } recordSql_;             // the statements a result is recorded with
+    // The options a statement reads, taken from the parameter text once
+    struct RunOptions {
+        int runCnt = 1, sleepMs = 0, maxRtmS = 0, statsDelayMs = 0;
+        double maxRatio = 0;
+        db::FetchLimits fetch;
+        bool bindNull = false, convNl = false, useSp = false, explain = false;
+        QString dtFmt, ruser, runDesc;
+        QList<QPair<QString, QString>> replace;
+    } opt_;
+    // Where the list's columns are (-1: not there), found once per list
+    struct ListColumns {
+        int capture = -1, sqlId = -1, phv = -1, cno = -1, dbUser = -1, afDbUser = -1, cmd = -1, module = -1, action = -1,
+            execType = -1, srcGb = -1, instId = -1, etm = -1, sp = -1, fullText = -1, tuneBind = -1, reviseBind = -1,
+            bdata1 = -1, bdata2 = -1;
+    } cols_;
+    const db::Recordset* colsOf_ = nullptr;
+    void findColumns(const db::Recordset& list);
 };
 
 } // namespace loadgen
