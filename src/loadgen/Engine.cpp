@@ -129,7 +129,22 @@ QList<BindRow> bindRowsFromLines(const QString& t)
     return out;
 }
 
-QString stampOf(const QDateTime& t) { return t.toString(QStringLiteral("yyMMdd-HHmmss")); }
+QString stampOf(const QDateTime& t)
+{
+    // Written out by hand: every result takes a stamp, and a format string is read anew at each call.
+    if (!t.isValid()) return {};
+    const QDate d = t.date();
+    const QTime h = t.time();
+    const int parts[] = {d.year() % 100, d.month(), d.day(), h.hour(), h.minute(), h.second()};
+    char16_t out[13];
+    int at = 0;
+    for (int i = 0; i < 6; ++i) {
+        if (i == 3) out[at++] = u'-';
+        out[at++] = char16_t(u'0' + parts[i] / 10);
+        out[at++] = char16_t(u'0' + parts[i] % 10);
+    }
+    return QString(reinterpret_cast<const QChar*>(out), 13);
+}
 
 QDateTime stampTime(const QString& s)
 {
