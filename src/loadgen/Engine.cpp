@@ -24,11 +24,31 @@ const QString& cutMarker()
 constexpr qsizetype kBindBlock = 100;   // statements whose captured binds one read fetches
 constexpr int kKeptTexts = 64;          // statement texts a connection keeps prepared
 
+// Parameters named by a literal (u"NAME"): the name is not copied, a result binds some sixty of them.
+template <qsizetype N>
+QString nameOf(const char16_t (&name)[N])
+{
+    return QString::fromRawData(reinterpret_cast<const QChar*>(name), N - 1);
+}
 db::Param text(const QString& name, const QString& v) { return {name, db::ParamType::Text, v, 0}; }
-db::Param num(const QString& name, const QVariant& v) { return {name, db::ParamType::Number, v, 0}; }
+template <qsizetype N>
+db::Param text(const char16_t (&name)[N], const QString& v)
+{
+    return text(nameOf(name), v);
+}
+template <qsizetype N>
+db::Param num(const char16_t (&name)[N], const QVariant& v)
+{
+    return {nameOf(name), db::ParamType::Number, v, 0};
+}
 db::Param textOrNull(const QString& name, const QString& v)
 {
     return {name, db::ParamType::Text, v.isEmpty() ? QVariant() : QVariant(v), 0};
+}
+template <qsizetype N>
+db::Param textOrNull(const char16_t (&name)[N], const QString& v)
+{
+    return textOrNull(nameOf(name), v);
 }
 
 bool isLocked(const db::Error& e) { return db::isLockConflict(e); }
@@ -384,11 +404,11 @@ bool Engine::log(const QString& status, const QString& errMsg, bool forceRow)
     const QString msg = fitBytes(errMsg.isEmpty() && runned ? runnedMsg_ : errMsg, kVc4000, cutMarker());
     const QString edt = status == QLatin1String("FINISHED") || status == QLatin1String("END") ? sdt : QString();
     publish();
-    const db::Params values{text(QStringLiteral("SDT"), sdt), text(QStringLiteral("STATUS"), status), textOrNull(QStringLiteral("EDT"), edt), num(QStringLiteral("CNT"), counts_.done),
-                            num(QStringLiteral("TOTAL"), counts_.total), textOrNull(QStringLiteral("ERRMSG"), msg), num(QStringLiteral("QUERY"), listQueried_ ? 1 : 0),
-                            num(QStringLiteral("ERR"), counts_.err), num(QStringLiteral("EXEERR"), counts_.exeErr)};
-    const db::Params key{text(QStringLiteral("PRJ_NM"), names.value(0)), text(QStringLiteral("TASK_NM"), names.value(1)), text(QStringLiteral("EXEC_NM"), names.value(2)),
-                         text(QStringLiteral("START_ID"), startId_), num(QStringLiteral("LG_CNO"), cfg_.n), text(QStringLiteral("EXEC_DESC"), desc)};
+    const db::Params values{text(u"SDT", sdt), text(u"STATUS", status), textOrNull(u"EDT", edt), num(u"CNT", counts_.done),
+                            num(u"TOTAL", counts_.total), textOrNull(u"ERRMSG", msg), num(u"QUERY", listQueried_ ? 1 : 0),
+                            num(u"ERR", counts_.err), num(u"EXEERR", counts_.exeErr)};
+    const db::Params key{text(u"PRJ_NM", names.value(0)), text(u"TASK_NM", names.value(1)), text(u"EXEC_NM", names.value(2)),
+                         text(u"START_ID", startId_), num(u"LG_CNO", cfg_.n), text(u"EXEC_DESC", desc)};
     // One row per process and second: the newest row of this process takes a state of its own second
     // (and the running row its new counts), so that the newest row by SDT is always the last state.
     if (progress || (!newestSdt_.isEmpty() && sdt == newestSdt_)) {
@@ -397,7 +417,7 @@ bool Engine::log(const QString& status, const QString& errMsg, bool forceRow)
                                      + QStringLiteral(" SET SDT = ?, STATUS = ?, EDT = ?, CNT = ?, TOTAL = ?, ERRMSG = ?, QUERY = ?, "
                                                       "ERR = ?, EXEERR = ? WHERE PRJ_NM = ? AND TASK_NM = ? AND EXEC_NM = ? "
                                                       "AND START_ID = ? AND LG_CNO = ? AND EXEC_DESC = ? AND SDT = ?"),
-                                 values + key + db::Params{text(QStringLiteral("OLD_SDT"), newestSdt_)}, &changedRows);
+                                 values + key + db::Params{text(u"OLD_SDT", newestSdt_)}, &changedRows);
         if (!ok) return false;
         if (changedRows != 0) {
             newestSdt_ = sdt;
@@ -444,7 +464,7 @@ bool Engine::connectAll()
     // A restarted process goes on from the newest row of its tag.
     if (auto rs = rep_->execute(QStringLiteral("SELECT MAX(SDT) FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::RpLog))
                                     + QStringLiteral(" WHERE START_ID = ? AND LG_CNO = ?"),
-                                {text(QStringLiteral("START_ID"), startId_), num(QStringLiteral("LG_CNO"), cfg_.n)});
+                                {text(u"START_ID", startId_), num(u"LG_CNO", cfg_.n)});
         rs && !rs->eof() && rs->value(0) > lastSdt_) {
         lastSdt_ = rs->value(0);
         newestSdt_ = lastSdt_;
@@ -529,8 +549,8 @@ bool Engine::waitForLists()
     t.start();
     while (!stop_) {
         db::RecordsetPtr rs;
-        if (repoExec(sql, {text(QStringLiteral("START_ID"), startId_), text(QStringLiteral("PRJ_NM"), names.value(0)), text(QStringLiteral("TASK_NM"), names.value(1)),
-                           text(QStringLiteral("EXEC_NM"), names.value(2))},
+        if (repoExec(sql, {text(u"START_ID", startId_), text(u"PRJ_NM", names.value(0)), text(u"TASK_NM", names.value(1)),
+                           text(u"EXEC_NM", names.value(2))},
                      nullptr, &rs)
             && rs && !rs->eof() && rs->value(0).toInt() >= parts)
             return true;
@@ -551,13 +571,13 @@ QHash<QString, OutcomeKind> Engine::recordedBefore()
     db::RecordsetPtr rs;
     if (repoExec(QStringLiteral("SELECT CAPTURE_ID, TOBE_EXEC_RST, TOBE_EXEC_DESC, TM_STOP FROM ")
                      + repo::qualified(owner_, QLatin1String(repo::tab::Sql)) + QStringLiteral(" WHERE CLIENT_ID = ?"),
-                 {text(QStringLiteral("CLIENT_ID"), runTag())}, nullptr, &rs)
+                 {text(u"CLIENT_ID", runTag())}, nullptr, &rs)
         && rs)
         for (rs->moveFirst(); !rs->eof(); rs->moveNext())
             done.insert(rs->value(0), outcomeKind(rs->value(1), rs->value(2), rs->value(3)));
     if (repoExec(QStringLiteral("SELECT SUBSTR(EXEC_ID, 15), EXEC_DESC, TM_STOP FROM ")
                      + repo::qualified(owner_, QLatin1String(repo::tab::SqlRun)) + QStringLiteral(" WHERE CLIENT_ID = ?"),
-                 {text(QStringLiteral("CLIENT_ID"), runTag())}, nullptr, &rs)
+                 {text(u"CLIENT_ID", runTag())}, nullptr, &rs)
         && rs)
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             if (done.contains(rs->value(0))) continue;
@@ -688,7 +708,7 @@ db::Params Engine::bindsFor(const db::Recordset& list, qsizetype row, QString* s
             db::Params ids;
             qsizetype r = row;
             for (; r < list.recordCount() && ids.size() < kBindBlock; ++r)
-                if (list.cell(r, bdata).toInt() > 0) ids.append(text(QStringLiteral("CAPTURE_ID"), list.cell(r, capture)));
+                if (list.cell(r, bdata).toInt() > 0) ids.append(text(u"CAPTURE_ID", list.cell(r, capture)));
             db::RecordsetPtr rs;
             if (!repoExec(QStringLiteral("SELECT CAPTURE_ID, POSITION, NAME, DATATYPE_STRING, VALUE_STRING, WAS_CAPTURED FROM ")
                               + repo::qualified(owner_, QLatin1String(repo::tab::SqlBind)) + QStringLiteral(" WHERE CAPTURE_ID IN (")
@@ -712,7 +732,7 @@ db::Params Engine::bindsFor(const db::Recordset& list, qsizetype row, QString* s
         }
         auto rs = tgt_->execute(QStringLiteral("SELECT POSITION, NAME, DATATYPE_STRING, VALUE_STRING, WAS_CAPTURED "
                                                "FROM TABLE(DBMS_SQLTUNE.EXTRACT_BINDS(HEXTORAW(?))) ORDER BY POSITION"),
-                                {text(QStringLiteral("BIND_DATA"), col(cols_.bdata1))});
+                                {text(u"BIND_DATA", col(cols_.bdata1))});
         if (!rs) {
             *error = QStringLiteral("Bind data not read: ") + tgt_->errDescription();
             return {};
@@ -926,7 +946,7 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
         if (auto s = tgt_->execute(QStringLiteral("SELECT EXECUTIONS, ELAPSED_TIME, CPU_TIME, BUFFER_GETS, DISK_READS, "
                                                   "ROWS_PROCESSED, PLAN_HASH_VALUE, PARSE_CALLS, FETCHES FROM V$SQL "
                                                   "WHERE SQL_ID = ? AND CHILD_NUMBER = ?"),
-                                   {text(QStringLiteral("SQL_ID"), o.runSqlId), num(QStringLiteral("CHILD_NUMBER"), o.runCno.toLongLong())});
+                                   {text(u"SQL_ID", o.runSqlId), num(u"CHILD_NUMBER", o.runCno.toLongLong())});
             s && !s->eof()) {
             o.haveStats = true;
             const double ex = qMax(1.0, s->value(0).toDouble());
@@ -945,7 +965,7 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
                                                   "FILTER_PREDICATES, LAST_STARTS, LAST_OUTPUT_ROWS, LAST_CR_BUFFER_GETS, "
                                                   "LAST_CU_BUFFER_GETS, LAST_DISK_READS, LAST_ELAPSED_TIME "
                                                   "FROM V$SQL_PLAN_STATISTICS_ALL WHERE SQL_ID = ? AND CHILD_NUMBER = ? ORDER BY ID"),
-                                   {text(QStringLiteral("SQL_ID"), o.runSqlId), num(QStringLiteral("CHILD_NUMBER"), o.runCno.toLongLong())})) {
+                                   {text(u"SQL_ID", o.runSqlId), num(u"CHILD_NUMBER", o.runCno.toLongLong())})) {
             for (p->moveFirst(); !p->eof(); p->moveNext()) {
                 QMap<QString, QString> l;
                 for (int c = 0; c < p->fieldCount(); ++c) l.insert(p->fieldName(c).toUpper(), p->value(c));
@@ -961,7 +981,7 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
             if (auto p = tgt_->execute(QStringLiteral("SELECT ID, PARENT_ID, OPERATION, OPTIONS, OBJECT_OWNER, OBJECT_NAME, DEPTH, "
                                                       "POSITION, COST, CARDINALITY, BYTES, OTHER_TAG, ACCESS_PREDICATES, "
                                                       "FILTER_PREDICATES FROM SYS.PLAN_TABLE$ WHERE STATEMENT_ID = ? ORDER BY ID"),
-                                       {text(QStringLiteral("STATEMENT_ID"), id)})) {
+                                       {text(u"STATEMENT_ID", id)})) {
                 for (p->moveFirst(); !p->eof(); p->moveNext()) {
                     QMap<QString, QString> l;
                     for (int c = 0; c < p->fieldCount(); ++c) l.insert(p->fieldName(c).toUpper(), p->value(c));
@@ -971,7 +991,7 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
                 if (o.planKind == QLatin1String(repo::dom::PlanNone) && !o.plan.isEmpty())
                     o.planKind = QLatin1String(repo::dom::PlanExplain);
             }
-            tgt_->execute(QStringLiteral("DELETE FROM SYS.PLAN_TABLE$ WHERE STATEMENT_ID = ?"), {text(QStringLiteral("STATEMENT_ID"), id)});
+            tgt_->execute(QStringLiteral("DELETE FROM SYS.PLAN_TABLE$ WHERE STATEMENT_ID = ?"), {text(u"STATEMENT_ID", id)});
         }
     }
     // The outcome counts once it is in the repository: a refused result counts as not recorded, and one
@@ -1008,37 +1028,37 @@ Engine::RecordOutcome Engine::record(const Outcome& o)
                              "TMP_VC1 = ?, TMP_VC2 = ? WHERE CAPTURE_ID = ? AND (CLIENT_ID IS NULL OR CLIENT_ID NOT LIKE ?)");
     const QString& update = recordSql_.update;
     const db::Params updateValues{
-        text(QStringLiteral("TOBE_TASK_NM"), tobeTask), text(QStringLiteral("TOBE_EXEC_NM"), tobeExec), text(QStringLiteral("TOBE_EXEC_DT"), o.snapDt),
-        textOrNull(QStringLiteral("TOBE_EXEC_RST"), rst), textOrNull(QStringLiteral("TOBE_EXEC_DESC"), fitBytes(desc, kVc4000, cutMarker())),
-        text(QStringLiteral("EXEC_ID"), execId), textOrNull(QStringLiteral("EXEC_TYPE"), o.execType), num(QStringLiteral("LG_NO"), cfg_.n), text(QStringLiteral("TM_STOP"), o.tmStop),
-        text(QStringLiteral("CLIENT_ID"), runTag()), textOrNull(QStringLiteral("TMP_VC1"), opt_.runDesc), text(QStringLiteral("TMP_VC2"), o.planKind),
-        text(QStringLiteral("CAPTURE_ID"), o.captureId), text(QStringLiteral("LIKE"), like)};
+        text(u"TOBE_TASK_NM", tobeTask), text(u"TOBE_EXEC_NM", tobeExec), text(u"TOBE_EXEC_DT", o.snapDt),
+        textOrNull(u"TOBE_EXEC_RST", rst), textOrNull(u"TOBE_EXEC_DESC", fitBytes(desc, kVc4000, cutMarker())),
+        text(u"EXEC_ID", execId), textOrNull(u"EXEC_TYPE", o.execType), num(u"LG_NO", cfg_.n), text(u"TM_STOP", o.tmStop),
+        text(u"CLIENT_ID", runTag()), textOrNull(u"TMP_VC1", opt_.runDesc), text(u"TMP_VC2", o.planKind),
+        text(u"CAPTURE_ID", o.captureId), text(u"LIKE", like)};
     // ... and the run's own row is added.
     const repo::StatementKey k{prj.value(0), tobeTask, tobeExec, o.srcGb, o.snapDt, o.instId,
                                o.runSqlId.isEmpty() ? o.sqlId : o.runSqlId,
                                o.runPhv.isEmpty() ? o.phv : o.runPhv, o.runCno.isEmpty() ? o.cno : o.runCno, o.dbUser};
     const QString runCapture = repo::captureId(k);
     const db::Params runValues{
-        text(QStringLiteral("PRJ_NM"), prj.value(0)), text(QStringLiteral("TASK_NM"), tobeTask), text(QStringLiteral("TASK_GB"), QLatin1String(repo::dom::ToBe)),
-        text(QStringLiteral("EXEC_NM"), tobeExec), text(QStringLiteral("SRC_GB"), o.srcGb), text(QStringLiteral("BASE_DT"), startId_), text(QStringLiteral("SNAP_DT"), o.snapDt),
-        text(QStringLiteral("LAST_UPD"), o.snapDt), text(QStringLiteral("BF_TASK_NM"), prj.value(1)), text(QStringLiteral("BF_EXEC_NM"), prj.value(2)),
-        textOrNull(QStringLiteral("INSTID"), o.instId), text(QStringLiteral("SQL_ID"), k.sqlId), textOrNull(QStringLiteral("PLAN_HASH_VALUE"), k.planHashValue),
-        textOrNull(QStringLiteral("CNO"), k.cno), text(QStringLiteral("BF_SQL_ID"), o.sqlId), textOrNull(QStringLiteral("BF_PLAN_HASH_VALUE"), o.phv),
-        text(QStringLiteral("CMD"), o.cmd), textOrNull(QStringLiteral("MODULE"), o.module), textOrNull(QStringLiteral("ACTION"), o.action), text(QStringLiteral("DBUSER"), o.dbUser),
-        text(QStringLiteral("BF_DBUSER"), o.dbUser), text(QStringLiteral("SQL_TEXT"), fitBytes(o.sqlText.left(kSqlTextBytes), kSqlTextBytes)),
-        {QStringLiteral("SQL_FULLTEXT"), db::ParamType::LongText, o.sqlText, 0}, num(QStringLiteral("SQL_LEN"), o.sqlText.size()),
-        num(QStringLiteral("EXECUTIONS"), o.execs), num(QStringLiteral("BUFGETS_PER_EXEC"), o.bufferGets / execs),
-        num(QStringLiteral("DISKS_PER_EXEC"), o.diskReads / execs), num(QStringLiteral("ELAPTM_PER_EXEC"), o.elapsedUs / execs),
-        num(QStringLiteral("CPUTM_PER_EXEC"), o.cpuUs / execs), num(QStringLiteral("ROWS_PER_EXEC"), double(o.rows) / (o.haveStats ? execs : 1.0)),
-        num(QStringLiteral("ROWS_PROCESSED"), o.rows), num(QStringLiteral("CPU_TIME"), o.cpuUs), num(QStringLiteral("ELAPSED_TIME"), o.elapsedUs),
-        num(QStringLiteral("BUFFER_GETS"), o.bufferGets), num(QStringLiteral("DISK_READS"), o.diskReads), num(QStringLiteral("PARSE_CALLS"), o.parseCalls),
-        num(QStringLiteral("FETCHES"), o.fetches), text(QStringLiteral("TM_STOP"), o.tmStop), num(QStringLiteral("LG_NO"), cfg_.n), text(QStringLiteral("CLIENT_ID"), runTag()),
-        text(QStringLiteral("CAPTURE_ID"), runCapture), text(QStringLiteral("EXEC_ID"), execId), textOrNull(QStringLiteral("EXEC_TYPE"), o.execType),
-        textOrNull(QStringLiteral("EXEC_DESC"), fitBytes(o.rst + (o.desc.isEmpty() ? QString() : QStringLiteral(" : ") + o.desc),
+        text(u"PRJ_NM", prj.value(0)), text(u"TASK_NM", tobeTask), text(u"TASK_GB", QLatin1String(repo::dom::ToBe)),
+        text(u"EXEC_NM", tobeExec), text(u"SRC_GB", o.srcGb), text(u"BASE_DT", startId_), text(u"SNAP_DT", o.snapDt),
+        text(u"LAST_UPD", o.snapDt), text(u"BF_TASK_NM", prj.value(1)), text(u"BF_EXEC_NM", prj.value(2)),
+        textOrNull(u"INSTID", o.instId), text(u"SQL_ID", k.sqlId), textOrNull(u"PLAN_HASH_VALUE", k.planHashValue),
+        textOrNull(u"CNO", k.cno), text(u"BF_SQL_ID", o.sqlId), textOrNull(u"BF_PLAN_HASH_VALUE", o.phv),
+        text(u"CMD", o.cmd), textOrNull(u"MODULE", o.module), textOrNull(u"ACTION", o.action), text(u"DBUSER", o.dbUser),
+        text(u"BF_DBUSER", o.dbUser), text(u"SQL_TEXT", fitBytes(o.sqlText.left(kSqlTextBytes), kSqlTextBytes)),
+        {QStringLiteral("SQL_FULLTEXT"), db::ParamType::LongText, o.sqlText, 0}, num(u"SQL_LEN", o.sqlText.size()),
+        num(u"EXECUTIONS", o.execs), num(u"BUFGETS_PER_EXEC", o.bufferGets / execs),
+        num(u"DISKS_PER_EXEC", o.diskReads / execs), num(u"ELAPTM_PER_EXEC", o.elapsedUs / execs),
+        num(u"CPUTM_PER_EXEC", o.cpuUs / execs), num(u"ROWS_PER_EXEC", double(o.rows) / (o.haveStats ? execs : 1.0)),
+        num(u"ROWS_PROCESSED", o.rows), num(u"CPU_TIME", o.cpuUs), num(u"ELAPSED_TIME", o.elapsedUs),
+        num(u"BUFFER_GETS", o.bufferGets), num(u"DISK_READS", o.diskReads), num(u"PARSE_CALLS", o.parseCalls),
+        num(u"FETCHES", o.fetches), text(u"TM_STOP", o.tmStop), num(u"LG_NO", cfg_.n), text(u"CLIENT_ID", runTag()),
+        text(u"CAPTURE_ID", runCapture), text(u"EXEC_ID", execId), textOrNull(u"EXEC_TYPE", o.execType),
+        textOrNull(u"EXEC_DESC", fitBytes(o.rst + (o.desc.isEmpty() ? QString() : QStringLiteral(" : ") + o.desc),
                                          kVc4000, cutMarker())),
-        num(QStringLiteral("TMP_NUM1"), cfg_.n),
+        num(u"TMP_NUM1", cfg_.n),
         // Bind lines beyond the column are cut, and say so.
-        textOrNull(QStringLiteral("TMP_VC1"), fitBytes(o.bindsShown, kVc4000, cutMarker())), text(QStringLiteral("TMP_VC2"), o.planKind)};
+        textOrNull(u"TMP_VC1", fitBytes(o.bindsShown, kVc4000, cutMarker())), text(u"TMP_VC2", o.planKind)};
     // The texts are the same for every result: made once.
     if (recordSql_.insert.isEmpty()) {
         QStringList runCols;
@@ -1073,9 +1093,9 @@ Engine::RecordOutcome Engine::record(const Outcome& o)
             } else {
                 // The runs of this statement by its link columns (indexed), then the one of this run.
                 const bool phv = !o.phv.isEmpty();
-                db::Params lp{text(QStringLiteral("BF_SQL_ID"), o.sqlId)};
-                if (phv) lp << text(QStringLiteral("BF_PLAN_HASH_VALUE"), o.phv);
-                lp << text(QStringLiteral("CAPTURE_ID"), o.captureId) << text(QStringLiteral("LIKE"), like);
+                db::Params lp{text(u"BF_SQL_ID", o.sqlId)};
+                if (phv) lp << text(u"BF_PLAN_HASH_VALUE", o.phv);
+                lp << text(u"CAPTURE_ID", o.captureId) << text(u"LIKE", like);
                 auto rs = rep_->execute(QStringLiteral("SELECT COUNT(*) FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::SqlRun))
                                             + QStringLiteral(" WHERE BF_SQL_ID = ?")
                                             + (phv ? QStringLiteral(" AND BF_PLAN_HASH_VALUE = ?") : QString())
@@ -1088,12 +1108,12 @@ Engine::RecordOutcome Engine::record(const Outcome& o)
                 good = bool(rep_->execute(insert, runValues));
                 for (const auto& line : o.plan) {
                     if (!good) break;
-                    db::Params lp{text(QStringLiteral("PRJ_NM"), prj.value(0)), text(QStringLiteral("TASK_NM"), tobeTask), text(QStringLiteral("TASK_GB"), QLatin1String(repo::dom::ToBe)),
-                                  text(QStringLiteral("EXEC_NM"), tobeExec), text(QStringLiteral("SRC_GB"), o.srcGb), text(QStringLiteral("SNAP_DT"), o.snapDt),
-                                  textOrNull(QStringLiteral("INSTID"), o.instId), text(QStringLiteral("SQL_ID"), k.sqlId), textOrNull(QStringLiteral("PLAN_HASH_VALUE"), k.planHashValue),
-                                  textOrNull(QStringLiteral("CHILD_NUMBER"), k.cno), text(QStringLiteral("BF_SQL_ID"), o.sqlId), textOrNull(QStringLiteral("BF_PLAN_HASH_VALUE"), o.phv),
-                                  text(QStringLiteral("DBUSER"), o.dbUser), text(QStringLiteral("CAPTURE_ID"), o.captureId), text(QStringLiteral("EXEC_ID"), execId),
-                                  text(QStringLiteral("TMP_VC1"), o.srcGb)};
+                    db::Params lp{text(u"PRJ_NM", prj.value(0)), text(u"TASK_NM", tobeTask), text(u"TASK_GB", QLatin1String(repo::dom::ToBe)),
+                                  text(u"EXEC_NM", tobeExec), text(u"SRC_GB", o.srcGb), text(u"SNAP_DT", o.snapDt),
+                                  textOrNull(u"INSTID", o.instId), text(u"SQL_ID", k.sqlId), textOrNull(u"PLAN_HASH_VALUE", k.planHashValue),
+                                  textOrNull(u"CHILD_NUMBER", k.cno), text(u"BF_SQL_ID", o.sqlId), textOrNull(u"BF_PLAN_HASH_VALUE", o.phv),
+                                  text(u"DBUSER", o.dbUser), text(u"CAPTURE_ID", o.captureId), text(u"EXEC_ID", execId),
+                                  text(u"TMP_VC1", o.srcGb)};
                     for (auto it = line.begin(); it != line.end(); ++it) lp.append(textOrNull(it.key(), it.value()));
                     QStringList lc;
                     for (const db::Param& x : lp) lc << x.name;
