@@ -2,6 +2,7 @@
 #include "sqltext/SqlQuoted.h"
 
 #include "QtPrint.h"
+#include "Rng.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -210,21 +211,7 @@ TEST(ReportFill, SqlKindValuesStayInsideTheirComment)
 
 namespace {
 
-// Deterministic numbers for the generated templates
-class Rng {
-public:
-    explicit Rng(std::uint32_t seed) : s_(seed) {}
-    int below(int n)
-    {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 17;
-        s_ ^= s_ << 5;
-        return int(s_ % std::uint32_t(n));
-    }
-
-private:
-    std::uint32_t s_;
-};
+using test::Rng;
 
 // The stretches an SQL text is read as: start, end and kind of each
 std::vector<std::tuple<qsizetype, qsizetype, sqltext::SqlPart>> partsOf(const QString& t)

@@ -4,6 +4,7 @@
 #include "compare/mdHTML.h"
 
 #include "QtPrint.h"
+#include "Rng.h"
 #include "TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -101,24 +102,7 @@ TEST(TunedSqlClick, FormsOfATable)
 
 namespace {
 
-// Deterministic numbers for the generated statements
-class Rng {
-public:
-    explicit Rng(std::uint32_t seed) : s_(seed) {}
-    int below(int n)
-    {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 17;
-        s_ ^= s_ << 5;
-        return int(s_ % std::uint32_t(n));
-    }
-    bool coin() { return below(2) == 0; }
-    template <class T, size_t N>
-    const T& of(const T (&a)[N]) { return a[size_t(below(int(N)))]; }
-
-private:
-    std::uint32_t s_;
-};
+using test::Rng;
 
 // A token of a generated statement; the generator knows its kind, so neither direction of the check
 // reads the statement with the reader under test.
