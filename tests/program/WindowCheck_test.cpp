@@ -557,6 +557,20 @@ TEST_P(LaptopWindows, EveryControlCanBeScrolledToAndClicked)
 
 INSTANTIATE_TEST_SUITE_P(WindowCheck, LaptopWindows, ::testing::Range(size_t(0), laptopOpenings().size()), laptopName);
 
+namespace {
+
+// The whole window frame lies on the screen, and every visible control of it can be reached there.
+void expectOnScreenAndReached(QWidget* w, const QRect& screen, const QString& name)
+{
+    EXPECT_TRUE(w->frameGeometry().top() >= screen.top() && w->frameGeometry().bottom() <= screen.bottom())
+        << "window " << w->frameGeometry().top() << ".." << w->frameGeometry().bottom() << ", screen " << screen.top() << ".."
+        << screen.bottom();
+    const test::WindowReport reached = test::checkReach(w, name);
+    EXPECT_TRUE(reached.faults.isEmpty()) << qPrintable(reached.faults.join(QLatin1Char('\n')));
+}
+
+} // namespace
+
 // The replay window opened as the Tools menu opens it, on a screen lower than the window's design (the
 // test screen is 800 px high): it is made to fit the screen, and every control is reached by scrolling.
 TEST(WindowReach, TheReplayWindowOpensWithinALowScreen)
@@ -568,12 +582,7 @@ TEST(WindowReach, TheReplayWindowOpensWithinALowScreen)
     QCoreApplication::processEvents();
     const QRect screen = w->screen()->availableGeometry();
     ASSERT_LT(screen.height(), 988) << "the test screen is no low screen";
-    EXPECT_TRUE(w->frameGeometry().top() >= screen.top() && w->frameGeometry().bottom() <= screen.bottom())
-        << "window " << w->frameGeometry().top() << ".."
-                                                      << w->frameGeometry().bottom() << ", screen " << screen.top()
-                                                      << ".." << screen.bottom();
-    const test::WindowReport reached = test::checkReach(w, QStringLiteral("frmReplay opened"));
-    EXPECT_TRUE(reached.faults.isEmpty()) << qPrintable(reached.faults.join(QLatin1Char('\n')));
+    expectOnScreenAndReached(w, screen, QStringLiteral("frmReplay opened"));
 }
 
 // The compare window opened as the Tools menu opens it (maximised) and then restored, on a screen lower
@@ -592,11 +601,7 @@ TEST(WindowReach, TheCompareWindowRestoredOnALowScreenFitsIt)
     ASSERT_FALSE(w->isMaximized());
     const QRect screen = w->screen()->availableGeometry();
     ASSERT_LT(screen.height(), 1009) << "the test screen is no low screen";
-    EXPECT_TRUE(w->frameGeometry().top() >= screen.top() && w->frameGeometry().bottom() <= screen.bottom())
-        << "window " << w->frameGeometry().top() << ".." << w->frameGeometry().bottom() << ", screen " << screen.top() << ".."
-        << screen.bottom();
-    const test::WindowReport reached = test::checkReach(w, QStringLiteral("frmCompare restored"));
-    EXPECT_TRUE(reached.faults.isEmpty()) << qPrintable(reached.faults.join(QLatin1Char('\n')));
+    expectOnScreenAndReached(w, screen, QStringLiteral("frmCompare restored"));
     // Scrolled to its end, the client shows the output pane down to the bottom of the view: no empty band
     // under it.
     const auto* area = qobject_cast<QScrollArea*>(w->centralWidget());
