@@ -52,7 +52,9 @@ TEST(Kestrun, HelpExplainsTheCommandLineAndExitsZero)
                              "\"<n>.Kestrun(SA)\"", "0  stand-alone run", "1  waits for the command file <n>.KN_cmd.cfg",
                              "2  connects and runs at once", "the job file <n>.KN.cfg", "KESTRUN_TEMP",
                              "the Temp folder beside the program", "Exit codes:", "  0  the run ended with FINISHED",
-                             "  1  bad command line", "  2  stopped", "  3  the target database", "  4  the repository"})
+                             "  1  bad command line", "  2  stopped", "  3  the target database", "  4  the repository",
+                             "Where no display can be opened (a host without a desktop) the job runs without a window",
+                             "after CONNECT:Y it runs once its command file says RUN:Y"})
         EXPECT_TRUE(r.out.contains(QString::fromUtf8(part))) << part;
     EXPECT_EQ(files(temp.path()), QStringList{});
 }
