@@ -709,6 +709,11 @@ QString Engine::endMessage() const
 
 int Engine::run()
 {
+    // A stop that came while the engine connected (a connect that came back late included): nothing is read.
+    if (stop_) {
+        log(QStringLiteral("UNLOAD"), QStringLiteral("Stopped before the run"));
+        return ExitStopped;
+    }
     const int parts = qMax(1, cfg_.params.opt("PART_CNT").toInt());
     const QString query = runnableQuery(cfg_.job.query, cfg_.job.colList, owner_, rowChkOf(cfg_.n, parts));
     db::ConnectionPtr src = rep_;
