@@ -352,8 +352,11 @@ TEST_F(StopRun, EachWayEndsWithinTheBoundWhenTheTargetDoesNotAnswer)
 TEST_F(StopRun, AStopEndsAResultWriteThatWaitsForALockedRow)
 {
     ASSERT_TRUE(pgError.isEmpty()) << qPrintable(pgError);
-    for (const bool longText : {false, true})
-    for (const Way way : {Way::StopButton, Way::CloseRequest}) {
+    const struct {
+        bool longText;
+        Way way;
+    } cases[] = {{false, Way::StopButton}, {false, Way::CloseRequest}, {true, Way::StopButton}, {true, Way::CloseRequest}};
+    for (const auto& [longText, way] : cases) {
         SCOPED_TRACE(nameOf(way));
         SCOPED_TRACE(longText ? "a statement text of 6000 characters" : "a short statement text");
         const QString sql = "SELECT COUNT(*) FROM CFG" + (longText ? " /* " + QString(6000, u'x') + " */" : QString());
