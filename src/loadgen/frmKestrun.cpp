@@ -12,7 +12,6 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-
 frmKestrun::frmKestrun(int n, int mode, QString tempDir, std::unique_ptr<loadgen::Engine> engine, QWidget* parent)
     : QWidget(parent), n_(n), mode_(mode), tempDir_(std::move(tempDir)), engine_(std::move(engine))
 {

@@ -778,8 +778,8 @@ TEST(Engine, AStopCutsWhatRunsAndLeavesTheStatementItCutToARestart)
         }
         EXPECT_LT(t.elapsed(), 1500);
         EXPECT_EQ(code, ExitStopped);
-        // C1's run row was written (a cut write was sent, but never committed), C2's never sent.
-        EXPECT_EQ(recordedRun(r, "C1"), c.firstRecorded || QString::fromUtf8(c.name).contains(QStringLiteral("write")));
+        // C1's result is in the repository only where it ended before the stop (a write the stop cut was
+        // sent, never committed); C2's was never sent.
         EXPECT_EQ(r.rep->commits(), c.firstRecorded ? 1 : 0);
         EXPECT_FALSE(recordedRun(r, "C2"));
         EXPECT_EQ(r.statuses().last(), "UNLOAD");

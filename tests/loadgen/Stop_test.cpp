@@ -337,7 +337,7 @@ TEST_F(StopRun, EachWayStopsTheStatementOnPostgres)
 TEST_F(StopRun, EachWayEndsWithinTheBoundWhenTheTargetDoesNotAnswer)
 {
     ASSERT_TRUE(pgError.isEmpty()) << qPrintable(pgError);
-    for (const Way way : {Way::StopButton, Way::CloseRequest}) {
+    for (const Way way : {Way::StopButton, Way::CloseBox, Way::CloseRequest}) {
         SCOPED_TRACE(nameOf(way));
         stopAndRestart(Target::Postgres, way, true);
     }

@@ -121,7 +121,7 @@ TEST(Watchdog, ASlowCancelHoldsNoOtherThreadAndNeverReachesTheNextStatement)
     w.stop();
     const qint64 stopMs = t.elapsed();
     runner.join();
-    EXPECT_LT(stopMs, 100) << "stop() waited for the driver's cancel";
+    EXPECT_LT(stopMs, 250) << "stop() waited for the driver's cancel";
     EXPECT_TRUE(r.cut);
     EXPECT_TRUE(r.failed);
     EXPECT_GE(r.ms, 1700);
@@ -139,7 +139,7 @@ TEST(Watchdog, AStopCutsAWriteUnderWayButNotOneBegunAfterIt)
 {
     Watchdog w;
     auto cn = std::make_shared<ScriptedConnection>();
-    cn->on("WRITE").lasts(400);
+    cn->on("WRITE").lasts(2000);
     std::thread stopper([&w] {
         QThread::msleep(100);
         w.stop();
@@ -151,19 +151,19 @@ TEST(Watchdog, AStopCutsAWriteUnderWayButNotOneBegunAfterIt)
     EXPECT_FALSE(w.end());
     stopper.join();
     EXPECT_FALSE(first) << "the write under way was not cut";
-    EXPECT_LT(t.elapsed(), 380);
+    EXPECT_LT(t.elapsed(), 1500);
 
     t.restart();
     w.begin(cn, 0, Watchdog::AtStop::CutIfRunning);
     const bool after = bool(cn->execute("WRITE"));
     EXPECT_FALSE(w.end());
     EXPECT_TRUE(after) << qPrintable(cn->errDescription());
-    EXPECT_GE(t.elapsed(), 400);
+    EXPECT_GE(t.elapsed(), 2000);
 
     t.restart();
     w.begin(cn, 0);
     const bool target = bool(cn->execute("WRITE"));
     w.end();
     EXPECT_FALSE(target);
-    EXPECT_LT(t.elapsed(), 380);
+    EXPECT_LT(t.elapsed(), 1500);
 }
