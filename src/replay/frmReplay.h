@@ -403,5 +403,6 @@ private:
     QString endSummary_;           // how each process of the ended run ended; empty while it goes on
     int standAloneNo_ = -1;
     QSet<int> startedFiles_;       // partitions whose job files a started process uses
-    QSet<int> unwrittenJobs_;      // partitions of the current run whose own job file could not be written
+    bool keepOnStop_ = false;      // the stop ends a start the user declined so as to keep what still runs
+    bool startOpen_ = false;       // a run is being started and its messages are not yet answered
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Launcher.h"
 #include "repository/PrjRegistry.h"
 
 #include <QList>
@@ -140,6 +141,15 @@ QString profileNameFromEntry(const QString& entry, bool full);
 // Empty when the name can be a file name, else the message.
 QString checkProfileName(const QString& name);
 QString proposedProfileName(const QString& last, bool full);
+
+// ---- load generators found again
+
+// Whether a running process is load generator n of the Temp folder temp, a stand-alone one when
+// standAlone: its executable is the kestrun program (a file named kestrun, or the very file program
+// names), its command line is "<n> <mode>" with a mode of that kind (0 stand-alone, 1 or 2 a replay
+// run's), and it reads its job from that folder (KESTRUN_TEMP of its environment, else the Temp folder
+// beside its executable). Anything else a mark may name is no load generator of this base folder.
+bool runsJobOf(const app::ProcessFacts& process, const QString& temp, int n, bool standAlone, const QString& program);
 
 // ---- window size rules (twips)
 
