@@ -336,6 +336,7 @@ public slots:
     void Form_QueryUnload();
 
 protected:
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -371,6 +372,12 @@ private:
     void useT2State(bool on);
     void sameLocked(const QString& tag, bool locked);
     bool inResize_ = false;
+    // Fits the window, its frame included, to the screen (at load, and when it comes back from being
+    // maximised, at the size it had before).
+    void fitToScreen(bool restored);
+    QMargins fitFrame_;           // the frame the last fit counted with
+    bool fitPending_ = false;     // that frame was not yet the window's own: fitted again once it is
+    QRect restoreTo_;             // while maximised: the geometry it comes back to
     QWidget* client_ = nullptr;   // the client area, in the scroll area that is the central widget
     // The repository login row R was last filled from: every new login refills it, also one that
     // shows the same user and alias (another password).

@@ -394,10 +394,10 @@ bool runsJobOf(const app::ProcessFacts& process, const QString& temp, int n, boo
     return !a.isEmpty() && a == b;
 }
 
-std::optional<int> fitHeight(int screenHeight, int windowHeight, int frameHeight)
+std::optional<int> fitHeight(int screenHeight, int outerHeight)
 {
     if (screenHeight > 14830) return screenHeight - 1000;
-    if (windowHeight + frameHeight > screenHeight) return screenHeight - frameHeight;
+    if (outerHeight > screenHeight) return screenHeight;
     return std::nullopt;
 }
 

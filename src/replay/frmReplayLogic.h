@@ -153,10 +153,10 @@ bool runsJobOf(const app::ProcessFacts& process, const QString& temp, int n, boo
 
 // ---- window size rules (twips)
 
-// The height that fits the window to its screen (top 0): on a screen taller than 14830 twips the screen's
-// height less 1000; on a lower one, only when the window with its frame would reach below the screen, as
-// high as the screen lets it (its client then scrolls). Else none.
-std::optional<int> fitHeight(int screenHeight, int windowHeight = 0, int frameHeight = 0);
+// The height, frame included, that fits the window to its screen (its frame's top at the screen's top):
+// on a screen taller than 14830 twips the screen's height less 1000; on a lower one, only when the window
+// with its frame is higher than the screen, the screen's height (its client then scrolls). Else none.
+std::optional<int> fitHeight(int screenHeight, int outerHeight = 0);
 // Height of txtSQL for a window taller than 13830 twips, else none.
 std::optional<int> sqlBoxHeight(int windowHeight);
 int clampWidth(int windowWidth);   // at most 15375

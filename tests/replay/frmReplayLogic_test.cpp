@@ -237,10 +237,11 @@ TEST(ReplayLogic, ColumnListAndWindowSizes)
               "-------------------------------------\r\nPRJ_NM :: VARCHAR2\r\nEXECUTIONS :: NUMBER\r\n");
     EXPECT_FALSE(fitHeight(14830));
     EXPECT_EQ(fitHeight(14831).value_or(0), 13831);
-    // A lower screen: only a window that would reach below it, its frame included, is made to fit.
-    EXPECT_FALSE(fitHeight(13500, 13000, 500));
-    EXPECT_EQ(fitHeight(13500, 14455, 450).value_or(0), 13050);
-    EXPECT_EQ(fitHeight(12000, 14455, 0).value_or(0), 12000);
+    // A lower screen: only a window higher than it, its frame included, is made to fit, as high as the
+    // screen with its frame.
+    EXPECT_FALSE(fitHeight(13500, 13500));
+    EXPECT_EQ(fitHeight(13500, 13501).value_or(0), 13500);
+    EXPECT_EQ(fitHeight(12000, 14455 + 450).value_or(0), 12000);
     EXPECT_FALSE(sqlBoxHeight(13830));
     EXPECT_EQ(sqlBoxHeight(13831).value_or(0), 406);
     EXPECT_EQ(sqlBoxHeight(14455).value_or(0), 1030);

@@ -795,9 +795,9 @@ namespace {
 
 const char* const kKeepRunDir = "ZV_KEEP_RUN_DIR";
 
-// The kestrun processes started with that Temp folder that still run (a process that ended but was
-// not reaped yet counts as ended).
-QList<int> kestrunsOf(const QString& tempDir)
+// The processes started with that Temp folder that still run (a process that ended but was not reaped
+// yet counts as ended): the kestrun processes only, or with whatever started them (a script).
+QList<int> startedWith(const QString& tempDir, bool kestrunOnly)
 {
     const QByteArray mark = "KESTRUN_TEMP=" + tempDir.toLocal8Bit() + '\0';
     QList<int> pids;
@@ -805,18 +805,42 @@ QList<int> kestrunsOf(const QString& tempDir)
         if (pid.toInt() <= 0) continue;
         QFile env("/proc/" + pid + "/environ"), stat("/proc/" + pid + "/stat");
         if (!env.open(QIODevice::ReadOnly) || !env.readAll().contains(mark) || !stat.open(QIODevice::ReadOnly)) continue;
+        if (kestrunOnly && QFileInfo(QFile::symLinkTarget("/proc/" + pid + "/exe")).fileName() != "kestrun") continue;
         const QByteArray st = stat.readAll();
         const qsizetype close = st.lastIndexOf(')');
         if (close > 0 && st.mid(close + 2, 1) != "Z") pids << pid.toInt();
     }
     return pids;
 }
+QList<int> kestrunsOf(const QString& tempDir) { return startedWith(tempDir, true); }
+
+// How the program starts its load generators: Option\KESTRUN_PATH names kestrun itself, or a script a DBA
+// writes to set the client's environment first, which then exec's kestrun or runs it as its child.
+struct StartWay {
+    const char* name;
+    const char* script;   // %1 is kestrun; none: kestrun itself
+};
+const StartWay kStartWays[] = {
+    {"Itself", nullptr},
+    {"ThroughAScriptThatExecsIt", "#!/bin/sh\nORACLE_HOME=/opt/oracle/client; export ORACLE_HOME\nexec '%1' \"$@\"\n"},
+    {"ThroughAScriptThatRunsIt", "#!/bin/sh\nLD_LIBRARY_PATH=/opt/oracle/client/lib; export LD_LIBRARY_PATH\n'%1' \"$@\"\n"},
+};
+
+// The program path the way gives, its script written into dir.
+QString startPath(const StartWay& way, const QString& dir)
+{
+    const QString kestrun = QString::fromUtf8(ZV_KESTRUN_PATH);
+    if (!way.script) return kestrun;
+    const QString script = test::writeFile(QDir(dir).filePath("bin/kestrun-oracle.sh"), QString::fromUtf8(way.script).arg(kestrun).toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+}
 
 // What the program does in the second run of this test: a replay with real load generators against a
 // SQLite repository, whose workload query fails in each, so each stays with its window open. The user
 // neither restarts nor closes them at the end question, answers No at the exit check, and the program
 // ends.
-void runAndKeep(const QString& dir)
+void runAndKeep(const QString& dir, const StartWay& way)
 {
     test::ScopedGlobals sg;
     test::MessageTrap trap;
@@ -839,7 +863,7 @@ void runAndKeep(const QString& dir)
         return "@PRJ_INFO@PRJ_INFO:=P1/T1/E1/TT/TE\r\n@OPTION@RUN_CNT:=1!@!START_ID:=#gv_START_ID#!@!START_CID:=#gv_START_CID#!@!"
                "PART_CNT:=2!@!\r\n@WARMUP@N\r\n@DBCON@CN_R:=main::pw::Driver=SQLite3;Database=" + repPath + ";Timeout=2000::ORACLE!@!";
     });
-    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), QString::fromUtf8(ZV_KESTRUN_PATH));
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), startPath(way, dir));
 
     frmReplay* w = frmReplay::instance();
     for (auto [cb, t] : {std::pair{w->cbPrjNmR, "P1"}, {w->cbTaskNmR, "T1"}, {w->cbExecNmR, "E1"}, {w->cbTaskNmT, "TT"},
@@ -890,10 +914,10 @@ void runTheProgram(const QString& dir)
 // run over a folder of the test's, and whatever was kept there is ended after the test.
 class ReplayKeep : public ::testing::Test {
 protected:
-    bool programRan()
+    bool programRan(const StartWay& way = kStartWays[0])
     {
         if (const QString dir = qEnvironmentVariable(kKeepRunDir); !dir.isEmpty()) {
-            runAndKeep(dir);
+            runAndKeep(dir, way);
             return false;
         }
         runTheProgram(dir_.path());
@@ -901,13 +925,15 @@ protected:
     }
     void TearDown() override
     {
-        for (int pid : kestrunsOf(temp())) ::kill(pid, SIGKILL);
+        for (int pid : startedWith(temp(), false)) ::kill(pid, SIGKILL);
     }
     QString temp() const { return QDir(dir_.path()).filePath("Temp"); }
 
 private:
     QTemporaryDir dir_;
 };
+
+class ReplayKeepStarted : public ReplayKeep, public ::testing::WithParamInterface<size_t> {};
 
 } // namespace
 
@@ -925,11 +951,13 @@ TEST_F(ReplayKeep, LoadGeneratorsKeptAtTheExitCheckOutliveTheProgram)
 }
 
 // The program started again over the same base folder finds the load generators an earlier start kept
-// running: the exit check asks about them, and a run asks before it starts beside them; Yes closes them
-// with the close request Stop Replay sends.
-TEST_F(ReplayKeep, TheProgramStartedAgainFindsTheLoadGeneratorsItKept)
+// running, however the program was set to start them (kestrun itself, or a script that sets the client's
+// environment and exec's kestrun or runs it): the exit check asks about them, a start that does not run
+// leaves them alone, and a run asks before it starts beside them; Yes closes them with the close request
+// Stop Replay sends.
+TEST_P(ReplayKeepStarted, TheProgramStartedAgainFindsTheLoadGeneratorsItKept)
 {
-    if (!programRan()) return;
+    if (!programRan(kStartWays[GetParam()])) return;
     const QString temp = this->temp();
     QList<int> kept = kestrunsOf(temp);
     std::sort(kept.begin(), kept.end());
@@ -979,8 +1007,20 @@ TEST_F(ReplayKeep, TheProgramStartedAgainFindsTheLoadGeneratorsItKept)
     EXPECT_EQ(trap.texts, QStringList{QString::fromUtf8(kExitQuestion)});
     EXPECT_EQ(stillKept(), kept);
 
+    // A start answered No runs the stop path over the one load generator the query view counted; the kept
+    // ones are no processes of a run here, and stay.
     w = openWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->mnuUseSimple->trigger();   // the advanced layout, where "View SQL for Kestrun" is
+    clickAt(w->cmdGetPSQL);
+    trap.texts.clear();
+    trap.answers = {app::MsgAnswer::No};
+    clickAt(w->chkReplay);
+    EXPECT_EQ(trap.texts, QStringList{QString::fromUtf8(kConfirm)});
+    EXPECT_EQ(w->sbReplayPanel1->text(), QString::fromUtf8(" 총 1 개의 Load Generator 작업이 중지되었습니다."));
+    QTest::qWait(500);
+    EXPECT_EQ(stillKept(), kept);
+
     trap.texts.clear();
     trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Yes};
     QTest::mouseClick(w->chkReplay, Qt::LeftButton, {}, w->chkReplay->rect().center());
@@ -1001,6 +1041,9 @@ TEST_F(ReplayKeep, TheProgramStartedAgainFindsTheLoadGeneratorsItKept)
     delete frmLOG::existing();
     sqltext::setParser(prevParser);
 }
+
+INSTANTIATE_TEST_SUITE_P(ReplayKeep, ReplayKeepStarted, ::testing::Range(size_t(0), std::size(kStartWays)),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return std::string(kStartWays[info.param].name); });
 
 // A job file that cannot be written starts no load generator: a run and a stand-alone run each say once
 // which file could not be written and why, and no cell claims a process.
