@@ -21,7 +21,8 @@ std::optional<QMargins> shownFrame(const QWidget* w)
     const QWindow* h = w ? w->windowHandle() : nullptr;
     if (!h || !w->isVisible()) return std::nullopt;
     const QMargins m = h->frameMargins();
-    if (m.isNull()) return std::nullopt;
+    // While the window manager is still framing it the window system may tell a frame that is none.
+    if (m.isNull() || m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0) return std::nullopt;
     return m;
 }
 

@@ -240,35 +240,45 @@ void frmReplay::Form_Resize()
     if (state == 2) restoreTo_ = normalGeometry();
     m_LastWinState = state;
     if (const auto h = replay::sqlBoxHeight(tw(height()))) setHeight(txtSQL, *h);
-    if (tw(width()) > 15375) setWidth(this, replay::clampWidth(tw(width())));
+    // A maximised (or minimised) window keeps the size the window system gives it: a new width would
+    // take it out of that state.
+    if (state == 0 && tw(width()) > 15375) setWidth(this, replay::clampWidth(tw(width())));
     fitClient(client_);
     inResize_ = false;
 }
 
 void frmReplay::fitToScreen(bool restored)
 {
+    // While its state changes the window still has its maximised size: it comes back at the one it had.
+    fitToScreen(restored && restoreTo_.isValid() ? restoreTo_ : geometry(), restored);
+}
+
+void frmReplay::fitToScreen(const QRect& from, bool restored)
+{
     QScreen* sc = screen();
     if (!sc) return;
     const QRect r = sc->availableGeometry();
-    const app::WindowFrame frame = app::windowFrame(this);
-    const QMargins& f = frame.margins;
+    app::WindowFrame frame = app::windowFrame(this);
+    // Coming back from maximised the window still has the frame of that state (a window manager may draw
+    // none at the screen's edges): it gets back the one the last fit found it had.
+    if (restored && !fitPending_ && !fitFrame_.isNull()) frame = {fitFrame_, true};
+    const QMargins f = frame.margins;
     fitFrame_ = f;
     fitPending_ = !frame.own;
-    // While its state changes the window still has its maximised size: it comes back at the one it had.
-    const QRect from = restored && restoreTo_.isValid() ? restoreTo_ : geometry();
     const int frameH = f.top() + f.bottom();
+    QRect to = from;
     // The client goes below the title bar, so that the title bar is at the screen's top and the status
     // bar above the screen's bottom.
     if (const auto outer = replay::fitHeight(tw(r.height()), tw(from.height() + frameH))) {
-        setGeometry(from.x(), r.top() + f.top(), from.width(), std::min(px(*outer), r.height()) - frameH);
-        return;
+        to = QRect(from.x(), r.top() + f.top(), from.width(), std::min(px(*outer), r.height()) - frameH);
+    } else {
+        // High enough already: a frame that reaches above or below the screen is brought onto it.
+        const QRect framed = from.marginsAdded(f);
+        if (framed.top() < r.top()) to.moveTop(r.top() + f.top());
+        else if (framed.bottom() > r.bottom()) to.moveTop(r.bottom() - framed.height() + 1 + f.top());
     }
-    // High enough already: a frame that reaches above or below the screen is brought onto it.
-    const QRect outer = from.marginsAdded(f);
-    int top = from.top();
-    if (outer.top() < r.top()) top = r.top() + f.top();
-    else if (outer.bottom() > r.bottom()) top = r.bottom() - outer.height() + 1 + f.top();
-    if (top != from.top() || from != geometry()) setGeometry(from.x(), top, from.width(), from.height());
+    fitRect_ = to;
+    if (to != geometry()) setGeometry(to);
 }
 
 bool frmReplay::event(QEvent* e)
@@ -283,8 +293,10 @@ bool frmReplay::event(QEvent* e)
             if (const app::WindowFrame frame = app::windowFrame(this); frame.own) {
                 fitPending_ = false;
                 if (frame.margins != fitFrame_) {
+                    // From where the last fit put it: while it frames the window the window manager may
+                    // tell passing places.
                     inResize_ = true;
-                    fitToScreen(false);
+                    fitToScreen(fitRect_, false);
                     inResize_ = false;
                     Form_Resize();
                 }

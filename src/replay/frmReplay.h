@@ -375,7 +375,9 @@ private:
     // Fits the window, its frame included, to the screen (at load, and when it comes back from being
     // maximised, at the size it had before).
     void fitToScreen(bool restored);
+    void fitToScreen(const QRect& from, bool restored);
     QMargins fitFrame_;           // the frame the last fit counted with
+    QRect fitRect_;               // where the last fit put the client
     bool fitPending_ = false;     // that frame was not yet the window's own: fitted again once it is
     QRect restoreTo_;             // while maximised: the geometry it comes back to
     QWidget* client_ = nullptr;   // the client area, in the scroll area that is the central widget

@@ -822,7 +822,8 @@ struct StartWay {
 };
 const StartWay kStartWays[] = {
     {"Itself", nullptr},
-    {"ThroughAScriptThatExecsIt", "#!/bin/sh\nORACLE_HOME=/opt/oracle/client; export ORACLE_HOME\nexec '%1' \"$@\"\n"},
+    // It reads the client's settings first (a moment passes before kestrun runs in its place).
+    {"ThroughAScriptThatExecsIt", "#!/bin/sh\nsleep 0.2\nORACLE_HOME=/opt/oracle/client; export ORACLE_HOME\nexec '%1' \"$@\"\n"},
     {"ThroughAScriptThatRunsIt", "#!/bin/sh\nLD_LIBRARY_PATH=/opt/oracle/client/lib; export LD_LIBRARY_PATH\n'%1' \"$@\"\n"},
 };
 

@@ -935,8 +935,11 @@ TEST_F(Replay, TheWholeWindowLiesOnTheScreenWithItsFrame)
     EXPECT_EQ(opened.height() + frame.top() + frame.bottom(),
               screen.height() > grid::twipsToPx(14830) ? screen.height() - grid::twipsToPx(1000) : screen.height());
 
+    // Maximised it keeps the size the window system gives it, wider than the window's own widest.
     w->showMaximized();
     ASSERT_TRUE(QTest::qWaitFor([w] { return w->isMaximized(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->width(), screen.width()) << "maximised";
     w->showNormal();
     ASSERT_TRUE(QTest::qWaitFor([w] { return !w->isMaximized(); }));
     QCoreApplication::processEvents();
