@@ -599,6 +599,7 @@ int adoptMarked(const QString& title, const QString& file, const MarkCheck& chec
 #ifdef Q_OS_LINUX
     if (title.isEmpty()) return 0;
     sweep();
+    if (!QFileInfo::exists(file)) return launchedRunning(title);
     const MarkLock lock(file);
     const QList<Identity> marks = readMarks(file);
     if (marks.isEmpty()) return launchedRunning(title);

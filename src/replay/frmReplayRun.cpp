@@ -123,20 +123,21 @@ QString markFile(int n, bool standAlone) { return QDir(tempDir()).filePath(loadg
 // Load generator n (a stand-alone one) runs: started here, or left running by an earlier start of the
 // program in this base folder. A mark counts only for a load generator of this Temp folder under that
 // number: one naming any other process is dropped, and that process is never counted or closed.
-bool loadGeneratorRuns(int n, bool standAlone)
+bool loadGeneratorRuns(int n, bool standAlone, const QString& temp, const QString& program)
 {
-    const QString temp = tempDir(), program = kestrunPath();
-    return app::adoptMarked(loadgen::windowTitle(n, standAlone), markFile(n, standAlone), [&](const app::ProcessFacts& p) {
-               return replay::runsJobOf(p, temp, n, standAlone, program);
-           }) > 0;
+    return app::adoptMarked(loadgen::windowTitle(n, standAlone), QDir(temp).filePath(loadgen::markFileName(n, standAlone)),
+                            [&](const app::ProcessFacts& p) { return replay::runsJobOf(p, temp, n, standAlone, program); })
+           > 0;
 }
+bool loadGeneratorRuns(int n, bool standAlone) { return loadGeneratorRuns(n, standAlone, tempDir(), kestrunPath()); }
 
 // The titles of the load generators from..to (stand-alone ones) that run.
 QStringList runningTitles(int from, int to, bool standAlone)
 {
+    const QString temp = tempDir(), program = kestrunPath();
     QStringList found;
     for (int n = from; n <= to; ++n)
-        if (loadGeneratorRuns(n, standAlone)) found << loadgen::windowTitle(n, standAlone);
+        if (loadGeneratorRuns(n, standAlone, temp, program)) found << loadgen::windowTitle(n, standAlone);
     return found;
 }
 
