@@ -283,24 +283,25 @@ void frmReplay::fitToScreen(const QRect& from, bool restored)
 
 bool frmReplay::event(QEvent* e)
 {
-    const bool done = QMainWindow::event(e);
     // A window manager frames the window a moment after it is shown: the fit made before then counted
-    // with a frame the window did not have yet, and is made again with the one it got.
-    if (fitPending_ && loaded_ && !inResize_ && isVisible() && windowState() == Qt::WindowNoState) {
-        const QEvent::Type t = e->type();
-        if (t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Paint
-            || t == QEvent::WindowActivate) {
-            if (const app::WindowFrame frame = app::windowFrame(this); frame.own) {
-                fitPending_ = false;
-                if (frame.margins != fitFrame_) {
-                    // From where the last fit put it: while it frames the window the window manager may
-                    // tell passing places.
-                    inResize_ = true;
-                    fitToScreen(fitRect_, false);
-                    inResize_ = false;
-                    Form_Resize();
-                }
-            }
+    // with a frame the window did not have yet, and is made again with the one it got. Only events that
+    // leave the window in place are looked at after they are handled (a deferred delete ends it).
+    const QEvent::Type t = e->type();
+    const bool framedYet = t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Paint
+                           || t == QEvent::WindowActivate;
+    if (!framedYet || !fitPending_) return QMainWindow::event(e);
+    const QPointer<frmReplay> self(this);
+    const bool done = QMainWindow::event(e);
+    if (!self || !fitPending_ || !loaded_ || inResize_ || !isVisible() || windowState() != Qt::WindowNoState) return done;
+    if (const app::WindowFrame frame = app::windowFrame(this); frame.own) {
+        fitPending_ = false;
+        if (frame.margins != fitFrame_) {
+            // From where the last fit put it: while it frames the window the window manager may tell
+            // passing places.
+            inResize_ = true;
+            fitToScreen(fitRect_, false);
+            inResize_ = false;
+            Form_Resize();
         }
     }
     return done;

@@ -1224,7 +1224,11 @@ TEST_F(ReplayRun, AMarkNamingNoLoadGeneratorIsPassedOver)
     const QString seen = sg.path(QStringLiteral("seen"));
     const OtherProcess other(seen, sg.g().gv_TempDir);
     ASSERT_GT(other.pid, 0);
-    ASSERT_TRUE(waitFor([&other] { return test::processRuns(other.pid); }));
+    // Marked once it runs the shell (a detached start returns before that).
+    ASSERT_TRUE(waitFor([&other] {
+        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(other.pid));
+        return cmd.open(QIODevice::ReadOnly) && cmd.readAll().startsWith(QByteArray("/bin/sh\0-c\0", 10));
+    }));
     const QByteArray forged = other.mark();
     ASSERT_FALSE(forged.isEmpty());
     auto forge = [&](const QString& file) { test::writeFile(temp(file), forged); };
