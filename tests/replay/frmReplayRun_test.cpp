@@ -778,7 +778,8 @@ TEST_F(ReplayRun, ReplayBoxIsAPushButtonAndEveryCellShowsItsWholeNumber)
     EXPECT_EQ(w->childAt(w->lblSDT->mapTo(w, w->lblSDT->rect().center())), w->lblSDT);
 
     // Pressed anywhere on its face, not only on a mark beside its caption
-    for (int i = 0; i < 16; ++i) trap.answers << app::MsgAnswer::Yes;
+    // Run; the start's message; at the end question (none of the 16 could start) leave the run as it is.
+    trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Ok, app::MsgAnswer::No};
     clickAt(w->chkReplay, QPoint(w->chkReplay->width() - 4, w->chkReplay->height() - 4));
     ASSERT_TRUE(w->chkReplay->isChecked());
     for (int n = 1; n <= 16; ++n) {
