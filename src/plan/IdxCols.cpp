@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/Hooks.h"
+#include "app/WaitHold.h"
 #include "app/mdFile.h"
 #include "grid/FlexGrid.h"
 #include "grid/frmGrid.h"
@@ -90,7 +91,7 @@ frmGrid* s_ShowIdxCols(const QString& owner, const QString& table, const db::DbR
     w->lblBgColorYellow->clear();
     w->lblMode->setText(QStringLiteral("OBJINFO::") + owner + u'.' + table);
     w->cmdReRun_Click();
-    if (!w) return nullptr;
+    if (app::isGone(w)) return nullptr;   // closed, or its owner closed, during the run
     grid::FlexGrid* g = w->grid();
     g->setColWidth(2, 600);
     g->setColAlignment(2, 3);

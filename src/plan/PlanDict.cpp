@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/WaitHold.h"
 #include "grid/frmGrid.h"
 #include "grid/mdGrid.h"
 #include "app/mdFile.h"
@@ -187,8 +188,13 @@ void mnuSegBCHR_Click()
     g->lblMode->setText(QStringLiteral("OBJINFO::") + on.owner + QLatin1Char('.') + on.name);
     g->setWindowTitle(QStringLiteral(" :: Segment Cache HitRatio (%) :: ") + on.owner + QLatin1Char('.') + on.name);
     if (!g->isVisible()) g->chkVertical->setChecked(true);
+    QPointer<frmPlan> requester(w);
     g->cmdReRun_Click();
-    if (g) g->showWithOwner(app::hooks().compareOwner());
+    if (w && (!requester || app::isGone(requester))) {   // the plan window went during the run
+        if (!app::isGone(g)) g->close();
+        return;
+    }
+    if (!app::isGone(g)) g->showWithOwner(app::hooks().compareOwner());
 }
 
 void mnuShowTabCmt_Click()

@@ -2,6 +2,7 @@
 
 #include "plan/DbPlan.h"
 
+#include "app/WaitHold.h"
 #include "app/CheckBoxes.h"
 #include "app/Dialogs.h"
 #include "app/Globals.h"
@@ -241,14 +242,14 @@ void frmPlan::cmdPLAN_Click()
         showTreeView();
         return;
     }
-    QPointer<frmPlan> self(this);
+    app::WaitHold hold(this);   // the loaders wait for their statements
     setLoading(true);
     if (mode.startsWith(QLatin1String("QXM"))) {
         static const QStringList modes{QStringLiteral("QXM_ASIS"), QStringLiteral("QXM_TOBE"), QStringLiteral("QXM_ASIS_POPUP"),
                                        QStringLiteral("QXM_TOBE_POPUP")};
         if (modes.contains(mode)) {
             mdSQL::s_GetRepPlan(*this, QStringLiteral("RUN_TREE_") + mode.mid(4));
-            if (self) {
+            if (!hold.gone()) {
                 cbSelCn->setCurrentIndex(mode.contains(QLatin1String("ASIS")) ? 2 : 3);
                 cbSelCn_Click();
             }
@@ -259,8 +260,8 @@ void frmPlan::cmdPLAN_Click()
         mdSQL::s_GetRepPlan(*this, mode.endsWith(QLatin1String("POPUP")) ? QStringLiteral("EXPLAIN_TREE_POPUP")
                                                                          : QStringLiteral("EXPLAIN_TREE"));
     }
-    if (!self) return;
     setLoading(false);
+    if (hold.gone()) return;
     if (tvPlan->count() == 0) {
         txtPlan->show();
         txtPlan->raise();
@@ -411,11 +412,7 @@ void frmPlan::changeEvent(QEvent* e)
 
 void frmPlan::closeEvent(QCloseEvent* e)
 {
-    // A load in progress works on this window; it finishes first.
-    if (loading_) {
-        e->ignore();
-        return;
-    }
+    // A load in progress stops after its wait; the window is freed once it has returned.
     QMainWindow::closeEvent(e);
 }
 

@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/WaitHold.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
 #include "grid/FlexGrid.h"
@@ -137,7 +138,7 @@ QPointer<frmGrid> s_SQLStat(int mode, const QString& side, frmGrid* beside)
     // The window runs on the connection named here; the object-info connection stays where it was.
     w->cn = cn;
     w->cmdReRun_Click();
-    if (!w) return {};
+    if (app::isGone(w)) return {};   // closed, or its owner closed, during the run
 
     grid::FlexGrid* fg = w->grid();
     for (int i = 0; i <= fg->rows() && i < fg->cols(); ++i) fg->setColAlignment(i, 7);
