@@ -78,7 +78,7 @@ TEST(WaitHold, EveryWayAWindowGoesIsHeldUntilTheHandlerReturns)
         EXPECT_EQ(o.holdsDuring, 1);
         EXPECT_TRUE(o.aliveAfterWait) << "freed inside the wait";
         EXPECT_TRUE(o.goneAfterWait);
-        if (w) EXPECT_FALSE(w->isVisible());
+        if (w) { EXPECT_FALSE(w->isVisible()); }
         flush();
         EXPECT_TRUE(w.isNull()) << "still there after its handler returned";
         EXPECT_EQ(owner.isNull(), c.ownerGoes);

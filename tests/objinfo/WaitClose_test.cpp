@@ -180,12 +180,12 @@ TEST(WaitClose, ObjectWindowClosedWhileAWindowItOpenedRuns)
             EXPECT_TRUE(!w || !w->isVisible());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(w.isNull());
-            if (way.way == Way::OwnerClosed) EXPECT_TRUE(owner.isNull());
+            if (way.way == Way::OwnerClosed) { EXPECT_TRUE(owner.isNull()); }
             // Nothing of the handler ran after the wait: the window it made is not shown.
             for (int i = gridsBefore; i < e.sg.g().gv_GridForms.size(); ++i)
-                if (QWidget* g = e.sg.g().gv_GridForms[i].data()) EXPECT_FALSE(g->isVisible()) << g->windowTitle().toStdString();
+                if (QWidget* g = e.sg.g().gv_GridForms[i].data()) { EXPECT_FALSE(g->isVisible()) << g->windowTitle().toStdString(); }
             for (int i = objsBefore; i < e.sg.g().gv_ObjForms.size(); ++i)
-                if (QWidget* o = e.sg.g().gv_ObjForms[i].data()) EXPECT_FALSE(o->isVisible()) << o->windowTitle().toStdString();
+                if (QWidget* o = e.sg.g().gv_ObjForms[i].data()) { EXPECT_FALSE(o->isVisible()) << o->windowTitle().toStdString(); }
             EXPECT_FALSE(app::isBusy());
             // The program goes on: another object window runs a handler to its end.
             e.fill->onPattern(QStringLiteral("FROM DBA_OBJECTS")).rows({QStringLiteral("OWNER")}, {{QStringLiteral("SCOTT")}});

@@ -302,10 +302,10 @@ TEST(frmSQLPopUp, ClosedWhileGetWaitsStopsAfterTheWaitAndGoes)
         EXPECT_FALSE(app::isBusy());
         EXPECT_EQ(e.cmp.pointers.value(e.cmp.pointers.size() - 1, -1), 0);
         // The popup went for the user at once and is freed once its Get has returned.
-        if (w) EXPECT_FALSE(w->isVisible());
+        if (w) { EXPECT_FALSE(w->isVisible()); }
         flushDeletes();
         EXPECT_TRUE(w.isNull());
-        if (c.way == Way::OwnerClosed) EXPECT_TRUE(owner.w.isNull());
+        if (c.way == Way::OwnerClosed) { EXPECT_TRUE(owner.w.isNull()); }
         // The program goes on: a new popup runs its Get to the end.
         e.sg.cn().rep = e.rep;
         frmSQLPopUp* again = frmSQLPopUp::openFromCompareRow(false);
