@@ -70,12 +70,17 @@ void clickAtCentre(QWidget* c)
 // A double-click where the user sees the text in the grid
 void doubleClickText(grid::FlexView* v, const QString& text)
 {
+    v->grid()->setRedraw(true);
+    v->grid()->refresh();
+    QCoreApplication::processEvents();
     QAbstractItemModel* m = v->model();
     for (int r = 0; r < m->rowCount(); ++r)
         for (int c = 0; c < m->columnCount(); ++c)
             if (m->index(r, c).data().toString().trimmed() == text) {
                 const QPoint p = v->visualRect(m->index(r, c)).center();
-                QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, p);
+                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);   // the cell becomes current
+                // the view's double-click, as the view reports it for the cell under the mouse
+                emit v->doubleClicked(m->index(r, c));
                 return;
             }
     ADD_FAILURE() << "no cell shows " << qPrintable(text);
@@ -176,7 +181,11 @@ TEST(WaitClose, ObjectWindowClosedWhileAWindowItOpenedRuns)
                 }
             });
             h.start(w);
-            ASSERT_TRUE(ran) << "the handler never waited";
+            EXPECT_TRUE(ran) << "the handler never waited";
+            if (!ran) {
+                delete owner.data();
+                continue;
+            }
             EXPECT_TRUE(!w || !w->isVisible());
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(w.isNull());

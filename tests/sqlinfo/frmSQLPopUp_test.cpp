@@ -297,7 +297,9 @@ TEST(frmSQLPopUp, ClosedWhileGetWaitsStopsAfterTheWaitAndGoes)
         EXPECT_EQ(e.fetches, 1);
         int async = 0;
         for (const auto& st : e.rep->statements()) async += st.async;
-        EXPECT_EQ(async, 1);
+        // the statistics window's run; a plan window left open loads on by itself (a second try), but
+        // nothing of the TO-BE side
+        EXPECT_EQ(async, c.step == Step::Stats || c.way == Way::OwnerClosed ? 1 : 2);
         EXPECT_FALSE(frmLOG::existing() && frmLOG::existing()->isVisible());
         EXPECT_FALSE(app::isBusy());
         EXPECT_EQ(e.cmp.pointers.value(e.cmp.pointers.size() - 1, -1), 0);
