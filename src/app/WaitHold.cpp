@@ -27,9 +27,15 @@ bool within(const QWidget* w, const QWidget* top)
 // window's own filters or handlers come first) and keeps the state of the windows held or going.
 class Keeper final : public QObject {
 public:
-    explicit Keeper(QObject* app) : QObject(app) { app->installEventFilter(this); }
+    explicit Keeper(QObject* app) : QObject(app)
+    {
+        app->installEventFilter(this);
+        // The main loop has returned: every nested loop, and every handler in one, is done.
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] { exiting = false; });
+    }
 
     QHash<const QWidget*, Entry> entries;
+    bool exiting = false;
 
     Entry& track(QWidget* w)
     {
@@ -126,9 +132,14 @@ Keeper& keeper()
 
 } // namespace
 
-WaitHold::WaitHold(QWidget* w) : w_(w ? w->window() : nullptr)
+WaitHold::WaitHold(QWidget* w) : w_(w ? w->window() : nullptr), held_(w != nullptr)
 {
-    if (w_) ++keeper().track(w_.data()).holds;
+    if (!w_) return;
+    Entry& e = keeper().track(w_.data());
+    // A window kept after an earlier close (hidden, not freed) starts afresh with the first handler
+    // that holds it again; one being freed stays gone.
+    if (e.holds == 0 && !e.deleting) e.gone = false;
+    ++e.holds;
 }
 
 WaitHold::~WaitHold()
@@ -141,7 +152,13 @@ WaitHold::~WaitHold()
     k.released(w_.data());
 }
 
-bool WaitHold::gone() const { return !w_ || keeper().gone(w_.data()); }
+bool WaitHold::gone() const
+{
+    Keeper& k = keeper();
+    if (k.exiting) return true;
+    if (!held_) return false;
+    return !w_ || k.gone(w_.data());
+}
 
 bool WaitHold::stopWith(QWidget* made, bool freed) const
 {
@@ -155,8 +172,13 @@ bool WaitHold::stopWith(QWidget* made, bool freed) const
 bool isGone(const QWidget* w)
 {
     if (!w) return true;
-    return keeper().gone(w->window());
+    Keeper& k = keeper();
+    return k.exiting || k.gone(w->window());
 }
+
+void noteProgramExit() { keeper().exiting = true; }
+
+bool programExits() { return g_keeper && g_keeper->exiting; }
 
 int holdsOf(const QWidget* w)
 {

@@ -27,15 +27,21 @@ namespace app {
 //
 // Holds nest: each handler on the stack takes its own. Message boxes and menus of the program are
 // modal and need none: the user cannot reach another window while they are open.
+//
+// The program's exit ends every nested loop at once, with its statement still running: from the wait
+// that sees it on (programExits()), every hold counts as gone, so no handler goes on as if its wait
+// had ended.
 class WaitHold {
 public:
-    explicit WaitHold(QWidget* w);   // holds w's window
+    // Holds w's window. A hold of no window (a request without a window that asked for it) holds
+    // nothing and is gone only at the program's exit.
+    explicit WaitHold(QWidget* w);
     ~WaitHold();
     WaitHold(const WaitHold&) = delete;
     WaitHold& operator=(const WaitHold&) = delete;
 
     // The window was closed or its freeing asked for (its own or an owner's) since, or before, the hold
-    // began; or it is freed already by a plain delete.
+    // began; or it is freed already by a plain delete; or the program exits.
     bool gone() const;
     QWidget* window() const { return w_.data(); }
 
@@ -47,6 +53,7 @@ public:
 private:
     bool stopWith(QWidget* made, bool freed) const;
     QPointer<QWidget> w_;
+    bool held_ = false;   // a window was given
 };
 
 // A window a handler opened and ran (or any window): freed, or closed or being freed under the rule
@@ -55,5 +62,11 @@ bool isGone(const QWidget* w);
 
 // The number of handlers holding w's window now (tests and diagnostics).
 int holdsOf(const QWidget* w);
+
+// Told by a wait whose loop the program's exit ended (QCoreApplication::exit ends every nested loop,
+// and every one begun after it, at once). Holds count as gone until the exit is through: the end of
+// the program's main loop, when no handler waits any more.
+void noteProgramExit();
+bool programExits();
 
 } // namespace app

@@ -791,7 +791,7 @@ void frmObjInfo::cmdAllCols_Click()
 {
     app::WaitHold hold(this);   // the list window runs, and waits
     setBusyPointers(true);
-    if (const auto& show = objinfo::hooks().showIdxCols) show(txtOwner->text(), txtNAME->text(), db);
+    if (const auto& show = objinfo::hooks().showIdxCols) show(txtOwner->text(), txtNAME->text(), db, this);
     setBusyPointers(false);
 }
 
@@ -997,7 +997,7 @@ void frmObjInfo::cmdTableView_Click()
         else if (kind == QLatin1String("INDEX PARTITION")) kind = QStringLiteral("PART_INDEX");
     }
     const db::DbRef keep = db;
-    mdProc::GetObj(QStringLiteral("REMOTE"), owner + u':' + table + u':' + kind, lblLKName->text(), &keep);
+    mdProc::GetObj(QStringLiteral("REMOTE"), owner + u':' + table + u':' + kind, lblLKName->text(), &keep, this);
 }
 
 void frmObjInfo::cmdObjInfo_Click()

@@ -338,7 +338,7 @@ void s_ObjInfo(frmObjInfo* win, const QString& owner, const QString& name, const
     objinfo::planTreeBusy(false);
 }
 
-void GetObj(const QString& mode, const QString& spec, const QString& link, const db::DbRef* dbIn)
+void GetObj(const QString& mode, const QString& spec, const QString& link, const db::DbRef* dbIn, QWidget* requester)
 {
     Q_UNUSED(link);
     auto& gv = app::gv();
@@ -454,8 +454,10 @@ void GetObj(const QString& mode, const QString& spec, const QString& link, const
     }
     w->cmdSegStat->setEnabled(app::versionAtLeast(d.facts, 9));
     if (!spec.isEmpty()) w->txtObjType->setText(kind);
+    app::WaitHold hold(requester);
     s_ObjInfo(w, owner, name, kind, 0, mode, {}, {}, {}, {});
-    if (!keep) return;
+    // The new window went during its fill (closed, or its owner did), or the window that asked did.
+    if (hold.stop(keep)) return;
     if (spec.isEmpty()) w->txtObjType->setText(kind);
 
     grid::FlexGrid* g = w->fgObjInfo->grid();

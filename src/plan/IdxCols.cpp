@@ -67,7 +67,7 @@ QString idxColsSql(const QString& owner, const QString& table, const app::DbFact
 
 namespace mdProc {
 
-frmGrid* s_ShowIdxCols(const QString& owner, const QString& table, const db::DbRef& d)
+frmGrid* s_ShowIdxCols(const QString& owner, const QString& table, const db::DbRef& d, QWidget* requester)
 {
     auto& gv = app::gv();
     const auto& hk = app::hooks();
@@ -90,8 +90,10 @@ frmGrid* s_ShowIdxCols(const QString& owner, const QString& table, const db::DbR
     w->lblColorSelRed->clear();
     w->lblBgColorYellow->clear();
     w->lblMode->setText(QStringLiteral("OBJINFO::") + owner + u'.' + table);
+    app::WaitHold hold(requester);
     w->cmdReRun_Click();
-    if (app::isGone(w)) return nullptr;   // closed, or its owner closed, during the run
+    // Closed, or its owner closed, during the run; or the window that asked went, and the list goes unseen.
+    if (hold.stop(w)) return nullptr;
     grid::FlexGrid* g = w->grid();
     g->setColWidth(2, 600);
     g->setColAlignment(2, 3);

@@ -369,7 +369,7 @@ void frmSQLPopUp::s_GetSQLAll(const QString& side)
         const QString name = QStringLiteral("SQL Stats");
         g.gv_SQLAllText.clear();
         const int before = g.gv_GridCnt;
-        QPointer<frmGrid> w = mdSQL::s_SQLStat(side == QLatin1String("TOBE") ? 7 : 6, side);
+        QPointer<frmGrid> w = mdSQL::s_SQLStat(side == QLatin1String("TOBE") ? 7 : 6, side, nullptr, this);
         if (hold.gone()) return;
         if (g.gv_GridCnt == before)   // this step made no window
             appendLog(sqlinfo::missingStatsEntry(g.gv_PopupSqlIdLabel, g.gv_SQLAllText));

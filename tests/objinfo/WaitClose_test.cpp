@@ -78,9 +78,11 @@ void doubleClickText(grid::FlexView* v, const QString& text)
         for (int c = 0; c < m->columnCount(); ++c)
             if (m->index(r, c).data().toString().trimmed() == text) {
                 const QPoint p = v->visualRect(m->index(r, c)).center();
-                QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, p);   // the cell becomes current
-                // the view's double-click, as the view reports it for the cell under the mouse
-                emit v->doubleClicked(m->index(r, c));
+                QWidget* vp = v->viewport();
+                QTest::mousePress(vp, Qt::LeftButton, {}, p);
+                QTest::mouseRelease(vp, Qt::LeftButton, {}, p);
+                QTest::mouseDClick(vp, Qt::LeftButton, {}, p);
+                QTest::mouseRelease(vp, Qt::LeftButton, {}, p);
                 return;
             }
     ADD_FAILURE() << "no cell shows " << qPrintable(text);
