@@ -14,6 +14,7 @@ struct Entry {
     bool gone = false;
     bool deleteHeld = false; // a deleteLater of it waits for the holds within it
     bool deleting = false;   // its freeing was asked for (held, or issued again)
+    QPointer<QWidget> boundTo;   // made for a request of that window, and goes with it
 };
 
 bool within(const QWidget* w, const QWidget* top)
@@ -53,13 +54,15 @@ public:
         return n;
     }
 
-    bool gone(const QWidget* w) const
+    // bound: also when the window it was made for is gone
+    bool gone(const QWidget* w, bool bound = true, int depth = 0) const
     {
         for (const QWidget* p = w; p; p = p->parentWidget()) {
             const auto it = entries.constFind(p);
             if (it == entries.cend()) continue;
             if (p == w && it->gone) return true;
             if (it->deleting) return true;
+            if (bound && it->boundTo && depth < 16 && gone(it->boundTo->window(), true, depth + 1)) return true;
         }
         return false;
     }
@@ -144,8 +147,13 @@ WaitHold::WaitHold(QWidget* w) : w_(w ? w->window() : nullptr), held_(w != nullp
 
 WaitHold::~WaitHold()
 {
-    if (!w_) return;
     Keeper& k = keeper();
+    for (const QPointer<QWidget>& m : std::as_const(bound_)) {
+        if (!m) continue;
+        const auto it = k.entries.find(m->window());
+        if (it != k.entries.end() && it->boundTo == w_) it->boundTo.clear();
+    }
+    if (!w_) return;
     const auto it = k.entries.find(w_.data());
     if (it == k.entries.end()) return;
     --it->holds;
@@ -160,10 +168,18 @@ bool WaitHold::gone() const
     return !w_ || k.gone(w_.data());
 }
 
+void WaitHold::bind(QWidget* made)
+{
+    if (!w_ || !made || made->window() == w_) return;
+    keeper().track(made->window()).boundTo = w_;
+    bound_ << made->window();
+}
+
 bool WaitHold::stopWith(QWidget* made, bool freed) const
 {
     if (gone()) {
-        if (!freed && made && !isGone(made)) made->close();
+        // closed here unless it went by itself already
+        if (!freed && made && !keeper().exiting && !keeper().gone(made->window(), false)) made->close();
         return true;
     }
     return freed || isGone(made);

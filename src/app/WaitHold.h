@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
@@ -20,8 +21,10 @@ namespace app {
 //   void frmX::cmdGo_Click()
 //   {
 //       app::WaitHold hold(this);
+//       QPointer<frmGrid> w = mdGrid::f_NewGridForm();
+//       hold.bind(w);                     // the window made for this request goes with this one
 //       w->cmdReRun_Click();              // waits
-//       if (hold.gone()) return;
+//       if (hold.stop(w)) return;         // this window, or w, went: w is closed unseen
 //       ...
 //   }
 //
@@ -45,6 +48,10 @@ public:
     bool gone() const;
     QWidget* window() const { return w_.data(); }
 
+    // A window this handler made for its request and runs (its statement, its fill): while the hold
+    // lasts it counts as gone once the held window is, so its own run stops silently after its wait.
+    void bind(QWidget* made);
+
     // After a wait that ran a window the handler made (and shows itself): true when the handler stops
     // here, because its own window is gone (the made window, not shown yet, is closed with it) or the
     // made window went during its run.
@@ -54,6 +61,7 @@ private:
     bool stopWith(QWidget* made, bool freed) const;
     QPointer<QWidget> w_;
     bool held_ = false;   // a window was given
+    QList<QPointer<QWidget>> bound_;
 };
 
 // A window a handler opened and ran (or any window): freed, or closed or being freed under the rule

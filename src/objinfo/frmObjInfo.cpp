@@ -461,6 +461,7 @@ QString frmObjInfo::f_GetTabCmt(const QString& runType)
                 mdProc::s_Msg(bad);
             } else {
                 QPointer<frmGrid> w = mdGrid::f_NewGridForm();
+                hold.bind(w);
                 w->cn = db.named() ? db.cn : nullptr;
                 w->lblRunSQL->setText(objinfo::siebelListSql(owner, table));
                 w->lblColorSelBlue->clear();
@@ -657,6 +658,7 @@ void frmObjInfo::fgIdxInfo_DblClick()
     if (partitioned != QLatin1String("NO")) w->lblSubYN->setText(subYN);
     w->txtObjType->setText(kind);
     QPointer<frmObjInfo> keep(w);
+    hold.bind(w);
     mdProc::s_ObjInfo(w, owner, name, kind, 0, lblLKName->text(), {}, {}, {}, {});
     if (hold.stop(keep)) return;
     w->show();
@@ -774,6 +776,7 @@ void frmObjInfo::s_GridOut(const QString& kind)
     QPointer<frmGrid> w = objGrid(db.cn, sql, QStringLiteral("STATUS"), owner, name);
     const bool cons = kind == QLatin1String("CONSTRAINT");
     w->setWindowTitle(owner + u'.' + name + (cons ? QStringLiteral(" 테이블 제약조건 조회") : QStringLiteral(" 테이블 TRIGGER 조회")));
+    hold.bind(w);
     w->cmdReRun_Click();
     app::setBusy(false);
     if (hold.stop(w)) return;
@@ -860,6 +863,7 @@ void frmObjInfo::fgColInfo_DblClick()
     w->lblBgColorYellow->clear();
     w->setWindowTitle(u'"' + colText + QStringLiteral("\" 컬럼 히스토그램 정보"));
     if (!w->isVisible()) w->chkVertical->setChecked(false);
+    hold.bind(w);
     w->cmdReRun_Click();
     app::setBusy(false);
     // The shared default grid window stays as its run left it.
@@ -1018,6 +1022,7 @@ void frmObjInfo::cmdObjInfo_Click()
     const objinfo::ObjFilter f =
         objinfo::objFilter(owner, name, lblBaseName->text(), lblPartName->text(), lblSubPartName->text());
     QPointer<frmGrid> w = objGrid(db.cn, objinfo::objectInfoSql(f, db.facts), {}, owner, name);
+    hold.bind(w);
     w->cmdReRun_Click();
     app::setBusy(false);
     if (hold.stop(w)) return;
@@ -1064,6 +1069,7 @@ void frmObjInfo::s_GetSegStat(const QString& mode)
     if (sql.isEmpty()) return;
     QPointer<frmGrid> w = objGrid(db.cn, sql, QStringLiteral("BUFF_CACHE_HIT(%)"), owner, name);
     w->chkVertical->setChecked(true);
+    hold.bind(w);
     w->cmdReRun_Click();
     if (hold.stop(w)) return;
     w->grid()->setColAlignment(1, 6);
@@ -1115,6 +1121,7 @@ void frmObjInfo::cmdSize_Click()
                                                  db.facts.instNo, from, to});
     mdFile::f_WriteFile(QDir(gv.gv_BaseDir).filePath(QStringLiteral("Log/SegmentSizeHistory.sql")), sql + kCrLf);
     QPointer<frmGrid> w = objGrid(db.cn, sql, {}, owner, name);
+    hold.bind(w);
     w->cmdReRun_Click();
     app::setBusy(false);
     if (hold.stop(w)) return;
@@ -1185,6 +1192,7 @@ void frmObjInfo::fgSegInfo_DblClick()
     w->setWindowTitle(c1 + u'.' + c3 + QStringLiteral(" 정보"));
     gv.gv_CurObjForm = w;
     w->lblSubYN->setText(lblSubYN->text());
+    hold.bind(w);
     mdProc::s_ObjInfo(w, c1, c2, w->txtObjType->text(), 0, {}, {}, c3, {}, lblLKName->text());
     if (hold.stop(keep)) return;
     grid::FlexGrid* og = w->fgObjInfo->grid();

@@ -455,6 +455,7 @@ void GetObj(const QString& mode, const QString& spec, const QString& link, const
     w->cmdSegStat->setEnabled(app::versionAtLeast(d.facts, 9));
     if (!spec.isEmpty()) w->txtObjType->setText(kind);
     app::WaitHold hold(requester);
+    hold.bind(w);
     s_ObjInfo(w, owner, name, kind, 0, mode, {}, {}, {}, {});
     // The new window went during its fill (closed, or its owner did), or the window that asked did.
     if (hold.stop(keep)) return;

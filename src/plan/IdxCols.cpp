@@ -91,6 +91,7 @@ frmGrid* s_ShowIdxCols(const QString& owner, const QString& table, const db::DbR
     w->lblBgColorYellow->clear();
     w->lblMode->setText(QStringLiteral("OBJINFO::") + owner + u'.' + table);
     app::WaitHold hold(requester);
+    hold.bind(w);
     w->cmdReRun_Click();
     // Closed, or its owner closed, during the run; or the window that asked went, and the list goes unseen.
     if (hold.stop(w)) return nullptr;

@@ -189,6 +189,7 @@ void mnuSegBCHR_Click()
     g->setWindowTitle(QStringLiteral(" :: Segment Cache HitRatio (%) :: ") + on.owner + QLatin1Char('.') + on.name);
     if (!g->isVisible()) g->chkVertical->setChecked(true);
     app::WaitHold hold(w);   // the plan window that asked
+    hold.bind(g);
     g->cmdReRun_Click();
     // The plan window went during the run, or the shared window did: it stays as its run left it.
     if (hold.gone() || app::isGone(g)) return;

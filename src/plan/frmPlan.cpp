@@ -197,7 +197,10 @@ QPointer<frmPlan> frmPlan::request(const PlanRequest& r)
     w->setWindowTitle(QStringLiteral(":: ( ") + r.runMode + QStringLiteral(" ) Plan TreeView :: [ ") + r.id.sqlId
                       + QStringLiteral(" || ") + r.id.phv + QStringLiteral(" @ ") + r.id.dbUser + QStringLiteral(" ]"));
     QPointer<frmPlan> p(w);
+    app::WaitHold asked(r.requester);
+    asked.bind(w);
     w->cmdPLAN_Click();
+    if (r.requester && asked.stop(p)) return {};
     return p;
 }
 

@@ -194,12 +194,13 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
 void frmLogin::s_Open(const QString& role, QWidget* caller)
 {
     // The stored password comes from the credential store, which answers in a loop of its own while the
-    // user goes on: a dialog that went meanwhile (its owner closed) opens no more.
+    // user goes on: a dialog that went meanwhile (its owner closed), or whose caller went, opens no more.
     app::WaitHold hold(this);
+    app::WaitHold asker(caller);
     caller_ = caller;
     txtID->setText(role);
     s_GetCnStr();
-    if (hold.gone()) return;
+    if (hold.gone() || asker.gone()) return;
     showStartMessage();
     frLogin->setTitle(login::frameCaption(role));
     setWindowTitle(login::dialogCaption(role));
@@ -216,10 +217,11 @@ bool frmLogin::f_OpenModal(const QString& role, QWidget* caller)
 {
     const bool owned = caller && caller->isVisible();
     app::WaitHold hold(this);   // as in s_Open
+    app::WaitHold asker(caller);
     caller_ = caller;
     txtID->setText(role);
     s_GetCnStr();
-    if (hold.gone()) return false;
+    if (hold.gone() || asker.gone()) return false;
     showStartMessage();
     frLogin->setTitle(login::frameCaption(role));
     setWindowTitle(login::dialogCaption(role));

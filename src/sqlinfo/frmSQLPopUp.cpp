@@ -403,6 +403,7 @@ void frmSQLPopUp::s_GetSQLPlan(const QString& runMode)
     r.runMode = runMode;
     r.id = PlanIdentity::fromGlobals();
     r.owner = hk.compareOwner();
+    r.requester = this;
     const sqlinfo::StmtIdentity id{g.gv_CurSqlId, g.gv_CurPhv, g.gv_CurCno, g.gv_CurDbUser, {}, {}, false};
     const QString caption = sqlinfo::planCaption(runMode, id);
     app::WaitHold hold(this);

@@ -146,6 +146,7 @@ QPointer<frmGrid> s_SQLStat(int mode, const QString& side, frmGrid* beside, QWid
     // The window runs on the connection named here; the object-info connection stays where it was.
     w->cn = cn;
     app::WaitHold hold(requester);
+    hold.bind(w);
     w->cmdReRun_Click();
     // Closed, or its owner closed, during the run; or the window that asked went meanwhile, and the
     // window it asked for goes unseen.

@@ -139,3 +139,90 @@ TEST(WaitHold, AKeptWindowShownAgainIsNoLongerGoneAndARefusedCloseChangesNothing
     EXPECT_TRUE(free.isNull());
     EXPECT_TRUE(app::isGone(nullptr));
 }
+
+TEST(WaitHold, AKeptWindowClosedEarlierIsNotGoneForItsNextHandler)
+{
+    // A dialog the program keeps (hidden, not freed) closed during one handler's wait, then used again
+    // by the next handler before it is shown: that handler goes on.
+    QWidget kept(nullptr, Qt::Window);
+    kept.show();
+    Outcome o = waitingHandler(&kept, [&] { kept.close(); });
+    EXPECT_TRUE(o.goneAfterWait);
+    o = waitingHandler(&kept, [] {});
+    EXPECT_FALSE(o.goneAfterWait);
+}
+
+TEST(WaitHold, AHoldOfNoWindowIsGoneOnlyAtTheProgramsExit)
+{
+    // A request that no window asked for holds nothing and never stops for a close.
+    QPointer<QWidget> other = new QWidget(nullptr, Qt::Window);
+    other->setAttribute(Qt::WA_DeleteOnClose);
+    other->show();
+    app::WaitHold none(nullptr);
+    const Outcome o = waitingHandler(other, [&] { other->close(); });
+    EXPECT_TRUE(o.goneAfterWait);
+    EXPECT_FALSE(none.gone());
+    EXPECT_EQ(none.window(), nullptr);
+    flush();
+    EXPECT_TRUE(other.isNull());
+}
+
+TEST(WaitHold, AWindowMadeForARequestGoesWithTheWindowThatAsked)
+{
+    enum Way { AskerClosed, AskerOwnerClosed, MadeClosed, NothingClosed };
+    for (const Way way : {AskerClosed, AskerOwnerClosed, MadeClosed, NothingClosed}) {
+        SCOPED_TRACE(int(way));
+        QPointer<QWidget> owner = new QWidget(nullptr, Qt::Window);
+        owner->setAttribute(Qt::WA_DeleteOnClose);
+        owner->show();
+        QPointer<QWidget> asker = new QMainWindow(owner, Qt::Window);
+        asker->setAttribute(Qt::WA_DeleteOnClose);
+        asker->show();
+        // made, not shown yet, by the asker's handler; not a child of it
+        QPointer<QWidget> made = new QMainWindow(nullptr, Qt::Window);
+        made->setAttribute(Qt::WA_DeleteOnClose);
+        bool madeGoneAfter = false, stopped = false;
+        {
+            app::WaitHold hold(asker);
+            hold.bind(made);
+            // the made window's own run waits, with its own hold
+            const Outcome o = waitingHandler(made, [&] {
+                if (way == AskerClosed) asker->close();
+                if (way == AskerOwnerClosed) owner->close();
+                if (way == MadeClosed) made->close();
+            });
+            madeGoneAfter = o.goneAfterWait;
+            stopped = hold.stop(QPointer<QWidget>(made));
+        }
+        EXPECT_EQ(madeGoneAfter, way != NothingClosed);
+        EXPECT_EQ(stopped, way != NothingClosed);
+        flush();
+        // the asker's stop closed the made window unseen, or it closed itself
+        EXPECT_EQ(made.isNull(), way != NothingClosed);
+        EXPECT_EQ(asker.isNull(), way == AskerClosed || way == AskerOwnerClosed);
+        // The hold has ended: the made window is its own again.
+        if (made) { EXPECT_FALSE(app::isGone(made)); }
+        delete made.data();
+        delete owner.data();
+    }
+}
+
+TEST(WaitHold, TheProgramsExitCountsEveryHoldAsGoneUntilTheMainLoopHasEnded)
+{
+    QWidget w(nullptr, Qt::Window);
+    w.show();
+    app::WaitHold hold(&w);
+    app::WaitHold none(nullptr);
+    EXPECT_FALSE(hold.gone());
+    EXPECT_FALSE(app::programExits());
+    app::noteProgramExit();
+    EXPECT_TRUE(app::programExits());
+    EXPECT_TRUE(hold.gone());
+    EXPECT_TRUE(none.gone());
+    EXPECT_TRUE(app::isGone(&w));
+    // The main loop's end: no handler waits any more.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    EXPECT_FALSE(app::programExits());
+    EXPECT_FALSE(hold.gone());
+}

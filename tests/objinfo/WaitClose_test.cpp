@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -67,7 +68,8 @@ void clickAtCentre(QWidget* c)
     QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
 }
 
-// A double-click where the user sees the text in the grid
+// A double-click where the user sees the text in the grid: press, release, the double-click, release on
+// the view's viewport (the view reports a double-click only on the cell the press went to)
 void doubleClickText(grid::FlexView* v, const QString& text)
 {
     v->grid()->setRedraw(true);
@@ -121,7 +123,13 @@ QList<Handler> handlers()
              w->fgColInfo->grid()->setCol(1);
          },
          [](frmObjInfo* w) { clickAtCentre(w->cmdHistogram); }},
-        {"Segment Stats, REAL", "TABLE", {}, [](frmObjInfo* w) { w->mnuReal->trigger(); }},
+        {"Segment Stats, REAL", "TABLE", {},
+         [](frmObjInfo* w) {
+             clickAtCentre(w->cmdSegStat);   // its popup opens; the user clicks the first item
+             QMenu* menu = w->mnuSegStat;
+             ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }, 2000));
+             QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(w->mnuReal).center());
+         }},
         {"Size History", "TABLE",
          [tableFacts](Env& e, frmObjInfo* w) {
              tableFacts(w);

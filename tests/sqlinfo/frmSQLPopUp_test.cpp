@@ -297,9 +297,13 @@ TEST(frmSQLPopUp, ClosedWhileGetWaitsStopsAfterTheWaitAndGoes)
         EXPECT_EQ(e.fetches, 1);
         int async = 0;
         for (const auto& st : e.rep->statements()) async += st.async;
-        // the statistics window's run; a plan window left open loads on by itself (a second try), but
-        // nothing of the TO-BE side
-        EXPECT_EQ(async, c.step == Step::Stats || c.way == Way::OwnerClosed ? 1 : 2);
+        // the first step's run only: the window it made for the Get goes with the popup, and nothing of
+        // the TO-BE side starts
+        EXPECT_EQ(async, 1);
+        for (const auto& p : std::as_const(e.sg.g().gv_PlanForms))
+            if (p) { EXPECT_FALSE(p->isVisible()) << qPrintable(p->windowTitle()); }
+        for (const auto& g : std::as_const(e.sg.g().gv_GridForms))
+            if (g) { EXPECT_FALSE(g->isVisible()) << qPrintable(g->windowTitle()); }
         EXPECT_FALSE(frmLOG::existing() && frmLOG::existing()->isVisible());
         EXPECT_FALSE(app::isBusy());
         EXPECT_EQ(e.cmp.pointers.value(e.cmp.pointers.size() - 1, -1), 0);
