@@ -21,7 +21,10 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -155,71 +158,102 @@ enum class Way { CloseBox, Escape, OwnerClosed };
 
 } // namespace
 
-TEST(WaitClose, ObjectWindowClosedWhileAWindowItOpenedRuns)
-{
-    const struct {
-        Way way;
-        const char* name;
-    } ways[] = {{Way::CloseBox, "close box"}, {Way::Escape, "Escape"}, {Way::OwnerClosed, "owner closed"}};
-    for (const Handler& h : handlers())
-        for (const auto& way : ways) {
-            SCOPED_TRACE(std::string(h.name) + ", " + way.name);
-            Env e;
-            QPointer<QWidget> owner = new QWidget(nullptr, Qt::Window);
-            owner->setAttribute(Qt::WA_DeleteOnClose);
-            owner->show();
-            QPointer<frmObjInfo> w = objinfo::newObjForm(owner);
-            w->db = objinfo::currentDb();
-            w->txtOwner->setText(QStringLiteral("SCOTT"));
-            w->txtNAME->setText(QStringLiteral("SALES"));
-            w->txtObjType->setText(QString::fromUtf8(h.kind));
-            if (h.setUp) h.setUp(e, w);
-            w->show();
-            w->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-            const int gridsBefore = int(e.sg.g().gv_GridForms.size());
-            const int objsBefore = int(e.sg.g().gv_ObjForms.size());
+namespace {
 
-            e.fill->stayExecutingFor(20);
-            bool ran = false;
-            e.fill->duringNextRun([&] {
-                ran = true;
-                switch (way.way) {
-                case Way::CloseBox: w->close(); break;
-                case Way::Escape: QTest::keyClick(w->fgObjInfo, Qt::Key_Escape); break;
-                case Way::OwnerClosed: owner->close(); break;
-                }
-            });
-            h.start(w);
-            EXPECT_TRUE(ran) << "the handler never waited";
-            if (!ran) {
-                delete owner.data();
-                continue;
-            }
-            EXPECT_TRUE(!w || !w->isVisible());
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            EXPECT_TRUE(w.isNull());
-            if (way.way == Way::OwnerClosed) { EXPECT_TRUE(owner.isNull()); }
-            // Nothing of the handler ran after the wait: the window it made is not shown.
-            for (int i = gridsBefore; i < e.sg.g().gv_GridForms.size(); ++i)
-                if (QWidget* g = e.sg.g().gv_GridForms[i].data()) { EXPECT_FALSE(g->isVisible()) << g->windowTitle().toStdString(); }
-            for (int i = objsBefore; i < e.sg.g().gv_ObjForms.size(); ++i)
-                if (QWidget* o = e.sg.g().gv_ObjForms[i].data()) { EXPECT_FALSE(o->isVisible()) << o->windowTitle().toStdString(); }
-            EXPECT_FALSE(app::isBusy());
-            // The program goes on: another object window runs a handler to its end.
-            e.fill->onPattern(QStringLiteral("FROM DBA_OBJECTS")).rows({QStringLiteral("OWNER")}, {{QStringLiteral("SCOTT")}});
-            frmObjInfo* next = objinfo::newObjForm();
-            next->db = objinfo::currentDb();
-            next->txtOwner->setText(QStringLiteral("SCOTT"));
-            next->txtNAME->setText(QStringLiteral("SALES"));
-            next->show();
-            clickAtCentre(next->cmdObjInfo);
-            frmGrid* g = e.sg.g().gv_GridForms.isEmpty() ? nullptr : e.sg.g().gv_GridForms.last().data();
-            ASSERT_TRUE(g);
-            EXPECT_TRUE(g->isVisible());
-            delete owner.data();
-        }
+struct Case {
+    int handler;
+    Way way;
+};
+
+std::vector<Case> cases()
+{
+    std::vector<Case> out;
+    for (int i = 0; i < handlers().size(); ++i)
+        for (const Way w : {Way::CloseBox, Way::Escape, Way::OwnerClosed}) out.push_back({i, w});
+    return out;
 }
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string n;
+    bool up = true;
+    for (const char ch : std::string(handlers().at(info.param.handler).name)) {
+        if (std::isalnum(static_cast<unsigned char>(ch))) {
+            n += up ? char(std::toupper(static_cast<unsigned char>(ch))) : ch;
+            up = false;
+        } else {
+            up = true;
+        }
+    }
+    static const char* const ways[] = {"CloseBox", "Escape", "OwnerClosed"};
+    return n + '_' + ways[int(info.param.way)];
+}
+
+class ObjectWindowClosed : public ::testing::TestWithParam<Case> {};
+
+} // namespace
+
+TEST_P(ObjectWindowClosed, WhileAWindowItOpenedRuns)
+{
+    const Handler h = handlers().at(GetParam().handler);
+    const Way way = GetParam().way;
+    Env e;
+    QPointer<QWidget> owner = new QWidget(nullptr, Qt::Window);
+    owner->setAttribute(Qt::WA_DeleteOnClose);
+    owner->show();
+    QPointer<frmObjInfo> w = objinfo::newObjForm(owner);
+    w->db = objinfo::currentDb();
+    w->txtOwner->setText(QStringLiteral("SCOTT"));
+    w->txtNAME->setText(QStringLiteral("SALES"));
+    w->txtObjType->setText(QString::fromUtf8(h.kind));
+    if (h.setUp) h.setUp(e, w);
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    const int gridsBefore = int(e.sg.g().gv_GridForms.size());
+    const int objsBefore = int(e.sg.g().gv_ObjForms.size());
+
+    e.fill->stayExecutingFor(20);
+    bool ran = false;
+    e.fill->duringNextRun([&] {
+        ran = true;
+        switch (way) {
+        case Way::CloseBox: w->close(); break;
+        case Way::Escape: QTest::keyClick(w->fgObjInfo, Qt::Key_Escape); break;
+        case Way::OwnerClosed: owner->close(); break;
+        }
+    });
+    h.start(w);
+    EXPECT_TRUE(ran) << "the handler never waited";
+    if (!ran) {
+        delete owner.data();
+        return;
+    }
+    EXPECT_TRUE(!w || !w->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    if (way == Way::OwnerClosed) { EXPECT_TRUE(owner.isNull()); }
+    // Nothing of the handler ran after the wait: the window it made is not shown.
+    for (int i = gridsBefore; i < e.sg.g().gv_GridForms.size(); ++i)
+        if (QWidget* g = e.sg.g().gv_GridForms[i].data()) { EXPECT_FALSE(g->isVisible()) << g->windowTitle().toStdString(); }
+    for (int i = objsBefore; i < e.sg.g().gv_ObjForms.size(); ++i)
+        if (QWidget* o = e.sg.g().gv_ObjForms[i].data()) { EXPECT_FALSE(o->isVisible()) << o->windowTitle().toStdString(); }
+    EXPECT_FALSE(app::isBusy());
+    // The program goes on: another object window runs a handler to its end.
+    e.fill->onPattern(QStringLiteral("FROM DBA_OBJECTS")).rows({QStringLiteral("OWNER")}, {{QStringLiteral("SCOTT")}});
+    frmObjInfo* next = objinfo::newObjForm();
+    next->db = objinfo::currentDb();
+    next->txtOwner->setText(QStringLiteral("SCOTT"));
+    next->txtNAME->setText(QStringLiteral("SALES"));
+    next->show();
+    clickAtCentre(next->cmdObjInfo);
+    frmGrid* g = e.sg.g().gv_GridForms.isEmpty() ? nullptr : e.sg.g().gv_GridForms.last().data();
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->isVisible());
+    delete owner.data();
+}
+
+INSTANTIATE_TEST_SUITE_P(WaitClose, ObjectWindowClosed, ::testing::ValuesIn(cases()), caseName);
 
 TEST(WaitClose, FillOfAWindowClosedMeanwhileStops)
 {

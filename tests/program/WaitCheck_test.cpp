@@ -53,6 +53,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -747,112 +749,150 @@ QStringList titles(const QSet<QWidget*>& ws)
     return t;
 }
 
-} // namespace
-
-namespace {
-
 // Nothing closed: the handler waits and goes on after its wait, so the check of a close sees what a
 // handler does after it.
 void runToItsEnd(const Entry& en)
 {
-            SCOPED_TRACE(std::string(en.window) + ", " + en.handler + ", nothing closed");
-            Env e;
-            Made m = en.make(e);
-            ASSERT_TRUE(m.window);
-            bool waited = false;
-            QList<int> before;
-            int msgs = 0;
-            QSet<QWidget*> shown;
-            en.inWait(e, [&] {
-                waited = true;
-                before = e.counts();
-                msgs = int(e.msgs.texts.size());
-                shown = visibleWindows();
-            });
-            en.start(e, m);
-            EXPECT_TRUE(waited) << "the handler never waited";
-            QCoreApplication::processEvents();
-            const bool wentOn = !e.statementsFrom(before).isEmpty() || e.msgs.texts.size() > msgs
-                                || !(visibleWindows() - shown).isEmpty() || (en.finished && en.finished(e, m));
-            EXPECT_TRUE(wentOn) << "nothing of the handler comes after its wait";
-            EXPECT_FALSE(app::isBusy());
+    SCOPED_TRACE(std::string(en.window) + ", " + en.handler + ", nothing closed");
+    Env e;
+    Made m = en.make(e);
+    ASSERT_TRUE(m.window);
+    bool waited = false;
+    QList<int> before;
+    int msgs = 0;
+    QSet<QWidget*> shown;
+    en.inWait(e, [&] {
+        waited = true;
+        before = e.counts();
+        msgs = int(e.msgs.texts.size());
+        shown = visibleWindows();
+    });
+    en.start(e, m);
+    EXPECT_TRUE(waited) << "the handler never waited";
+    QCoreApplication::processEvents();
+    const bool wentOn = !e.statementsFrom(before).isEmpty() || e.msgs.texts.size() > msgs
+                        || !(visibleWindows() - shown).isEmpty() || (en.finished && en.finished(e, m));
+    EXPECT_TRUE(wentOn) << "nothing of the handler comes after its wait";
+    EXPECT_FALSE(app::isBusy());
 }
 
 void closeDuringTheWait(const Entry& en, Way way)
 {
-            SCOPED_TRACE(std::string(en.window) + ", " + en.handler + ", " + wayName(way));
-            Env e;
-            Made m = en.make(e);
-            ASSERT_TRUE(m.window);
-            const bool ownerGoes = way == Way::OwnerClosed;
-            ASSERT_TRUE(!ownerGoes || m.owner);
-            bool waited = false;
-            QList<int> atClose;
-            int msgsAtClose = 0;
-            QSet<QWidget*> shownAtClose;
-            en.inWait(e, [&] {
-                waited = true;
-                switch (way) {
-                case Way::CloseBox: m.window->close(); break;
-                case Way::Escape: QTest::keyClick(m.escapeAt, Qt::Key_Escape); break;
-                case Way::OwnerClosed: m.owner->close(); break;
-                case Way::ProgramExit: QCoreApplication::exit(0); break;   // ends every loop, this wait's too
-                }
-                atClose = e.counts();
-                msgsAtClose = int(e.msgs.texts.size());
-                shownAtClose = visibleWindows();
-            });
-            en.start(e, m);
-            const bool exits = way == Way::ProgramExit;
-            if (exits) {
-                // The exit is through: what the main loop's end does, so that later loops run again.
-                EXPECT_TRUE(app::programExits());
-                QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-                QCoreApplication::exec();
-                EXPECT_FALSE(app::programExits());
-            }
-            ASSERT_TRUE(waited) << "the handler never waited";
-            // The statement a wait saw the exit in has ended (cancelled), not been left running.
-            for (const Cn& cn : e.all()) { EXPECT_FALSE(cn->isExecuting()); }
-            const Rule rule = ownerGoes ? Rule::Goes : en.rule;
-            if (rule == Rule::Refused && !exits) {   // the window stays, and its run goes on to its end
-                EXPECT_TRUE(m.window && m.window->isVisible());
-                EXPECT_FALSE(app::isBusy());
-                return;
-            }
-            // Nothing of the handler after the wait: no statement but what ends its own work, no
-            // message, no window opened.
-            for (const QString& sql : e.statementsFrom(atClose)) {
-                bool tidy = false;
-                for (const QString& t : en.tidy) tidy = tidy || QRegularExpression(t).match(sql).hasMatch();
-                EXPECT_TRUE(tidy) << "sent after the wait: " << qPrintable(sql);
-            }
-            EXPECT_EQ(e.msgs.texts.mid(msgsAtClose), QStringList());
-            QCoreApplication::processEvents();
-            EXPECT_EQ(titles(visibleWindows() - shownAtClose), QStringList());
-            EXPECT_FALSE(app::isBusy());
-            // The window went for the user at once, and is freed now (or kept, or refused) as its rule says.
-            flush();
-            if (exits) {
-                EXPECT_TRUE(m.window);   // nothing closed it: the program ends with it
-            } else {
-                switch (rule) {
-                case Rule::Goes: EXPECT_TRUE(m.window.isNull()); break;
-                case Rule::Kept: EXPECT_TRUE(m.window && !m.window->isVisible()); break;
-                case Rule::Refused: EXPECT_TRUE(m.window && m.window->isVisible()); break;
-                }
-            }
-            if (ownerGoes) { EXPECT_TRUE(m.owner.isNull()); }
-            if (m.window) { EXPECT_EQ(app::holdsOf(m.window), 0); }
+    SCOPED_TRACE(std::string(en.window) + ", " + en.handler + ", " + wayName(way));
+    Env e;
+    Made m = en.make(e);
+    ASSERT_TRUE(m.window);
+    const bool ownerGoes = way == Way::OwnerClosed;
+    ASSERT_TRUE(!ownerGoes || m.owner);
+    bool waited = false;
+    QList<int> atClose;
+    int msgsAtClose = 0;
+    QSet<QWidget*> shownAtClose;
+    en.inWait(e, [&] {
+        waited = true;
+        switch (way) {
+        case Way::CloseBox: m.window->close(); break;
+        case Way::Escape: QTest::keyClick(m.escapeAt, Qt::Key_Escape); break;
+        case Way::OwnerClosed: m.owner->close(); break;
+        case Way::ProgramExit: QCoreApplication::exit(0); break;   // ends every loop, this wait's too
+        }
+        atClose = e.counts();
+        msgsAtClose = int(e.msgs.texts.size());
+        shownAtClose = visibleWindows();
+    });
+    en.start(e, m);
+    const bool exits = way == Way::ProgramExit;
+    if (exits) {
+        // The exit is through: what the main loop's end does, so that later loops run again.
+        EXPECT_TRUE(app::programExits());
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        EXPECT_FALSE(app::programExits());
+    }
+    ASSERT_TRUE(waited) << "the handler never waited";
+    // The statement a wait saw the exit in has ended (cancelled), not been left running.
+    for (const Cn& cn : e.all()) { EXPECT_FALSE(cn->isExecuting()); }
+    const Rule rule = ownerGoes ? Rule::Goes : en.rule;
+    if (rule == Rule::Refused && !exits) {   // the window stays, and its run goes on to its end
+        EXPECT_TRUE(m.window && m.window->isVisible());
+        EXPECT_FALSE(app::isBusy());
+        return;
+    }
+    // Nothing of the handler after the wait: no statement but what ends its own work, no
+    // message, no window opened.
+    for (const QString& sql : e.statementsFrom(atClose)) {
+        bool tidy = false;
+        for (const QString& t : en.tidy) tidy = tidy || QRegularExpression(t).match(sql).hasMatch();
+        EXPECT_TRUE(tidy) << "sent after the wait: " << qPrintable(sql);
+    }
+    EXPECT_EQ(e.msgs.texts.mid(msgsAtClose), QStringList());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles(visibleWindows() - shownAtClose), QStringList());
+    EXPECT_FALSE(app::isBusy());
+    // The window went for the user at once, and is freed now (or kept, or refused) as its rule says.
+    flush();
+    if (exits) {
+        EXPECT_TRUE(m.window);   // nothing closed it: the program ends with it
+    } else {
+        switch (rule) {
+        case Rule::Goes: EXPECT_TRUE(m.window.isNull()); break;
+        case Rule::Kept: EXPECT_TRUE(m.window && !m.window->isVisible()); break;
+        case Rule::Refused: EXPECT_TRUE(m.window && m.window->isVisible()); break;
+        }
+    }
+    if (ownerGoes) { EXPECT_TRUE(m.owner.isNull()); }
+    if (m.window) { EXPECT_EQ(app::holdsOf(m.window), 0); }
 }
+
+
+// One case of the table: an entry, and how its window goes during the wait (none: nothing closed)
+struct Case {
+    int entry;
+    std::optional<Way> way;
+};
+
+std::vector<Case> cases()
+{
+    std::vector<Case> out;
+    const QList<Entry> all = entries();
+    for (int i = 0; i < all.size(); ++i) {
+        out.push_back({i, std::nullopt});
+        for (const Way w : all[i].ways) out.push_back({i, w});
+        if (!all[i].storeWait) out.push_back({i, Way::ProgramExit});
+    }
+    return out;
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    const Entry en = entries().at(info.param.entry);
+    QString n = QString::fromUtf8(en.window) + u'_' + QString::fromUtf8(en.handler) + u'_'
+                + QString::fromUtf8(info.param.way ? wayName(*info.param.way) : "nothing closed");
+    QString out;
+    bool up = true;
+    for (const QChar c : n) {
+        if (c.isLetterOrNumber() && c.unicode() < 128) {
+            out += up ? c.toUpper() : c;
+            up = false;
+        } else if (c == u'_') {
+            out += u'_';
+            up = true;
+        } else {
+            up = true;
+        }
+    }
+    return out.toStdString();
+}
+
+class WaitCheck : public ::testing::TestWithParam<Case> {};
 
 } // namespace
 
-TEST(WaitCheck, EveryWaitingHandlerClosedDuringItsWait)
+TEST_P(WaitCheck, ClosedDuringItsWait)
 {
-    for (const Entry& en : entries()) {
-        runToItsEnd(en);
-        for (const Way way : en.ways) closeDuringTheWait(en, way);
-        if (!en.storeWait) closeDuringTheWait(en, Way::ProgramExit);
-    }
+    const Entry en = entries().at(GetParam().entry);
+    if (GetParam().way) closeDuringTheWait(en, *GetParam().way);
+    else runToItsEnd(en);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryWaitingHandler, WaitCheck, ::testing::ValuesIn(cases()), caseName);
