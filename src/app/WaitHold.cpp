@@ -15,6 +15,7 @@ struct Entry {
     bool deleteHeld = false; // a deleteLater of it waits for the holds within it
     bool deleting = false;   // its freeing was asked for (held, or issued again)
     QPointer<QWidget> boundTo;   // made for a request of that window, and goes with it
+    bool bound = false;          // (that window freed meanwhile counts as gone too)
 };
 
 bool within(const QWidget* w, const QWidget* top)
@@ -54,15 +55,16 @@ public:
         return n;
     }
 
-    // bound: also when the window it was made for is gone
-    bool gone(const QWidget* w, bool bound = true, int depth = 0) const
+    // followBound: also when the window it was made for is gone
+    bool gone(const QWidget* w, bool followBound = true, int depth = 0) const
     {
         for (const QWidget* p = w; p; p = p->parentWidget()) {
             const auto it = entries.constFind(p);
             if (it == entries.cend()) continue;
             if (p == w && it->gone) return true;
             if (it->deleting) return true;
-            if (bound && it->boundTo && depth < 16 && gone(it->boundTo->window(), true, depth + 1)) return true;
+            if (followBound && it->bound && (!it->boundTo || (depth < 16 && gone(it->boundTo->window(), true, depth + 1))))
+                return true;
         }
         return false;
     }
@@ -151,7 +153,10 @@ WaitHold::~WaitHold()
     for (const QPointer<QWidget>& m : std::as_const(bound_)) {
         if (!m) continue;
         const auto it = k.entries.find(m->window());
-        if (it != k.entries.end() && it->boundTo == w_) it->boundTo.clear();
+        if (it != k.entries.end() && it->bound && it->boundTo == w_) {
+            it->boundTo.clear();
+            it->bound = false;
+        }
     }
     if (!w_) return;
     const auto it = k.entries.find(w_.data());
@@ -171,7 +176,9 @@ bool WaitHold::gone() const
 void WaitHold::bind(QWidget* made)
 {
     if (!w_ || !made || made->window() == w_) return;
-    keeper().track(made->window()).boundTo = w_;
+    Entry& e = keeper().track(made->window());
+    e.boundTo = w_;
+    e.bound = true;
     bound_ << made->window();
 }
 

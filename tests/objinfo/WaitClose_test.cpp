@@ -189,6 +189,8 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
     return n + '_' + ways[int(info.param.way)];
 }
 
+void PrintTo(const Case& c, std::ostream* os) { *os << caseName(::testing::TestParamInfo<Case>(c, 0)); }
+
 class ObjectWindowClosed : public ::testing::TestWithParam<Case> {};
 
 } // namespace

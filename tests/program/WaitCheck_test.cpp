@@ -729,7 +729,7 @@ const char* wayName(Way w)
     case Way::CloseBox: return "close box";
     case Way::Escape: return "Escape";
     case Way::OwnerClosed: return "owner closed";
-    case Way::ProgramExit: return "program's exit";
+    case Way::ProgramExit: return "program exit";
     }
     return "";
 }
@@ -882,6 +882,13 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
         }
     }
     return out.toStdString();
+}
+
+// The case as the test's name says it
+void PrintTo(const Case& c, std::ostream* os)
+{
+    const Entry en = entries().at(c.entry);
+    *os << en.window << ", " << en.handler << ", " << (c.way ? wayName(*c.way) : "nothing closed");
 }
 
 class WaitCheck : public ::testing::TestWithParam<Case> {};

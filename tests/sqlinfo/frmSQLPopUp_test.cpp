@@ -256,6 +256,8 @@ struct GetCase {
     const char* name;
 };
 
+void PrintTo(const GetCase& c, std::ostream* os) { *os << c.name; }
+
 class ClosedWhileGetWaits : public ::testing::TestWithParam<GetCase> {};
 
 } // namespace
