@@ -600,6 +600,18 @@ QList<Entry> otherEntries()
              QTest::keyClick(planOf(m)->tvPlan, Qt::Key_F5);
          },
          slow(&Env::rep), tidyPlan},
+        {"plan window", "reload (F5) of a run-time plan", Rule::Goes,
+         [](Env& e) {
+             Made m = planWindow(e, QStringLiteral("RUNTIME_ASIS"));
+             planOf(m)->identity.phv = QStringLiteral("111");
+             planOf(m)->identity.cno = QStringLiteral("0");
+             return m;
+         },
+         [](Env&, const Made& m) {
+             planOf(m)->tvPlan->clearNodes();
+             QTest::keyClick(planOf(m)->tvPlan, Qt::Key_F5);
+         },
+         slow(&Env::asis), tidyPlan},
         {"plan window", "tree double-click on a table", Rule::Goes,
          [](Env& e) {
              Made m = planWindow(e, QString());
