@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 namespace test {
 
@@ -61,6 +62,9 @@ public:
     Rule& onPattern(const QString& regex);
     // The next asynchronous statements report "executing" for this many state polls or event-loop turns.
     void stayExecutingFor(int polls) { executingPolls_ = polls; }
+    // Runs once inside the wait of the next asynchronous statement, at its first event-loop turn, as a
+    // user's action while the statement runs (a close, a key).
+    void duringNextRun(std::function<void()> action) { duringRun_ = std::move(action); }
     // Every later statement fails as a lost connection.
     void loseConnection() { lost_ = true; }
     void setOpen(bool open) { open_ = open; }
@@ -127,6 +131,7 @@ private:
     bool commitFails_ = false;
     db::Error commitErr_;
     int executingPolls_ = 0;
+    std::function<void()> duringRun_;
     mutable int pollsLeft_ = 0;
     bool executing_ = false;
     quint64 run_ = 0;
