@@ -11,6 +11,7 @@
 #include "app/Globals.h"
 #include "app/Launcher.h"
 #include "app/Text.h"
+#include "app/WaitHold.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "app/mdRegistry.h"
@@ -314,15 +315,18 @@ void frmReplay::cmdGetErrLog_Click()
     keyColor(txtSQL);
     mirrorToLog(app::crlfText(txtSQL));
 
+    // The grid's run waits for its statement: the grid goes with this window if the user closes it meanwhile.
+    app::WaitHold hold(this);
     frmGrid* g = mdGrid::f_NewGridForm();
     QPointer<frmGrid> gp(g);
+    hold.bind(g);
     g->lblRunSQL->setText(replay::errorTypeGridSql(err1));
     g->lblColorSelBlue->clear();
     g->lblColorSelRed->clear();
     g->lblBgColorYellow->clear();
     g->lblMode->setText(QStringLiteral("RCn1"));
     g->cmdReRun_Click();
-    if (!gp) return;
+    if (hold.stop(gp)) return;
     grid::FlexGrid* fg = g->grid();
     if (fg->cols() > 4) {
         fg->setColWidth(2, 600);
@@ -694,7 +698,12 @@ void frmReplay::s_PostReplay(const QString& mode)
                 keepOnStop_ = false;
                 return;
             }
-            for (const QString& t : kept) endLaunched(t);
+            // Their end is waited for while the user goes on: a close of this window meanwhile starts nothing.
+            app::WaitHold hold(this);
+            for (const QString& t : kept) {
+                endLaunched(t);
+                if (hold.gone()) return;
+            }
         }
         gv.gv_RunWatch = true;
     }
@@ -1058,7 +1067,12 @@ void frmReplay::tmCheck_Timer()
         } else {
             const app::MsgAnswer a = mdProc::s_Msg(q, app::MsgButtons::YesNoCancel);
             if (a == app::MsgAnswer::Yes) {
+                app::WaitHold hold(this);
                 restartProcesses(end.unfinished);
+                if (hold.gone()) {   // closed while an ended process was waited for: the run is not watched on
+                    gv.gv_InCheck = false;
+                    return;
+                }
                 tmCheck->start(500);
                 if (!tmElapTm->isActive()) tmElapTm->start(100);
             } else if (a == app::MsgAnswer::No) {
@@ -1088,12 +1102,16 @@ void frmReplay::restartProcesses(const QList<int>& partitions)
     const QString digit = chkAutoRun->isChecked() ? QStringLiteral("2") : QStringLiteral("1");
     QStringList failed;
     endSummary_.clear();
+    // The end of a process is waited for while the user goes on: once this window is closed meanwhile,
+    // nothing more is started.
+    app::WaitHold hold(this);
     for (int n : partitions) {
         replay::Cell* c = m_Monitor.cell(n);
         if (!c) continue;
         // A process that stopped on an error keeps its window open; it goes before its successor
         // starts under the same title.
         endLaunched(loadgen::windowTitle(n, false));
+        if (hold.gone()) return;
         *c = replay::Cell();
         loadgen::removeRunState(tempDir(), n);
         QString error;

@@ -27,6 +27,7 @@
 #include "plan/frmShow.h"
 #include "program/frmLogin.h"
 #include "program/frmLoginLogic.h"
+#include "replay/frmReplay.h"
 #include "repository/frmMenu1.h"
 #include "sqlinfo/frmSQLPopUp.h"
 #include "sqlinfo/frmTStats.h"
@@ -704,6 +705,16 @@ QList<Entry> otherEntries()
              clickAtCentre(static_cast<frmCapture*>(m.window.data())->cmdCnR1);
          },
          inStore, {}, {Way::CloseBox}, {}, true},
+        {"replay window", "Error Log (its grid's run)", Rule::Goes,
+         [](Env& e) {
+             frmReplay* w = e.keep(frmReplay::instance());
+             w->show();
+             e.rep->onPattern(QStringLiteral("^SELECT 'ERR1' GB")).rows({"GB", "ERRNM", "CNT", "PCT_RATIO(%)", "TCNT", "S"},
+                                                                      {{"ERR1", "ORA-00942", "2", "100", "2", "x"}});
+             return Made{w, nullptr, nullptr};
+         },
+         [](Env&, const Made& m) { clickAtCentre(static_cast<frmReplay*>(m.window.data())->cmdGetErrLog); }, slow(&Env::rep), {},
+         {Way::CloseBox}},
         {"capture window", "View Log", Rule::Refused,
          [](Env& e) {
              auto* w = e.keep(new frmCapture);

@@ -6,6 +6,7 @@
 
 #include "app/Launcher.h"
 #include "app/CheckBoxes.h"
+#include "app/Dialogs.h"
 #include "app/mdRegistry.h"
 #include "db/OdbcConnection.h"
 #include "grid/frmGrid.h"
@@ -36,6 +37,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -1312,4 +1314,68 @@ TEST_F(ReplayRun, AStartNotRunClosesWhatTheRunBeforeStartedAndStillRuns)
     EXPECT_EQ(w->sbReplayPanel1->text(), QString::fromUtf8(" 총 1 개의 Load Generator 작업이 중지되었습니다."));
     EXPECT_TRUE(waitFor([first] { return !test::processRuns(first); })) << "the run before's process still runs";
     EXPECT_EQ(test::idsIn(ids), QList<qint64>{first});   // nothing started
+}
+
+// The replay window waits for the end of a load generator it closes (one kept from before when a run
+// starts, one that stopped on an error when it is restarted) while the user goes on. Closed during that
+// wait, it goes once the handler has returned, and the handler starts nothing after the wait.
+TEST_F(ReplayRun, AWindowClosedWhileItWaitsForALoadGeneratorToEndStartsNothing)
+{
+    // Ignores every close request, so the window waits for it until it is killed; says in its state file
+    // that its engine stopped on an error, as a process does that keeps its window open.
+    const QString stubborn = test::writeFile(
+        sg.path(QStringLiteral("bin/stubborn")),
+        "#!/bin/sh\necho $$ >> \"$KESTRUN_TEMP/ids\"\ntrap '' TERM\n"
+        "printf 'EXIT:=3\\r\\nSTART_ID:=\\r\\nREASON:=ERROR : target connection lost\\r\\n' > \"$KESTRUN_TEMP/$1.KN_state.cfg\"\n"
+        "while :; do sleep 0.1; done\n");
+    QFile::setPermissions(stubborn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), stubborn);
+    const QString ids = temp(QStringLiteral("ids"));
+    const auto cleanup = qScopeGuard([&ids] {
+        for (const qint64 pid : test::idsIn(ids)) ::kill(pid_t(pid), SIGKILL);
+    });
+    const struct {
+        const char* name;
+        bool restart;   // the end question's restart; else a new run beside the one kept
+    } cases[] = {{"a run started beside a kept load generator", false}, {"a restart at the end question", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ids);
+        QPointer<frmReplay> w = open();
+        w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("1"));
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        trap.texts.clear();
+        trap.answers = {app::MsgAnswer::Yes};
+        clickAt(w->chkReplay);
+        ASSERT_TRUE(w->chkReplay->isChecked());
+        w->tmCheck->stop();
+        ASSERT_TRUE(waitFor([&ids] { return test::idsIn(ids).size() == 1; }));
+        ASSERT_TRUE(waitFor([this] { return QFile::exists(temp("1.KN_state.cfg")); }));
+        const qint64 first = test::idsIn(ids).first();
+
+        // The close comes while the window waits; its question about the processes left is answered No.
+        QTimer::singleShot(600, [w] {
+            if (w) w->close();
+        });
+        if (c.restart) {
+            trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::No};   // restart it; then keep what is left
+            w->tmCheck_Timer();
+            ASSERT_GE(trap.texts.size(), 2) << qPrintable(trap.texts.join("\n"));
+            EXPECT_EQ(trap.texts[1], replay::endQuestion(1, {1}));
+        } else {
+            clickAt(w->chkReplay);   // Stop Replay: the process stays
+            ASSERT_FALSE(w->chkReplay->isChecked());
+            trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Yes, app::MsgAnswer::No};   // run; close it and run; keep
+            clickAt(w->chkReplay);
+        }
+        EXPECT_EQ(trap.last(), QString::fromUtf8(kExitQuestion));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull()) << "the window closed during the wait is still there";
+        EXPECT_FALSE(frmReplay::exists());
+        QTest::qWait(500);
+        EXPECT_EQ(test::idsIn(ids), QList<qint64>{first}) << "a load generator was started after the wait";
+        EXPECT_FALSE(test::processRuns(first));   // the one waited for was ended
+        EXPECT_FALSE(app::isBusy());
+    }
 }
