@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QPointer>
 #include <QProcess>
 #include <QSaveFile>
@@ -131,9 +132,24 @@ Identity identityOf(pid_t pid)
     return id;
 }
 
-bool sameProcess(const Identity& a, const Identity& b)
+// The same process: an id names another one once its process has ended and the id was given anew, and
+// the start time tells them apart. What it runs may have changed since (a script that exec's its program).
+bool sameProcess(const Identity& a, const Identity& b) { return a.pid == b.pid && a.started == b.started; }
+
+// A process of the user's own: no other is ever counted or signalled, whatever a mark says.
+bool ownProcess(pid_t pid) { return QFileInfo(QStringLiteral("/proc/%1").arg(pid)).ownerId() == ::geteuid(); }
+
+ProcessFacts factsOf(const Identity& id)
 {
-    return a.pid == b.pid && a.started == b.started && a.exe == b.exe && a.argv == b.argv;
+    ProcessFacts f;
+    f.pid = id.pid;
+    f.exe = id.exe;
+    f.argv = id.argv;
+    QFile env(QStringLiteral("/proc/%1/environ").arg(id.pid));
+    if (env.open(QIODevice::ReadOnly))
+        for (const QByteArray& kv : env.readAll().split('\0'))
+            if (!kv.isEmpty()) f.environment << QString::fromLocal8Bit(kv);
+    return f;
 }
 
 // The mark file: one entry a program, as a JSON array.
@@ -167,13 +183,36 @@ bool writeMarks(const QString& file, const QList<Identity>& marks)
     return f.open(QIODevice::WriteOnly) && f.write(QJsonDocument(a).toJson()) >= 0 && f.commit();
 }
 
-// The marks that still name the program they recorded.
+// The program and the processes it started write the same mark file (a load generator names itself
+// while the program records its start): one at a time. A lock not had within two seconds (a stale
+// one is taken over after ten) does not keep the mark from being written.
+class MarkLock {
+public:
+    explicit MarkLock(const QString& file) : lock_(file + QStringLiteral(".lock"))
+    {
+        lock_.setStaleLockTime(10000);
+        lock_.tryLock(2000);
+    }
+private:
+    QLockFile lock_;
+};
+
+// The marks that still name a running process.
 QList<Identity> liveMarks(const QString& file)
 {
     QList<Identity> live;
     for (const Identity& m : readMarks(file))
-        if (const Identity now = identityOf(m.pid); now.live && sameProcess(m, now)) live << m;
+        if (const Identity now = identityOf(m.pid); now.live && sameProcess(m, now)) live << now;
     return live;
+}
+
+// Records id beside the marks that still name a running process.
+bool addMark(const QString& file, const Identity& id)
+{
+    QList<Identity> marks = liveMarks(file);
+    marks.removeIf([&id](const Identity& m) { return m.pid == id.pid; });
+    marks << id;
+    return writeMarks(file, marks);
 }
 #endif
 
@@ -508,15 +547,17 @@ LaunchState launchState(const QString& title)
 int launchedRunning(const QString& title) { return title.isEmpty() ? 0 : int(runningUnder(title).size()); }
 
 namespace {
-bool signalLaunched(const QString& title, int sig)
+bool signalLaunched(const QString& title, int sig, bool oursOnly = false)
 {
     bool any = false;
-    for (const Proc* p : runningUnder(title)) any = signalProcess(*p, sig) || any;
+    for (const Proc* p : runningUnder(title))
+        if (p->ours || !oursOnly) any = signalProcess(*p, sig) || any;
     return any;
 }
 } // namespace
 
 bool closeLaunched(const QString& title) { return !title.isEmpty() && signalLaunched(title, SIGTERM); }
+bool closeStarted(const QString& title) { return !title.isEmpty() && signalLaunched(title, SIGTERM, true); }
 bool killLaunched(const QString& title) { return !title.isEmpty() && signalLaunched(title, SIGKILL); }
 
 bool markLaunched(const QString& title, const QString& file)
@@ -532,10 +573,8 @@ bool markLaunched(const QString& title, const QString& file)
         id = identityOf(id.pid);
     }
     if (!id.live || id.argv.join(QString()).isEmpty()) return false;
-    QList<Identity> marks = liveMarks(file);
-    marks.removeIf([&id](const Identity& m) { return m.pid == id.pid; });
-    marks << id;
-    return writeMarks(file, marks);
+    const MarkLock lock(file);
+    return addMark(file, id);
 #else
     Q_UNUSED(title);
     Q_UNUSED(file);
@@ -543,41 +582,69 @@ bool markLaunched(const QString& title, const QString& file)
 #endif
 }
 
-int adoptMarked(const QString& title, const QString& file)
+bool markThisProcess(const QString& file)
+{
+#ifdef Q_OS_LINUX
+    const MarkLock lock(file);
+    const Identity self = identityOf(::getpid());
+    return self.live && addMark(file, self);
+#else
+    Q_UNUSED(file);
+    return false;
+#endif
+}
+
+int adoptMarked(const QString& title, const QString& file, const MarkCheck& check)
 {
 #ifdef Q_OS_LINUX
     if (title.isEmpty()) return 0;
     sweep();
+    if (!QFileInfo::exists(file)) return launchedRunning(title);
+    const MarkLock lock(file);
     const QList<Identity> marks = readMarks(file);
     if (marks.isEmpty()) return launchedRunning(title);
-    QList<Identity> live;
+    auto countedUnder = [](const QString& t, pid_t pid) {
+        for (const Proc& p : procs().value(t))
+            if (p.pid == pid && p.state.kind == LaunchState::Running) return true;
+        return false;
+    };
+    QList<Identity> kept;
     for (const Identity& m : marks) {
-        bool known = false;
-        for (const QList<Proc>& list : std::as_const(procs()))
-            for (const Proc& p : list)
-                known = known || (p.pid == m.pid && p.state.kind == LaunchState::Running);
-        if (known) {
-            live << m;
+        // Counted under this title already (started or found here): its mark names what it runs now.
+        if (countedUnder(title, m.pid)) {
+            const Identity now = identityOf(m.pid);
+            kept << (now.live && sameProcess(m, now) ? now : m);
             continue;
         }
-        if (const Identity now = identityOf(m.pid); !now.live || !sameProcess(m, now)) continue;
+        // A program of ours under another title is that title's, never this one's.
+        bool elsewhere = false;
+        for (auto it = procs().cbegin(); it != procs().cend() && !elsewhere; ++it)
+            elsewhere = it.key() != title && countedUnder(it.key(), m.pid);
+        if (elsewhere) continue;
+        const Identity now = identityOf(m.pid);
+        if (!now.live || !sameProcess(m, now) || !ownProcess(m.pid) || !check || !check(factsOf(now))) continue;
         Proc p;
         p.pid = m.pid;
         p.ours = false;
         p.fd = openDescriptor(m.pid);
         p.started = m.started;
         // The descriptor holds the process it was opened on: checked once more, it is the one marked.
-        if (const Identity held = identityOf(m.pid); !held.live || !sameProcess(m, held)) {
+        const Identity held = identityOf(m.pid);
+        if (!held.live || !sameProcess(m, held) || !check(factsOf(held))) {
             release(p);
             continue;
         }
         procs()[title].prepend(p);
-        live << m;
+        kept << held;
     }
-    if (live.size() != marks.size()) writeMarks(file, live);
+    bool same = kept.size() == marks.size();
+    for (qsizetype i = 0; same && i < kept.size(); ++i)
+        same = kept[i].pid == marks[i].pid && kept[i].exe == marks[i].exe && kept[i].argv == marks[i].argv;
+    if (!same) writeMarks(file, kept);
     return launchedRunning(title);
 #else
     Q_UNUSED(file);
+    Q_UNUSED(check);
     return launchedRunning(title);
 #endif
 }
@@ -605,6 +672,8 @@ bool closeLaunched(const QString& title)
     return !running.isEmpty();
 }
 
+bool closeStarted(const QString& title) { return closeLaunched(title); }
+
 bool killLaunched(const QString& title)
 {
     const QList<QProcess*> running = runningUnder(title);
@@ -614,7 +683,8 @@ bool killLaunched(const QString& title)
 
 // Programs are found again only where the system tells a process's executable, command line and start time.
 bool markLaunched(const QString&, const QString&) { return false; }
-int adoptMarked(const QString& title, const QString&) { return launchedRunning(title); }
+bool markThisProcess(const QString&) { return false; }
+int adoptMarked(const QString& title, const QString&, const MarkCheck&) { return launchedRunning(title); }
 bool useProcessDescriptors(bool) { return false; }
 #endif
 

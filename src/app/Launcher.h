@@ -49,20 +49,37 @@ QString startFailureText(const QString& program, const QString& setting, const Q
 int launchedRunning(const QString& title);
 // Sends every running program of that title the close request (SIGTERM); false when none runs.
 bool closeLaunched(const QString& title);
+// The close request to the running programs this run of the program started under that title only, not
+// to those found through their marks; false when none runs.
+bool closeStarted(const QString& title);
 // Ends them at once (SIGKILL / TerminateProcess), without letting them finish anything; false when none runs.
 bool killLaunched(const QString& title);
 
 // ---- programs kept after this program's end, found again by a later run of it
+// A process as the system reports it: what decides whether a mark may name it.
+struct ProcessFacts {
+    qint64 pid = 0;
+    QString exe;               // the running executable; the system adds " (deleted)" once its file is gone
+    QStringList argv;
+    QStringList environment;   // "NAME=value" as it was started; empty where it cannot be read
+};
+// Whether a process a mark names may count as running under the mark's title.
+using MarkCheck = std::function<bool(const ProcessFacts&)>;
+
 // Records the program last started under title in the mark file (its id, start time, executable and
 // command line as the system tells them), beside the marks of programs that still run; marks of programs
 // that ended are dropped. False when nothing could be recorded (the program ended, the file cannot be
 // written, or the system tells none of this).
 bool markLaunched(const QString& title, const QString& file);
-// The programs the mark file names that still run, each checked to be the very program its mark recorded
-// (same executable, command line and start time), count from now on as running under title:
-// launchedRunning, closeLaunched and killLaunched reach them. Marks of programs that ended are dropped
-// (the file with the last of them). Returns launchedRunning(title).
-int adoptMarked(const QString& title, const QString& file);
+// Records this very process in the mark file the same way: a program started through another (a script
+// that sets its environment and then runs it) names itself, whatever started it.
+bool markThisProcess(const QString& file);
+// The processes the mark file names that still run (the same process: its id and start time; it may have
+// replaced its program since, as a script does that ends by exec'ing another) and that check accepts as
+// they run now, count from now on as running under title: launchedRunning, closeLaunched and killLaunched
+// reach them, and their marks name what they run now. Any other mark is dropped (the file with the last
+// of them): its process is never counted, never signalled. Returns launchedRunning(title).
+int adoptMarked(const QString& title, const QString& file, const MarkCheck& check);
 
 // Tests: whether ended programs are noticed through process descriptors (true) or by looking every half
 // second, as where the system has none. Returns the previous choice.

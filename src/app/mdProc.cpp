@@ -1,4 +1,5 @@
 #include "app/mdProc.h"
+#include "app/WaitHold.h"
 
 #include <QRegularExpression>
 
@@ -7,6 +8,7 @@
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QPalette>
+#include <QPointer>
 #include <QThread>
 #include <QWidget>
 
@@ -83,12 +85,17 @@ void waitMs(int ms)
     }
 }
 
-void blink(QWidget* ctl, int ms, int count)
+void blink(QWidget* control, int ms, int count)
 {
-    if (!ctl) return;
+    if (!control) return;
     if (ms == 0) ms = 120;
     if (count == 0) count = 2;
     if (g_blinkOverride >= 0) ms = g_blinkOverride;
+    // The pauses let timers and posted events run (user input waits), and what one of them starts may
+    // wait in a loop of its own where the user closes windows: the control's window is held meanwhile,
+    // so the handler that blinks finds it after the blink.
+    app::WaitHold hold(control);
+    QPointer<QWidget> ctl(control);
     const QPalette old = ctl->palette();
     const bool oldAuto = ctl->autoFillBackground();
     for (int i = 0; i < count; ++i) {
@@ -100,6 +107,7 @@ void blink(QWidget* ctl, int ms, int count)
         ctl->setPalette(red);
         if (ctl->parentWidget()) ctl->parentWidget()->repaint(); else ctl->repaint();
         waitMs(ms);
+        if (!ctl) return;
         ctl->setPalette(old);
         ctl->setAutoFillBackground(oldAuto);
         if (ctl->parentWidget()) ctl->parentWidget()->repaint(); else ctl->repaint();

@@ -2,6 +2,7 @@
 #include "capture/frmCaptureLogic.h"
 #include "capture/frmCaptureForm.h"
 
+#include "app/WaitHold.h"
 #include "app/FormState.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
@@ -487,12 +488,16 @@ void frmCapture::flyRun(bool batch, bool withColumns)
 
     chkSOFly->hide();
     capture::FlyResult r;
+    // The copy waits for its statements; the window refuses a close meanwhile (it stops the copy and
+    // closes after it), and a deletion by its owner waits for the copy's end.
+    app::WaitHold hold(this);
     {
         flyBusy_ = true;
         r = capture::FlyCopy(db::cns().rep, o, h).run();
         flyBusy_ = false;
     }
     flyLock(false);
+    if (hold.gone()) return;
     if (r.stopped) mv_FlyStop = true;
     if (r.scriptOnlyShown || r.answeredNo) {
         setCheck(chkFlyRun, false);

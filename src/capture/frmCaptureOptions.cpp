@@ -3,6 +3,7 @@
 #include "capture/frmCaptureForm.h"
 
 #include "app/FormState.h"
+#include "app/WaitHold.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
 #include "app/Launcher.h"
@@ -408,9 +409,10 @@ void frmCapture::s_AddTaskExec(const QString& kind)
 
 void frmCapture::cmdCnR1_Click()
 {
-    QPointer<frmCapture> self(this);
+    // The login reads its stored password in a loop of its own before it is shown
+    app::WaitHold hold(this);
     if (app::hooks().openLoginModal) app::hooks().openLoginModal(QStringLiteral("R1"), isVisible() ? this : nullptr);
-    if (!self) return;
+    if (hold.gone()) return;
     txtRepOwner->setText(app::gv().gv_RepOwner);
     s_SetInitVal();
     cmdGetProf_Click();

@@ -2,6 +2,7 @@
 #include "capture/frmCaptureLogic.h"
 #include "capture/frmCaptureForm.h"
 
+#include "app/WaitHold.h"
 #include "app/FormState.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
@@ -203,7 +204,7 @@ void frmCapture::cmdViewLog_Click()
     setOut(q.text);
     if (chkSO->isChecked()) return;
     const auto cn = rep();
-    QPointer<frmCapture> self(this);
+    app::WaitHold hold(this);
     {
         app::BusyScope busy(logBusy_);
         if (!cn->executeAsync(capture::withoutLastLine(q.text))) {
@@ -212,7 +213,10 @@ void frmCapture::cmdViewLog_Click()
         }
         db::waitWhileExecuting(*cn);
     }
-    if (!self) return;
+    if (hold.gone()) {   // its owner went meanwhile: the listing is dropped
+        cn->errors().clear();
+        return;
+    }
     auto rs = cn->result();
     if (!rs) {
         mdProc::s_Msg(QString::number(cn->errNumber()) + QStringLiteral(" - ") + cn->errDescription());

@@ -3,6 +3,7 @@
 
 #include "compare/AnalysisData.h"
 
+#include "app/WaitHold.h"
 #include "app/Globals.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
@@ -172,6 +173,9 @@ void frmCompare::s_MkData()
                             : QStringLiteral("분석데이터 생성(삽입)을 하시겠습니까?") + CRLF + CRLF + target;
     if (mdProc::s_Msg(ask, app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return s_MousePoint(0);
 
+    // Purge and insert wait for the repository: a close meanwhile rolls the unit back after the wait (this
+    // window began it) and ends the step; the window is freed once it has returned.
+    app::WaitHold hold(this);
     BusyScope busy(this);
     cn->errors().clear();
     // Purge and insert are one unit of work: a failed insert leaves the table as it was.
@@ -183,7 +187,12 @@ void frmCompare::s_MkData()
     QString result;
     if (!cn->beginTrans()) {
         result = QStringLiteral("분석데이터 생성 실패. ") + target + CRLF + errText(*cn);
-    } else if (chkPurge->isChecked() && !runAsync(st.purge, {})) {
+    } else if (chkPurge->isChecked() && (!runAsync(st.purge, {}) || hold.gone())) {
+        if (hold.gone()) {
+            cn->errors().clear();
+            if (cn->inTransaction() && !cn->rollbackTrans()) cn->errors().clear();
+            return;
+        }
         const QString err = errText(*cn);
         cn->rollbackTrans();
         busy.ready();
@@ -195,6 +204,11 @@ void frmCompare::s_MkData()
         sbDebugPanel2->setText(QStringLiteral("분석데이터 생성 중..."));
         sbDebug->repaint();
         if (started) db::waitWhileExecuting(*cn);
+        if (hold.gone()) {
+            cn->errors().clear();
+            if (cn->inTransaction() && !cn->rollbackTrans()) cn->errors().clear();
+            return;
+        }
         const qint64 count = cn->resultAffected();
         if (!cn->errors().isEmpty() || !cn->commitTrans()) {
             result = QStringLiteral("분석데이터 생성 실패. ") + target + CRLF + errText(*cn);

@@ -69,7 +69,7 @@ struct ColourerTag {
 };
 
 // The element of a tag name of ASCII letters, any case
-Elem elemNamed(QStringView name)
+Q_ALWAYS_INLINE Elem elemNamed(QStringView name)
 {
     char low[4];
     if (name.isEmpty() || name.size() > 4) return Elem::None;
@@ -84,7 +84,9 @@ Elem elemNamed(QStringView name)
     return Elem::None;
 }
 
-ColourerTag colourerTagAt(QStringView t, qsizetype i)
+// Inlined, with elemNamed, into both of its readers: the fragment test reads every tag of a text of
+// megabytes with it.
+Q_ALWAYS_INLINE ColourerTag colourerTagAt(QStringView t, qsizetype i)
 {
     ColourerTag tag;
     const qsizetype n = t.size();
@@ -216,6 +218,85 @@ bool readFragment(QStringView t, Encoded& out)
     return !out.tags.empty() && open.empty();
 }
 
+// True when a literal, quoted name or block comment that starts at text[from] and runs to the end of
+// the text never closes, so that markup after its last character stands inside it.
+bool leftOpen(QStringView text, qsizetype from)
+{
+    QString probe = text.mid(from).toString();
+    probe += u' ';
+    return sqltext::quotedPieceAt(probe, 0).end == probe.size();
+}
+
+// Whether the "$" at text[p], which the SQL reader left as code, may open a dollar quote ("$$",
+// "$tag$") that never closes: no name goes on before it, and "$", a letter or "_" follows.
+bool opensDollarQuote(QStringView text, qsizetype p)
+{
+    if (p > 0 && sqltext::isSqlNameChar(text[p - 1])) return false;
+    const QChar next = p + 1 < text.size() ? text[p + 1] : QChar();
+    return next == u'$' || next == u'_' || next.isLetter();
+}
+
+// The literals, quoted names and comments of a text as sqltext::forEachSqlPart cuts them, in order:
+// visit(from, to, part) for each. True when the code between them holds a dollar quote's opening
+// that never closes.
+template <class Visit>
+bool forEachPiece(QStringView text, Visit&& visit)
+{
+    bool dollarOpen = false;
+    const qsizetype n = text.size();
+    for (qsizetype p = 0; p < n;) {
+        if (!sqltext::mayStartQuoted(text, p)) {
+            ++p;
+            continue;
+        }
+        const sqltext::SqlPiece q = sqltext::quotedPieceAt(text, p);
+        if (q.part != sqltext::SqlPart::Code) {
+            visit(p, q.end, q.part);
+            p = q.end;
+            continue;
+        }
+        if (text[p] == u'$') dollarOpen = dollarOpen || opensDollarQuote(text, p);
+        ++p;
+    }
+    return dollarOpen;
+}
+
+// The text read as a statement, its tags as characters: true when a tag begins inside a literal,
+// quoted name or comment that opens outside the span elements and its attributes run past that
+// piece's close (SELECT $$<br class=$$ || CLS || '>' FROM T), so that the tag is the statement's text.
+// Read between the tags, such a piece runs on over the tag, which then stands inside it, for every
+// form but a dollar quote: its closing twin is in the tag, so between the tags it never closes and
+// is no literal at all. Hence this second reading is needed only where the code between the tags
+// holds a dollar quote's opening.
+bool tagRunsPastPieceClose(QStringView t)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> tags, spanned;   // [from, to) in the text, in order
+    int spans = 0;
+    qsizetype spanFrom = 0;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        if (t[i] != u'<') continue;
+        const ColourerTag tag = colourerTagAt(t, i);
+        if (tag.length == 0) continue;
+        tags.emplace_back(i, i + tag.length);
+        if (tag.elem == Elem::Span) {
+            if (!tag.end && spans++ == 0) spanFrom = i + tag.length;
+            if (tag.end && --spans == 0) spanned.emplace_back(spanFrom, i);
+        }
+        i += tag.length - 1;
+    }
+    bool runsPast = false;
+    size_t tag = 0, span = 0;
+    sqltext::forEachSqlPart(t, [&](qsizetype from, qsizetype to, sqltext::SqlPart part) {
+        if (runsPast || part == sqltext::SqlPart::Code) return;
+        // tags do not overlap: the only one that can run past the piece's close is the first that ends after it
+        while (tag < tags.size() && tags[tag].second <= to) ++tag;
+        if (tag >= tags.size() || tags[tag].first <= from || tags[tag].first >= to) return;
+        while (span < spanned.size() && spanned[span].second <= from) ++span;
+        runsPast = !(span < spanned.size() && spanned[span].first <= from);
+    });
+    return runsPast;
+}
+
 } // namespace
 
 bool holdsSpanOrBr(const QString& text)
@@ -229,21 +310,25 @@ bool holdsSpanOrBr(const QString& text)
     // opens inside a span element, as a colourer writes a token it colours. A statement's own literal
     // that holds a tag opens before any markup of it, so its tags stay the statement's text. (Inside a
     // colourer's span whose quotes are references, a "--" or "/*" of the literal opens such a piece.)
+    // Markup right after a piece's last character is inside it where the piece runs on to there: a
+    // "--" comment, whose line break comes after the markup, or a piece the text's end leaves open.
     bool ours = true;
     size_t tag = 0, brk = 0, span = 0;
     const qsizetype size = enc.text.size();
-    sqltext::forEachSqlPart(enc.text, [&](qsizetype from, qsizetype to, sqltext::SqlPart part) {
-        if (!ours || part == sqltext::SqlPart::Code) return;
+    const bool dollarOpen = forEachPiece(enc.text, [&](qsizetype from, qsizetype to, sqltext::SqlPart part) {
+        if (!ours) return;
         while (tag < enc.tags.size() && enc.tags[tag] <= from) ++tag;
         while (brk < enc.breaks.size() && enc.breaks[brk] < to) ++brk;
-        const bool tagInside = tag < enc.tags.size() && enc.tags[tag] < to;
+        const bool tagUpToEnd = tag < enc.tags.size() && enc.tags[tag] <= to;
         const bool endsAtBreak = part == sqltext::SqlPart::LineComment && to < size && brk < enc.breaks.size()
                                  && enc.breaks[brk] == to;
-        if (!tagInside && !endsAtBreak) return;
+        if (!tagUpToEnd && !endsAtBreak) return;
         while (span < enc.spanned.size() && enc.spanned[span].second <= from) ++span;
-        ours = span < enc.spanned.size() && enc.spanned[span].first <= from;
+        if (span < enc.spanned.size() && enc.spanned[span].first <= from) return;   // a token the colourer coloured
+        if (endsAtBreak || enc.tags[tag] < to) ours = false;
+        else if (part == sqltext::SqlPart::LineComment || (to == size && leftOpen(enc.text, from))) ours = false;
     });
-    return ours;
+    return ours && !(dollarOpen && tagRunsPastPieceClose(text));
 }
 
 } // namespace compare

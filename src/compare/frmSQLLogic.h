@@ -42,8 +42,10 @@ QString noCompareRowText();
 // character references; every element closed in turn. Its text between the tags, read as SQL with
 // its character references as they are written, holds no tag inside a literal, quoted name or comment
 // (nor a line break of markup ending a "--" comment) unless that piece opens inside a span element,
-// as a colourer writes a token it colours. Anything else is an SQL statement whose characters stay as
-// they are, "<span>", "<br>" and "&#39;" in its literals, names and comments included.
+// as a colourer writes a token it colours; a tag right after the last character of a "--" comment
+// stands inside it, and so does a tag whose attributes run over the close of the piece it begins in.
+// Anything else is an SQL statement whose characters stay as they are, "<span>", "<br>" and "&#39;"
+// in its literals, names and comments included.
 bool holdsSpanOrBr(const QString& text);
 
 } // namespace compare

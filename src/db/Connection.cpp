@@ -2,9 +2,21 @@
 #include "db/Connections.h"
 #include "db/OdbcConnection.h"
 
+#include "app/WaitHold.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTimer>
 
 namespace db {
+
+namespace {
+// The end of a statement cancelled at the program's exit: how long it is awaited, and how often the
+// wait looks at the clock
+constexpr qint64 kCancelledEndMs = 5000;
+constexpr int kCancelledEndPollMs = 50;
+} // namespace
 
 bool isConnectionLost(const Error& e)
 {
@@ -21,10 +33,28 @@ bool isConnectionLost(const Error& e)
 
 void waitWhileExecuting(Connection& cn)
 {
-    QEventLoop loop;
-    QObject::connect(&cn, &Connection::executeComplete, &loop, &QEventLoop::quit);
-    // The state flips on the GUI thread together with the signal, so nothing is lost between check and exec().
-    if (cn.isExecuting()) loop.exec();
+    if (!cn.isExecuting()) return;
+    {
+        QEventLoop loop;
+        QObject::connect(&cn, &Connection::executeComplete, &loop, &QEventLoop::quit);
+        // The state flips on the GUI thread together with the signal, so nothing is lost between check and exec().
+        loop.exec();
+    }
+    if (!cn.isExecuting()) return;
+    // Only the program's exit ends the loop before the statement: it ends every loop, and every later
+    // one at once. The statement is cancelled and its end awaited (user input aside), so no caller
+    // takes a running statement for a finished one and the connection is free for the caller's
+    // rollback; the holds of the waiting handlers count as gone from here.
+    app::noteProgramExit();
+    cn.cancel();
+    QElapsedTimer t;
+    t.start();
+    QTimer wake;   // the wait below sees its bound even when nothing else comes
+    wake.start(kCancelledEndPollMs);
+    while (cn.isExecuting() && t.elapsed() < kCancelledEndMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    // A driver that does not hear the cancel: closing ends the statement on this side.
+    if (cn.isExecuting()) cn.close();
 }
 
 bool Connection::executeBlockAsync(const QString& sql, const QList<Params>& rows)

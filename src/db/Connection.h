@@ -139,7 +139,9 @@ protected:
 
 using ConnectionPtr = std::shared_ptr<Connection>;
 
-// Waits in a local event loop until the asynchronous statement ends; the window keeps painting.
+// Waits in a local event loop until the asynchronous statement ends; the window keeps painting. It
+// returns only with the statement ended: one still running when the program's exit ends the loop is
+// cancelled there (its end is the cancel's error), and every wait hold counts as gone from then on.
 void waitWhileExecuting(Connection& cn);
 
 // Runs text on a connection that may be missing: a missing one gives nullptr and *err set to the

@@ -1,5 +1,14 @@
 #include "db/ErrorKind.h"
 
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <netdb.h>
+#endif
+
 namespace db {
 namespace {
 
@@ -32,8 +41,73 @@ bool isRefusedLogin(const Error& e)
     return false;
 }
 
+// psqlODBC gives every failed open as state 08001 with its own number 101 and libpq's text: no SQL state of the
+// server's, whatever it said. That text is in two languages: libpq's own words and the C library's in the
+// client's (LC_MESSAGES), and what the server said in the server's (lc_messages).
+bool isPostgresOpenFailure(const Error& e)
+{
+    return e.number == 101 && e.sqlState == QLatin1String("08001");
+}
+
+// Whether the server was reached and answered: libpq writes a server's error as "<severity>:  <message>", with
+// two spaces in every language, and none of its own failures to reach one that way.
+bool serverAnswered(const QString& text)
+{
+    static const QRegularExpression answer(QStringLiteral("\\S:  \\S"));
+    return answer.match(text).hasMatch();
+}
+
+// The server's answers that mean away for now (cannot_connect_now, too_many_connections, a session ended while
+// it began), known in English only: an answer in another language is a refusal, never waited for.
+bool isServerAwayAnswer(const QString& text)
+{
+    for (const char* words : {"the database system is starting up", "the database system is shutting down",
+                              "the database system is not yet accepting connections",
+                              "the database system is not accepting connections", "the database system is in recovery mode",
+                              "too many clients already", "remaining connection slots are reserved", "too many connections for",
+                              "terminating connection due to administrator command",
+                              "terminating connection because of crash of another server process"})
+        if (text.contains(QLatin1String(words), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+#ifdef Q_OS_UNIX
+// strerror_r gives the text's address (GNU) or 0 once the buffer holds it (POSIX).
+[[maybe_unused]] const char* errorText(const char* r, const char*) { return r; }
+[[maybe_unused]] const char* errorText(int r, const char* buf) { return r == 0 ? buf : nullptr; }
+
+// The C library's text of an error number in the language the client runs in, as libpq quotes it.
+QString systemText(int code)
+{
+    char buf[256] = {};
+    const char* t = errorText(::strerror_r(code, buf, sizeof buf), buf);
+    return t ? QString::fromLocal8Bit(t) : QString();
+}
+#endif
+
+// libpq's own failures to reach a server that mean it is away for now: nobody listening, no route, no answer in
+// time, the connection cut. The C library's words count in the client's language; libpq's own words in English
+// only, so what cannot be read there (a host name that does not resolve, a password not given) is no wait.
+bool isUnreachedServer(const QString& text)
+{
+#ifdef Q_OS_UNIX
+    for (const int code : {ECONNREFUSED, ETIMEDOUT, EHOSTUNREACH, ENETUNREACH, ECONNRESET, ECONNABORTED, ENETDOWN, EHOSTDOWN})
+        if (const QString t = systemText(code); !t.isEmpty() && text.contains(t, Qt::CaseInsensitive)) return true;
+    if (const QString t = QString::fromLocal8Bit(::gai_strerror(EAI_AGAIN)); !t.isEmpty() && text.contains(t, Qt::CaseInsensitive))
+        return true;
+#endif
+    for (const char* words : {"connection refused", "connection timed out", "no route to host", "network is unreachable",
+                              "connection reset by peer", "software caused connection abort", "network is down", "host is down",
+                              "temporary failure in name resolution", "is the server running", "timeout expired",
+                              "server closed the connection unexpectedly"})
+        if (text.contains(QLatin1String(words), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
 bool isAway(const Error& e)
 {
+    if (isPostgresOpenFailure(e))
+        return serverAnswered(e.description) ? isServerAwayAnswer(e.description) : isUnreachedServer(e.description);
     if (isConnectionLost(e)) return true;
     // Timeouts; PostgreSQL out of sessions (too_many_connections)
     for (const char* s : {"HYT00", "HYT01", "53300"})

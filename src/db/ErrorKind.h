@@ -21,7 +21,10 @@ ErrorKind errorKind(const QList<Error>& errors);
 // server is away for now (not listening, starting up, shutting down, out of sessions, unreachable). A
 // login the server refused (a wrong password, a locked or expired account, a missing user or database,
 // no entry for the client) and a client that cannot even try (an alias it cannot resolve, a driver it
-// cannot load) are not, whatever else the errors say.
+// cannot load) are not, whatever else the errors say. PostgreSQL's driver gives no state of the server's for a
+// failed open, only words in the server's and the client's languages: there a server that answered is away only
+// for an answer known to mean so, and one not reached only where the client's words say it is unreachable, so
+// that a refused login is never taken for a server away in whatever language it is told.
 bool isServerAway(const QList<Error>& errors);
 
 } // namespace db

@@ -7,6 +7,7 @@
 
 #include "app/Dialogs.h"
 #include "app/Globals.h"
+#include "app/WaitHold.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
@@ -225,10 +226,11 @@ void frmGrid::mnuFmFactorInit_Click()
 void frmGrid::cmdReRun_Click()
 {
     if (busy_) return;   // a click that arrives during the wait
-    QPointer<frmGrid> self(this);
+    // A close during the wait drops the result; the window is freed once this run has returned.
+    app::WaitHold hold(this);
     auto finish = qScopeGuard([&] {
-        if (self) finishRun();
-        else app::setBusy(false);   // the window went while its statement ran: the pointer comes back anyway
+        if (hold.window()) finishRun();
+        else app::setBusy(false);   // freed by a plain delete meanwhile: the pointer comes back anyway
     });
     auto& gv = app::gv();
     const QString sql = lblRunSQL->text();
@@ -259,11 +261,10 @@ void frmGrid::cmdReRun_Click()
     app::setBusy(true);
     if (role != grid::ConnRole::AsIs) cn->errors().clear();
     if (cn->executeAsync(sql)) db::waitWhileExecuting(*cn);
-    if (!self) return;
+    if (!hold.window()) return;
     busy_ = false;
-    if (closedWhileRunning_) {   // the user closed the window meanwhile: its result is dropped
+    if (hold.gone()) {   // the user closed the window, or its owner, meanwhile: its result is dropped
         cn->errors().clear();
-        deleteLater();
         return;
     }
 
@@ -423,11 +424,6 @@ bool frmGrid::eventFilter(QObject* watched, QEvent* e)
 void frmGrid::closeEvent(QCloseEvent* e)
 {
     unhook();
-    if (busy_) {
-        // The run still waits on this window's stack: hide now, go when the statement has ended.
-        closedWhileRunning_ = true;
-        setAttribute(Qt::WA_DeleteOnClose, false);
-    }
     e->accept();
 }
 

@@ -91,7 +91,6 @@ private:
     QLabel* sbPanel1_{};
     QWidget* central_{};
     bool busy_ = false;
-    bool closedWhileRunning_ = false;
     QPersistentModelIndex pressIndex_;   // cell under the last left press in either view
     bool hooked_ = false;
     int laidOutFrameH_ = 0;

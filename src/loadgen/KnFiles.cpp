@@ -128,6 +128,7 @@ QString windowTitle(int n, bool standAlone)
 {
     return QString::number(n) + (standAlone ? QStringLiteral(".Kestrun(SA)") : QStringLiteral(".Kestrun"));
 }
+QString markFileName(int n, bool standAlone) { return windowTitle(n, standAlone) + QStringLiteral(".pid"); }
 
 bool writePrivateFile(const QString& path, const QString& text, QString* cause)
 {

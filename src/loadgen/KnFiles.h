@@ -24,6 +24,7 @@ QString cmdFileName(int n);        // "<n>.KN_cmd.cfg"
 QString showFileName(int n);       // "<n>.Show"
 QString listFileName(int n);       // "<n>.KN_list.cfg"
 QString windowTitle(int n, bool standAlone);   // "<n>.Kestrun" / "<n>.Kestrun(SA)"
+QString markFileName(int n, bool standAlone);  // "<window title>.pid": the processes running under that title
 
 // Writes <n>.KN.cfg in the temp folder, 0.KN.cfg there for n = 1, and the same two in
 // baseDir/_Kestrun/Temp when that folder exists. Files are owner-only: they hold passwords.

@@ -2,6 +2,7 @@
 // beside the program, or the folder named by KESTRUN_TEMP). kestrun --help prints the usage.
 #include "loadgen/frmKestrun.h"
 #include "loadgen/RunState.h"
+#include "app/Launcher.h"
 #include "db/OdbcConnection.h"
 
 #include <QApplication>
@@ -41,7 +42,8 @@ const char* const kUsage =
     "when it is not set, from the Temp folder beside the program. Without a job file nothing\n"
     "is written. A process whose job cannot run, or whose run stops on an error, leaves its\n"
     "exit code and reason in <n>.KN_state.cfg there for the replay window; it keeps the list of\n"
-    "its first start in <n>.KN_list.cfg.\n"
+    "its first start in <n>.KN_list.cfg. It names itself in the mark file of its window title\n"
+    "there (<n>.Kestrun.pid), by which the replay window finds it again.\n"
     "\n"
     "Exit codes:\n"
     "  0  the run ended with FINISHED (its statements may have failed: see QXM$RP_LOG)\n"
@@ -128,6 +130,10 @@ int main(int argc, char** argv)
     cfg.params = loadgen::readParamText(cfg.job.paramText);
     if (const QString bad = loadgen::paramProblem(cfg.params); !bad.isEmpty()) return refuse(bad);
     cfg.tempDir = temp;
+    // The process that runs the job names itself beside the mark the replay window wrote at its start,
+    // whatever started it (a script that sets the client's environment first): a later start of the
+    // program finds it by that mark.
+    app::markThisProcess(QDir(temp).filePath(loadgen::markFileName(n, mode == 0)));
     if (const int w = qEnvironmentVariableIntValue("KESTRUN_LIST_WAIT_MS"); w > 0) cfg.listWaitMs = w;
 
     bool windowless = false;

@@ -14,8 +14,9 @@ namespace objinfo {
 
 // What the object window asks of the libraries above it; empty until they are there.
 struct Hooks {
-    // Every index of a table with its indexed columns, in a result grid window on that database
-    std::function<void(const QString& owner, const QString& table, const db::DbRef& db)> showIdxCols;
+    // Every index of a table with its indexed columns, in a result grid window on that database;
+    // requester: the window that asked (none once it went during the run)
+    std::function<void(const QString& owner, const QString& table, const db::DbRef& db, QWidget* requester)> showIdxCols;
 };
 Hooks& hooks();
 

@@ -7,6 +7,7 @@
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/WaitHold.h"
 #include "app/Widgets.h"
 #include "app/mdFile.h"
 #include "app/mdProc.h"
@@ -276,10 +277,8 @@ void frmObjInfo::resizeEvent(QResizeEvent* e)
 
 void frmObjInfo::closeEvent(QCloseEvent* e)
 {
-    if (filling_) {   // the driver is waiting for this window's statement
-        e->ignore();
-        return;
-    }
+    // A fill or a handler that waits meanwhile stops after its wait; the window is freed when the
+    // outermost of them has returned.
     unhook();
     QMainWindow::closeEvent(e);
 }
@@ -430,6 +429,7 @@ QString frmObjInfo::f_GetTabCmt(const QString& runType)
     const bool form = runType == QLatin1String("FORM");
     if (isVisible()) fgObjInfo->setFocus();
     QString result;
+    app::WaitHold hold(this);
     const db::ConnectionPtr cn = lookupConnection();
     if (cn && cn->isOpen() && !cn->isExecuting()) {
         if (form) setBusyPointers(true);
@@ -460,7 +460,8 @@ QString frmObjInfo::f_GetTabCmt(const QString& runType)
             } else if (const QString bad = repo::checkIdentifier(QStringLiteral("OWNER"), owner); !bad.isEmpty()) {
                 mdProc::s_Msg(bad);
             } else {
-                frmGrid* w = mdGrid::f_NewGridForm();
+                QPointer<frmGrid> w = mdGrid::f_NewGridForm();
+                hold.bind(w);
                 w->cn = db.named() ? db.cn : nullptr;
                 w->lblRunSQL->setText(objinfo::siebelListSql(owner, table));
                 w->lblColorSelBlue->clear();
@@ -468,6 +469,7 @@ QString frmObjInfo::f_GetTabCmt(const QString& runType)
                 w->lblBgColorYellow->clear();
                 w->lblMode->setText(QStringLiteral("OBJINFO::") + owner + u'.' + table);
                 w->cmdReRun_Click();
+                if (hold.stop(w)) return {};
                 grid::FlexGrid* gg = w->grid();
                 gg->setColWidth(4, 3500);
                 gg->setColWidth(6, 3500);
@@ -476,7 +478,7 @@ QString frmObjInfo::f_GetTabCmt(const QString& runType)
             }
         }
     }
-    if (form) {
+    if (form && !hold.gone()) {
         repaint();
         setBusyPointers(false);
     }
@@ -594,6 +596,7 @@ void frmObjInfo::fgIdxInfo_DblClick()
     const QString name = g->textMatrix(r, 2).trimmed();
     // A row without an index (never filled, or a table without indexes) opens nothing.
     if (g->cols() < 3 || name.isEmpty()) return;
+    app::WaitHold hold(this);   // the index window fills, and waits
     setBusyPointers(true);
     auto done = qScopeGuard([this] {
         repaint();
@@ -655,8 +658,9 @@ void frmObjInfo::fgIdxInfo_DblClick()
     if (partitioned != QLatin1String("NO")) w->lblSubYN->setText(subYN);
     w->txtObjType->setText(kind);
     QPointer<frmObjInfo> keep(w);
+    hold.bind(w);
     mdProc::s_ObjInfo(w, owner, name, kind, 0, lblLKName->text(), {}, {}, {}, {});
-    if (!keep) return;
+    if (hold.stop(keep)) return;
     w->show();
     const QSize scr = objinfo::screenTwips();
     const objinfo::Place p = objinfo::halfScreenCascade(gv.gv_ObjTop, gv.gv_ObjLeft, scr.height());
@@ -760,6 +764,7 @@ void frmObjInfo::cmdTrigger_Click() { s_GridOut(QStringLiteral("TRIGGER")); }
 void frmObjInfo::s_GridOut(const QString& kind)
 {
     const QString owner = txtOwner->text(), name = txtNAME->text();
+    app::WaitHold hold(this);   // the listing window runs, and waits
     auto done = qScopeGuard([this] {
         repaint();
         setBusyPointers(false);
@@ -771,9 +776,10 @@ void frmObjInfo::s_GridOut(const QString& kind)
     QPointer<frmGrid> w = objGrid(db.cn, sql, QStringLiteral("STATUS"), owner, name);
     const bool cons = kind == QLatin1String("CONSTRAINT");
     w->setWindowTitle(owner + u'.' + name + (cons ? QStringLiteral(" 테이블 제약조건 조회") : QStringLiteral(" 테이블 TRIGGER 조회")));
+    hold.bind(w);
     w->cmdReRun_Click();
     app::setBusy(false);
-    if (!w) return;
+    if (hold.stop(w)) return;
     w->lbltxtOut->setText(cons ? QStringLiteral("COL:DESC1$ ^SEARCH_CONDITION") : QStringLiteral("COL:DESC1$ ^TRIGGER_BODY"));
     w->lblOutSQL->setText(cons ? objinfo::constraintDrillSql(owner, name) : QString());
     // Grown first, then kept on the screen: the listing ends 900 twips above its bottom.
@@ -786,8 +792,9 @@ void frmObjInfo::s_GridOut(const QString& kind)
 
 void frmObjInfo::cmdAllCols_Click()
 {
+    app::WaitHold hold(this);   // the list window runs, and waits
     setBusyPointers(true);
-    if (const auto& show = objinfo::hooks().showIdxCols) show(txtOwner->text(), txtNAME->text(), db);
+    if (const auto& show = objinfo::hooks().showIdxCols) show(txtOwner->text(), txtNAME->text(), db, this);
     setBusyPointers(false);
 }
 
@@ -803,6 +810,7 @@ void frmObjInfo::cmdHistogram_Click()
 
 void frmObjInfo::fgColInfo_DblClick()
 {
+    app::WaitHold hold(this);   // the histogram window runs, and waits
     setBusyPointers(true);
     auto done = qScopeGuard([this] { setBusyPointers(false); });
     grid::FlexGrid* g = fgColInfo->grid();
@@ -855,9 +863,11 @@ void frmObjInfo::fgColInfo_DblClick()
     w->lblBgColorYellow->clear();
     w->setWindowTitle(u'"' + colText + QStringLiteral("\" 컬럼 히스토그램 정보"));
     if (!w->isVisible()) w->chkVertical->setChecked(false);
+    hold.bind(w);
     w->cmdReRun_Click();
     app::setBusy(false);
-    if (!w) return;
+    // The shared default grid window stays as its run left it.
+    if (hold.gone() || app::isGone(w)) return;
     w->setWindowTitle(u'\'' + colText + QStringLiteral("' 컬럼 히스토그램 정보"));
     w->showWithOwner(app::hooks().compareOwner());
 }
@@ -867,10 +877,10 @@ void frmObjInfo::runSegStep(int step, const QString& mode, const QString& parent
     auto& gv = app::gv();
     gv.gv_CurObjForm = this;
     lblSegMode->setText(mode);
-    QPointer<frmObjInfo> self(this);
+    app::WaitHold hold(this);
     mdProc::s_ObjInfo(this, txtOwner->text(), txtNAME->text(), txtObjType->text(), step, {}, parent, {}, {},
                       lblLKName->text());
-    if (!self) return;
+    if (hold.gone()) return;
     if (step == 4) {
         gv.gv_CurGrid = fgSegInfo->grid();
         // A partitioned object's list keeps owner, names, position and object id in view.
@@ -883,9 +893,11 @@ void frmObjInfo::runSegStep(int step, const QString& mode, const QString& parent
 void frmObjInfo::cmdLobInfo_Click()
 {
     fgSegInfo->grid()->setRow(1);
+    app::WaitHold hold(this);
     setBusyPointers(true);
     runSegStep(6, QStringLiteral("LOB_INFO"), {});
     setBusyPointers(false);
+    if (hold.gone()) return;
     fgSegInfo->setFocus();
     repaint();
 }
@@ -896,8 +908,10 @@ void frmObjInfo::cmdPartKey_Click()
     app::gv().gv_CurGrid = fgSegInfo->grid();
     mdGrid::s_SetFixedCols(1);
     fgSegInfo->grid()->setRow(1);
+    app::WaitHold hold(this);
     runSegStep(5, QStringLiteral("PartKey"), lblParent->text());
     setBusyPointers(false);
+    if (hold.gone()) return;
     fgSegInfo->setFocus();
     repaint();
 }
@@ -945,9 +959,11 @@ void frmObjInfo::s_RunSegInfo()
             lblSubYN->setText(ok && n > 0 ? QStringLiteral("YES") : QStringLiteral("NO"));
         }
     }
+    app::WaitHold hold(this);
     runSegStep(4, QStringLiteral("SEGINFO"), {});
-    app::gv().gv_CurGrid = fgSegInfo->grid();
     setBusyPointers(false);
+    if (hold.gone()) return;
+    app::gv().gv_CurGrid = fgSegInfo->grid();
     fgSegInfo->setFocus();
     repaint();
 }
@@ -959,6 +975,7 @@ void frmObjInfo::cmdTableView_Click()
     fgObjInfo->setFocus();
     const db::ConnectionPtr cn = lookupConnection();
     if (!needConnection(cn)) return;
+    app::WaitHold hold(this);   // the base table's window fills, and waits
     setBusyPointers(true);
     auto done = qScopeGuard([this] {
         repaint();
@@ -984,7 +1001,7 @@ void frmObjInfo::cmdTableView_Click()
         else if (kind == QLatin1String("INDEX PARTITION")) kind = QStringLiteral("PART_INDEX");
     }
     const db::DbRef keep = db;
-    mdProc::GetObj(QStringLiteral("REMOTE"), owner + u':' + table + u':' + kind, lblLKName->text(), &keep);
+    mdProc::GetObj(QStringLiteral("REMOTE"), owner + u':' + table + u':' + kind, lblLKName->text(), &keep, this);
 }
 
 void frmObjInfo::cmdObjInfo_Click()
@@ -995,6 +1012,7 @@ void frmObjInfo::cmdObjInfo_Click()
         objinfo::requestLogin(db, this);
         return;
     }
+    app::WaitHold hold(this);   // the facts window runs, and waits
     setBusyPointers(true);
     auto done = qScopeGuard([this] {
         repaint();
@@ -1004,9 +1022,10 @@ void frmObjInfo::cmdObjInfo_Click()
     const objinfo::ObjFilter f =
         objinfo::objFilter(owner, name, lblBaseName->text(), lblPartName->text(), lblSubPartName->text());
     QPointer<frmGrid> w = objGrid(db.cn, objinfo::objectInfoSql(f, db.facts), {}, owner, name);
+    hold.bind(w);
     w->cmdReRun_Click();
     app::setBusy(false);
-    if (!w) return;
+    if (hold.stop(w)) return;
     w->setWindowTitle(owner + u'.' + name + QStringLiteral(" 오브젝트 정보"));
     w->keepAboveBottom();
     w->chkGridFull->setChecked(true);
@@ -1036,6 +1055,7 @@ void frmObjInfo::s_GetSegStat(const QString& mode)
         mdProc::s_Msg(QStringLiteral("이 창의 데이터베이스 인스턴스 번호를 알 수 없습니다. AS-IS 또는 TO-BE DB에 로그인한 뒤 다시 실행하십시오."));
         return;
     }
+    app::WaitHold hold(this);   // the statistics window runs, and waits
     setBusyPointers(true);
     auto done = qScopeGuard([this] {
         repaint();
@@ -1049,8 +1069,9 @@ void frmObjInfo::s_GetSegStat(const QString& mode)
     if (sql.isEmpty()) return;
     QPointer<frmGrid> w = objGrid(db.cn, sql, QStringLiteral("BUFF_CACHE_HIT(%)"), owner, name);
     w->chkVertical->setChecked(true);
+    hold.bind(w);
     w->cmdReRun_Click();
-    if (!w) return;
+    if (hold.stop(w)) return;
     w->grid()->setColAlignment(1, 6);
     app::setBusy(false);
     w->setWindowTitle(owner + u'.' + name + QStringLiteral(" 세그먼트 통계"));
@@ -1084,6 +1105,7 @@ void frmObjInfo::cmdSize_Click()
                                                           lblPartName->text(), lblSubPartName->text(),
                                                           txtObjType->text(), from, to);
     if (mdProc::s_Msg(question, app::MsgButtons::YesNo) != app::MsgAnswer::Yes) return;
+    app::WaitHold hold(this);   // the history window runs, and waits
     auto done = qScopeGuard([this] {
         repaint();
         setBusyPointers(false);
@@ -1099,9 +1121,10 @@ void frmObjInfo::cmdSize_Click()
                                                  db.facts.instNo, from, to});
     mdFile::f_WriteFile(QDir(gv.gv_BaseDir).filePath(QStringLiteral("Log/SegmentSizeHistory.sql")), sql + kCrLf);
     QPointer<frmGrid> w = objGrid(db.cn, sql, {}, owner, name);
+    hold.bind(w);
     w->cmdReRun_Click();
     app::setBusy(false);
-    if (!w) return;
+    if (hold.stop(w)) return;
     w->setWindowTitle(owner + u'.' + name + QStringLiteral(" 세그먼트 Size 이력 조회"));
     w->keepAboveBottom();
     w->chkGridFull->setChecked(true);
@@ -1122,6 +1145,7 @@ void frmObjInfo::cmdStatsScript_Click()
 void frmObjInfo::s_StatsScript(const QString& owner, const QString& name, const QString& kind, const QString& baseTable,
                                const QString& partName)
 {
+    app::WaitHold hold(this);   // the script's lookups may wait
     setBusyPointers(true);
     repaint();
     objinfo::s_StatsScript(owner, name, kind, baseTable, partName, runDb());
@@ -1131,6 +1155,7 @@ void frmObjInfo::s_StatsScript(const QString& owner, const QString& name, const 
 void frmObjInfo::fgSegInfo_DblClick()
 {
     auto& gv = app::gv();
+    app::WaitHold hold(this);   // the partition's window fills, and waits
     setBusyPointers(true);
     auto done = qScopeGuard([this] { setBusyPointers(false); });
     gv.gv_CurPlanTree = nullptr;
@@ -1167,8 +1192,9 @@ void frmObjInfo::fgSegInfo_DblClick()
     w->setWindowTitle(c1 + u'.' + c3 + QStringLiteral(" 정보"));
     gv.gv_CurObjForm = w;
     w->lblSubYN->setText(lblSubYN->text());
+    hold.bind(w);
     mdProc::s_ObjInfo(w, c1, c2, w->txtObjType->text(), 0, {}, {}, c3, {}, lblLKName->text());
-    if (!keep) return;
+    if (hold.stop(keep)) return;
     grid::FlexGrid* og = w->fgObjInfo->grid();
     if (og->cols() > 2) og->setColWidth(2, int(og->colWidth(2) * 1.7));
     const objinfo::Place p = objinfo::halfScreenCascade(gv.gv_ObjTop, gv.gv_ObjLeft, objinfo::screenTwips().height());

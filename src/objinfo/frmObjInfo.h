@@ -73,7 +73,7 @@ public:
 
     grid::FlexGrid* grid(grid::FlexView* v) const;
     QString statusText(int panel) const;     // panels 1 and 2 of sbObjInfo
-    // Buttons are off while the driver fills the window; closing waits for it too.
+    // Buttons are off while the driver fills the window.
     void setFilling(bool on);
     bool isFilling() const { return filling_; }
     // Enabled state a fill decides: kept off until the fill ends

@@ -5,6 +5,7 @@
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/WaitHold.h"
 #include "app/mdFile.h"
 #include "app/mdProc.h"
 #include "grid/FlexGrid.h"
@@ -183,12 +184,15 @@ SlotOutcome runSlot(frmObjInfo& win, int slot, const QString& q, const ObjArgs& 
                             b.logText + kCrLf + kCrLf + b.headerLines + kCrLf);
     }
     cn->errors().clear();
-    QPointer<frmObjInfo> self(&win);
+    app::WaitHold hold(&win);
     if (cn->executeAsync(b.sql, b.params)) {
         if (const auto& refresh = app::hooks().compare.refresh) refresh();
         db::waitWhileExecuting(*cn);
     }
-    if (!self) return SlotOutcome::Failed;
+    if (hold.gone()) {   // closed, or its owner closed, meanwhile: the fill stops here
+        cn->errors().clear();
+        return SlotOutcome::Failed;
+    }
     if (!cn->errors().isEmpty()) {
         mdProc::s_Msg(a.kind + QStringLiteral(" : ") + cn->errDescription());
         cn->errors().clear();
@@ -236,6 +240,7 @@ SlotOutcome runSlot(frmObjInfo& win, int slot, const QString& q, const ObjArgs& 
         setBack(win.lblObjType, c.back);
         win.setEnabledAfterFill(win.cmdPartKey, c.partKey);
         const QString cmt = win.f_GetTabCmt(QStringLiteral("NO_FORM"));
+        if (hold.gone()) return SlotOutcome::Failed;
         if (!cmt.isEmpty()) win.setWindowTitle(caption + QStringLiteral("  ::  ") + cmt);
     }
     gv.gv_CurGrid = nullptr;
@@ -255,9 +260,14 @@ void s_ObjInfo(frmObjInfo* win, const QString& owner, const QString& name, const
     if (!win) return;
     auto& gv = app::gv();
     QPointer<frmObjInfo> w(win);
+    // Every slot waits for its statement: a close of the window, or of its owner, ends the fill after
+    // that wait, and the window is freed once the fill has returned.
+    app::WaitHold hold(win);
     const db::ConnectionPtr cn = win->db.cn;
     auto finish = [&](bool errorPending) {
-        if (w && !errorPending) {
+        if (hold.gone()) {
+            if (gv.gv_CurObjForm == win) gv.gv_CurObjForm = nullptr;
+        } else if (w && !errorPending) {
             if (w->lblSegMode->text() != QLatin1String("SEGINFO")) w->setWindowTwips(10500, w->heightTwips());
             gv.gv_CurObjForm = nullptr;
         }
@@ -310,7 +320,7 @@ void s_ObjInfo(frmObjInfo* win, const QString& owner, const QString& name, const
     }
 
     bool notFound = false;
-    for (int i = 0; i < 6 && w; ++i) {
+    for (int i = 0; i < 6 && !hold.gone(); ++i) {
         if (objinfo::runSlot(*w, i, texts[i], a) == objinfo::SlotOutcome::NotFound) {
             notFound = true;
             break;
@@ -318,7 +328,7 @@ void s_ObjInfo(frmObjInfo* win, const QString& owner, const QString& name, const
     }
     if (w) w->setFilling(false);
     if (!notFound) {
-        if (w && ctx.tibero()) {
+        if (!hold.gone() && ctx.tibero()) {
             w->cmdSize->hide();
             w->cmdSegUsage->setEnabled(false);
         }
@@ -328,7 +338,7 @@ void s_ObjInfo(frmObjInfo* win, const QString& owner, const QString& name, const
     objinfo::planTreeBusy(false);
 }
 
-void GetObj(const QString& mode, const QString& spec, const QString& link, const db::DbRef* dbIn)
+void GetObj(const QString& mode, const QString& spec, const QString& link, const db::DbRef* dbIn, QWidget* requester)
 {
     Q_UNUSED(link);
     auto& gv = app::gv();
@@ -444,8 +454,11 @@ void GetObj(const QString& mode, const QString& spec, const QString& link, const
     }
     w->cmdSegStat->setEnabled(app::versionAtLeast(d.facts, 9));
     if (!spec.isEmpty()) w->txtObjType->setText(kind);
+    app::WaitHold hold(requester);
+    hold.bind(w);
     s_ObjInfo(w, owner, name, kind, 0, mode, {}, {}, {}, {});
-    if (!keep) return;
+    // The new window went during its fill (closed, or its owner did), or the window that asked did.
+    if (hold.stop(keep)) return;
     if (spec.isEmpty()) w->txtObjType->setText(kind);
 
     grid::FlexGrid* g = w->fgObjInfo->grid();

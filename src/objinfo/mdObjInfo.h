@@ -9,13 +9,16 @@
 #include <QString>
 
 class frmObjInfo;
+class QWidget;
 
 namespace mdProc {
 
 // Object lookup: opens an object window for the selected node of gv_CurPlanTree (empty spec) or for
 // the object written as owner:name:kind. db names the database; nullptr takes the object-info connection with the
-// current facts, and the lookup then reads the last login.
-void GetObj(const QString& mode, const QString& spec, const QString& link, const db::DbRef* db = nullptr);
+// current facts, and the lookup then reads the last login. requester: the window that asked, held
+// while the new window fills; once it went, the new window goes unseen.
+void GetObj(const QString& mode, const QString& spec, const QString& link, const db::DbRef* db = nullptr,
+            QWidget* requester = nullptr);
 
 // Fills win: step 0 the whole window, 4/5/6 the segment grid. Runs on win->db.
 void s_ObjInfo(frmObjInfo* win, const QString& owner, const QString& name, const QString& kind, int step,

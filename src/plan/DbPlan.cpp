@@ -1,5 +1,6 @@
 #include "plan/DbPlan.h"
 
+#include "app/WaitHold.h"
 #include "app/Dialogs.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
@@ -88,14 +89,15 @@ enum class Next { Tail, Exit, LateExit, Explain, Gone };
 class Request {
 public:
     Request(frmPlan& w, const QString& kind, const QString& view, const QString& text)
-        : win_(&w), kind_(kind), view_(view), text_(text), d_(w.planDb()), cn_(d_.cn)
+        : win_(&w), hold_(&w), kind_(kind), view_(view), text_(text), d_(w.planDb()), cn_(d_.cn)
     {
     }
 
     void run();
 
 private:
-    bool alive() const { return !win_.isNull(); }
+    // Closed, or its owner closed, during a wait: the request stops there.
+    bool alive() const { return !hold_.gone(); }
     PlanTree& tree() const { return *win_->tvPlan; }
     bool explainRun(QString* stmtId);
     Next explainTree();
@@ -106,6 +108,7 @@ private:
     void refuse(const QString& message);
 
     QPointer<frmPlan> win_;
+    app::WaitHold hold_;   // the window stays until the request has returned
     QString kind_, view_, text_;
     db::DbRef d_;
     db::ConnectionPtr cn_;

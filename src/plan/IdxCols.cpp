@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/Hooks.h"
+#include "app/WaitHold.h"
 #include "app/mdFile.h"
 #include "grid/FlexGrid.h"
 #include "grid/frmGrid.h"
@@ -66,7 +67,7 @@ QString idxColsSql(const QString& owner, const QString& table, const app::DbFact
 
 namespace mdProc {
 
-frmGrid* s_ShowIdxCols(const QString& owner, const QString& table, const db::DbRef& d)
+frmGrid* s_ShowIdxCols(const QString& owner, const QString& table, const db::DbRef& d, QWidget* requester)
 {
     auto& gv = app::gv();
     const auto& hk = app::hooks();
@@ -89,8 +90,11 @@ frmGrid* s_ShowIdxCols(const QString& owner, const QString& table, const db::DbR
     w->lblColorSelRed->clear();
     w->lblBgColorYellow->clear();
     w->lblMode->setText(QStringLiteral("OBJINFO::") + owner + u'.' + table);
+    app::WaitHold hold(requester);
+    hold.bind(w);
     w->cmdReRun_Click();
-    if (!w) return nullptr;
+    // Closed, or its owner closed, during the run; or the window that asked went, and the list goes unseen.
+    if (hold.stop(w)) return nullptr;
     grid::FlexGrid* g = w->grid();
     g->setColWidth(2, 600);
     g->setColAlignment(2, 3);

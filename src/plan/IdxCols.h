@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QWidget;
 class frmGrid;
 
 namespace plan {
@@ -16,5 +17,6 @@ QString idxColsSql(const QString& owner, const QString& table, const app::DbFact
 namespace mdProc {
 // Lists the indexed columns of owner.table in a new result grid window on the database d. Without
 // its connection it only opens that database's login. Returns the window when one stays open.
-frmGrid* s_ShowIdxCols(const QString& owner, const QString& table, const db::DbRef& d);
+// requester: the window that asked, held while the list runs; once it went, the list goes unseen.
+frmGrid* s_ShowIdxCols(const QString& owner, const QString& table, const db::DbRef& d, QWidget* requester = nullptr);
 } // namespace mdProc

@@ -2,6 +2,7 @@
 
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/WaitHold.h"
 #include "grid/frmGrid.h"
 #include "grid/mdGrid.h"
 #include "app/mdFile.h"
@@ -187,8 +188,12 @@ void mnuSegBCHR_Click()
     g->lblMode->setText(QStringLiteral("OBJINFO::") + on.owner + QLatin1Char('.') + on.name);
     g->setWindowTitle(QStringLiteral(" :: Segment Cache HitRatio (%) :: ") + on.owner + QLatin1Char('.') + on.name);
     if (!g->isVisible()) g->chkVertical->setChecked(true);
+    app::WaitHold hold(w);   // the plan window that asked
+    hold.bind(g);
     g->cmdReRun_Click();
-    if (g) g->showWithOwner(app::hooks().compareOwner());
+    // The plan window went during the run, or the shared window did: it stays as its run left it.
+    if (hold.gone() || app::isGone(g)) return;
+    g->showWithOwner(app::hooks().compareOwner());
 }
 
 void mnuShowTabCmt_Click()
@@ -237,7 +242,7 @@ void mnuShowAllIdxCols_Click()
     const db::DbRef d = clickedDb();
     if (kind == QLatin1String("TABLE")) {
         TreeBusy busy;
-        mdProc::s_ShowIdxCols(on.owner, on.name, d);
+        mdProc::s_ShowIdxCols(on.owner, on.name, d, clickedWindow());
         return;
     }
     const db::ConnectionPtr cn = objinfo::lookupCn(d);
@@ -258,7 +263,7 @@ void mnuShowAllIdxCols_Click()
     if (rs->recordCount() <= 0) { mdProc::s_Msg(QStringLiteral("GET TAB_NAME : 관련 테이블명이 없습니다.")); return; }
     rs->moveFirst();
     TreeBusy busy;
-    mdProc::s_ShowIdxCols(rs->value(0), rs->value(1), d);
+    mdProc::s_ShowIdxCols(rs->value(0), rs->value(1), d, clickedWindow());
 }
 
 void mnuPlanScriptView_Click()

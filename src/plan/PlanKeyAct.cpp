@@ -43,7 +43,7 @@ QString errText(const db::DbRef& d)
 }
 } // namespace
 
-void s_PlanKeyAct(const QString& word, const QString& action, const db::DbRef& d)
+void s_PlanKeyAct(const QString& word, const QString& action, const db::DbRef& d, QWidget* requester)
 {
     Busy busy;
     const QString w = plan::keyActWord(word);
@@ -99,7 +99,8 @@ void s_PlanKeyAct(const QString& word, const QString& action, const db::DbRef& d
         }
         const QString kind = plan::segmentKind(type);
         if (on.owner.isEmpty() || on.name.isEmpty() || kind.isEmpty()) return;
-        GetObj(QStringLiteral("REMOTE"), on.owner + QLatin1Char(':') + on.name + QLatin1Char(':') + kind, QString(), &d);
+        GetObj(QStringLiteral("REMOTE"), on.owner + QLatin1Char(':') + on.name + QLatin1Char(':') + kind, QString(), &d,
+               requester);
     }
 }
 

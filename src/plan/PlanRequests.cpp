@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/WaitHold.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
 #include "plan/PlanRender.h"
@@ -69,9 +70,14 @@ void s_GetSQLPlan(const QString& runMode)
 
 void mnuQXMPlan_Click()
 {
+    // Each plan window loads, and waits: the compare window whose row asked is held, and once it went
+    // the pair ends there.
+    app::WaitHold hold(app::hooks().compareOwner());
     s_GetSQLPlan(QStringLiteral("QXM_ASIS"));
+    if (hold.gone()) return;
     const int before = app::gv().gv_PlanFormCnt;
     s_GetSQLPlan(QStringLiteral("QXM_TOBE"));
+    if (hold.gone()) return;
     const auto& g = app::gv();
     if (g.gv_PlanFormCnt > before)
         if (frmPlan* w = g.gv_PlanForms.value(g.gv_PlanFormCnt)) w->moveTwips(w->leftTwips() + 2500, w->topTwips());
@@ -80,7 +86,9 @@ void mnuQXMPlan_Click()
 void mnuRunPlan_Click()
 {
     if (!needSide(QStringLiteral("AS")) || !needSide(QStringLiteral("TO"))) return;
+    app::WaitHold hold(app::hooks().compareOwner());   // as for the repository pair
     s_GetSQLPlan(QStringLiteral("RUNTIME_ASIS"));
+    if (hold.gone()) return;
     s_GetSQLPlan(QStringLiteral("RUNTIME_TOBE"));
 }
 

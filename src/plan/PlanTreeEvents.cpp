@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/WaitHold.h"
 #include "objinfo/mdObjInfo.h"
 #include "plan/PlanKeyAct.h"
 #include "plan/PlanText.h"
@@ -133,9 +134,12 @@ void frmPlan::tvPlan_DblClick()
     if (object) {
         // the lookup runs on this window's database with its own facts; nothing program-wide is swapped
         const db::DbRef d = planDb();
-        QPointer<frmPlan> self(this);
-        mdProc::GetObj(QStringLiteral("LOCAL"), QString(), QString(), &d);
-        if (!self) { app::setBusy(false); return; }
+        app::WaitHold hold(this);   // the object's window fills, and waits
+        mdProc::GetObj(QStringLiteral("LOCAL"), QString(), QString(), &d, this);
+        if (hold.gone()) {
+            app::setBusy(false);
+            return;
+        }
     } else {
         PlanTree::UserAction user(tvPlan);
         node->setExpanded(!node->isExpanded());
@@ -228,7 +232,7 @@ bool frmPlan::txtPlan_KeyDown(QKeyEvent* e)
         const QString word = plan::caretWord(txtPlan->toPlainText(), c.selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')),
                                              c.selectionStart());
         const QString letter = k == Qt::Key_C ? QStringLiteral("C") : k == Qt::Key_D ? QStringLiteral("D") : QStringLiteral("Z");
-        mdProc::s_PlanKeyAct(word, letter, planDb());
+        mdProc::s_PlanKeyAct(word, letter, planDb(), this);
         app::setBusy(false);
         return true;
     }

@@ -1,5 +1,6 @@
 #include "plan/RepPlan.h"
 
+#include "app/WaitHold.h"
 #include "app/Dialogs.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
@@ -90,7 +91,8 @@ void s_GetRepPlan(frmPlan& win, const QString& mode)
         return;
     }
 
-    QPointer<frmPlan> w(&win);
+    // The plan statement waits: a close of the window, or of its owner, ends the load after it.
+    app::WaitHold hold(&win);
     PlanTree* tree = win.tvPlan;
     QTextEdit* txt = win.txtPlan;
     const auto& hk = app::hooks();
@@ -109,7 +111,7 @@ void s_GetRepPlan(frmPlan& win, const QString& mode)
         if (began && cn->inTransaction()) cn->rollbackTrans();
         if (schemaChanged && repo::isPlainIdentifier(homeSchema))
             cn->execute(QStringLiteral("ALTER SESSION SET CURRENT_SCHEMA=") + homeSchema);
-        if (w) {
+        if (!hold.gone()) {
             tree->setGeometry(txt->geometry());
             if (tree->count() > 0) {
                 PlanTree::setOpen(tree->node(1), false);
@@ -206,7 +208,7 @@ void s_GetRepPlan(frmPlan& win, const QString& mode)
     for (int attempt = 1;; ++attempt) {
         cn->errors().clear();
         if (cn->executeAsync(q.sql, q.params)) db::waitWhileExecuting(*cn);
-        if (!w) return finish();
+        if (hold.gone()) return finish();
         if (!cn->errors().isEmpty()) {
             const QString desc = cn->errDescription();
             if (popup) g.gv_SQLAllText = QStringLiteral("-- Error : ") + desc + kCrLf + g.gv_SQLAllText;

@@ -2,6 +2,7 @@
 
 #include "plan/DbPlan.h"
 
+#include "app/WaitHold.h"
 #include "app/CheckBoxes.h"
 #include "app/Dialogs.h"
 #include "app/Globals.h"
@@ -196,7 +197,10 @@ QPointer<frmPlan> frmPlan::request(const PlanRequest& r)
     w->setWindowTitle(QStringLiteral(":: ( ") + r.runMode + QStringLiteral(" ) Plan TreeView :: [ ") + r.id.sqlId
                       + QStringLiteral(" || ") + r.id.phv + QStringLiteral(" @ ") + r.id.dbUser + QStringLiteral(" ]"));
     QPointer<frmPlan> p(w);
+    app::WaitHold asked(r.requester);
+    asked.bind(w);
     w->cmdPLAN_Click();
+    if (r.requester && asked.stop(p)) return {};
     return p;
 }
 
@@ -241,14 +245,14 @@ void frmPlan::cmdPLAN_Click()
         showTreeView();
         return;
     }
-    QPointer<frmPlan> self(this);
+    app::WaitHold hold(this);   // the loaders wait for their statements
     setLoading(true);
     if (mode.startsWith(QLatin1String("QXM"))) {
         static const QStringList modes{QStringLiteral("QXM_ASIS"), QStringLiteral("QXM_TOBE"), QStringLiteral("QXM_ASIS_POPUP"),
                                        QStringLiteral("QXM_TOBE_POPUP")};
         if (modes.contains(mode)) {
             mdSQL::s_GetRepPlan(*this, QStringLiteral("RUN_TREE_") + mode.mid(4));
-            if (self) {
+            if (!hold.gone()) {
                 cbSelCn->setCurrentIndex(mode.contains(QLatin1String("ASIS")) ? 2 : 3);
                 cbSelCn_Click();
             }
@@ -259,8 +263,8 @@ void frmPlan::cmdPLAN_Click()
         mdSQL::s_GetRepPlan(*this, mode.endsWith(QLatin1String("POPUP")) ? QStringLiteral("EXPLAIN_TREE_POPUP")
                                                                          : QStringLiteral("EXPLAIN_TREE"));
     }
-    if (!self) return;
     setLoading(false);
+    if (hold.gone()) return;
     if (tvPlan->count() == 0) {
         txtPlan->show();
         txtPlan->raise();
@@ -411,11 +415,7 @@ void frmPlan::changeEvent(QEvent* e)
 
 void frmPlan::closeEvent(QCloseEvent* e)
 {
-    // A load in progress works on this window; it finishes first.
-    if (loading_) {
-        e->ignore();
-        return;
-    }
+    // A load in progress stops after its wait; the window is freed once it has returned.
     QMainWindow::closeEvent(e);
 }
 

@@ -32,6 +32,9 @@ struct PlanRequest {
     QString sqlHtml;               // the SQL text box's rich text; empty leaves it empty
     QWidget* owner = nullptr;      // the compare window
     bool besideLast = false;       // a "TOBE" window 2500 twips right of the window opened before it
+    // The window whose request this is, when not the owner: once it went during the load, the plan
+    // window goes with it.
+    QWidget* requester = nullptr;
 };
 
 // "::Plan TreeView::": one plan as a tree beside its SQL text.

@@ -103,8 +103,8 @@ void wireProgram(frmMain& w)
     compare::installCompare();
 
     // The object window's "All Indexed Columns List" lies in the plan library, above it.
-    objinfo::hooks().showIdxCols = [](const QString& owner, const QString& table, const db::DbRef& d) {
-        mdProc::s_ShowIdxCols(owner, table, d);
+    objinfo::hooks().showIdxCols = [](const QString& owner, const QString& table, const db::DbRef& d, QWidget* requester) {
+        mdProc::s_ShowIdxCols(owner, table, d, requester);
     };
 
     repo::addSetupMenuItems(w.mnuSetup, &w);

@@ -4,6 +4,7 @@
 #include "app/Hooks.h"
 #include "app/Launcher.h"
 #include "app/TnsNames.h"
+#include "app/WaitHold.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "app/mdRegistry.h"
@@ -192,9 +193,14 @@ frmLogin::frmLogin(QWidget* parent) : QDialog(parent)
 
 void frmLogin::s_Open(const QString& role, QWidget* caller)
 {
+    // The stored password comes from the credential store, which answers in a loop of its own while the
+    // user goes on: a dialog that went meanwhile (its owner closed), or whose caller went, opens no more.
+    app::WaitHold hold(this);
+    app::WaitHold asker(caller);
     caller_ = caller;
     txtID->setText(role);
     s_GetCnStr();
+    if (hold.gone() || asker.gone()) return;
     showStartMessage();
     frLogin->setTitle(login::frameCaption(role));
     setWindowTitle(login::dialogCaption(role));
@@ -210,9 +216,12 @@ void frmLogin::s_Open(const QString& role, QWidget* caller)
 bool frmLogin::f_OpenModal(const QString& role, QWidget* caller)
 {
     const bool owned = caller && caller->isVisible();
+    app::WaitHold hold(this);   // as in s_Open
+    app::WaitHold asker(caller);
     caller_ = caller;
     txtID->setText(role);
     s_GetCnStr();
+    if (hold.gone() || asker.gone()) return false;
     showStartMessage();
     frLogin->setTitle(login::frameCaption(role));
     setWindowTitle(login::dialogCaption(role));
@@ -252,8 +261,10 @@ void frmLogin::s_GetCnStr()
     const QString role = txtID->text();
     const login::StoredLogin s = login::loadRoleValues(role);
     QString pwd;
+    app::WaitHold hold(this);   // the credential store answers in a loop of its own
     if (app::credentials().available() && !s.user.isEmpty())
         pwd = app::credentials().read(login::roleSecretKey(role)).value_or(QString());
+    if (hold.gone()) return;
     showFields(s, pwd);
 }
 
@@ -439,9 +450,18 @@ bool frmLogin::f_Login(const login::LoginInput& in)
     const login::StoredLogin s = login::fromInput(in);
     login::saveRoleValues(role, s);
     login::addConnList(s);
-    if (app::credentials().available()) {
-        app::credentials().write(login::roleSecretKey(role), in.password);
-        app::credentials().write(login::connListSecretKey(login::connListName(s)), in.password);
+    {
+        // The store answers in a loop of its own: a dialog that went meanwhile (its owner closed) is
+        // logged in, and refreshes or opens nothing more.
+        app::WaitHold hold(this);
+        if (app::credentials().available()) {
+            app::credentials().write(login::roleSecretKey(role), in.password);
+            app::credentials().write(login::connListSecretKey(login::connListName(s)), in.password);
+        }
+        if (hold.gone()) {
+            loggedIn_ = true;
+            return true;
+        }
     }
     s_CnLstRf();
 
@@ -498,7 +518,9 @@ void frmLogin::s_DelConnList()
     if (!item) return;
     const QString name = item->data(0, Qt::UserRole).toString();
     login::deleteConnList(name);
+    app::WaitHold hold(this);   // the credential store answers in a loop of its own
     if (app::credentials().available()) app::credentials().remove(login::connListSecretKey(name));
+    if (hold.gone()) return;
     s_CnLstRf();
 }
 
@@ -510,7 +532,9 @@ void frmLogin::tvConnList_DblClick()
     for (const auto& [n, s] : login::readConnList()) {
         if (n != name) continue;
         QString pwd;
+        app::WaitHold hold(this);   // the credential store answers in a loop of its own
         if (app::credentials().available()) pwd = app::credentials().read(login::connListSecretKey(n)).value_or(QString());
+        if (hold.gone()) return;
         showFields(s, pwd);
         return;
     }

@@ -156,33 +156,39 @@ EndCheck endRule(const Monitor& m, int partCnt, bool runWatch)
         const Cell& c = m.cells[n - 1];
         if (c.endStatus == QLatin1String("FINISHED")) continue;
         if (!c.gone && !c.stopped) return e;
-        e.unfinished << n;
+        (c.startFailed ? e.notStarted : e.unfinished) << n;
     }
     e.over = true;
     return e;
 }
 
-QString endQuestion(int partCnt, const QList<int>& unfinished)
+QString endQuestion(int partCnt, const QList<int>& unfinished, const QList<int>& notStarted)
 {
-    if (unfinished.isEmpty())
+    auto numbers = [](const QList<int>& list) {
+        QStringList nums;
+        for (int n : list) nums << QString::number(n);
+        return nums.join(QStringLiteral(", "));
+    };
+    const QString head = QStringLiteral("\"Load Generator\" 작업(총 ") + QString::number(partCnt)
+        + QStringLiteral("개)이 모두 끝났으나, ");
+    const QString unstarted = QStringLiteral("다음 프로세스는 시작하지 못했습니다: ") + numbers(notStarted);
+    const QString remove = QStringLiteral("\"Load Generator\" Client 프로세스들을 제거하시겠습니까?");
+    if (unfinished.isEmpty() && notStarted.isEmpty())
         return QStringLiteral("모든 \"Load Generator\" 작업(총 ") + QString::number(partCnt)
-            + QStringLiteral("개)이 완료되었습니다.") + CRLF + CRLF
-            + QStringLiteral("\"Load Generator\" Client 프로세스들을 제거하시겠습니까?");
-    QStringList nums;
-    for (int n : unfinished) nums << QString::number(n);
-    return QStringLiteral("\"Load Generator\" 작업(총 ") + QString::number(partCnt)
-        + QStringLiteral("개)이 모두 끝났으나, 다음 프로세스는 완료(FINISHED) 없이 종료되었습니다: ")
-        + nums.join(QStringLiteral(", ")) + CRLF + CRLF
+            + QStringLiteral("개)이 완료되었습니다.") + CRLF + CRLF + remove;
+    if (unfinished.isEmpty()) return head + unstarted + CRLF + CRLF + remove;
+    return head + QStringLiteral("다음 프로세스는 완료(FINISHED) 없이 종료되었습니다: ") + numbers(unfinished)
+        + (notStarted.isEmpty() ? QString() : CRLF + unstarted) + CRLF + CRLF
         + QStringLiteral("[예] 종료된 프로세스를 다시 시작합니다.") + CRLF
         + QStringLiteral("[아니오] \"Load Generator\" Client 프로세스들을 제거합니다.") + CRLF
         + QStringLiteral("[취소] 그대로 둡니다.");
 }
 
-QString endHeadline(int partCnt, int unfinished)
+QString endHeadline(int partCnt, int unfinished, int notStarted)
 {
     return QStringLiteral(" 총 ") + QString::number(partCnt) + QStringLiteral(" 개의 Load Generator 작업이 끝났습니다. (FINISHED ")
-        + QString::number(partCnt - unfinished) + QStringLiteral(", FINISHED 없이 종료 ") + QString::number(unfinished)
-        + QStringLiteral(")");
+        + QString::number(partCnt - unfinished - notStarted) + QStringLiteral(", FINISHED 없이 종료 ") + QString::number(unfinished)
+        + (notStarted > 0 ? QStringLiteral(", 시작하지 못함 ") + QString::number(notStarted) : QString()) + QStringLiteral(")");
 }
 
 QStringList endLines(const Monitor& m, int partCnt)

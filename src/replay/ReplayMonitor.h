@@ -76,18 +76,21 @@ void markStartFailed(Cell& c, const QString& error);
 
 struct EndCheck {
     bool over = false;
-    QList<int> unfinished;   // processes gone (or never started) without FINISHED
+    QList<int> unfinished;   // processes that ran and are gone or stopped without FINISHED
+    QList<int> notStarted;   // processes that could not be started: nothing of them to start again
 };
 // The run is over when every process 1..n has FINISHED exactly, is gone, or has stopped and does
 // nothing more although its window is still open.
 EndCheck endRule(const Monitor& m, int partCnt, bool runWatch);
 // How the processes of an ended run ended, for the status bar and the message box:
-// " 총 2 개의 Load Generator 작업이 끝났습니다. (FINISHED 1, FINISHED 없이 종료 1)"
-QString endHeadline(int partCnt, int unfinished);
+// " 총 2 개의 Load Generator 작업이 끝났습니다. (FINISHED 1, FINISHED 없이 종료 1)", with ", 시작하지 못함 n"
+// before the ")" when n processes could not be started.
+QString endHeadline(int partCnt, int unfinished, int notStarted = 0);
 // One line a process: "2 = UNLOAD : ERROR : workload query failed : ..."
 QStringList endLines(const Monitor& m, int partCnt);
-// The end question; with unfinished processes it names them and offers their restart.
-QString endQuestion(int partCnt, const QList<int>& unfinished);
+// The end question; with unfinished processes it names them and offers their restart. Processes that
+// could not be started are named apart and never offered.
+QString endQuestion(int partCnt, const QList<int>& unfinished, const QList<int>& notStarted = {});
 
 // Elapsed seconds "75초" once a whole second is reached, else empty (the panel keeps its text).
 QString elapsedText(qint64 tenths);

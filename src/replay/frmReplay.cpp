@@ -6,6 +6,7 @@
 #include "app/Globals.h"
 #include "app/Hooks.h"
 #include "app/Launcher.h"
+#include "app/WindowFrame.h"
 #include "app/Widgets.h"
 #include "app/mdFile.h"
 #include "app/mdProc.h"
@@ -43,6 +44,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
+
+#include <algorithm>
 
 using namespace replay::form;
 
@@ -95,9 +98,14 @@ void frmReplay::openFromMain(const QString& statusText, const QColor& statusColo
     }
     setBack(w->txtCnR1, statusColor);
     if (QScreen* sc = w->screen()) {
+        // Centred with its frame: the frame's corner goes where the offsets put it.
         const QRect r = sc->availableGeometry();
-        const int left = (r.width() - w->width()) / 2, top = (r.height() - w->height()) / 2;
-        w->move(left > 0 ? r.left() + left : w->x(), top > 0 ? r.top() + top : w->y());
+        const QMargins f = app::windowFrame(w).margins;
+        const QRect now = w->geometry();
+        const QSize outer = now.marginsAdded(f).size();
+        const int left = (r.width() - outer.width()) / 2, top = (r.height() - outer.height()) / 2;
+        w->setGeometry(QRect(QPoint(left > 0 ? r.left() + left + f.left() : now.x(), top > 0 ? r.top() + top + f.top() : now.y()),
+                             now.size()));
     }
     auto& g = app::gv();
     g.gv_FormLoading = true;
@@ -227,20 +235,76 @@ void frmReplay::Form_Resize()
     if (inResize_) return;
     inResize_ = true;
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    if ((m_LastWinState == 2 && state == 0) || app::gv().gv_FormLoading) {
-        if (QScreen* sc = screen()) {
-            if (const auto h = replay::fitHeight(tw(sc->availableGeometry().height()), tw(height()),
-                                                 tw(frameGeometry().height() - height()))) {
-                move(x(), 0);
-                setHeight(this, *h);
-            }
-        }
-    }
+    const bool restored = m_LastWinState == 2 && state == 0;
+    if (restored || app::gv().gv_FormLoading) fitToScreen(restored);
+    if (state == 2) restoreTo_ = normalGeometry();
     m_LastWinState = state;
     if (const auto h = replay::sqlBoxHeight(tw(height()))) setHeight(txtSQL, *h);
-    if (tw(width()) > 15375) setWidth(this, replay::clampWidth(tw(width())));
+    // A maximised (or minimised) window keeps the size the window system gives it: a new width would
+    // take it out of that state.
+    if (state == 0 && tw(width()) > 15375) setWidth(this, replay::clampWidth(tw(width())));
     fitClient(client_);
     inResize_ = false;
+}
+
+void frmReplay::fitToScreen(bool restored)
+{
+    // While its state changes the window still has its maximised size: it comes back at the one it had.
+    fitToScreen(restored && restoreTo_.isValid() ? restoreTo_ : geometry(), restored);
+}
+
+void frmReplay::fitToScreen(const QRect& from, bool restored)
+{
+    QScreen* sc = screen();
+    if (!sc) return;
+    const QRect r = sc->availableGeometry();
+    app::WindowFrame frame = app::windowFrame(this);
+    // Coming back from maximised the window still has the frame of that state (a window manager may draw
+    // none at the screen's edges): it gets back the one the last fit found it had.
+    if (restored && !fitPending_ && !fitFrame_.isNull()) frame = {fitFrame_, true};
+    const QMargins f = frame.margins;
+    fitFrame_ = f;
+    fitPending_ = !frame.own;
+    const int frameH = f.top() + f.bottom();
+    QRect to = from;
+    // The client goes below the title bar, so that the title bar is at the screen's top and the status
+    // bar above the screen's bottom.
+    if (const auto outer = replay::fitHeight(tw(r.height()), tw(from.height() + frameH))) {
+        to = QRect(from.x(), r.top() + f.top(), from.width(), std::min(px(*outer), r.height()) - frameH);
+    } else {
+        // High enough already: a frame that reaches above or below the screen is brought onto it.
+        const QRect framed = from.marginsAdded(f);
+        if (framed.top() < r.top()) to.moveTop(r.top() + f.top());
+        else if (framed.bottom() > r.bottom()) to.moveTop(r.bottom() - framed.height() + 1 + f.top());
+    }
+    fitRect_ = to;
+    if (to != geometry()) setGeometry(to);
+}
+
+bool frmReplay::event(QEvent* e)
+{
+    // A window manager frames the window a moment after it is shown: the fit made before then counted
+    // with a frame the window did not have yet, and is made again with the one it got. Only events that
+    // leave the window in place are looked at after they are handled (a deferred delete ends it).
+    const QEvent::Type t = e->type();
+    const bool framedYet = t == QEvent::Move || t == QEvent::Resize || t == QEvent::Show || t == QEvent::Paint
+                           || t == QEvent::WindowActivate;
+    if (!framedYet || !fitPending_) return QMainWindow::event(e);
+    const QPointer<frmReplay> self(this);
+    const bool done = QMainWindow::event(e);
+    if (!self || !fitPending_ || !loaded_ || inResize_ || !isVisible() || windowState() != Qt::WindowNoState) return done;
+    if (const app::WindowFrame frame = app::windowFrame(this); frame.own) {
+        fitPending_ = false;
+        if (frame.margins != fitFrame_) {
+            // From where the last fit put it: while it frames the window the window manager may tell
+            // passing places.
+            inResize_ = true;
+            fitToScreen(fitRect_, false);
+            inResize_ = false;
+            Form_Resize();
+        }
+    }
+    return done;
 }
 
 void frmReplay::resizeEvent(QResizeEvent* e)

@@ -336,6 +336,7 @@ public slots:
     void Form_QueryUnload();
 
 protected:
+    bool event(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
@@ -371,6 +372,14 @@ private:
     void useT2State(bool on);
     void sameLocked(const QString& tag, bool locked);
     bool inResize_ = false;
+    // Fits the window, its frame included, to the screen (at load, and when it comes back from being
+    // maximised, at the size it had before).
+    void fitToScreen(bool restored);
+    void fitToScreen(const QRect& from, bool restored);
+    QMargins fitFrame_;           // the frame the last fit counted with
+    QRect fitRect_;               // where the last fit put the client
+    bool fitPending_ = false;     // that frame was not yet the window's own: fitted again once it is
+    QRect restoreTo_;             // while maximised: the geometry it comes back to
     QWidget* client_ = nullptr;   // the client area, in the scroll area that is the central widget
     // The repository login row R was last filled from: every new login refills it, also one that
     // shows the same user and alias (another password).
@@ -403,5 +412,6 @@ private:
     QString endSummary_;           // how each process of the ended run ended; empty while it goes on
     int standAloneNo_ = -1;
     QSet<int> startedFiles_;       // partitions whose job files a started process uses
-    QSet<int> unwrittenJobs_;      // partitions of the current run whose own job file could not be written
+    bool keepOnStop_ = false;      // the stop ends a start the user declined so as to keep what still runs
+    bool startOpen_ = false;       // a run is being started and its messages are not yet answered
 };

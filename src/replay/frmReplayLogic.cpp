@@ -4,6 +4,8 @@
 #include "repository/RepRoutines.h"
 #include "repository/RepSchema.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -358,10 +360,44 @@ QString proposedProfileName(const QString& last, bool full)
 
 // ---- window size rules
 
-std::optional<int> fitHeight(int screenHeight, int windowHeight, int frameHeight)
+bool runsJobOf(const app::ProcessFacts& process, const QString& temp, int n, bool standAlone, const QString& program)
+{
+    QString exe = process.exe;
+    if (exe.endsWith(QLatin1String(" (deleted)"))) exe.chop(10);   // a program replaced since it started
+    if (exe.isEmpty()) return false;
+    const QFileInfo file(exe);
+#ifdef Q_OS_WIN
+    const bool named = file.fileName().compare(QLatin1String("kestrun.exe"), Qt::CaseInsensitive) == 0;
+#else
+    const bool named = file.fileName() == QLatin1String("kestrun");
+#endif
+    const QString set = program.isEmpty() ? QString() : QFileInfo(program).canonicalFilePath();
+    if (!named && (set.isEmpty() || file.canonicalFilePath() != set)) return false;
+
+    bool okN = false, okMode = false;
+    const int number = process.argv.value(1).toInt(&okN), mode = process.argv.value(2).toInt(&okMode);
+    if (process.argv.size() != 3 || !okN || !okMode || number != n) return false;
+    if (standAlone ? mode != 0 : mode != 1 && mode != 2) return false;
+
+    // The first KESTRUN_TEMP is the one the process reads.
+    QString dir;
+    const QString key = QStringLiteral("KESTRUN_TEMP=");
+    for (const QString& kv : process.environment)
+        if (kv.startsWith(key)) {
+            dir = kv.mid(key.size());
+            break;
+        }
+    if (dir.isEmpty()) dir = QDir(file.absolutePath()).filePath(QStringLiteral("Temp"));
+    if (QDir::isRelativePath(dir) || temp.isEmpty()) return false;
+    if (QDir::cleanPath(dir) == QDir::cleanPath(temp)) return true;
+    const QString a = QFileInfo(dir).canonicalFilePath(), b = QFileInfo(temp).canonicalFilePath();
+    return !a.isEmpty() && a == b;
+}
+
+std::optional<int> fitHeight(int screenHeight, int outerHeight)
 {
     if (screenHeight > 14830) return screenHeight - 1000;
-    if (windowHeight + frameHeight > screenHeight) return screenHeight - frameHeight;
+    if (outerHeight > screenHeight) return screenHeight;
     return std::nullopt;
 }
 

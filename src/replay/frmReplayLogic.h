@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Launcher.h"
 #include "repository/PrjRegistry.h"
 
 #include <QList>
@@ -141,12 +142,21 @@ QString profileNameFromEntry(const QString& entry, bool full);
 QString checkProfileName(const QString& name);
 QString proposedProfileName(const QString& last, bool full);
 
+// ---- load generators found again
+
+// Whether a running process is load generator n of the Temp folder temp, a stand-alone one when
+// standAlone: its executable is the kestrun program (a file named kestrun, or the very file program
+// names), its command line is "<n> <mode>" with a mode of that kind (0 stand-alone, 1 or 2 a replay
+// run's), and it reads its job from that folder (KESTRUN_TEMP of its environment, else the Temp folder
+// beside its executable). Anything else a mark may name is no load generator of this base folder.
+bool runsJobOf(const app::ProcessFacts& process, const QString& temp, int n, bool standAlone, const QString& program);
+
 // ---- window size rules (twips)
 
-// The height that fits the window to its screen (top 0): on a screen taller than 14830 twips the screen's
-// height less 1000; on a lower one, only when the window with its frame would reach below the screen, as
-// high as the screen lets it (its client then scrolls). Else none.
-std::optional<int> fitHeight(int screenHeight, int windowHeight = 0, int frameHeight = 0);
+// The height, frame included, that fits the window to its screen (its frame's top at the screen's top):
+// on a screen taller than 14830 twips the screen's height less 1000; on a lower one, only when the window
+// with its frame is higher than the screen, the screen's height (its client then scrolls). Else none.
+std::optional<int> fitHeight(int screenHeight, int outerHeight = 0);
 // Height of txtSQL for a window taller than 13830 twips, else none.
 std::optional<int> sqlBoxHeight(int windowHeight);
 int clampWidth(int windowWidth);   // at most 15375

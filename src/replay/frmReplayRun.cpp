@@ -11,6 +11,7 @@
 #include "app/Globals.h"
 #include "app/Launcher.h"
 #include "app/Text.h"
+#include "app/WaitHold.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "app/mdRegistry.h"
@@ -44,6 +45,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
@@ -114,17 +116,29 @@ std::function<QString(frmReplay*, const QString&)>& runValidator()
 
 bool processRunning(const QString& title) { return app::launchedRunning(title) > 0; }
 
-// Each load generator started records itself in the Temp folder under its window title, so that the
+// Each load generator started is recorded in the Temp folder under its window title (the replay window
+// records the program it started, the load generator itself the process that runs the job), so that the
 // program started again finds those an earlier start left running.
-QString markFile(const QString& title) { return QDir(tempDir()).filePath(title + QStringLiteral(".pid")); }
+QString markFile(int n, bool standAlone) { return QDir(tempDir()).filePath(loadgen::markFileName(n, standAlone)); }
 
-// The titles among these under which a load generator runs: started here, or left running by an
-// earlier start of the program in this base folder.
-QStringList runningTitles(const QStringList& titles)
+// Load generator n (a stand-alone one) runs: started here, or left running by an earlier start of the
+// program in this base folder. A mark counts only for a load generator of this Temp folder under that
+// number: one naming any other process is dropped, and that process is never counted or closed.
+bool loadGeneratorRuns(int n, bool standAlone, const QString& temp, const QString& program)
 {
+    return app::adoptMarked(loadgen::windowTitle(n, standAlone), QDir(temp).filePath(loadgen::markFileName(n, standAlone)),
+                            [&](const app::ProcessFacts& p) { return replay::runsJobOf(p, temp, n, standAlone, program); })
+           > 0;
+}
+bool loadGeneratorRuns(int n, bool standAlone) { return loadGeneratorRuns(n, standAlone, tempDir(), kestrunPath()); }
+
+// The titles of the load generators from..to (stand-alone ones) that run.
+QStringList runningTitles(int from, int to, bool standAlone)
+{
+    const QString temp = tempDir(), program = kestrunPath();
     QStringList found;
-    for (const QString& t : titles)
-        if (app::adoptMarked(t, markFile(t)) > 0) found << t;
+    for (int n = from; n <= to; ++n)
+        if (loadGeneratorRuns(n, standAlone, temp, program)) found << loadgen::windowTitle(n, standAlone);
     return found;
 }
 
@@ -301,15 +315,18 @@ void frmReplay::cmdGetErrLog_Click()
     keyColor(txtSQL);
     mirrorToLog(app::crlfText(txtSQL));
 
+    // The grid's run waits for its statement: the grid goes with this window if the user closes it meanwhile.
+    app::WaitHold hold(this);
     frmGrid* g = mdGrid::f_NewGridForm();
     QPointer<frmGrid> gp(g);
+    hold.bind(g);
     g->lblRunSQL->setText(replay::errorTypeGridSql(err1));
     g->lblColorSelBlue->clear();
     g->lblColorSelRed->clear();
     g->lblBgColorYellow->clear();
     g->lblMode->setText(QStringLiteral("RCn1"));
     g->cmdReRun_Click();
-    if (!gp) return;
+    if (hold.stop(gp)) return;
     grid::FlexGrid* fg = g->grid();
     if (fg->cols() > 4) {
         fg->setColWidth(2, 600);
@@ -506,7 +523,7 @@ void frmReplay::cmdSingleRun_Click()
     app::gv().gv_PopStandAlone = true;
     standAloneNo_ = n;
     const QString title = loadgen::windowTitle(n, true);
-    runningTitles({title});
+    loadGeneratorRuns(n, true);
     mdProc::s_CloseApp(title, true);
     s_PostReplay(QStringLiteral("SINGLE_RUN"));
     QThread::msleep(500);
@@ -544,7 +561,7 @@ QString frmReplay::s_MakeKNConfig(int n, const QString& paramText, const QString
     if (!app::launch(kestrunPath(), {QString::number(n), digit}, title, {QStringLiteral("KESTRUN_TEMP=") + tempDir()},
                      &startError))
         return startError.isEmpty() ? QStringLiteral("start failed") : startError;
-    app::markLaunched(title, markFile(title));
+    app::markLaunched(title, markFile(n, single));
     return {};
 }
 
@@ -673,14 +690,20 @@ void frmReplay::s_PostReplay(const QString& mode)
             clearBox();
             return;
         }
-        QStringList titles;
-        for (int n = 0; n <= 60; ++n) titles << loadgen::windowTitle(n, false);
-        if (const QStringList kept = runningTitles(titles); !kept.isEmpty()) {
+        if (const QStringList kept = runningTitles(0, 60, false); !kept.isEmpty()) {
             if (mdProc::s_Msg(keptQuestion(kept), app::MsgButtons::YesNo) != app::MsgAnswer::Yes) {
+                // Not run, and what the user chose to keep is left running.
+                keepOnStop_ = true;
                 clearBox();
+                keepOnStop_ = false;
                 return;
             }
-            for (const QString& t : kept) endLaunched(t);
+            // Their end is waited for while the user goes on: a close of this window meanwhile starts nothing.
+            app::WaitHold hold(this);
+            for (const QString& t : kept) {
+                endLaunched(t);
+                if (hold.gone()) return;
+            }
         }
         gv.gv_RunWatch = true;
     }
@@ -690,6 +713,9 @@ void frmReplay::s_PostReplay(const QString& mode)
     setOut(QStringLiteral("총 ") + partText + QStringLiteral("개의 Load Generator Load 및 DB 연결 작업을 수행중입니다..."));
     keyColor(txtOut);
 
+    // The monitor waits until the start's messages are answered: no end question covers them.
+    startOpen_ = execute;
+    const auto opened = qScopeGuard([this] { startOpen_ = false; });
     if (execute) {
         app::setBusy(true);
         tmCheck->start(500);
@@ -780,7 +806,6 @@ void frmReplay::s_PostReplay(const QString& mode)
     int from = 1, to = partCnt;
     if (mode == QLatin1String("PARAM_SQL")) from = to = 0;
     if (mode == QLatin1String("SINGLE_RUN")) from = to = cbRunNo->currentText().toInt();
-    unwrittenJobs_.clear();
     QStringList failed, jobFailed, heldLines;
     bool held = false;   // a load generator not started for want of its job file
     if (mode != QLatin1String("SCRIPT")) {
@@ -805,7 +830,6 @@ void frmReplay::s_PostReplay(const QString& mode)
             held = held || heldHere;
             if (!err.isEmpty()) {
                 (heldHere ? heldLines : failed) << QString::number(n) + QStringLiteral(" : ") + err;
-                if (heldHere) unwrittenJobs_.insert(n);
                 if (replay::Cell* c = m_Monitor.cell(n)) {
                     replay::markStartFailed(*c, err);
                     applyCell(n);
@@ -897,12 +921,16 @@ void frmReplay::stopPath(const QString& mode)
             sbReplayPanel1->setText(QString::number(i) + QStringLiteral(" / ") + cnt
                                     + QStringLiteral(" 번째의 Load Generator 작업을 중지중입니다.."));
             unloadCell(i);
-            // A stop after a start that started nothing leaves the processes of the run stopped before
-            // as they are: they were asked to close then, and the user may have just chosen to keep them.
+            const QString title = loadgen::windowTitle(i, false);
             if (runActive_) {
-                const QString title = loadgen::windowTitle(i, false);
-                runningTitles({title});
+                // The run's own load generators, whatever started them.
+                loadGeneratorRuns(i, false);
                 mdProc::s_CloseApp(title, true);
+            } else if (!keepOnStop_) {
+                // A start that did not run: what the run before started and still runs is asked again to
+                // close. Load generators found through their marks are not the run's: they are closed
+                // only where the user is asked about them.
+                app::closeStarted(title);
             }
             // Job and command files hold passwords: gone once the run stops.
             loadgen::removeRunFiles(tempDir(), gv.gv_BaseDir, i);
@@ -926,7 +954,7 @@ void frmReplay::Form_QueryUnload()
     QStringList titles;
     for (int n = 0; n <= 60; ++n) titles << loadgen::windowTitle(n, false);
     for (int n = 1; n <= 10; ++n) titles << loadgen::windowTitle(n, true);
-    const bool any = !runningTitles(titles).isEmpty();
+    const bool any = !(runningTitles(0, 60, false) + runningTitles(1, 10, true)).isEmpty();
     if (any && mdProc::s_Msg(QStringLiteral("현재 이 화면에 의해 실행된 ") + CRLF
                                  + QStringLiteral("Kestrun Client가 남아있으면 모두 닫으시겠습니까?"),
                              app::MsgButtons::YesNo) == app::MsgAnswer::Yes)
@@ -942,7 +970,7 @@ void frmReplay::Form_QueryUnload()
 void frmReplay::tmCheck_Timer()
 {
     auto& gv = app::gv();
-    if (gv.gv_InCheck) return;
+    if (gv.gv_InCheck || startOpen_) return;
     if (!((chkReplay->isChecked() && !txtSDT->text().isEmpty()) || gv.gv_PopStandAlone)) return;
     gv.gv_InCheck = true;
 
@@ -1030,7 +1058,7 @@ void frmReplay::tmCheck_Timer()
         showRunEnd(end);
         mdProc::s_SetTopMost(this, true);
         mdProc::s_SetTopMost(this, false);
-        const QString q = replay::endQuestion(m_PartCnt, end.unfinished);
+        const QString q = replay::endQuestion(m_PartCnt, end.unfinished, end.notStarted);
         if (end.unfinished.isEmpty()) {
             if (mdProc::s_Msg(q, app::MsgButtons::YesNo) == app::MsgAnswer::Yes)
                 setCheck(chkReplay, false);
@@ -1039,7 +1067,12 @@ void frmReplay::tmCheck_Timer()
         } else {
             const app::MsgAnswer a = mdProc::s_Msg(q, app::MsgButtons::YesNoCancel);
             if (a == app::MsgAnswer::Yes) {
+                app::WaitHold hold(this);
                 restartProcesses(end.unfinished);
+                if (hold.gone()) {   // closed while an ended process was waited for: the run is not watched on
+                    gv.gv_InCheck = false;
+                    return;
+                }
                 tmCheck->start(500);
                 if (!tmElapTm->isActive()) tmElapTm->start(100);
             } else if (a == app::MsgAnswer::No) {
@@ -1057,7 +1090,7 @@ void frmReplay::showRunEnd(const replay::EndCheck& end)
     // The elapsed time stops where the run ended and stays shown; a restart counts on from there.
     tmElapTm->stop();
     sbReplayPanel3->setText(QString::number(m_Monitor.elapTenths / 10) + QStringLiteral("초"));
-    const QString head = replay::endHeadline(m_PartCnt, int(end.unfinished.size()));
+    const QString head = replay::endHeadline(m_PartCnt, int(end.unfinished.size()), int(end.notStarted.size()));
     endSummary_ = head + CRLF + replay::endLines(m_Monitor, m_PartCnt).join(CRLF);
     sbReplayPanel1->setText(head);
     setOut(endSummary_);
@@ -1069,28 +1102,25 @@ void frmReplay::restartProcesses(const QList<int>& partitions)
     const QString digit = chkAutoRun->isChecked() ? QStringLiteral("2") : QStringLiteral("1");
     QStringList failed;
     endSummary_.clear();
+    // The end of a process is waited for while the user goes on: once this window is closed meanwhile,
+    // nothing more is started.
+    app::WaitHold hold(this);
     for (int n : partitions) {
         replay::Cell* c = m_Monitor.cell(n);
         if (!c) continue;
         // A process that stopped on an error keeps its window open; it goes before its successor
         // starts under the same title.
         endLaunched(loadgen::windowTitle(n, false));
+        if (hold.gone()) return;
         *c = replay::Cell();
         loadgen::removeRunState(tempDir(), n);
         QString error;
         const QString title = loadgen::windowTitle(n, false);
-        if (unwrittenJobs_.contains(n)) {
-            // This run never wrote its job file: a start would run none, or an older run's.
-            error = QStringLiteral("작업 파일을 쓰지 못했습니다 : ") + QDir::toNativeSeparators(QDir(tempDir()).filePath(loadgen::jobFileName(n)));
-            replay::markStartFailed(*c, error);
-            failed << QString::number(n) + QStringLiteral(" : ") + error;
-            applyCell(n);
-            continue;
-        }
-        // The job file of the run is still there; the restarted process skips what its tag recorded.
+        // Only processes that started are offered again: the job file of the run is still there, and the
+        // restarted process skips what its tag recorded.
         if (app::launch(kestrunPath(), {QString::number(n), digit}, title, {QStringLiteral("KESTRUN_TEMP=") + tempDir()},
                         &error)) {
-            app::markLaunched(title, markFile(title));
+            app::markLaunched(title, markFile(n, false));
         } else {
             if (error.isEmpty()) error = QStringLiteral("start failed");
             replay::markStartFailed(*c, error);

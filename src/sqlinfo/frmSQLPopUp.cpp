@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/WaitHold.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
@@ -207,10 +208,11 @@ void frmSQLPopUp::cmdGetTStats_Click()
     }
     if (app::hooks().compare.setOutText) app::hooks().compare.setOutText(QString());
     out_.clear();
-    QPointer<frmSQLPopUp> self(this);
+    // Each side waits for the repository: a close meanwhile ends the Get after that wait.
+    app::WaitHold hold(this);
     if (chkASIS->isChecked()) s_GetSQLAll(QStringLiteral("ASIS"));
-    if (self && chkTOBE->isChecked()) s_GetSQLAll(QStringLiteral("TOBE"));
-    if (!self || out_.isEmpty()) return;
+    if (!hold.gone() && chkTOBE->isChecked()) s_GetSQLAll(QStringLiteral("TOBE"));
+    if (hold.gone() || out_.isEmpty()) return;
     frmLOG* log = frmLOG::instance();
     log->setLogText(out_);
     mdSQL::s_SQLKeyColor(log->txtLog, 0, 0, false);
@@ -281,7 +283,17 @@ void frmSQLPopUp::s_GetSQLAll(const QString& side)
     c.work = c.rep;
     if (app::hooks().compare.s_MousePoint) app::hooks().compare.s_MousePoint(11);
     app::setBusy(true);
-    auto done = qScopeGuard([this] { closing(); });
+    // The text fetch, the statistics and the plan step wait; after each a closed popup stops here,
+    // and only the pointers come back.
+    app::WaitHold hold(this);
+    auto done = qScopeGuard([this, &hold] {
+        if (!hold.gone()) {
+            closing();
+            return;
+        }
+        if (app::hooks().compare.s_MousePoint) app::hooks().compare.s_MousePoint(0);
+        app::setBusy(false);
+    });
 
     const QString tag = sqlinfo::sideTag(side);
     g.gv_SQLAllText.clear();
@@ -291,6 +303,7 @@ void frmSQLPopUp::s_GetSQLAll(const QString& side)
     QString sideArg = side;
     const QString text =
         app::hooks().compare.popupSql ? app::hooks().compare.popupSql(sideArg) : QString();
+    if (hold.gone()) return;
     const QString name0 = QStringLiteral("SQL Text");
     if (chkText->isChecked()) {
         if (!text.isEmpty()) {
@@ -356,7 +369,8 @@ void frmSQLPopUp::s_GetSQLAll(const QString& side)
         const QString name = QStringLiteral("SQL Stats");
         g.gv_SQLAllText.clear();
         const int before = g.gv_GridCnt;
-        QPointer<frmGrid> w = mdSQL::s_SQLStat(side == QLatin1String("TOBE") ? 7 : 6, side);
+        QPointer<frmGrid> w = mdSQL::s_SQLStat(side == QLatin1String("TOBE") ? 7 : 6, side, nullptr, this);
+        if (hold.gone()) return;
         if (g.gv_GridCnt == before)   // this step made no window
             appendLog(sqlinfo::missingStatsEntry(g.gv_PopupSqlIdLabel, g.gv_SQLAllText));
         else if (!w || !w->isVisible())
@@ -370,6 +384,7 @@ void frmSQLPopUp::s_GetSQLAll(const QString& side)
         g.gv_SQLAllText.clear();
         lastPlan_.clear();
         s_GetSQLPlan(side == QLatin1String("TOBE") ? QStringLiteral("QXM_TOBE_POPUP") : QStringLiteral("QXM_ASIS_POPUP"));
+        if (hold.gone()) return;
         // the window this step made, not the newest list entry
         if (!lastPlan_ || !lastPlan_->tvPlan || lastPlan_->tvPlan->count() <= 1)
             appendLog(sqlinfo::noOutputEntry(name, g.gv_PopupSqlIdLabel, tag, g.gv_CurSqlId, g.gv_SQLAllText));
@@ -388,10 +403,13 @@ void frmSQLPopUp::s_GetSQLPlan(const QString& runMode)
     r.runMode = runMode;
     r.id = PlanIdentity::fromGlobals();
     r.owner = hk.compareOwner();
+    r.requester = this;
     const sqlinfo::StmtIdentity id{g.gv_CurSqlId, g.gv_CurPhv, g.gv_CurCno, g.gv_CurDbUser, {}, {}, false};
     const QString caption = sqlinfo::planCaption(runMode, id);
-    QPointer<frmPlan> w = frmPlan::request(r);
-    if (w) w->setWindowTitle(caption);
+    app::WaitHold hold(this);
+    QPointer<frmPlan> w = frmPlan::request(r);   // the plan window loads, and waits
+    if (hold.gone()) return;
+    if (w && !app::isGone(w)) w->setWindowTitle(caption);
     lastPlan_ = w;
 }
 

@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/WaitHold.h"
 #include "app/Text.h"
 #include "app/Widgets.h"
 #include "app/mdProc.h"
@@ -180,10 +181,7 @@ frmTStats::frmTStats(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::WindowClo
 
 void frmTStats::closeEvent(QCloseEvent* e)
 {
-    if (busy_) {   // a request still waits on this dialog
-        e->ignore();
-        return;
-    }
+    // A request that waits meanwhile stops after its wait; the dialog is freed when it has returned.
     if (QWidget* owner = app::hooks().compareOwner()) owner->activateWindow();
     e->accept();
 }
@@ -250,14 +248,14 @@ void frmTStats::cmdGetTStats_Click()
     }
     // Every statement of this request runs here, whatever re-points the working connection meanwhile.
     cn_ = c.work;
-    QPointer<frmTStats> self(this);
+    app::WaitHold hold(this);
     busy_ = true;
     mousePoint(11);
     app::setBusy(true);
     auto ready = qScopeGuard([&] {
         mousePoint(0);
         app::setBusy(false);
-        if (self) busy_ = false;
+        busy_ = false;
     });
     setOut(QString());
     dbLink_ = txtDBLink->text().trimmed().toUpper();
@@ -284,7 +282,9 @@ void frmTStats::s_GetTStats()
     txtSQL_ID->setText(noCrLf(txtSQL_ID->text()));
 
     sqlinfo::Stmt live = sqlinfo::liveTStatsSql(in);
-    s_GetSNapID(dbLink_);
+    app::WaitHold hold(this);
+    s_GetSNapID(dbLink_);   // waits for the snapshot range
+    if (hold.gone()) return;
     sqlinfo::Stmt awr = sqlinfo::awrTStatsSql(in, v_BSNap_ID, v_ESNap_ID);
     if (chkUseGV->isChecked()) {
         live = sqlinfo::toGvViews(live);
@@ -394,7 +394,12 @@ void frmTStats::s_GetSNapID(const QString& /*dbLink*/)
     // Only the range statement's own failure counts below.
     cn_->errors().clear();
     const db::ConnectionPtr cn = cn_;
+    app::WaitHold hold(this);
     if (cn->executeAsync(sql)) db::waitWhileExecuting(*cn);
+    if (hold.gone()) {   // closed meanwhile: its answer, or failure, is dropped
+        cn->errors().clear();
+        return;
+    }
     if (!cn->errors().isEmpty()) {
         const QString d = cn->errDescription();
         cn->errors().clear();

@@ -3,6 +3,7 @@
 #include "app/Dialogs.h"
 #include "app/Globals.h"
 #include "app/Hooks.h"
+#include "app/WaitHold.h"
 #include "app/mdProc.h"
 #include "db/Connections.h"
 #include "grid/FlexGrid.h"
@@ -33,11 +34,16 @@ void repStatsPair()
     g.gv_CurSqlId = row.BF_SQL_ID;
     g.gv_CurPhv = row.BF_PHV;
     g.gv_CurCno = QString::number(row.BF_CNO);
-    QPointer<frmGrid> asis = mdSQL::s_SQLStat(4);
+    // Each statistics window runs, and waits: the compare window whose row asked is held, and once it
+    // went the pair ends there.
+    QWidget* requester = app::hooks().compareOwner();
+    app::WaitHold hold(requester);
+    QPointer<frmGrid> asis = mdSQL::s_SQLStat(4, QStringLiteral("ASIS"), nullptr, requester);
+    if (hold.gone()) return;
     g.gv_CurSqlId = row.AF_SQL_ID;
     g.gv_CurPhv = row.AF_PHV;
     g.gv_CurCno = QString::number(row.AF_CNO);
-    mdSQL::s_SQLStat(5, QStringLiteral("TOBE"), asis.data());
+    mdSQL::s_SQLStat(5, QStringLiteral("TOBE"), asis.data(), requester);
 }
 
 void runTimeStatsPair()
@@ -57,18 +63,21 @@ void runTimeStatsPair()
     g.gv_CurSqlId = row.BF_SQL_ID;
     g.gv_CurPhv = row.BF_PHV;
     g.gv_CurCno = QString::number(row.BF_CNO);
-    mdSQL::s_SQLStat(1, QStringLiteral("ASIS"));
+    QWidget* requester = app::hooks().compareOwner();   // as for the repository pair
+    app::WaitHold hold(requester);
+    mdSQL::s_SQLStat(1, QStringLiteral("ASIS"), nullptr, requester);
+    if (hold.gone()) return;
     g.gv_CurSqlId = row.AF_SQL_ID;
     g.gv_CurPhv.clear();
     g.gv_CurCno.clear();
-    mdSQL::s_SQLStat(1, QStringLiteral("TOBE"));
+    mdSQL::s_SQLStat(1, QStringLiteral("TOBE"), nullptr, requester);
 }
 
 } // namespace sqlinfo
 
 namespace mdSQL {
 
-QPointer<frmGrid> s_SQLStat(int mode, const QString& side, frmGrid* beside)
+QPointer<frmGrid> s_SQLStat(int mode, const QString& side, frmGrid* beside, QWidget* requester)
 {
     auto& g = app::gv();
     const QString label = sqlinfo::statModeLabel(mode);
@@ -136,8 +145,12 @@ QPointer<frmGrid> s_SQLStat(int mode, const QString& side, frmGrid* beside)
     if (!w->isVisible()) w->chkVertical->setChecked(true);
     // The window runs on the connection named here; the object-info connection stays where it was.
     w->cn = cn;
+    app::WaitHold hold(requester);
+    hold.bind(w);
     w->cmdReRun_Click();
-    if (!w) return {};
+    // Closed, or its owner closed, during the run; or the window that asked went meanwhile, and the
+    // window it asked for goes unseen.
+    if (hold.stop(w)) return {};
 
     grid::FlexGrid* fg = w->grid();
     for (int i = 0; i <= fg->rows() && i < fg->cols(); ++i) fg->setColAlignment(i, 7);

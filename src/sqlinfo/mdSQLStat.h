@@ -4,6 +4,7 @@
 #include <QString>
 
 class frmGrid;
+class QWidget;
 
 namespace mdSQL {
 
@@ -11,7 +12,10 @@ namespace mdSQL {
 // "TOBE": the database it reads), 4 and 5 the compare row's repository rows, 6 and 7 the repository
 // rows of the current statement. beside: for mode 5, the mode-4 window of the same request.
 // Returns the window it made while it stands (a window without rows is unloaded), or none.
-QPointer<frmGrid> s_SQLStat(int mode, const QString& side = QStringLiteral("ASIS"), frmGrid* beside = nullptr);
+// requester: the window that asked, held while the statistics run; once it went, the new window goes
+// unseen.
+QPointer<frmGrid> s_SQLStat(int mode, const QString& side = QStringLiteral("ASIS"), frmGrid* beside = nullptr,
+                            QWidget* requester = nullptr);
 
 } // namespace mdSQL
 

@@ -138,58 +138,121 @@ TEST(Launcher, EveryProgramOfATitleIsClosed)
 }
 
 // A program an earlier run left running is found through its mark only while the mark names that very
-// program: its start time, command line and executable. A mark that names anything else finds nothing,
-// closes nothing, and is dropped.
-TEST(Launcher, AMarkFindsOnlyTheProgramItRecorded)
+// process (its id and start time; it may have replaced its program since, as a script does that ends by
+// exec'ing another) and the caller's check accepts what it runs now. A mark that names anything else finds
+// nothing, signals nothing, and is dropped; a mark found names what the process runs now.
+TEST(Launcher, AMarkFindsOnlyTheProcessItRecordedAndTheCheckAccepts)
 {
 #ifdef Q_OS_LINUX
     test::ScopedGlobals g;
-    const QString ids = g.path("ids"), file = g.path("M.pid");
+    const QString ids = g.path("ids"), go = g.path("go"), file = g.path("M.pid");
+    auto readStat = [](qint64 pid) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly)) return qulonglong(0);
+        const QByteArray st = stat.readAll();
+        return st.mid(st.lastIndexOf(')') + 2).split(' ').value(19).toULongLong();
+    };
+    auto cmdline = [](qint64 pid) {
+        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        return cmd.open(QIODevice::ReadOnly) ? cmd.readAll() : QByteArray();
+    };
     for (const bool descriptors : {true, false}) {
         SCOPED_TRACE(descriptors ? "process descriptors" : "no process descriptors");
         const bool was = app::useProcessDescriptors(descriptors);
         QFile::remove(ids);
-        // No child of ours: the shell that started it has ended.
-        ASSERT_TRUE(app::launch("/bin/sh", {"-c", "sleep 30 & echo $! > \"$ZV_IDS\""}, "M.shell", {"ZV_IDS=" + ids}));
+        QFile::remove(go);
+        // No child of ours: the shell that started it has ended. It is a shell until the go file is
+        // there, then it runs sleep in its place.
+        ASSERT_TRUE(app::launch("/bin/sh", {"-c", "sh -c 'while [ ! -e \"$ZV_GO\" ]; do sleep 0.02; done; exec sleep 30' & "
+                                                  "echo $! > \"$ZV_IDS\""},
+                                "M.shell", {"ZV_IDS=" + ids, "ZV_GO=" + go, "ZV_MARK=kept"}));
         ASSERT_TRUE(eventually([&] { return test::idsIn(ids).size() == 1; }));
         const qint64 pid = test::idsIn(ids).first();
         const auto cleanup = qScopeGuard([pid] { ::kill(pid_t(pid), SIGKILL); });
-        ASSERT_TRUE(eventually([pid] {
-            QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
-            return cmd.open(QIODevice::ReadOnly) && cmd.readAll() == QByteArray("sleep\0" "30\0", 9);
-        }));
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
-        const QByteArray st = stat.readAll();
-        const qulonglong start = st.mid(st.lastIndexOf(')') + 2).split(' ').value(19).toULongLong();
-        const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+        ASSERT_TRUE(eventually([&] { return cmdline(pid).startsWith(QByteArray("sh\0-c\0", 6)); }));
+        const qulonglong start = readStat(pid);
         ASSERT_GT(start, 0u);
-        auto mark = [pid](qulonglong started, const QString& program, const QString& argv) {
-            return QStringLiteral("[{\"pid\": %1, \"start\": \"%2\", \"exe\": \"%3\", \"argv\": [%4]}]")
-                .arg(pid).arg(started).arg(program, argv)
-                .toUtf8();
+        const QString shell = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+        // What the process was when it was marked
+        const QString marked = QStringLiteral("[{\"pid\": %1, \"start\": \"%2\", \"exe\": \"%3\", \"argv\": [\"sh\", \"-c\", \"...\"]}]")
+                                   .arg(pid).arg(start).arg(shell);
+        test::writeFile(go, "");
+        ASSERT_TRUE(eventually([&] { return cmdline(pid) == QByteArray("sleep\0" "30\0", 9); }));
+        const QString sleeper = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+
+        QList<app::ProcessFacts> seen;
+        const app::MarkCheck accept = [&seen](const app::ProcessFacts& p) {
+            seen << p;
+            return p.environment.contains(QStringLiteral("ZV_MARK=kept"));
         };
-        const struct { const char* what; QByteArray text; int found; } cases[] = {
-            {"another start time", mark(start + 1, exe, "\"sleep\", \"30\""), 0},
-            {"another command line", mark(start, exe, "\"sleep\", \"31\""), 0},
-            {"another program", mark(start, "/bin/true", "\"sleep\", \"30\""), 0},
-            {"the program", mark(start, exe, "\"sleep\", \"30\""), 1},
+        const app::MarkCheck refuse = [](const app::ProcessFacts&) { return false; };
+        const struct { const char* what; QString text; const app::MarkCheck& check; int found; } cases[] = {
+            {"another start time", QString(marked).replace(QString::number(start), QString::number(start + 1)), accept, 0},
+            {"a process the check refuses", marked, refuse, 0},
+            {"the process, its program replaced since", marked, accept, 1},
         };
         for (const auto& c : cases) {
-            test::writeFile(file, c.text);
-            EXPECT_EQ(app::adoptMarked("M.kept", file), c.found) << c.what;
+            test::writeFile(file, c.text.toUtf8());
+            EXPECT_EQ(app::adoptMarked("M.kept", file, c.check), c.found) << c.what;
             EXPECT_EQ(QFileInfo::exists(file), c.found > 0) << c.what;
             EXPECT_EQ(app::closeLaunched("M.kept"), c.found > 0) << c.what;
             if (c.found == 0) {
+                eventually([] { return false; }, 100);
                 const char state = test::processState(pid);
                 EXPECT_TRUE(state == 'S' || state == 'R') << c.what << " " << state;
             }
         }
+        // The check saw the process as it runs now, and the mark names that.
+        ASSERT_FALSE(seen.isEmpty());
+        EXPECT_EQ(seen.last().pid, pid);
+        EXPECT_EQ(seen.last().exe, sleeper);
+        EXPECT_EQ(seen.last().argv, (QStringList{"sleep", "30"}));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray now = f.readAll();
+        EXPECT_TRUE(now.contains(sleeper.toUtf8())) << now.constData();
+        EXPECT_FALSE(now.contains(shell.toUtf8())) << now.constData();
+        f.close();
         // The close request ends it, and it no longer counts as running.
         EXPECT_TRUE(eventually([pid] { return test::processState(pid) == 0 || test::processState(pid) == 'Z'; }));
         EXPECT_TRUE(eventually([] { return app::launchedRunning("M.kept") == 0; }));
         app::useProcessDescriptors(was);
     }
+#endif
+}
+
+// A program of ours is found under its own title only: a mark under another title that names it is
+// dropped, and the close request of that title never reaches it. The program marks itself beside what
+// the marks already hold; closeStarted reaches only what was started here.
+TEST(Launcher, OurProgramsStayUnderTheirOwnTitle)
+{
+#ifdef Q_OS_LINUX
+    test::ScopedGlobals g;
+    const QString file = g.path("T.pid");
+    ASSERT_TRUE(app::launch("/bin/sh", {"-c", "trap 'echo TERM >> \"$ZV_SEEN\"' TERM; while :; do sleep 0.05; done"}, "T.own",
+                            {"ZV_SEEN=" + g.path("seen")}));
+    const auto cleanup = qScopeGuard([] { app::killLaunched("T.own"); });
+    ASSERT_TRUE(app::markLaunched("T.own", file));
+    ASSERT_TRUE(app::markThisProcess(file));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray marks = f.readAll();
+    f.close();
+    EXPECT_TRUE(marks.contains(QByteArray("\"pid\": ") + QByteArray::number(qint64(::getpid())))) << marks.constData();
+    EXPECT_EQ(marks.count("\"pid\""), 2) << marks.constData();
+
+    // Under another title: this test program (the check refuses it) and the program of ours are both passed over.
+    int asked = 0;
+    EXPECT_EQ(app::adoptMarked("T.other", file, [&asked](const app::ProcessFacts&) { return ++asked, false; }), 0);
+    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(QFileInfo::exists(file));
+    EXPECT_FALSE(app::closeLaunched("T.other"));
+    EXPECT_FALSE(app::closeStarted("T.other"));
+    eventually([] { return false; }, 200);
+    EXPECT_FALSE(QFileInfo::exists(g.path("seen")));
+    EXPECT_EQ(app::launchedRunning("T.own"), 1);
+    EXPECT_TRUE(app::closeStarted("T.own"));
+    EXPECT_TRUE(eventually([&g] { return QFileInfo::exists(g.path("seen")); }));
 #endif
 }
 

@@ -3,6 +3,9 @@
 #include "QtPrint.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -58,4 +61,31 @@ TEST(mdProc, CloseAppClosesTheWindowWithThatTitle)
         EXPECT_FALSE(mdProc::s_CloseApp(QStringLiteral("Kestrun #3"), c.quiet, &err));
         EXPECT_EQ(err, QString::fromUtf8(c.error));
     }
+}
+
+TEST(mdProc, ABlinkKeepsItsWindowWhileSomethingItsPausesRunWaitsAndTheWindowIsClosed)
+{
+    // The blink's pauses run timers; one of them starts a handler of another window that waits in a loop
+    // of its own, where the user closes the blinking window. The blink ends on a window that is still
+    // there, and the window goes once the blink (and the handler that blinked) has returned.
+    const int savedBlink = mdProc::setBlinkOverride(20);
+    QPointer<QWidget> w = new QWidget(nullptr, Qt::Window);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    auto* box = new QWidget(w);
+    w->show();
+    bool closedInside = false;
+    QTimer::singleShot(1, [&] {
+        QEventLoop wait;   // another window's handler, waiting for its statement
+        QTimer::singleShot(0, &wait, [&] {
+            closedInside = w && w->close();
+            QTimer::singleShot(5, &wait, &QEventLoop::quit);
+        });
+        wait.exec();
+    });
+    mdProc::s_BlinkCtl(box, 0, 2);
+    EXPECT_TRUE(closedInside);
+    EXPECT_FALSE(w.isNull()) << "freed during the blink";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(w.isNull());
+    mdProc::setBlinkOverride(savedBlink);
 }

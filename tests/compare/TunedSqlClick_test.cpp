@@ -60,6 +60,26 @@ TEST(TunedSqlClick, FormsOfATable)
         {"references for $a$ in a dollar quote", "SELECT $a$&#36;a&#36;<br>$a$ FROM T", nullptr},
         {"references for */ in a block comment", "SELECT 1 /* &#42;&#47; <br> */ FROM T", nullptr},
         {"reference for a line break in a line comment", "SELECT 1 -- &#10;<br>\nFROM T", nullptr},
+        // a tag as the last thing of a "--" comment is the comment's, before its line break or at the text's end
+        {"a span opening at a comment's end, closed in the next line's literal", "--<span>\n'<br></span>'", nullptr},
+        {"a commented-out condition between two spans at the ends of comments",
+         "-- <span>\n-- x<br>AND STATUS = 'X'\n-- </span>", nullptr},
+        {"a span at a comment's end before CR LF", "SELECT 1 --<span>\r\nFROM T WHERE A = '<br></span>'", nullptr},
+        {"tags at the end of a comment that ends the text", "SELECT 1 FROM T -- note<div></div>", nullptr},
+        {"tags at the end of a literal the text leaves open", "SELECT 'note<div></div>", nullptr},
+        {"tags at the end of a block comment the text leaves open", "SELECT 1 /* note<div></div>", nullptr},
+        // a tag whose attributes run over the close of the piece it begins in stays that piece's text
+        {"br in a dollar quote, its attributes over the closing twin", "SELECT $$<br class=$$ || CLS || '>' FROM T", nullptr},
+        {"br in a tagged dollar quote", "SELECT $fn$<br class=$fn$ || CLS || '>' FROM T", nullptr},
+        {"span in a dollar quote, closed in a later literal",
+         "SELECT $$<span title=$$ || T || '>' || X || '</span>' FROM T", nullptr},
+        {"br in a literal", "SELECT '<br class=' || CLS || '>' FROM T", nullptr},
+        {"br in a national literal", "SELECT N'<br class=' || CLS || '>' FROM T", nullptr},
+        {"br in an escape string", "SELECT E'<br x\\' || CLS || '>' FROM T", nullptr},
+        {"br in a q-quote", "SELECT q'[<br class=]' || CLS || '>' FROM T", nullptr},
+        {"br in a quoted name", "SELECT \"a <br x\" || CLS || '>' FROM T", nullptr},
+        {"br in a block comment", "SELECT 1 /* <br x*/ , '>' FROM T", nullptr},
+        {"br in a line comment", "SELECT 1 -- <br x\n, '>' FROM T", nullptr},
         // a name left plain whose escaped quotes hide a "--": read as the box holds it, that comment
         // opens outside the spans and runs over the next tag, so the text is kept
         {"escaped quoted name holding a comment mark",
@@ -89,6 +109,16 @@ TEST(TunedSqlClick, FormsOfATable)
         {"a coloured comment and a br", "<span style=\"color: #008000\">-- total</span><br><span style=\"color: #0000FF\">SELECT</span> 1",
          "-- total\nSELECT 1"},
         {"spans holding references", "<span style=\"color: #a31515\">&#39;it&#39;&#39;s&#39;</span>", "'it''s'"},
+        {"coloured comments ending their lines and the text",
+         "<pre><span style=\"color: #008000\">-- one</span>\n<span style=\"color: #0000ff\">SELECT</span> 1 "
+         "<span style=\"color: #008000\">-- two</span></pre>",
+         "-- one\nSELECT 1 -- two"},
+        {"an inquiry directive and a view's name in code beside coloured keywords",
+         "<span style=\"color: #0000ff\">SELECT</span> $$PLSQL_UNIT, SID <span style=\"color: #0000ff\">FROM</span> V$SESSION",
+         "SELECT $$PLSQL_UNIT, SID FROM V$SESSION"},
+        {"coloured dollar quotes", "<span style=\"color: #a31515\">$$it's</span><br><span style=\"color: #a31515\">$$</span> || "
+         "<span style=\"color: #a31515\">$fn$ &lt;br&gt; $fn$</span>",
+         "$$it's\n$$ || $fn$ <br> $fn$"},
         {"escaped quotes around comment marks, plain text after them",
          "<span style=\"color: #0000ff\">SELECT</span> <span style=\"color: #a31515\">&#39;-- &lt;br&gt; /* &#39;</span> || NOTE<br>"
          "<span style=\"color: #0000ff\">FROM</span> T",
@@ -117,8 +147,8 @@ Tok code(Tok::Kind kind, const QString& text) { return Tok{kind, text, 0, 0, QCh
 
 // Words of a piece's content; each form takes those that cannot end it
 const char* const kWords[] = {"it's", "it''s", "it\\'s", "a",  "b2", "x_y", "&amp;", "&lt;", "&x", "&#39;", "&apos;", "&quot;",
-                              "&#34;", "&#x27;", "<",      "--", "/",  "*",   "%",     "[",    "]",  "(",     ")",      "{",
-                              "}",     "!",      "$",      "\"", "\n"};
+                              "&#34;", "&#x27;", "<",      ">",  "--", "/",   "*",     "%",    "[",  "]",     "(",      ")",
+                              "{",     "}",      "!",      "$",  "\"", "\n"};
 
 bool wordFits(const QString& w, const QString& form)
 {
@@ -178,7 +208,7 @@ std::vector<Tok> statement(Rng& r)
     static const char* const keywords[] = {"SELECT", "FROM", "WHERE", "AND", "OR", "NULL", "UNION ALL", "CASE", "END", "NVL"};
     static const char* const names[] = {"EMP", "ENAME", "T.A", "X$1", "E_1", "q", "n"};
     static const char* const numbers[] = {"1", "42", "3.5"};
-    static const char* const signs[] = {",", "=", "<>", "||", "(", ")", "*", ">=", "<", "&sub"};
+    static const char* const signs[] = {",", "=", "<>", "||", "(", ")", "*", ">=", "<", ">", "&sub"};
     static const char* const blanks[] = {" ", "  ", "\n", "\n  "};
     std::vector<Tok> t;
     const int n = 3 + r.below(10);
@@ -211,40 +241,118 @@ QString joined(const std::vector<Tok>& t)
 }
 
 // Tags a statement may hold inside a piece, each one that cannot end the piece it goes into; most of
-// them closed, so the fragment alone does not give the statement away.
+// them closed, so the fragment alone does not give the statement away. Now and then only a tag's
+// start, whose attributes run on over the rest of the statement to its next ">", over the piece's
+// close and into the code or a later piece.
 QString tagFor(Rng& r, QChar quote)
 {
-    static const char* const any[] = {"<br>", "<BR/>", "<br />", "<code>x</code>", "<div>x</div>", "<p>x</p>", "</span>", "<div>"};
+    static const char* const any[] = {"<br>",     "<BR/>",         "<br />", "<code>x</code>", "<div>x</div>",
+                                      "<p>x</p>", "<div></div>", "<code></code>", "</span>", "<div>"};
     static const char* const dq[] = {"<span style=\"color: #0000ff\">x</span>", "<span style=\"color: #ff0000\">"};
     static const char* const sq[] = {"<span style='color: #0000ff'>x</span>", "<span style='color: #ff0000'>"};
+    static const char* const starts[] = {"<br class=", "<BR title=", "<br ", "<span class=", "<span title=x ", "<div class="};
+    static const char* const dqStarts[] = {"<br class=\"", "<span style=\"color: "};   // a value whose quote closes further on
+    static const char* const sqStarts[] = {"<br class='", "<span style='color: "};
+    if (r.below(4) == 0) {
+        if (r.coin()) return QString::fromLatin1(r.of(starts));
+        const bool dqFits = quote == u'\'' || (quote != u'"' && r.coin());
+        return QString::fromLatin1(dqFits ? r.of(dqStarts) : r.of(sqStarts));
+    }
     if (r.coin()) return QString::fromLatin1(r.of(any));
     return QString::fromLatin1(quote == u'\'' ? r.of(dq) : quote == u'"' ? r.of(sq) : r.coin() ? r.of(dq) : r.of(sq));
 }
 
+// The end tag of the element a tag of tagFor leaves open; empty for any other
+QString endTagFor(const QString& tag)
+{
+    if (tag.startsWith(u"<span") && !tag.endsWith(u"</span>")) return QStringLiteral("</span>");
+    if (tag.startsWith(u"<div") && !tag.endsWith(u"</div>")) return QStringLiteral("</div>");
+    return {};
+}
+
+using Spot = std::pair<size_t, int>;   // a token and a place in its text
+
+// Whether a tag may go at text[at] of a piece (from its opening delimiter's end up to its close, a
+// "--" comment's end included) and leave the piece as it is: not between a doubled quote or after an
+// escape's backslash, and in q'<...>' not before a quote, which the tag's ">" would close.
+bool tagFits(const Tok& k, int at)
+{
+    const QChar next = at < k.text.size() ? k.text[at] : QChar();
+    if (at > k.open && k.text[at - 1] == u'\\') return false;
+    if (at > k.open && k.text[at - 1] == u'\'' && next == u'\'') return false;
+    return !(k.quote == u'>' && next == u'\'');
+}
+
+// Rounds of a generated check: a few seconds' worth, or ZV_CLICK_ROUNDS for a longer run by hand
+// (with ZV_CLICK_SEED for other cases than the usual ones).
+int rounds(int usual)
+{
+    const int n = qEnvironmentVariableIntValue("ZV_CLICK_ROUNDS");
+    return n > 0 ? n : usual;
+}
+
+std::uint32_t seed(std::uint32_t usual)
+{
+    bool ok = false;
+    const uint n = qEnvironmentVariable("ZV_CLICK_SEED").toUInt(&ok);
+    return ok ? usual + n : usual;
+}
+
 } // namespace
 
-// Statements with tags placed inside their literals, names and comments (and now and then a br between
-// two words of the code): a click changes no character.
+// Statements with tags placed inside their literals, names and comments, anywhere in them, right after
+// the opening delimiter, before the close and at the end of a "--" comment included (and now and then
+// a br between two words of the code); now and then the text ends inside its last piece: a click
+// changes no character.
 TEST(TunedSqlClick, TagsInsidePiecesOfGeneratedStatementsStay)
 {
-    Rng r(20260417);
-    for (int round = 0; round < 5000; ++round) {
+    Rng r(seed(20260417));
+    const int n = rounds(5000);
+    for (int round = 0; round < n; ++round) {
         std::vector<Tok> t = statement(r);
+        // a "--" comment that ends the text, or a literal, name or block comment left open at its end (a
+        // dollar quote that never closes is no literal)
+        const size_t m = t.size();
+        if (m >= 3 && t[m - 3].kind == Tok::Comment && t[m - 3].close == 0 && t[m - 1].text == u"EMP" && r.coin()) {
+            t.resize(m - 2);
+        } else if (Tok& last = t.back(); last.close > 0 && last.quote != u'$' && r.below(3) == 0) {
+            last.text.chop(last.close);
+            last.close = 0;
+        }
         std::vector<size_t> pieces, blanks;
         for (size_t i = 0; i < t.size(); ++i) {
             if (t[i].kind == Tok::Literal || t[i].kind == Tok::QuotedName || t[i].kind == Tok::Comment) pieces.push_back(i);
             if (t[i].kind == Tok::Blank) blanks.push_back(i);
         }
-        // spots before letters of the contents, so no tag joins a delimiter; filled from the back
-        std::vector<std::pair<size_t, int>> spots;
-        for (size_t i : pieces)
-            for (int k = t[i].open; k < t[i].text.size() - t[i].close; ++k)
-                if (t[i].text[k] >= u'a' && t[i].text[k] <= u'z') spots.emplace_back(i, k);
-        std::vector<std::pair<size_t, int>> chosen;
-        for (int k = 1 + r.below(3); k > 0; --k) chosen.push_back(spots[size_t(r.below(int(spots.size())))]);
-        std::sort(chosen.begin(), chosen.end());
-        chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
-        for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) t[it->first].text.insert(it->second, tagFor(r, t[it->first].quote));
+        // every place a tag fits, and apart from them the edges (right after the opening delimiter, before
+        // the close, at the end of a "--" comment), where half of the tags go
+        std::vector<Spot> spots, edges;
+        for (size_t i : pieces) {
+            const int last = int(t[i].text.size()) - t[i].close;
+            for (int k = t[i].open; k <= last; ++k) {
+                if (!tagFits(t[i], k)) continue;
+                spots.push_back({i, k});
+                if (k == t[i].open || k == last) edges.push_back({i, k});
+            }
+        }
+        std::vector<std::pair<Spot, QString>> placed;
+        for (int k = 1 + r.below(3); k > 0; --k) {
+            const std::vector<Spot>& from = !edges.empty() && r.coin() ? edges : spots;
+            const Spot at = from[size_t(r.below(int(from.size())))];
+            const QString tag = tagFor(r, t[at.first].quote);
+            placed.emplace_back(at, tag);
+            // an element the tag leaves open is closed at a later spot now and then, in the same piece or
+            // a later one, so that the text can read as a fragment
+            const QString end = endTagFor(tag);
+            const auto later = std::upper_bound(spots.begin(), spots.end(), at);
+            if (end.isEmpty() || later == spots.end() || r.coin()) continue;
+            placed.emplace_back(later[r.below(int(spots.end() - later))], end);
+        }
+        // one tag a spot, the first placed there; filled from the back, so the spots stay where they were
+        std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        placed.erase(std::unique(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     placed.end());
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it) t[it->first.first].text.insert(it->first.second, it->second);
         if (!blanks.empty() && r.coin()) {
             Tok& b = t[blanks[size_t(r.below(int(blanks.size())))]];
             b.text.insert(r.below(int(b.text.size()) + 1), r.coin() ? QStringLiteral("<br>") : QStringLiteral("<BR/>"));
@@ -325,11 +433,13 @@ Coloured colourer(Rng& r, const std::vector<Tok>& t)
 // coloured pieces in their colours.
 TEST(TunedSqlClick, ColourerOutputOfGeneratedStatementsShowsTheStatement)
 {
-    Rng r(7714);
-    for (int round = 0; round < 3000; ++round) {
+    Rng r(seed(7714));
+    const int n = rounds(3000);
+    for (int round = 0; round < n; ++round) {
         const std::vector<Tok> t = statement(r);
         const QString sql = joined(t);
         const Coloured c = colourer(r, t);
+        if (!c.html.contains(u'<')) continue;   // one line with nothing a colourer colours: no markup at all
         ASSERT_TRUE(compare::holdsSpanOrBr(c.html)) << "round " << round << "\n" << c.html.toStdString();
         const std::vector<mdHTML::RichRun> runs = mdHTML::htmlToRuns(c.html);
         QString shown;

@@ -529,6 +529,9 @@ TEST(frmCompareTune, TunedSqlClickNeverChangesTagsTheStatementHolds)
         "SELECT * FROM T -- replaced <br> by <span>\nWHERE A = 1",
         "SELECT REPLACE(REPLACE(NOTE, '''', '&#39;'), CHR(10), '<br>') FROM T",
         "SELECT \"&quot;<br>\" FROM T",
+        "--<span>\n'<br></span>'",
+        "-- <span>\n-- x<br>AND STATUS = 'X'\n-- </span>",
+        "SELECT $$<br class=$$ || CLS || '>' FROM T",
     };
     for (const char* sql : statements) {
         x.w->txtTuneSQL->setPlainText(QString::fromUtf8(sql));
@@ -894,6 +897,9 @@ TEST(frmCompareTune, SaveStoresTheTunedSqlAClickShows)
     } cases[] = {
         {"SELECT q'[it's a <br> break]' AS NOTE FROM DUAL", "SELECT q'[it's a <br> break]' AS NOTE FROM DUAL"},
         {"SELECT 'Don&#39;t reply<br>' || NOTE AS BODY FROM MAIL_T", "SELECT 'Don&#39;t reply<br>' || NOTE AS BODY FROM MAIL_T"},
+        {"SELECT * FROM T WHERE 1 = 1\n-- <span>\n-- x<br>AND STATUS = 'X'\n-- </span>",
+         "SELECT * FROM T WHERE 1 = 1\r\n-- <span>\r\n-- x<br>AND STATUS = 'X'\r\n-- </span>"},
+        {"SELECT $$<br class=$$ || CLS || '>' FROM T", "SELECT $$<br class=$$ || CLS || '>' FROM T"},
         {"<span style=\"color: #0000FF\">SELECT</span> ENAME<br><span style=\"color: #0000FF\">FROM</span> EMP",
          "SELECT ENAME\r\nFROM EMP"},
     };

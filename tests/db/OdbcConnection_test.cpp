@@ -1,5 +1,6 @@
 #include "db/Command.h"
 #include "db/OdbcConnection.h"
+#include "app/WaitHold.h"
 #include "db/RowidUpdate.h"
 #include "QtPrint.h"
 
@@ -335,6 +336,28 @@ TEST_P(SqliteOdbc, CancelStopsARunningStatement)
     EXPECT_EQ(cn.state(), 1);
     EXPECT_FALSE(cn.errors().isEmpty());
     EXPECT_FALSE(cn.result());
+    EXPECT_EQ(count(), 0);   // still usable
+}
+
+TEST_P(SqliteOdbc, TheProgramsExitEndsAWaitWithItsStatementCancelled)
+{
+    // The exit ends every event loop at once, the wait's too, while the statement still runs: the wait
+    // returns only with the statement ended, as cancelled, and the waiting handlers are told.
+    QElapsedTimer t;
+    t.start();
+    ASSERT_TRUE(cn.executeAsync(countTo(300000000)));
+    QTimer::singleShot(50, [] { QCoreApplication::exit(0); });
+    db::waitWhileExecuting(cn);
+    EXPECT_LT(t.elapsed(), 10000);
+    EXPECT_EQ(cn.state(), 1);
+    EXPECT_FALSE(cn.errors().isEmpty());
+    EXPECT_FALSE(cn.result());
+    EXPECT_TRUE(app::programExits());
+    // The main loop's end, after which the loops run again
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+    EXPECT_FALSE(app::programExits());
+    cn.errors().clear();
     EXPECT_EQ(count(), 0);   // still usable
 }
 

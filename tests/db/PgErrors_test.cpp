@@ -10,6 +10,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #include <unistd.h>
@@ -102,11 +105,38 @@ TEST(PgErrorKind, OpenFailuresOfAServerAwayAreWorthAnotherTry)
         {"", 12514, "ORA-12514: TNS:listener does not currently know of service requested in connect descriptor", true},
         {"HY000", 1033, "ORA-01033: ORACLE initialization or shutdown in progress", true},
         {"HY000", 1034, "ORA-01034: ORACLE not available", true},
+        {"08001", 101, "connection to server at \"127.0.0.1\", port 5432 failed: timeout expired", true},
+        {"08001", 101,
+         "connection to server at \"10.0.0.9\", port 5432 failed: No route to host\n"
+         "\tIs the server running on that host and accepting TCP/IP connections?",
+         true},
+        {"08001", 101, "could not translate host name \"db1\" to address: Temporary failure in name resolution", true},
+        // A client whose own words are Korean, a server whose words are English
+        {"08001", 101, "\"127.0.0.1\" 포트 5432 서버에 접속 할 수 없음: FATAL:  the database system is starting up", true},
+        {"08001", 101, "\"127.0.0.1\" 포트 5432 서버에 접속 할 수 없음: FATAL:  sorry, too many clients already", true},
         {"08001", 101, "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  password authentication failed for user \"app\"",
          false},
         {"08001", 101, "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  role \"nobody\" does not exist", false},
         {"08001", 101, "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  database \"nodb\" does not exist", false},
         {"08001", 101, "connection to server failed: FATAL:  no pg_hba.conf entry for host \"10.0.0.9\", user \"app\"", false},
+        {"08001", 101,
+         "connection to server at \"127.0.0.1\", port 5432 failed: FATAL:  pg_hba.conf rejects connection for host "
+         "\"127.0.0.1\", user \"app\", database \"postgres\", no encryption",
+         false},
+        {"08001", 101, "connection to server at \"127.0.0.1\", port 5432 failed: fe_sendauth: no password supplied", false},
+        {"08001", 101, "could not translate host name \"db1\" to address: Name or service not known", false},
+        // The server's refusals in its own language, the client's words in English or in Korean
+        {"08001", 101, "connection to server at \"127.0.0.1\", port 5432 failed: 치명적오류:  사용자 \"app\"의 password 인증을 실패했습니다",
+         false},
+        {"08001", 101, "\"127.0.0.1\" 포트 5432 서버에 접속 할 수 없음: 치명적오류:  \"nobody\" 롤(role) 없음", false},
+        {"08001", 101, "\"127.0.0.1\" 포트 5432 서버에 접속 할 수 없음: 치명적오류:  \"nodb\" 데이터베이스 없음", false},
+        {"08001", 101, "Verbindung zum Server auf »127.0.0.1«, Port 5432 fehlgeschlagen: FATAL:  Passwort-Authentifizierung für Benutzer »app« fehlgeschlagen",
+         false},
+        // a server whose processes run under a locale that cannot write its language
+        {"08001", 101, "connection to server at \"127.0.0.1\", port 5432 failed: ?????:  ??? \"app\"? password ??? ??????", false},
+        // The driver gives no state of the server's for a failed open: a server's answer in a language not read
+        // here is no wait, even one that means away (the database system is starting up).
+        {"08001", 101, "connection to server at \"127.0.0.1\", port 5432 failed: 치명적오류:  데이터베이스 시스템이 새로 가동 중입니다.", false},
         {"28P01", 101, "FATAL:  password authentication failed for user \"app\"", false},
         {"28000", 1017, "ORA-01017: invalid username/password; logon denied", false},
         {"08004", 28000, "ORA-28000: the account is locked", false},
@@ -147,7 +177,8 @@ protected:
                                  "$$BEGIN RAISE EXCEPTION 'refused by the trigger'; END$$",
                                  "CREATE TRIGGER refuse_all BEFORE INSERT ON zvuser.refuse FOR EACH ROW "
                                  "EXECUTE FUNCTION zvuser.refuse_all()",
-                                 "CREATE TABLE public.closed (id INTEGER)", "GRANT ALL ON zvuser.k, zvuser.refuse TO zvuser"},
+                                 "CREATE TABLE public.closed (id INTEGER)", "GRANT ALL ON zvuser.k, zvuser.refuse TO zvuser",
+                                 "CREATE ROLE zvnolog NOLOGIN PASSWORD '" + password + "'"},
                                 &why))
             startError = why;
     }
@@ -312,21 +343,86 @@ TEST_F(PgLive, EveryFirstCallOnAnEndedSessionIsLost)
     }
 }
 
-// The running server's own words for a refused login, through the driver: no second attempt.
-TEST_F(PgLive, ARefusedLoginIsNoServerAway)
+// The language of libpq's and the C library's words in this process (LC_MESSAGES; LANGUAGE, which would win
+// over it, set aside) while the object lives.
+class ClientLanguage {
+public:
+    explicit ClientLanguage(const char* locale)
+        : old_(std::setlocale(LC_MESSAGES, nullptr)), hadLanguage_(qEnvironmentVariableIsSet("LANGUAGE")),
+          language_(qgetenv("LANGUAGE"))
+    {
+        qunsetenv("LANGUAGE");
+        ok_ = std::setlocale(LC_MESSAGES, locale) != nullptr;
+    }
+    ~ClientLanguage()
+    {
+        std::setlocale(LC_MESSAGES, old_.constData());
+        if (hadLanguage_) qputenv("LANGUAGE", language_);
+    }
+    ClientLanguage(const ClientLanguage&) = delete;
+    ClientLanguage& operator=(const ClientLanguage&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    QByteArray old_;
+    bool hadLanguage_;
+    QByteArray language_;
+    bool ok_ = false;
+};
+
+// The running server's own words for a refused login, through the driver, in English and in Korean, read by a
+// client whose own words are English or Korean: no second attempt. Once the server is gone it is worth one.
+TEST_F(PgLive, ARefusedLoginIsNoServerAwayInAnyLanguage)
 {
+    test::PgCluster korean;
+    korean.setLanguage("ko_KR.UTF-8");
+    QString why;
+    ASSERT_TRUE(korean.start(&why)) << qPrintable(why);
+    const QString koreanPassword = korean.addLogin("zvuser", &why);
+    ASSERT_FALSE(koreanPassword.isEmpty()) << qPrintable(why);
+    ASSERT_TRUE(korean.exec({"CREATE ROLE zvnolog NOLOGIN PASSWORD '" + koreanPassword + "'"}, &why)) << qPrintable(why);
+
     const struct {
         const char* name;
-        QString text;
-    } cases[] = {
-        {"wrong password", cluster->odbcText() + ";UID=zvuser;PWD=wrong" + password},
-        {"no such role", cluster->odbcText() + ";UID=zvnobody;PWD=" + password},
-        {"no such database", cluster->odbcText("zvnodb") + ";UID=zvuser;PWD=" + password},
-    };
-    for (const auto& c : cases) {
+        const test::PgCluster* server;
+        QString password;
+    } servers[] = {{"English server", cluster, password}, {"Korean server", &korean, koreanPassword}};
+    const struct {
+        const char* name;
+        const char* locale;
+    } clients[] = {{"English client", "C"}, {"Korean client", "ko_KR.UTF-8"}};
+    for (const auto& s : servers) {
+        const struct {
+            const char* name;
+            QString text;
+        } cases[] = {
+            {"wrong password", s.server->odbcText() + ";UID=zvuser;PWD=wrong" + s.password},
+            {"no such role", s.server->odbcText() + ";UID=zvnobody;PWD=" + s.password},
+            {"no such database", s.server->odbcText("zvnodb") + ";UID=zvuser;PWD=" + s.password},
+            {"role without login", s.server->odbcText() + ";UID=zvnolog;PWD=" + s.password},
+        };
+        for (const auto& cl : clients) {
+            const ClientLanguage lang(cl.locale);
+            ASSERT_TRUE(lang.ok()) << cl.locale << " is missing; bash tools/dev.sh makes it";
+            for (const auto& c : cases) {
+                db::OdbcConnection cn;
+                ASSERT_FALSE(cn.open(c.text)) << s.name << ", " << cl.name << ": " << c.name;
+                const QString text = cn.errDescription();
+                EXPECT_FALSE(db::isServerAway(cn.errors())) << s.name << ", " << cl.name << ": " << c.name << ": " << qPrintable(text);
+                // Each side spoke the language it was given
+                EXPECT_EQ(text.contains(QLatin1String("FATAL")), s.server == cluster) << s.name << ": " << qPrintable(text);
+                EXPECT_EQ(text.contains(QLatin1String("connection to server")), cl.locale == std::string("C"))
+                    << cl.name << ": " << qPrintable(text);
+            }
+        }
+    }
+
+    korean.stop();
+    for (const auto& cl : clients) {
+        const ClientLanguage lang(cl.locale);
         db::OdbcConnection cn;
-        ASSERT_FALSE(cn.open(c.text)) << c.name;
-        EXPECT_FALSE(db::isServerAway(cn.errors())) << c.name << ": " << qPrintable(cn.errDescription());
+        ASSERT_FALSE(cn.open(korean.odbcText() + ";UID=zvuser;PWD=" + koreanPassword)) << cl.name;
+        EXPECT_TRUE(db::isServerAway(cn.errors())) << cl.name << ", the server stopped: " << qPrintable(cn.errDescription());
     }
 }
 

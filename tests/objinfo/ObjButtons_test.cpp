@@ -344,12 +344,15 @@ TEST(AllIndexedColumns, GoesThroughTheHookWithTheWindowsDatabase)
 {
     Env e;
     QString seen;
-    objinfo::hooks().showIdxCols = [&seen](const QString& o, const QString& t, const db::DbRef& d) {
+    QWidget* asker = nullptr;
+    objinfo::hooks().showIdxCols = [&seen, &asker](const QString& o, const QString& t, const db::DbRef& d, QWidget* r) {
         seen = o + u'.' + t + u'@' + d.role;
+        asker = r;
     };
     frmObjInfo* w = e.window(QStringLiteral("TABLE"), e.asisDb());
     w->cmdAllCols_Click();
     EXPECT_EQ(seen, QStringLiteral("SCOTT.SALES@AS"));
+    EXPECT_EQ(asker, w);   // the list stops with the window that asked
     objinfo::hooks().showIdxCols = nullptr;
     w->cmdAllCols_Click();   // nothing to call: lists nothing
 }

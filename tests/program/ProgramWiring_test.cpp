@@ -273,7 +273,7 @@ TEST_F(ProgramWiring, ObjectWindowListsIndexedColumnsOnItsOwnDatabase)
     const QString sql = plan::idxColsSql(QStringLiteral("SCOTT"), QStringLiteral("EMP"), f);
     asis->on(sql).rows({QStringLiteral("IDX_NAME"), QStringLiteral("COLS")}, {{"SCOTT.PK_EMP", "1"}});
     ASSERT_TRUE(objinfo::hooks().showIdxCols);
-    objinfo::hooks().showIdxCols(QStringLiteral("SCOTT"), QStringLiteral("EMP"), {QStringLiteral("AS"), asis, f});
+    objinfo::hooks().showIdxCols(QStringLiteral("SCOTT"), QStringLiteral("EMP"), {QStringLiteral("AS"), asis, f}, nullptr);
     ASSERT_EQ(asis->statements().size(), 1);
     EXPECT_EQ(asis->statements()[0].sql, sql);
     EXPECT_TRUE(cn_->statements().isEmpty());

@@ -142,6 +142,21 @@ TEST(ReplayMonitor, EndRule)
     markStartFailed(s, QStringLiteral("No such file"));
     EXPECT_EQ(s.tooltip, "NOT STARTED : No such file");
     EXPECT_EQ(s.shape, shape::Red);
+
+    // Processes that could not be started end the wait too, and are kept apart from those that ran: only
+    // those can be started again.
+    Monitor n;
+    n.reset(3);
+    applyPoll(n, {row(1, "FINISHED")}, "S", false);
+    markStartFailed(n.cells[1], QStringLiteral("No such file"));
+    EXPECT_FALSE(endRule(n, 3, true).over);
+    markGone(n.cells[2], 3, false);
+    const EndCheck ne = endRule(n, 3, true);
+    EXPECT_TRUE(ne.over);
+    EXPECT_EQ(ne.unfinished, QList<int>{3});
+    EXPECT_EQ(ne.notStarted, QList<int>{2});
+    EXPECT_EQ(endHeadline(3, 1, 1),
+              QString::fromUtf8(" 총 3 개의 Load Generator 작업이 끝났습니다. (FINISHED 1, FINISHED 없이 종료 1, 시작하지 못함 1)"));
 }
 
 TEST(ReplayMonitor, EndQuestionTexts)
@@ -151,6 +166,16 @@ TEST(ReplayMonitor, EndQuestionTexts)
     const QString q = endQuestion(4, {2, 4});
     EXPECT_TRUE(q.contains(QStringLiteral(": 2, 4\r\n"))) << q.toStdString();
     EXPECT_TRUE(q.contains(QString::fromUtf8("다시 시작"))) << q.toStdString();
+    // Processes that never started are named, never offered for a restart.
+    EXPECT_EQ(endQuestion(4, {2, 4}, {3}),
+              QString::fromUtf8("\"Load Generator\" 작업(총 4개)이 모두 끝났으나, 다음 프로세스는 완료(FINISHED) 없이 종료되었습니다: 2, 4\r\n"
+                                "다음 프로세스는 시작하지 못했습니다: 3\r\n\r\n"
+                                "[예] 종료된 프로세스를 다시 시작합니다.\r\n"
+                                "[아니오] \"Load Generator\" Client 프로세스들을 제거합니다.\r\n"
+                                "[취소] 그대로 둡니다."));
+    EXPECT_EQ(endQuestion(4, {}, {1, 3}),
+              QString::fromUtf8("\"Load Generator\" 작업(총 4개)이 모두 끝났으나, 다음 프로세스는 시작하지 못했습니다: 1, 3\r\n\r\n"
+                                "\"Load Generator\" Client 프로세스들을 제거하시겠습니까?"));
 }
 
 TEST(ReplayMonitor, ElapsedBarAndInitialLines)

@@ -3,6 +3,8 @@
 #include "db/ConnectionText.h"
 #include "loadgen/KnFiles.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace replay;
@@ -235,13 +237,61 @@ TEST(ReplayLogic, ColumnListAndWindowSizes)
               "-------------------------------------\r\nPRJ_NM :: VARCHAR2\r\nEXECUTIONS :: NUMBER\r\n");
     EXPECT_FALSE(fitHeight(14830));
     EXPECT_EQ(fitHeight(14831).value_or(0), 13831);
-    // A lower screen: only a window that would reach below it, its frame included, is made to fit.
-    EXPECT_FALSE(fitHeight(13500, 13000, 500));
-    EXPECT_EQ(fitHeight(13500, 14455, 450).value_or(0), 13050);
-    EXPECT_EQ(fitHeight(12000, 14455, 0).value_or(0), 12000);
+    // A lower screen: only a window higher than it, its frame included, is made to fit, as high as the
+    // screen with its frame.
+    EXPECT_FALSE(fitHeight(13500, 13500));
+    EXPECT_EQ(fitHeight(13500, 13501).value_or(0), 13500);
+    EXPECT_EQ(fitHeight(12000, 14455 + 450).value_or(0), 12000);
     EXPECT_FALSE(sqlBoxHeight(13830));
     EXPECT_EQ(sqlBoxHeight(13831).value_or(0), 406);
     EXPECT_EQ(sqlBoxHeight(14455).value_or(0), 1030);
     EXPECT_EQ(clampWidth(16000), 15375);
     EXPECT_EQ(clampWidth(12000), 12000);
+}
+
+// A mark counts only for load generator n of this Temp folder: the kestrun program, with that number and
+// a mode of the title's kind, reading its job from that folder.
+TEST(ReplayLogic, OnlyALoadGeneratorOfThisTempFolderUnderItsNumberIsFound)
+{
+    const QString temp = QStringLiteral("/base/Temp");
+    const QStringList env{QStringLiteral("HOME=/home/dba"), QStringLiteral("KESTRUN_TEMP=/base/Temp")};
+    const struct {
+        const char* what;
+        app::ProcessFacts p;
+        int n;
+        bool standAlone;
+        bool found;
+    } cases[] = {
+        {"a replay run's load generator", {1, "/opt/zv/kestrun", {"/opt/zv/kestrun", "1", "2"}, env}, 1, false, true},
+        {"one waiting for its command", {1, "/opt/zv/kestrun", {"kestrun", "3", "1"}, env}, 3, false, true},
+        {"a stand-alone one", {1, "/opt/zv/kestrun", {"kestrun", "4", "0"}, env}, 4, true, true},
+        {"its program replaced since it started", {1, "/opt/zv/kestrun (deleted)", {"kestrun", "1", "2"}, env}, 1, false, true},
+        {"the Temp folder written another way", {1, "/opt/zv/kestrun", {"kestrun", "1", "2"}, {"KESTRUN_TEMP=/base/./Temp/"}}, 1, false, true},
+        {"without KESTRUN_TEMP: the Temp folder beside it", {1, "/base/kestrun", {"/base/kestrun", "1", "2"}, {"HOME=/h"}}, 1, false, true},
+        {"an editor", {1, "/usr/bin/vim", {"vim", "1", "2"}, env}, 1, false, false},
+        {"a shell that has not yet run kestrun", {1, "/usr/bin/dash", {"/bin/sh", "/opt/zv/kestrun-wrap", "1", "2"}, env}, 1, false, false},
+        {"a program named like it", {1, "/opt/zv/kestrun2", {"kestrun2", "1", "2"}, env}, 1, false, false},
+        {"another number", {1, "/opt/zv/kestrun", {"kestrun", "2", "2"}, env}, 1, false, false},
+        {"a replay run's, asked as stand-alone", {1, "/opt/zv/kestrun", {"kestrun", "1", "2"}, env}, 1, true, false},
+        {"a stand-alone one, asked as a replay run's", {1, "/opt/zv/kestrun", {"kestrun", "1", "0"}, env}, 1, false, false},
+        {"its help", {1, "/opt/zv/kestrun", {"kestrun", "--help"}, env}, 1, false, false},
+        {"another base folder's", {1, "/opt/zv/kestrun", {"kestrun", "1", "2"}, {"KESTRUN_TEMP=/other/Temp"}}, 1, false, false},
+        {"the first KESTRUN_TEMP is read", {1, "/opt/zv/kestrun", {"kestrun", "1", "2"}, {"KESTRUN_TEMP=/other/Temp", "KESTRUN_TEMP=/base/Temp"}}, 1, false, false},
+        {"without KESTRUN_TEMP, beside another program", {1, "/opt/zv/kestrun", {"kestrun", "1", "2"}, {"HOME=/h"}}, 1, false, false},
+        {"a Temp folder relative to where it started", {1, "/opt/zv/kestrun", {"kestrun", "1", "2"}, {"KESTRUN_TEMP=Temp"}}, 1, false, false},
+        {"started without any environment: the Temp folder beside it", {1, "/base/kestrun", {"kestrun", "1", "2"}, {}}, 1, false, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(runsJobOf(c.p, temp, c.n, c.standAlone, QString()), c.found) << c.what;
+
+    // The program the setting names, whatever its file is called
+    QTemporaryDir dir;
+    const QString renamed = dir.filePath(QStringLiteral("kestrun-19c"));
+    QFile f(renamed);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const app::ProcessFacts p{1, renamed, {renamed, "1", "2"}, env};
+    EXPECT_TRUE(runsJobOf(p, temp, 1, false, renamed));
+    EXPECT_FALSE(runsJobOf(p, temp, 1, false, QString()));
+    EXPECT_FALSE(runsJobOf(p, temp, 1, false, dir.filePath(QStringLiteral("kestrun"))));
 }

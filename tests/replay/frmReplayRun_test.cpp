@@ -6,6 +6,7 @@
 
 #include "app/Launcher.h"
 #include "app/CheckBoxes.h"
+#include "app/Dialogs.h"
 #include "app/mdRegistry.h"
 #include "db/OdbcConnection.h"
 #include "grid/frmGrid.h"
@@ -32,7 +33,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -315,13 +320,36 @@ TEST_F(ReplayRun, FailedStartsAreSaidWhereTheUserLooksAndNameTheProgram)
               QString(QString::fromUtf8(" 총 2 개의 Load Generator 작업을 시작하지 못했습니다.\r\n") + lines).replace(CRLF, "\n"));
     EXPECT_EQ(trap.last(), QString::fromUtf8("Load Generator 프로세스를 시작하지 못했습니다.\r\n\r\n") + lines);
 
-    // Both count as ended without FINISHED; "Yes" restarts them, and the program still cannot start.
+    // Neither ran: the end question names them and offers no restart; "Yes" stops the run.
+    trap.texts.clear();
+    trap.answers = {app::MsgAnswer::Yes};
+    w->tmCheck_Timer();
+    EXPECT_EQ(trap.texts, QStringList{QString::fromUtf8("\"Load Generator\" 작업(총 2개)이 모두 끝났으나, 다음 프로세스는 시작하지 "
+                                                        "못했습니다: 1, 2\r\n\r\n\"Load Generator\" Client 프로세스들을 제거하시겠습니까?")});
+    EXPECT_TRUE(w->txtOut->toPlainText().contains(
+        QString::fromUtf8(" 총 2 개의 Load Generator 작업이 끝났습니다. (FINISHED 0, FINISHED 없이 종료 0, 시작하지 못함 2)")))
+        << qPrintable(w->txtOut->toPlainText());
+    EXPECT_FALSE(w->chkReplay->isChecked());
+
+    // A process that ran and ended without FINISHED is offered; its restart, when the program cannot be
+    // started, names the program and its setting as the first start does.
+    const QString quick = test::writeFile(sg.path(QStringLiteral("bin/quick")), "#!/bin/sh\nexit 3\n");
+    QFile::setPermissions(quick, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), quick);
+    w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("1"));
+    trap.answers = {app::MsgAnswer::Yes};
+    QTest::mouseClick(w->chkReplay, Qt::LeftButton, {}, w->chkReplay->rect().center());
+    ASSERT_TRUE(w->chkReplay->isChecked());
+    w->tmCheck->stop();
+    ASSERT_TRUE(waitFor([] { return app::launchState(loadgen::windowTitle(1, false)).kind == app::LaunchState::Exited; }));
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), missing);
     trap.texts.clear();
     trap.answers = {app::MsgAnswer::Yes};
     w->tmCheck_Timer();
     ASSERT_EQ(trap.texts.size(), 2) << qPrintable(trap.texts.join("\n"));
-    EXPECT_EQ(trap.texts[0], replay::endQuestion(2, {1, 2}));
-    EXPECT_EQ(trap.texts[1], QString::fromUtf8("Load Generator 프로세스를 시작하지 못했습니다.\r\n\r\n") + lines);
+    EXPECT_EQ(trap.texts[0], replay::endQuestion(1, {1}));
+    EXPECT_EQ(trap.texts[1], QString::fromUtf8("Load Generator 프로세스를 시작하지 못했습니다.\r\n\r\n1 : No such file or directory\r\n\r\n"
+                                               "프로그램 경로(Option\\KESTRUN_PATH): ") + missing);
 }
 
 // A load generator still running under a title of the run (here one slow to close after Stop Replay)
@@ -752,7 +780,8 @@ TEST_F(ReplayRun, ReplayBoxIsAPushButtonAndEveryCellShowsItsWholeNumber)
     EXPECT_EQ(w->childAt(w->lblSDT->mapTo(w, w->lblSDT->rect().center())), w->lblSDT);
 
     // Pressed anywhere on its face, not only on a mark beside its caption
-    for (int i = 0; i < 16; ++i) trap.answers << app::MsgAnswer::Yes;
+    // Run; the start's message; at the end question (none of the 16 could start) leave the run as it is.
+    trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Ok, app::MsgAnswer::No};
     clickAt(w->chkReplay, QPoint(w->chkReplay->width() - 4, w->chkReplay->height() - 4));
     ASSERT_TRUE(w->chkReplay->isChecked());
     for (int n = 1; n <= 16; ++n) {
@@ -769,9 +798,9 @@ namespace {
 
 const char* const kKeepRunDir = "ZV_KEEP_RUN_DIR";
 
-// The kestrun processes started with that Temp folder that still run (a process that ended but was
-// not reaped yet counts as ended).
-QList<int> kestrunsOf(const QString& tempDir)
+// The processes started with that Temp folder that still run (a process that ended but was not reaped
+// yet counts as ended): the kestrun processes only, or with whatever started them (a script).
+QList<int> startedWith(const QString& tempDir, bool kestrunOnly)
 {
     const QByteArray mark = "KESTRUN_TEMP=" + tempDir.toLocal8Bit() + '\0';
     QList<int> pids;
@@ -779,18 +808,43 @@ QList<int> kestrunsOf(const QString& tempDir)
         if (pid.toInt() <= 0) continue;
         QFile env("/proc/" + pid + "/environ"), stat("/proc/" + pid + "/stat");
         if (!env.open(QIODevice::ReadOnly) || !env.readAll().contains(mark) || !stat.open(QIODevice::ReadOnly)) continue;
+        if (kestrunOnly && QFileInfo(QFile::symLinkTarget("/proc/" + pid + "/exe")).fileName() != "kestrun") continue;
         const QByteArray st = stat.readAll();
         const qsizetype close = st.lastIndexOf(')');
         if (close > 0 && st.mid(close + 2, 1) != "Z") pids << pid.toInt();
     }
     return pids;
 }
+QList<int> kestrunsOf(const QString& tempDir) { return startedWith(tempDir, true); }
+
+// How the program starts its load generators: Option\KESTRUN_PATH names kestrun itself, or a script a DBA
+// writes to set the client's environment first, which then exec's kestrun or runs it as its child.
+struct StartWay {
+    const char* name;
+    const char* script;   // %1 is kestrun; none: kestrun itself
+};
+const StartWay kStartWays[] = {
+    {"Itself", nullptr},
+    // It reads the client's settings first (a moment passes before kestrun runs in its place).
+    {"ThroughAScriptThatExecsIt", "#!/bin/sh\nsleep 0.2\nORACLE_HOME=/opt/oracle/client; export ORACLE_HOME\nexec '%1' \"$@\"\n"},
+    {"ThroughAScriptThatRunsIt", "#!/bin/sh\nLD_LIBRARY_PATH=/opt/oracle/client/lib; export LD_LIBRARY_PATH\n'%1' \"$@\"\n"},
+};
+
+// The program path the way gives, its script written into dir.
+QString startPath(const StartWay& way, const QString& dir)
+{
+    const QString kestrun = QString::fromUtf8(ZV_KESTRUN_PATH);
+    if (!way.script) return kestrun;
+    const QString script = test::writeFile(QDir(dir).filePath("bin/kestrun-oracle.sh"), QString::fromUtf8(way.script).arg(kestrun).toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return script;
+}
 
 // What the program does in the second run of this test: a replay with real load generators against a
 // SQLite repository, whose workload query fails in each, so each stays with its window open. The user
 // neither restarts nor closes them at the end question, answers No at the exit check, and the program
 // ends.
-void runAndKeep(const QString& dir)
+void runAndKeep(const QString& dir, const StartWay& way)
 {
     test::ScopedGlobals sg;
     test::MessageTrap trap;
@@ -813,7 +867,7 @@ void runAndKeep(const QString& dir)
         return "@PRJ_INFO@PRJ_INFO:=P1/T1/E1/TT/TE\r\n@OPTION@RUN_CNT:=1!@!START_ID:=#gv_START_ID#!@!START_CID:=#gv_START_CID#!@!"
                "PART_CNT:=2!@!\r\n@WARMUP@N\r\n@DBCON@CN_R:=main::pw::Driver=SQLite3;Database=" + repPath + ";Timeout=2000::ORACLE!@!";
     });
-    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), QString::fromUtf8(ZV_KESTRUN_PATH));
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), startPath(way, dir));
 
     frmReplay* w = frmReplay::instance();
     for (auto [cb, t] : {std::pair{w->cbPrjNmR, "P1"}, {w->cbTaskNmR, "T1"}, {w->cbExecNmR, "E1"}, {w->cbTaskNmT, "TT"},
@@ -864,10 +918,10 @@ void runTheProgram(const QString& dir)
 // run over a folder of the test's, and whatever was kept there is ended after the test.
 class ReplayKeep : public ::testing::Test {
 protected:
-    bool programRan()
+    bool programRan(const StartWay& way = kStartWays[0])
     {
         if (const QString dir = qEnvironmentVariable(kKeepRunDir); !dir.isEmpty()) {
-            runAndKeep(dir);
+            runAndKeep(dir, way);
             return false;
         }
         runTheProgram(dir_.path());
@@ -875,13 +929,15 @@ protected:
     }
     void TearDown() override
     {
-        for (int pid : kestrunsOf(temp())) ::kill(pid, SIGKILL);
+        for (int pid : startedWith(temp(), false)) ::kill(pid, SIGKILL);
     }
     QString temp() const { return QDir(dir_.path()).filePath("Temp"); }
 
 private:
     QTemporaryDir dir_;
 };
+
+class ReplayKeepStarted : public ReplayKeep, public ::testing::WithParamInterface<size_t> {};
 
 } // namespace
 
@@ -899,11 +955,13 @@ TEST_F(ReplayKeep, LoadGeneratorsKeptAtTheExitCheckOutliveTheProgram)
 }
 
 // The program started again over the same base folder finds the load generators an earlier start kept
-// running: the exit check asks about them, and a run asks before it starts beside them; Yes closes them
-// with the close request Stop Replay sends.
-TEST_F(ReplayKeep, TheProgramStartedAgainFindsTheLoadGeneratorsItKept)
+// running, however the program was set to start them (kestrun itself, or a script that sets the client's
+// environment and exec's kestrun or runs it): the exit check asks about them, a start that does not run
+// leaves them alone, and a run asks before it starts beside them; Yes closes them with the close request
+// Stop Replay sends.
+TEST_P(ReplayKeepStarted, TheProgramStartedAgainFindsTheLoadGeneratorsItKept)
 {
-    if (!programRan()) return;
+    if (!programRan(kStartWays[GetParam()])) return;
     const QString temp = this->temp();
     QList<int> kept = kestrunsOf(temp);
     std::sort(kept.begin(), kept.end());
@@ -953,8 +1011,20 @@ TEST_F(ReplayKeep, TheProgramStartedAgainFindsTheLoadGeneratorsItKept)
     EXPECT_EQ(trap.texts, QStringList{QString::fromUtf8(kExitQuestion)});
     EXPECT_EQ(stillKept(), kept);
 
+    // A start answered No runs the stop path over the one load generator the query view counted; the kept
+    // ones are no processes of a run here, and stay.
     w = openWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    w->mnuUseSimple->trigger();   // the advanced layout, where "View SQL for Kestrun" is
+    clickAt(w->cmdGetPSQL);
+    trap.texts.clear();
+    trap.answers = {app::MsgAnswer::No};
+    clickAt(w->chkReplay);
+    EXPECT_EQ(trap.texts, QStringList{QString::fromUtf8(kConfirm)});
+    EXPECT_EQ(w->sbReplayPanel1->text(), QString::fromUtf8(" 총 1 개의 Load Generator 작업이 중지되었습니다."));
+    QTest::qWait(500);
+    EXPECT_EQ(stillKept(), kept);
+
     trap.texts.clear();
     trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Yes};
     QTest::mouseClick(w->chkReplay, Qt::LeftButton, {}, w->chkReplay->rect().center());
@@ -975,6 +1045,9 @@ TEST_F(ReplayKeep, TheProgramStartedAgainFindsTheLoadGeneratorsItKept)
     delete frmLOG::existing();
     sqltext::setParser(prevParser);
 }
+
+INSTANTIATE_TEST_SUITE_P(ReplayKeep, ReplayKeepStarted, ::testing::Range(size_t(0), std::size(kStartWays)),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return std::string(kStartWays[info.param].name); });
 
 // A job file that cannot be written starts no load generator: a run and a stand-alone run each say once
 // which file could not be written and why, and no cell claims a process.
@@ -1030,20 +1103,13 @@ TEST_F(ReplayRun, JobFileThatCannotBeWrittenStartsNoLoadGenerator)
                             + QString::fromUtf8("2 : 작업 파일을 쓰지 못했습니다 : ") + temp("2.KN.cfg") + " : " + cause;
         EXPECT_EQ(w->sbReplayPanel1->text(), notStarted) << c.temp;
         EXPECT_EQ(w->txtOut->toPlainText(), QString(notStarted + CRLF + lines).replace(CRLF, "\n")) << c.temp;
-        // "Yes" at the end question starts none of them either: the run has no job file to give them.
+        // The end question offers none of them again: the run has no job file to give them. "Yes" stops.
         w->tmCheck->stop();
         trap.texts.clear();
         trap.answers = {app::MsgAnswer::Yes};
         w->tmCheck_Timer();
-        ASSERT_EQ(trap.texts.size(), 2) << qPrintable(trap.texts.join("\n"));
-        EXPECT_EQ(trap.texts[0], replay::endQuestion(2, {1, 2}));
-        EXPECT_TRUE(trap.texts[1].startsWith(QString::fromUtf8("Load Generator 프로세스를 시작하지 못했습니다.\r\n\r\n1 : 작업 파일을 쓰지 못했습니다 : ")
-                                             + temp("1.KN.cfg") + CRLF + QString::fromUtf8("2 : 작업 파일을 쓰지 못했습니다 : ")
-                                             + temp("2.KN.cfg") + CRLF))
-            << qPrintable(trap.texts[1]);
+        EXPECT_EQ(trap.texts, QStringList{replay::endQuestion(2, {}, {1, 2})}) << c.temp;
         EXPECT_EQ(states(), before) << c.temp;
-        w->tmCheck->stop();
-        clickAt(w->chkReplay);   // stop
         ASSERT_FALSE(w->chkReplay->isChecked());
 
         w->cbRunNo->setCurrentIndex(w->cbRunNo->findText("3"));
@@ -1070,4 +1136,246 @@ TEST_F(ReplayRun, JobFileThatCannotBeWrittenStartsNoLoadGenerator)
                                                            "최초 수행시 필히 한번은 관리자 권한으로 수행해주어야 합니다."));
     EXPECT_EQ(trap.texts.size(), 2);
     EXPECT_TRUE(running(1) && running(2));
+}
+
+// A start that failed is told first: while its message is open (the user reads it, and the monitor's
+// timer goes on meanwhile) no end question covers it; the end question comes after it is answered,
+// names the processes that never started and offers none of them for a restart.
+TEST_F(ReplayRun, AFailedStartIsToldBeforeTheEndQuestion)
+{
+    test::writeFile(sg.path(QStringLiteral("blocked")), "a file where the folder would be");
+    const QString missing = sg.path(QStringLiteral("bin/missing")), blocked = sg.path(QStringLiteral("blocked/Temp"));
+    const QString advice = QString::fromUtf8("\r\n\r\n파일 쓰기 권한을 확인하십시오.\r\n최초 수행시 필히 한번은 관리자 권한으로 수행해주어야 합니다."
+                                             "\r\n\r\n작업 파일을 쓰지 못한 Load Generator는 시작하지 않았습니다.");
+    const struct { const char* what; QString temp, program, told; } cases[] = {
+        {"the program is missing", sg.g().gv_TempDir, missing,
+         QString::fromUtf8("Load Generator 프로세스를 시작하지 못했습니다.\r\n\r\n1 : No such file or directory\r\n"
+                           "2 : No such file or directory\r\n\r\n프로그램 경로(Option\\KESTRUN_PATH): ") + missing},
+        {"the job files cannot be written", blocked, fake,
+         blocked + "/1.KN.cfg : 5.Not a directory\r\n" + blocked + "/2.KN.cfg : 5.Not a directory" + advice},
+    };
+    const QString endQuestion = QString::fromUtf8("\"Load Generator\" 작업(총 2개)이 모두 끝났으나, 다음 프로세스는 시작하지 못했습니다: "
+                                                  "1, 2\r\n\r\n\"Load Generator\" Client 프로세스들을 제거하시겠습니까?");
+    frmReplay* w = open();
+    w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("2"));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    for (const auto& c : cases) {
+        sg.g().gv_TempDir = c.temp;
+        app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), c.program);
+        trap.texts.clear();
+        trap.opened.clear();
+        trap.readMs = 1200;   // longer than the monitor's turn
+        trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Ok, app::MsgAnswer::Yes};   // run; read; stop
+        clickAt(w->chkReplay);
+        EXPECT_TRUE(waitFor([this] { return trap.texts.size() >= 3; }, 10000)) << c.what;
+        trap.readMs = 0;
+        QTest::qWait(1200);   // nothing more: none is started again
+        EXPECT_EQ(trap.opened, QStringList()) << c.what;
+        EXPECT_EQ(trap.texts, (QStringList{QString::fromUtf8(kConfirm).replace("1개", "2개"), c.told, endQuestion})) << c.what;
+        EXPECT_FALSE(w->chkReplay->isChecked()) << c.what;
+        EXPECT_EQ(w->sbReplayPanel1->text(), QString::fromUtf8(" 총 2 개의 Load Generator 작업이 중지되었습니다.")) << c.what;
+    }
+}
+
+namespace {
+
+// A process of the user's that is no load generator and no child of this program (as an editor or an
+// SQL*Plus session the user runs): it notes every close request it gets in its file.
+struct OtherProcess {
+    explicit OtherProcess(const QString& seen, const QString& tempDir)
+    {
+        QProcess p;
+        p.setProgram(QStringLiteral("/bin/sh"));
+        p.setArguments({QStringLiteral("-c"), QStringLiteral("trap 'echo TERM >> \"$ZV_SEEN\"' TERM; while :; do sleep 0.05; done")});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZV_SEEN"), seen);
+        env.insert(QStringLiteral("KESTRUN_TEMP"), tempDir);   // even with the Temp folder in its environment
+        p.setProcessEnvironment(env);
+        p.startDetached(&pid);
+    }
+    ~OtherProcess()
+    {
+        if (pid > 0) ::kill(pid_t(pid), SIGKILL);
+    }
+    // Its mark as the launcher writes one: its id, start time, executable and command line.
+    QByteArray mark() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid)), cmd(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly) || !cmd.open(QIODevice::ReadOnly)) return {};
+        const QByteArray st = stat.readAll();
+        QStringList argv;
+        QByteArray all = cmd.readAll();
+        all.chop(1);
+        for (const QByteArray& a : all.split('\0')) argv << QString::fromLocal8Bit(a);
+        const QJsonObject o{{"pid", pid},
+                            {"start", QString::fromLatin1(st.mid(st.lastIndexOf(')') + 2).split(' ').value(19))},
+                            {"exe", QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid))},
+                            {"argv", QJsonArray::fromStringList(argv)}};
+        return QJsonDocument(QJsonArray{o}).toJson();
+    }
+    qint64 pid = 0;
+};
+
+} // namespace
+
+// A mark written by hand in the Temp folder that names a process of the user's that is no load generator
+// of this base folder is passed over and dropped: the exit check does not count it, the run start does not
+// list it, and neither Stop Replay nor the stand-alone start sends it a close request.
+TEST_F(ReplayRun, AMarkNamingNoLoadGeneratorIsPassedOver)
+{
+    const QString seen = sg.path(QStringLiteral("seen"));
+    const OtherProcess other(seen, sg.g().gv_TempDir);
+    ASSERT_GT(other.pid, 0);
+    // Marked once it runs the shell (a detached start returns before that).
+    ASSERT_TRUE(waitFor([&other] {
+        QFile cmd(QStringLiteral("/proc/%1/cmdline").arg(other.pid));
+        return cmd.open(QIODevice::ReadOnly) && cmd.readAll().startsWith(QByteArray("/bin/sh\0-c\0", 10));
+    }));
+    const QByteArray forged = other.mark();
+    ASSERT_FALSE(forged.isEmpty());
+    auto forge = [&](const QString& file) { test::writeFile(temp(file), forged); };
+    auto untouched = [&](const char* step, const QString& file) {
+        QTest::qWait(300);
+        EXPECT_FALSE(QFileInfo::exists(seen)) << step << ": it was sent a close request";
+        EXPECT_TRUE(test::processRuns(other.pid)) << step;
+        EXPECT_FALSE(readAll(temp(file)).contains(QStringLiteral("\"pid\": %1,").arg(other.pid))) << step << ": its mark stays";
+    };
+
+    // The exit check
+    frmReplay* w = open();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    forge(QStringLiteral("5.Kestrun.pid"));
+    trap.texts.clear();
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(trap.texts, QStringList());
+    untouched("exit check", QStringLiteral("5.Kestrun.pid"));
+
+    // The run start, then Stop Replay
+    w = open();
+    w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("1"));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    forge(QStringLiteral("1.Kestrun.pid"));
+    trap.texts.clear();
+    trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Yes};
+    clickAt(w->chkReplay);
+    EXPECT_EQ(trap.texts, QStringList{QString::fromUtf8(kConfirm)});
+    ASSERT_TRUE(w->chkReplay->isChecked());
+    EXPECT_TRUE(running(1));
+    untouched("run start", QStringLiteral("1.Kestrun.pid"));
+    forge(QStringLiteral("1.Kestrun.pid"));
+    clickAt(w->chkReplay);   // Stop Replay
+    ASSERT_FALSE(w->chkReplay->isChecked());
+    EXPECT_TRUE(waitFor([] { return !running(1); }));
+    untouched("Stop Replay", QStringLiteral("1.Kestrun.pid"));
+
+    // The stand-alone start
+    forge(QStringLiteral("3.Kestrun(SA).pid"));
+    w->cbRunNo->setCurrentIndex(w->cbRunNo->findText("3"));
+    clickAt(w->cmdSingleRun);
+    EXPECT_EQ(app::launchState(loadgen::windowTitle(3, true)).kind, app::LaunchState::Running);
+    untouched("stand-alone start", QStringLiteral("3.Kestrun(SA).pid"));
+}
+
+// A start that does not run (here the confirmation is answered No) ends in the stop path, which asks the
+// processes the run before started, and that still run, once more to close; a start declined at the
+// question about load generators still running leaves them as the user chose.
+TEST_F(ReplayRun, AStartNotRunClosesWhatTheRunBeforeStartedAndStillRuns)
+{
+    const QString slow = test::writeFile(sg.path(QStringLiteral("bin/slow")), kSlowToClose);
+    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), slow);
+    const QString ids = temp(QStringLiteral("ids"));
+    const auto cleanup = qScopeGuard([&ids] {
+        for (const qint64 pid : test::idsIn(ids)) ::kill(pid_t(pid), SIGKILL);
+    });
+    frmReplay* w = open();
+    w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("1"));
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    trap.answers = {app::MsgAnswer::Yes};
+    clickAt(w->chkReplay);
+    ASSERT_TRUE(w->chkReplay->isChecked());
+    ASSERT_TRUE(waitFor([&ids] { return test::idsIn(ids).size() == 1; }));
+    const qint64 first = test::idsIn(ids).first();
+    clickAt(w->chkReplay);   // Stop Replay: the process lets this close request pass
+    ASSERT_FALSE(w->chkReplay->isChecked());
+    QTest::qWait(300);
+    ASSERT_TRUE(test::processRuns(first));
+
+    trap.texts.clear();
+    trap.answers = {app::MsgAnswer::No};
+    clickAt(w->chkReplay);
+    EXPECT_EQ(trap.texts, QStringList{QString::fromUtf8(kConfirm)});
+    EXPECT_FALSE(w->chkReplay->isChecked());
+    EXPECT_EQ(w->sbReplayPanel1->text(), QString::fromUtf8(" 총 1 개의 Load Generator 작업이 중지되었습니다."));
+    EXPECT_TRUE(waitFor([first] { return !test::processRuns(first); })) << "the run before's process still runs";
+    EXPECT_EQ(test::idsIn(ids), QList<qint64>{first});   // nothing started
+}
+
+// The replay window waits for the end of a load generator it closes (one kept from before when a run
+// starts, one that stopped on an error when it is restarted) while the user goes on. Closed during that
+// wait, it goes once the handler has returned, and the handler starts nothing after the wait.
+TEST_F(ReplayRun, AWindowClosedWhileItWaitsForALoadGeneratorToEndStartsNothing)
+{
+    // Ignores every close request, so the window waits for it until it is killed; says in its state file
+    // that its engine stopped on an error, as a process does that keeps its window open.
+    const QString stubborn = test::writeFile(
+        sg.path(QStringLiteral("bin/stubborn")),
+        "#!/bin/sh\necho $$ >> \"$KESTRUN_TEMP/ids\"\ntrap '' TERM\n"
+        "printf 'EXIT:=3\\r\\nSTART_ID:=\\r\\nREASON:=ERROR : target connection lost\\r\\n' > \"$KESTRUN_TEMP/$1.KN_state.cfg\"\n"
+        "while :; do sleep 0.1; done\n");
+    QFile::setPermissions(stubborn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), stubborn);
+    const QString ids = temp(QStringLiteral("ids"));
+    const auto cleanup = qScopeGuard([&ids] {
+        for (const qint64 pid : test::idsIn(ids)) ::kill(pid_t(pid), SIGKILL);
+    });
+    const struct {
+        const char* name;
+        bool restart;   // the end question's restart; else a new run beside the one kept
+    } cases[] = {{"a run started beside a kept load generator", false}, {"a restart at the end question", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ids);
+        QPointer<frmReplay> w = open();
+        w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("1"));
+        w->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+        trap.texts.clear();
+        trap.answers = {app::MsgAnswer::Yes};
+        clickAt(w->chkReplay);
+        ASSERT_TRUE(w->chkReplay->isChecked());
+        w->tmCheck->stop();
+        ASSERT_TRUE(waitFor([&ids] { return test::idsIn(ids).size() == 1; }));
+        ASSERT_TRUE(waitFor([this] { return QFile::exists(temp("1.KN_state.cfg")); }));
+        const qint64 first = test::idsIn(ids).first();
+
+        // The close comes while the window waits; its question about the processes left is answered No.
+        QTimer::singleShot(600, [w] {
+            if (w) w->close();
+        });
+        if (c.restart) {
+            trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::No};   // restart it; then keep what is left
+            w->tmCheck_Timer();
+            ASSERT_GE(trap.texts.size(), 2) << qPrintable(trap.texts.join("\n"));
+            EXPECT_EQ(trap.texts[1], replay::endQuestion(1, {1}));
+        } else {
+            clickAt(w->chkReplay);   // Stop Replay: the process stays
+            ASSERT_FALSE(w->chkReplay->isChecked());
+            trap.answers = {app::MsgAnswer::Yes, app::MsgAnswer::Yes, app::MsgAnswer::No};   // run; close it and run; keep
+            clickAt(w->chkReplay);
+        }
+        EXPECT_EQ(trap.last(), QString::fromUtf8(kExitQuestion));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull()) << "the window closed during the wait is still there";
+        EXPECT_FALSE(frmReplay::exists());
+        QTest::qWait(500);
+        EXPECT_EQ(test::idsIn(ids), QList<qint64>{first}) << "a load generator was started after the wait";
+        EXPECT_FALSE(test::processRuns(first));   // the one waited for was ended
+        EXPECT_FALSE(app::isBusy());
+    }
 }

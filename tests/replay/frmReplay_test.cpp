@@ -1,9 +1,11 @@
 #include "MessageTrap.h"
 #include "QtPrint.h"
+#include "Screens.h"
 #include "ScriptedConnection.h"
 #include "TestEnv.h"
 
 #include "app/Hooks.h"
+#include "app/WindowFrame.h"
 #include "app/frmSel.h"
 #include "app/mdProc.h"
 #include "app/FormState.h"
@@ -30,8 +32,11 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -894,4 +899,50 @@ TEST_F(Replay, InputBoxesAndColumnList)
     ASSERT_EQ(rep->statements().last().params.value(0).value.toString(), "QXM");
     EXPECT_TRUE(frmLOG::instance()->txtLog->toPlainText().contains("PRJ_NM :: VARCHAR2"))
         << qPrintable(frmLOG::instance()->txtLog->toPlainText());
+}
+
+// The replay window opened as the Tools menu opens it lies whole on the screen with the frame a window
+// manager gives it: its title bar at the screen's top (where it can be dragged and closed) and its status
+// bar above the screen's bottom, on a laptop screen lower than the window and on a taller one. Maximised
+// and restored, it comes back where it was.
+TEST_F(Replay, TheWholeWindowLiesOnTheScreenWithItsFrame)
+{
+    if (test::givenScreen().isEmpty()) {
+        test::runOnScreens({QSize(1280, 800), QSize(1600, 1000)});
+        return;
+    }
+    const QMargins frame(4, 30, 4, 4);   // a title bar and borders as a window manager draws them
+    const app::FrameSource prev = app::setFrameSource([frame](const QWidget*) { return frame; });
+    const auto restore = qScopeGuard([&prev] { app::setFrameSource(prev); });
+    frmReplay::openFromMain(QStringLiteral("not connected to DB.."), Qt::white);
+    frmReplay* w = frmReplay::instance();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    QCoreApplication::processEvents();
+    const QRect screen = w->screen()->availableGeometry();
+    ASSERT_EQ(screen.size(), test::givenScreen());
+    auto expectOnScreen = [&](const char* when) {
+        const QRect outer = w->geometry().marginsAdded(frame);
+        EXPECT_EQ(outer.top(), screen.top()) << when << ": title bar at " << outer.top();
+        EXPECT_LE(outer.bottom(), screen.bottom()) << when << ": frame down to " << outer.bottom();
+        const QRect bar(w->sbReplay->mapToGlobal(QPoint(0, 0)), w->sbReplay->size());
+        EXPECT_TRUE(w->sbReplay->isVisible()) << when;
+        EXPECT_TRUE(screen.contains(bar)) << when << ": status bar " << bar.top() << ".." << bar.bottom();
+    };
+    expectOnScreen("opened");
+    const QRect opened = w->geometry();
+    // On the taller screen the window keeps the designed margin below it; on the lower one it is as high
+    // as the screen.
+    EXPECT_EQ(opened.height() + frame.top() + frame.bottom(),
+              screen.height() > grid::twipsToPx(14830) ? screen.height() - grid::twipsToPx(1000) : screen.height());
+
+    // Maximised it keeps the size the window system gives it, wider than the window's own widest.
+    w->showMaximized();
+    ASSERT_TRUE(QTest::qWaitFor([w] { return w->isMaximized(); }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->width(), screen.width()) << "maximised";
+    w->showNormal();
+    ASSERT_TRUE(QTest::qWaitFor([w] { return !w->isMaximized(); }));
+    QCoreApplication::processEvents();
+    expectOnScreen("restored");
+    EXPECT_EQ(w->geometry(), opened);
 }

@@ -12,6 +12,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QtTest/QTest>
+
+#include "app/Dialogs.h"
+#include "app/WaitHold.h"
 
 #include <gtest/gtest.h>
 
@@ -215,3 +221,114 @@ TEST(frmSQLPopUp, PlanStepOpensARepositoryPlanWindow)
         "--------------- View \"SQL Plan (RunTime)\" ( s1 )  @ ASIS  ----------------\r\n-- No Output Rows. ( s1 )\r\n")));
     plan->close();
 }
+
+// ---- a close while Get waits for the repository
+
+namespace {
+
+// The compare window that owns the popup: a window of its own that frees itself when closed
+struct OwnerWindow {
+    QPointer<QWidget> w = new QWidget(nullptr, Qt::Window);
+    OwnerWindow()
+    {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->resize(300, 200);
+        w->show();
+    }
+    ~OwnerWindow() { delete w.data(); }
+};
+
+void clickAtCentre(QWidget* c) { QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center()); }
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+} // namespace
+
+namespace {
+
+// Stats and Plan each wait for the repository; the popup, or the compare window that owns it, goes
+// during that wait: by its close box, by Escape, by the owner's close.
+enum class Step { Stats, Plan };
+enum class Way { CloseBox, Escape, EnterThenEscape, OwnerClosed };
+struct GetCase {
+    Step step;
+    Way way;
+    const char* name;
+};
+
+void PrintTo(const GetCase& c, std::ostream* os) { *os << c.name; }
+
+class ClosedWhileGetWaits : public ::testing::TestWithParam<GetCase> {};
+
+} // namespace
+
+TEST_P(ClosedWhileGetWaits, StopsAfterTheWaitAndGoes)
+{
+    const GetCase& c = GetParam();
+    ViewerEnv e;
+    OwnerWindow owner;
+    app::hooks().compare.ownerWindow = [&owner] { return owner.w.data(); };
+    QPointer<frmSQLPopUp> w = frmSQLPopUp::openFromCompareRow(false);
+    ASSERT_EQ(w->parentWidget(), owner.w.data());
+    w->chkASIS->setChecked(true);
+    w->chkTOBE->setChecked(true);   // a second side that must not run
+    w->chkText->setChecked(false);
+    w->chkStats->setChecked(c.step == Step::Stats);
+    w->chkPlan->setChecked(c.step == Step::Plan);
+    w->txtSQL_ID->setText(QStringLiteral("s1"));
+    e.rep->stayExecutingFor(20);
+    bool closed = false;
+    e.rep->duringNextRun([&] {
+        switch (c.way) {
+        case Way::CloseBox: closed = w->close(); break;
+        case Way::Escape:
+        case Way::EnterThenEscape: QTest::keyClick(w->txtSQL_ID, Qt::Key_Escape); closed = true; break;
+        case Way::OwnerClosed: closed = owner.w->close(); break;
+        }
+    });
+    if (c.way == Way::EnterThenEscape) {
+        w->txtSQL_ID->setFocus();
+        QTest::keyClick(w->txtSQL_ID, Qt::Key_Return);   // Get is the default button
+    } else {
+        clickAtCentre(w->cmdGetTStats);
+    }
+    EXPECT_TRUE(closed);
+    // Nothing of the Get ran after the wait: no step logged, the TO-BE side not started, no log window.
+    EXPECT_FALSE(e.cmp.outText().contains(QLatin1String("View \"SQL"))) << qPrintable(e.cmp.outText());
+    EXPECT_EQ(e.fetches, 1);
+    int async = 0;
+    for (const auto& st : e.rep->statements()) async += st.async;
+    // the first step's run only: the window it made for the Get goes with the popup, and nothing of
+    // the TO-BE side starts
+    EXPECT_EQ(async, 1);
+    for (const auto& p : std::as_const(e.sg.g().gv_PlanForms))
+        if (p) { EXPECT_FALSE(p->isVisible()) << qPrintable(p->windowTitle()); }
+    for (const auto& g : std::as_const(e.sg.g().gv_GridForms))
+        if (g) { EXPECT_FALSE(g->isVisible()) << qPrintable(g->windowTitle()); }
+    EXPECT_FALSE(frmLOG::existing() && frmLOG::existing()->isVisible());
+    EXPECT_FALSE(app::isBusy());
+    EXPECT_EQ(e.cmp.pointers.value(e.cmp.pointers.size() - 1, -1), 0);
+    // The popup went for the user at once and is freed once its Get has returned.
+    if (w) { EXPECT_FALSE(w->isVisible()); }
+    flushDeletes();
+    EXPECT_TRUE(w.isNull());
+    if (c.way == Way::OwnerClosed) { EXPECT_TRUE(owner.w.isNull()); }
+    // The program goes on: a new popup runs its Get to the end.
+    e.sg.cn().rep = e.rep;
+    frmSQLPopUp* again = frmSQLPopUp::openFromCompareRow(false);
+    again->chkTOBE->setChecked(false);
+    again->chkText->setChecked(true);
+    again->chkStats->setChecked(false);
+    again->txtSQL_ID->setText(QStringLiteral("s2"));
+    clickAtCentre(again->cmdGetTStats);
+    EXPECT_TRUE(e.cmp.outText().contains(QLatin1String("View \"SQL Text\""))) << qPrintable(e.cmp.outText());
+}
+
+INSTANTIATE_TEST_SUITE_P(frmSQLPopUp, ClosedWhileGetWaits,
+                         ::testing::Values(GetCase{Step::Stats, Way::CloseBox, "StatsCloseBox"},
+                                           GetCase{Step::Plan, Way::CloseBox, "PlanCloseBox"},
+                                           GetCase{Step::Stats, Way::Escape, "StatsEscape"},
+                                           GetCase{Step::Plan, Way::EnterThenEscape, "PlanByEnterEscape"},
+                                           GetCase{Step::Stats, Way::OwnerClosed, "StatsCompareWindowClosed"},
+                                           GetCase{Step::Plan, Way::OwnerClosed, "PlanCompareWindowClosed"}),
+                         [](const ::testing::TestParamInfo<GetCase>& i) { return std::string(i.param.name); });

@@ -13,11 +13,13 @@
 #include <QThread>
 #include <QVersionNumber>
 
+#include <cerrno>
 #include <cstdlib>
 
 #ifdef Q_OS_UNIX
 #include <arpa/inet.h>
 #include <grp.h>
+#include <locale.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -55,6 +57,39 @@ int freeLoopbackPort()
     return port;
 #else
     return 0;
+#endif
+}
+
+// Whether somebody listens on the loopback port now: a server that could not start may have lost it to another
+// program between our look and its bind, whatever language its log is in.
+bool loopbackPortTaken(int port)
+{
+#ifdef Q_OS_UNIX
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(quint16(port));
+    const bool taken = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 && errno == EADDRINUSE;
+    ::close(s);
+    return taken;
+#else
+    Q_UNUSED(port);
+    return false;
+#endif
+}
+
+bool localeExists(const QString& name)
+{
+#ifdef Q_OS_UNIX
+    const locale_t l = ::newlocale(LC_MESSAGES_MASK | LC_CTYPE_MASK, name.toLocal8Bit().constData(), locale_t(nullptr));
+    if (!l) return false;
+    ::freelocale(l);
+    return true;
+#else
+    Q_UNUSED(name);
+    return false;
 #endif
 }
 
@@ -106,6 +141,12 @@ bool PgCluster::runCtl(const QStringList& args, int timeoutMs, QString* out) con
     p.setProcessChannelMode(QProcess::MergedChannels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    if (!language_.isEmpty() && args.first() == QLatin1String("pg_ctl")) {
+        // The server's processes under its language; pg_ctl's own words stay plain
+        env.remove(QStringLiteral("LC_ALL"));
+        env.insert(QStringLiteral("LANG"), language_);
+        env.insert(QStringLiteral("LC_MESSAGES"), QStringLiteral("C"));
+    }
     env.insert(QStringLiteral("HOME"), dir_);
     env.remove(QStringLiteral("PGDATA"));
     p.setProcessEnvironment(env);
@@ -138,6 +179,8 @@ bool PgCluster::start(QString* why, const QStringList& settings)
         return false;
     };
     if (!dir_.isEmpty()) return fail(QStringLiteral("the cluster was started before"));
+    if (!language_.isEmpty() && !localeExists(language_))
+        return fail(QStringLiteral("the locale %1 is missing; bash tools/dev.sh makes it").arg(language_));
     bin_ = binDir();
     if (bin_.isEmpty())
         return fail(QStringLiteral("PostgreSQL server programs (initdb, pg_ctl) not found; bash tools/dev.sh installs postgresql"));
@@ -194,10 +237,12 @@ bool PgCluster::start(QString* why, const QStringList& settings)
 
     // Settings of its own, so that a restart keeps them: the loopback address only, the socket in our folder.
     const QString conf = dir_ + QStringLiteral("/data/postgresql.conf");
-    if (!settings.isEmpty()) {
+    QStringList lines = settings;
+    if (!language_.isEmpty()) lines << QStringLiteral("lc_messages = '%1'").arg(QString(language_).replace(u'\'', QStringLiteral("''")));
+    if (!lines.isEmpty()) {
         QFile f(conf);
         if (!f.open(QIODevice::Append | QIODevice::Text)) return fail(QStringLiteral("cannot write ") + conf);
-        f.write((u'\n' + settings.join(u'\n') + u'\n').toUtf8());
+        f.write((u'\n' + lines.join(u'\n') + u'\n').toUtf8());
     }
     for (int attempt = 0; attempt < 5; ++attempt) {
         port_ = freeLoopbackPort();
@@ -217,7 +262,7 @@ bool PgCluster::start(QString* why, const QStringList& settings)
             return true;
         }
         // Another program may have taken the port between our look and the server's bind.
-        if (!tail(dir_ + QStringLiteral("/server.log")).contains(QLatin1String("in use"))) break;
+        if (!tail(dir_ + QStringLiteral("/server.log")).contains(QLatin1String("in use")) && !loopbackPortTaken(port_)) break;
     }
     return fail(QStringLiteral("the server did not start: ") + out.right(500) + u'\n' + tail(dir_ + QStringLiteral("/server.log")));
 }

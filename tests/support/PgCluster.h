@@ -21,6 +21,10 @@ public:
     // Creates and starts the cluster; false with the reason in *why. Settings are postgresql.conf lines
     // ("shared_preload_libraries = 'pg_stat_statements'").
     bool start(QString* why, const QStringList& settings = {});
+    // Before start(): the server speaks the language of locale ("ko_KR.UTF-8", a locale of this host) as on
+    // a host installed in it: lc_messages, and its processes under that locale, so that what it says before a
+    // session has its database (a refused login) comes in that language and script too.
+    void setLanguage(const QString& locale) { language_ = locale; }
     // pg_ctl restart -m fast: every session ends, the server comes back on the same port.
     bool restart(QString* why);
     // Stops the server and removes the folder; safe to call again.
@@ -53,7 +57,7 @@ private:
     bool runCtl(const QStringList& args, int timeoutMs, QString* out) const;
     QString serverOptions() const;
 
-    QString dir_, bin_, adminPassword_;
+    QString dir_, bin_, adminPassword_, language_;
     int port_ = 0;
     bool running_ = false;
     bool asNobody_ = false;

@@ -152,11 +152,19 @@ bool ScriptedConnection::executeAsync(const QString& sql, const db::Params& para
     // Each state poll and each event-loop turn counts down; at zero the statement ends.
     auto* timer = new QTimer(this);
     timer->setInterval(0);
-    connect(timer, &QTimer::timeout, this, [this, timer, errs, rs, affected, run] {
+    std::function<void()> during = std::move(duringRun_);
+    duringRun_ = nullptr;
+    connect(timer, &QTimer::timeout, this, [this, timer, errs, rs, affected, run, during]() mutable {
         if (run != run_) {   // ended by close()
             timer->stop();
             timer->deleteLater();
             return;
+        }
+        if (during) {
+            const std::function<void()> act = std::move(during);
+            during = nullptr;
+            act();
+            if (run != run_) return;
         }
         if (pollsLeft_ > 0 && !cancelled_) --pollsLeft_;
         if (pollsLeft_ > 0 && !cancelled_) return;

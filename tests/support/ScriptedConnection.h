@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 
 namespace test {
 
@@ -62,6 +63,9 @@ public:
     Rule& onPattern(const QString& regex);
     // The next asynchronous statements report "executing" for this many state polls or event-loop turns.
     void stayExecutingFor(int polls) { executingPolls_ = polls; }
+    // Runs once inside the wait of the next asynchronous statement, at its first event-loop turn, as a
+    // user's action while the statement runs (a close, a key).
+    void duringNextRun(std::function<void()> action) { duringRun_ = std::move(action); }
     // Every later statement fails as a lost connection.
     void loseConnection() { lost_ = true; }
     void setOpen(bool open) { open_ = open; }
@@ -146,6 +150,7 @@ private:
     db::Error rollbackErr_;
     int committedAtOnce_ = 0, opens_ = 0;
     int executingPolls_ = 0;
+    std::function<void()> duringRun_;
     mutable int pollsLeft_ = 0;
     bool executing_ = false;
     quint64 run_ = 0;
