@@ -312,6 +312,8 @@ void Engine::publish()
 {
     {
         std::lock_guard<std::mutex> lock(viewMutex_);
+        // Given up on by a stop, the thread shows nothing more: the window keeps the stop's state.
+        if (abandoned_) return;
         view_.status = status_;
         view_.counts = counts_;
         if (!notes_.isEmpty()) view_.note = notes_.last();
@@ -506,10 +508,10 @@ bool Engine::abandon(std::chrono::steady_clock::time_point gateUntil, QString* w
     }
     const QString reason = s.started ? QStringLiteral("Stopped by request after %1 of %2 statements").arg(s.counts.done).arg(s.counts.total)
                                      : QStringLiteral("Stopped before the run");
-    // The replay window reads the reason here when the row below cannot be written.
-    writeRunState(cfg_.tempDir, cfg_.n, {true, ExitStopped, startId_, reason});
     {
         std::lock_guard<std::mutex> lock(viewMutex_);
+        // The replay window reads the reason here when the row below cannot be written.
+        writeRunState(cfg_.tempDir, cfg_.n, {true, ExitStopped, startId_, reason});
         view_.status = QStringLiteral("UNLOAD");
         view_.note = QStringLiteral("UNLOAD : ") + reason;
     }
@@ -540,7 +542,12 @@ void Engine::fail(int code, const QString& reason)
 {
     failure_ = code;
     notes_ << reason;
-    writeRunState(cfg_.tempDir, cfg_.n, {true, code, startId_, reason});
+    {
+        // Once a stop gave up on this thread, the state file keeps the stop's reason (abandon() writes it
+        // under the same lock, after it set abandoned_).
+        std::lock_guard<std::mutex> lock(viewMutex_);
+        if (!abandoned_) writeRunState(cfg_.tempDir, cfg_.n, {true, code, startId_, reason});
+    }
     publish();
 }
 
