@@ -557,12 +557,19 @@ bool OdbcConnection::Worker::bindAndRun(SQLHSTMT st, const Params& params, Outco
                 x.bytes = textBytesOf(s, wide);
                 const qsizetype chars = wide ? s.size() : x.bytes.size();
                 const qsizetype utf8Guess = wide ? s.size() * 3 : x.bytes.size();
-                if (p.type == ParamType::LongText || utf8Guess > kLongBindBytes) {
+                if (utf8Guess > kLongBindBytes) {
                     // Data at execution: the text goes in pieces after SQLExecute asks for it.
                     x.atExec = true;
                     x.ind = SQL_LEN_DATA_AT_EXEC(SQLLEN(x.bytes.size()));
                     rc = SQLBindParameter(st, pos, SQL_PARAM_INPUT, cText, sqlLong, SQLULEN(qMax<qsizetype>(chars, 1)), 0,
                                           reinterpret_cast<SQLPOINTER>(intptr_t(i + 1)), 0, &x.ind);
+                } else if (p.type == ParamType::LongText) {
+                    // Long text that fits one piece goes with the statement: a statement whose text comes in
+                    // pieces runs inside SQLParamData, where psqlODBC's SQLCancel waits for it to end instead
+                    // of cancelling it.
+                    x.ind = SQLLEN(x.bytes.size());
+                    rc = SQLBindParameter(st, pos, SQL_PARAM_INPUT, cText, sqlLong, SQLULEN(qMax<qsizetype>(chars, 1)), 0,
+                                          x.bytes.data(), x.ind, &x.ind);
                 } else {
                     x.ind = SQLLEN(x.bytes.size());
                     // A number given as text goes as text: a DECIMAL bind would need its scale.

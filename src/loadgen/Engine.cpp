@@ -312,6 +312,8 @@ void Engine::publish()
 {
     {
         std::lock_guard<std::mutex> lock(viewMutex_);
+        // Given up on by a stop, the thread shows nothing more: the window keeps the stop's state.
+        if (abandoned_) return;
         view_.status = status_;
         view_.counts = counts_;
         if (!notes_.isEmpty()) view_.note = notes_.last();
@@ -355,20 +357,45 @@ db::ConnectionPtr Engine::openConn(const ConnItem& item, QString* error, QList<d
     return cn;
 }
 
+// One use of the repository session by the engine's thread, under the gate. Once a stop has given up on
+// the engine (abandon) there is none: the stop's own row is then the last one this process writes. A
+// statement run through it is watched, so that a stop ends a write that waits (for a lock) as it ends a
+// target statement; one begun after the stop (the stop's row) runs.
+class Engine::RepoUse {
+public:
+    explicit RepoUse(Engine& e) : e_(e), lock_(e.gate_) {}
+    bool allowed() const { return !e_.abandoned_; }
+    db::RecordsetPtr execute(const QString& sql, const db::Params& params = {}, qint64* affected = nullptr)
+    {
+        e_.watch_.begin(e_.rep_, 0, Watchdog::AtStop::CutIfRunning);
+        db::RecordsetPtr r = e_.rep_->execute(sql, params, affected);
+        e_.watch_.end();
+        return r;
+    }
+
+private:
+    Engine& e_;
+    std::lock_guard<std::timed_mutex> lock_;
+};
+
 bool Engine::repoExec(const QString& sql, const db::Params& params, qint64* affected, db::RecordsetPtr* rs)
 {
     int wait = cfg_.repoRetryMs;
     for (;;) {
-        if (rep_ && rep_->isOpen()) {
-            db::RecordsetPtr r = rep_->execute(sql, params, affected);
-            if (r) {
-                if (rs) *rs = r;
-                return true;
+        {
+            RepoUse use(*this);
+            if (!use.allowed()) return false;
+            if (rep_ && rep_->isOpen()) {
+                db::RecordsetPtr r = use.execute(sql, params, affected);
+                if (r) {
+                    if (rs) *rs = r;
+                    return true;
+                }
+                const bool lost = isLost(*rep_);
+                const bool locked = !rep_->errors().isEmpty() && isLocked(rep_->errors().first());
+                if (!lost && !locked) return false;
+                if (lost) rep_->close();
             }
-            const bool lost = isLost(*rep_);
-            const bool locked = !rep_->errors().isEmpty() && isLocked(rep_->errors().first());
-            if (!lost && !locked) return false;
-            if (lost) rep_->close();
         }
         if (stop_) return false;
         waitMs(wait);
@@ -380,8 +407,57 @@ bool Engine::repoExec(const QString& sql, const db::Params& params, qint64* affe
     }
 }
 
+void Engine::share()
+{
+    std::lock_guard<std::mutex> lock(viewMutex_);
+    shared_.counts = counts_;
+    shared_.newestSdt = newestSdt_;
+    shared_.lastSdt = lastSdt_;
+    shared_.listed = listQueried_;
+    shared_.started = started_;
+}
+
+Engine::ProgressRow Engine::progressRow(const QString& status, const QString& sdt, const QString& msg, const EngineCounts& c,
+                                        bool queried) const
+{
+    const QStringList& names = cfg_.params.prjInfo;
+    const QString desc = QStringLiteral("Kestrun") + (cfg_.standAlone ? QStringLiteral("(SA)") : QString())
+                         + QStringLiteral(" #") + QString::number(cfg_.n)
+                         + (opt_.runDesc.isEmpty() ? QString() : QStringLiteral(" ") + opt_.runDesc);
+    const QString edt = status == QLatin1String("FINISHED") || status == QLatin1String("END") ? sdt : QString();
+    return {{text(u"SDT", sdt), text(u"STATUS", status), textOrNull(u"EDT", edt), num(u"CNT", c.done), num(u"TOTAL", c.total),
+             textOrNull(u"ERRMSG", msg), num(u"QUERY", queried ? 1 : 0), num(u"ERR", c.err), num(u"EXEERR", c.exeErr)},
+            {text(u"PRJ_NM", names.value(0)), text(u"TASK_NM", names.value(1)), text(u"EXEC_NM", names.value(2)),
+             text(u"START_ID", startId_), num(u"LG_CNO", cfg_.n), text(u"EXEC_DESC", desc)}};
+}
+
+QString Engine::progressUpdateSql() const
+{
+    return QStringLiteral("UPDATE ") + repo::qualified(owner_, QLatin1String(repo::tab::RpLog))
+           + QStringLiteral(" SET SDT = ?, STATUS = ?, EDT = ?, CNT = ?, TOTAL = ?, ERRMSG = ?, QUERY = ?, "
+                            "ERR = ?, EXEERR = ? WHERE PRJ_NM = ? AND TASK_NM = ? AND EXEC_NM = ? "
+                            "AND START_ID = ? AND LG_CNO = ? AND EXEC_DESC = ? AND SDT = ?");
+}
+
+QString Engine::progressInsertSql() const
+{
+    return QStringLiteral("INSERT INTO ") + repo::qualified(owner_, QLatin1String(repo::tab::RpLog))
+           + QStringLiteral(" (PRJ_NM, TASK_NM, EXEC_NM, EXEC_DESC, LG_CNO, STATUS, SDT, EDT, CNT, TOTAL, "
+                            "ERRMSG, QUERY, ERR, EXEERR, START_ID) VALUES (")
+           + markers(15) + u')';
+}
+
+namespace {
+db::Params insertParams(const db::Params& values, const db::Params& key)
+{
+    return {key[0], key[1], key[2], key[5], key[4], values[1], values[0], values[2], values[3], values[4],
+            values[5], values[6], values[7], values[8], key[3]};
+}
+} // namespace
+
 bool Engine::log(const QString& status, const QString& errMsg, bool forceRow)
 {
+    share();
     const bool runned = status == QLatin1String("RUNNED");
     // The running row takes the new counts, at most once a second unless forced or with a message.
     const bool progress = runned && status_ == status && !newestSdt_.isEmpty();
@@ -389,11 +465,6 @@ bool Engine::log(const QString& status, const QString& errMsg, bool forceRow)
     if (progress && !forceRow && errMsg.isEmpty() && lastProgress_.isValid()
         && lastProgress_.msecsTo(now) < cfg_.progressEveryMs)
         return true;
-    const QStringList names = cfg_.params.prjInfo;
-    const QString desc = QStringLiteral("Kestrun") + (cfg_.standAlone ? QStringLiteral("(SA)") : QString())
-                         + QStringLiteral(" #") + QString::number(cfg_.n)
-                         + (cfg_.params.opt("RUN_DESC").isEmpty() ? QString() : QStringLiteral(" ") + cfg_.params.opt("RUN_DESC"));
-    const QString tab = repo::qualified(owner_, QLatin1String(repo::tab::RpLog));
     status_ = status;
     const QString sdt = nextStamp();
     if (runned) lastProgress_ = now;
@@ -402,43 +473,81 @@ bool Engine::log(const QString& status, const QString& errMsg, bool forceRow)
         if (runned) runnedMsg_ = errMsg;   // the running row keeps the last thing that went wrong
     }
     const QString msg = fitBytes(errMsg.isEmpty() && runned ? runnedMsg_ : errMsg, kVc4000, cutMarker());
-    const QString edt = status == QLatin1String("FINISHED") || status == QLatin1String("END") ? sdt : QString();
     publish();
-    const db::Params values{text(u"SDT", sdt), text(u"STATUS", status), textOrNull(u"EDT", edt), num(u"CNT", counts_.done),
-                            num(u"TOTAL", counts_.total), textOrNull(u"ERRMSG", msg), num(u"QUERY", listQueried_ ? 1 : 0),
-                            num(u"ERR", counts_.err), num(u"EXEERR", counts_.exeErr)};
-    const db::Params key{text(u"PRJ_NM", names.value(0)), text(u"TASK_NM", names.value(1)), text(u"EXEC_NM", names.value(2)),
-                         text(u"START_ID", startId_), num(u"LG_CNO", cfg_.n), text(u"EXEC_DESC", desc)};
+    const ProgressRow row = progressRow(status, sdt, msg, counts_, listQueried_);
     // One row per process and second: the newest row of this process takes a state of its own second
     // (and the running row its new counts), so that the newest row by SDT is always the last state.
     if (progress || (!newestSdt_.isEmpty() && sdt == newestSdt_)) {
         qint64 changedRows = -1;
-        const bool ok = repoExec(QStringLiteral("UPDATE ") + tab
-                                     + QStringLiteral(" SET SDT = ?, STATUS = ?, EDT = ?, CNT = ?, TOTAL = ?, ERRMSG = ?, QUERY = ?, "
-                                                      "ERR = ?, EXEERR = ? WHERE PRJ_NM = ? AND TASK_NM = ? AND EXEC_NM = ? "
-                                                      "AND START_ID = ? AND LG_CNO = ? AND EXEC_DESC = ? AND SDT = ?"),
-                                 values + key + db::Params{text(u"OLD_SDT", newestSdt_)}, &changedRows);
+        const bool ok = repoExec(progressUpdateSql(), row.values + row.key + db::Params{text(u"OLD_SDT", newestSdt_)}, &changedRows);
         if (!ok) return false;
         if (changedRows != 0) {
             newestSdt_ = sdt;
+            share();
             return true;
         }
     }
-    const bool ok = repoExec(QStringLiteral("INSERT INTO ") + tab
-                                 + QStringLiteral(" (PRJ_NM, TASK_NM, EXEC_NM, EXEC_DESC, LG_CNO, STATUS, SDT, EDT, CNT, TOTAL, "
-                                                  "ERRMSG, QUERY, ERR, EXEERR, START_ID) VALUES (")
-                                 + markers(15) + u')',
-                             {key[0], key[1], key[2], key[5], key[4], values[1], values[0], values[2], values[3], values[4],
-                              values[5], values[6], values[7], values[8], key[3]});
-    if (ok) newestSdt_ = sdt;
+    const bool ok = repoExec(progressInsertSql(), insertParams(row.values, row.key));
+    if (ok) {
+        newestSdt_ = sdt;
+        share();
+    }
     return ok;
+}
+
+bool Engine::abandon(std::chrono::steady_clock::time_point gateUntil, QString* why)
+{
+    abandoned_ = true;
+    // A repository write of the engine's thread under way ends first where it ends in time: the stop's row
+    // then comes after every row that thread wrote, and its count holds every result it recorded.
+    if (gate_.try_lock_until(gateUntil)) gate_.unlock();
+    Shared s;
+    {
+        std::lock_guard<std::mutex> lock(viewMutex_);
+        s = shared_;
+    }
+    const QString reason = s.started ? QStringLiteral("Stopped by request after %1 of %2 statements").arg(s.counts.done).arg(s.counts.total)
+                                     : QStringLiteral("Stopped before the run");
+    {
+        std::lock_guard<std::mutex> lock(viewMutex_);
+        // The replay window reads the reason here when the row below cannot be written.
+        writeRunState(cfg_.tempDir, cfg_.n, {true, ExitStopped, startId_, reason});
+        view_.status = QStringLiteral("UNLOAD");
+        view_.note = QStringLiteral("UNLOAD : ") + reason;
+    }
+    emit changed();
+    // Never before a stamp this process wrote, nor before the run's start.
+    QString sdt = stampOf(cfg_.clock());
+    if (sdt < s.lastSdt) sdt = s.lastSdt;
+    if (sdt < startId_) sdt = startId_;
+    const ProgressRow row = progressRow(QStringLiteral("UNLOAD"), sdt, reason, s.counts, s.listed);
+    // On a session of its own: the engine's may be the one that does not answer.
+    QString err;
+    const db::ConnectionPtr cn = openConn(cfg_.params.cnR, &err);
+    bool written = false;
+    if (cn) {
+        qint64 changedRows = 0;
+        if (!s.newestSdt.isEmpty() && sdt == s.newestSdt)
+            written = cn->execute(progressUpdateSql(), row.values + row.key + db::Params{text(u"OLD_SDT", s.newestSdt)}, &changedRows)
+                      && changedRows != 0;
+        if (!written && cn->errors().isEmpty()) written = bool(cn->execute(progressInsertSql(), insertParams(row.values, row.key)));
+        if (!written) err = cn->errDescription();
+        cn->close();
+    }
+    if (why) *why = err;
+    return written;
 }
 
 void Engine::fail(int code, const QString& reason)
 {
     failure_ = code;
     notes_ << reason;
-    writeRunState(cfg_.tempDir, cfg_.n, {true, code, startId_, reason});
+    {
+        // Once a stop gave up on this thread, the state file keeps the stop's reason (abandon() writes it
+        // under the same lock, after it set abandoned_).
+        std::lock_guard<std::mutex> lock(viewMutex_);
+        if (!abandoned_) writeRunState(cfg_.tempDir, cfg_.n, {true, code, startId_, reason});
+    }
     publish();
 }
 
@@ -520,8 +629,18 @@ void Engine::setupSession()
     log(QStringLiteral("CONFIG"), errs.isEmpty() ? QString() : QStringLiteral("ERROR : ") + errs.trimmed());
 }
 
-bool Engine::reconnectTarget()
+bool Engine::reconnectTarget(bool renew)
 {
+    // A session the engine ended itself is opened anew at once: its server answers.
+    if (renew && !stop_) {
+        QString err;
+        if (auto cn = openConn(cfg_.params.cnT, &err)) {
+            tgt_ = cn;
+            currentSchema_.clear();
+            if (oracle_) setupSession();
+            return true;
+        }
+    }
     for (int ms : cfg_.reconnectBackoffMs) {
         log(QStringLiteral("DB CONN"), QStringLiteral("Target connection lost; reconnecting"));
         waitMs(ms);
@@ -597,6 +716,11 @@ QString Engine::endMessage() const
 
 int Engine::run()
 {
+    // A stop that came while the engine connected (a connect that came back late included): nothing is read.
+    if (stop_) {
+        log(QStringLiteral("UNLOAD"), QStringLiteral("Stopped before the run"));
+        return ExitStopped;
+    }
     const int parts = qMax(1, cfg_.params.opt("PART_CNT").toInt());
     const QString query = runnableQuery(cfg_.job.query, cfg_.job.colList, owner_, rowChkOf(cfg_.n, parts));
     db::ConnectionPtr src = rep_;
@@ -652,8 +776,10 @@ int Engine::run()
             if (it.value() == OutcomeKind::Err) ++counts_.err;
             if (it.value() == OutcomeKind::ExeErr) ++counts_.exeErr;
         }
+    started_ = true;
     log(QStringLiteral("START"));
     log(QStringLiteral("RUNNED"));
+    bool skippedSince = false;
     for (qsizetype r = 0; r < list->recordCount(); ++r) {
         while (paused_ && !stop_) {
             if (status_ != QLatin1String("PAUSE")) log(QStringLiteral("PAUSE"));
@@ -664,8 +790,12 @@ int Engine::run()
         if (capCol >= 0 && done.contains(list->cell(r, capCol))) {
             ++counts_.done;
             ++counts_.skipped;
+            skippedSince = true;
             continue;
         }
+        // The count a stop that gives up on this thread writes holds the statements skipped since the last row.
+        if (skippedSince) share();
+        skippedSince = false;
         const bool ran = runOne(*list, r);
         if (status_ == QLatin1String("UNLOAD")) return ExitTargetLost;
         if (!ran) continue;   // stopped before its result was written: the loop ends at the stop
@@ -802,6 +932,7 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
     QString bindErr;
     const db::Params binds = bindsFor(list, row, &o.bindsShown, &bindErr);
     if (!bindErr.isEmpty()) {
+        if (stop_) return false;   // the read was cut by the stop: nothing of this statement is recorded
         o.rst = QLatin1String(repo::dom::RstError);
         o.desc = QStringLiteral("ERROR : ") + bindErr;
         o.snapDt = nextStamp();
@@ -849,21 +980,42 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
     // the list) is kept, so its later runs are executions only.
     const bool once = runCnt == 1 && !repeated_.contains(qHash(sql));
     bool rerun = false;
-    QString error;
+    QString error, renewed;   // renewed: why the target session was ended and a new one opened
     double firstUs = 0;
     int exeErr = 0;   // counted once the result is recorded
+    // Where the run must end: the target not regained, told as such unless the run was stopped (a stop
+    // is told as a stop, after the loop of run()).
+    auto notRegained = [&] {
+        if (!stop_)
+            log(QStringLiteral("UNLOAD"), QStringLiteral("ERROR : target connection lost and not regained : ") + tgt_->errDescription());
+        return false;
+    };
     // The session was lost under the statement (a server restart): the same run once more on a new
     // session, so the loss is never taken as the statement's outcome; false when the run must end.
     auto onNewSession = [&] {
-        if (dml && tgt_->inTransaction()) tgt_->rollbackTrans();
-        if (rerun || !reconnectTarget()) {
-            log(QStringLiteral("UNLOAD"), QStringLiteral("ERROR : target connection lost and not regained : ") + tgt_->errDescription());
-            return false;
-        }
+        if (dml && tgt_->inTransaction()) tgt_->rollbackTrans();   // the session is given up either way
+        if (rerun || !reconnectTarget()) return notRegained();
         rerun = true;
         tgt_->setFetchLimits(lim);
         return true;
     };
+    // The target would not begin or roll back the statement's transaction. The session is no longer
+    // trusted: a driver that lost track of its transaction (SQLite's after an interrupted statement) lets
+    // the next statement commit at once. It is ended, so the server rolls back what is open, and a new
+    // one is opened; the outcome says why. False when the run must end.
+    auto renewSession = [&](const char* call) {
+        const QString why = tgt_->errDescription();
+        const QString failed = QStringLiteral("%1 failed (%2)").arg(QLatin1String(call), why.isEmpty() ? QStringLiteral("no reason given") : why);
+        const QString ended = QStringLiteral("the target session was ended and a new one opened");
+        log(QStringLiteral("DB CONN"), failed + QStringLiteral("; ") + ended);
+        // A failed begin is the statement's own error already: said once.
+        renewed = (error == why ? QLatin1String(call) + QStringLiteral(" failed") : failed) + QStringLiteral("; ") + ended;
+        tgt_->close();
+        if (!reconnectTarget(true)) return notRegained();
+        tgt_->setFetchLimits(lim);
+        return true;
+    };
+    auto rollBack = [&] { return tgt_->rollbackTrans() || renewSession("ROLLBACK"); };
     for (int i = 0; i < runCnt; ++i) {
         // A stop between the runs of a statement leaves it not run: a restart runs it whole.
         if (stop_) return false;
@@ -875,6 +1027,7 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
                 continue;
             }
             error = tgt_->errDescription();
+            if (!renewSession("BEGIN")) return false;
             break;
         }
         // The statement runs on this thread, which waits for it anyway; the watch cancels it at its time
@@ -889,12 +1042,13 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
         tgt_->setSingleUse(false);
         const double us = double(t.nsecsElapsed()) / 1000.0;
         if (stop_ && !rs) {
-            // Cut by the stop: no outcome of its own, so nothing is recorded and a restart runs it.
-            if (dml && tgt_->inTransaction()) tgt_->rollbackTrans();
+            // Cut by the stop: no outcome of its own, so nothing is recorded and a restart runs it. A
+            // rollback that fails ends the session: nothing of it may stay.
+            if (dml && tgt_->inTransaction() && !tgt_->rollbackTrans()) tgt_->close();
             return false;
         }
         if (timedOut) {
-            if (dml) tgt_->rollbackTrans();
+            if (dml && !rollBack()) return false;
             o.tmStop = QString::number(limitMs) + u'/' + QString::number(qint64(us / 1000)) + u'/' + limitWhy;
             o.elapsedUs += us;
             ++o.execs;
@@ -908,7 +1062,7 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
                 continue;
             }
             error = tgt_->errDescription();
-            if (dml) tgt_->rollbackTrans();
+            if (dml && !rollBack()) return false;
             break;
         }
         o.rows = rs->recordCount();
@@ -926,7 +1080,7 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
                 o.runCno = s->value(1);
             }
         }
-        if (dml) tgt_->rollbackTrans();   // statistics are read from V$SQL after the rollback
+        if (dml && !rollBack()) return false;   // statistics are read from V$SQL after the rollback
     }
     if (o.execs > 1 && firstUs > 0 && !oracle_) {
         // The first run carries the parse: leave it out of the time per execution.
@@ -936,11 +1090,13 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
     o.snapDt = nextStamp();
     if (!error.isEmpty()) {
         o.rst = QLatin1String(repo::dom::RstError);
-        o.desc = error.left(4000);
+        o.desc = error;
     } else {
         o.rst = QLatin1String(repo::dom::RstSuccess);
         o.desc = o.tmStop == QLatin1String("0/0/NA") ? QString() : QStringLiteral("Stopped early: ") + o.tmStop;
     }
+    if (!renewed.isEmpty()) o.desc += (o.desc.isEmpty() ? QString() : QStringLiteral("; ")) + renewed;
+    o.desc.truncate(4000);
     if (oracle_ && error.isEmpty() && !o.runSqlId.isEmpty()) {
         if (const int delay = opt_.statsDelayMs; delay > 0) waitMs(delay);
         if (auto s = tgt_->execute(QStringLiteral("SELECT EXECUTIONS, ELAPSED_TIME, CPU_TIME, BUFFER_GETS, DISK_READS, "
@@ -1079,70 +1235,103 @@ Engine::RecordOutcome Engine::record(const Outcome& o)
     int wait = cfg_.repoRetryMs;
     for (;;) {
         bool good = false, already = false;
+        // A begin, commit or rollback that failed: the session is not trusted with the next result (a
+        // driver that lost track of its transaction would write it in autocommit, half of it perhaps).
+        bool untrusted = false;
         QList<db::Error> why;
-        if (oneStatement && rep_ && rep_->isOpen() && rep_->dbmsName().startsWith(QLatin1String("PostgreSQL"))) {
-            qint64 n = -1;
-            good = bool(rep_->execute(both, updateValues + runValues, &n));
-            if (!good) why = rep_->errors();
-            already = good && n == 0;
-        } else if ((good = rep_ && rep_->isOpen() && rep_->beginTrans())) {
-            qint64 n = -1;
-            if (fromRepo) {
-                good = bool(rep_->execute(update, updateValues, &n));
+        {
+            RepoUse use(*this);
+            if (!use.allowed()) return Stopped;
+            if (oneStatement && rep_ && rep_->isOpen() && rep_->dbmsName().startsWith(QLatin1String("PostgreSQL"))) {
+                qint64 n = -1;
+                good = bool(use.execute(both, updateValues + runValues, &n));
+                if (!good) why = rep_->errors();
                 already = good && n == 0;
-            } else {
-                // The runs of this statement by its link columns (indexed), then the one of this run.
-                const bool phv = !o.phv.isEmpty();
-                db::Params lp{text(u"BF_SQL_ID", o.sqlId)};
-                if (phv) lp << text(u"BF_PLAN_HASH_VALUE", o.phv);
-                lp << text(u"CAPTURE_ID", o.captureId) << text(u"LIKE", like);
-                auto rs = rep_->execute(QStringLiteral("SELECT COUNT(*) FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::SqlRun))
-                                            + QStringLiteral(" WHERE BF_SQL_ID = ?")
-                                            + (phv ? QStringLiteral(" AND BF_PLAN_HASH_VALUE = ?") : QString())
-                                            + QStringLiteral(" AND SUBSTR(EXEC_ID, 15) = ? AND CLIENT_ID LIKE ?"),
-                                        lp);
-                good = bool(rs);
-                already = good && !rs->eof() && rs->value(0).toInt() > 0;
-            }
-            if (good && !already && !warm) {
-                good = bool(rep_->execute(insert, runValues));
-                for (const auto& line : o.plan) {
-                    if (!good) break;
-                    db::Params lp{text(u"PRJ_NM", prj.value(0)), text(u"TASK_NM", tobeTask), text(u"TASK_GB", QLatin1String(repo::dom::ToBe)),
-                                  text(u"EXEC_NM", tobeExec), text(u"SRC_GB", o.srcGb), text(u"SNAP_DT", o.snapDt),
-                                  textOrNull(u"INSTID", o.instId), text(u"SQL_ID", k.sqlId), textOrNull(u"PLAN_HASH_VALUE", k.planHashValue),
-                                  textOrNull(u"CHILD_NUMBER", k.cno), text(u"BF_SQL_ID", o.sqlId), textOrNull(u"BF_PLAN_HASH_VALUE", o.phv),
-                                  text(u"DBUSER", o.dbUser), text(u"CAPTURE_ID", o.captureId), text(u"EXEC_ID", execId),
-                                  text(u"TMP_VC1", o.srcGb)};
-                    for (auto it = line.begin(); it != line.end(); ++it) lp.append(textOrNull(it.key(), it.value()));
-                    QStringList lc;
-                    for (const db::Param& x : lp) lc << x.name;
-                    good = bool(rep_->execute(QStringLiteral("INSERT INTO ") + repo::qualified(owner_, QLatin1String(repo::tab::SqlPlan))
-                                                  + QStringLiteral(" (") + lc.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
-                                                  + markers(int(lp.size())) + u')',
-                                              lp));
+            } else if ((good = rep_ && rep_->isOpen() && rep_->beginTrans())) {
+                qint64 n = -1;
+                if (fromRepo) {
+                    good = bool(use.execute(update, updateValues, &n));
+                    already = good && n == 0;
+                } else {
+                    // The runs of this statement by its link columns (indexed), then the one of this run.
+                    const bool phv = !o.phv.isEmpty();
+                    db::Params lp{text(u"BF_SQL_ID", o.sqlId)};
+                    if (phv) lp << text(u"BF_PLAN_HASH_VALUE", o.phv);
+                    lp << text(u"CAPTURE_ID", o.captureId) << text(u"LIKE", like);
+                    auto rs = use.execute(QStringLiteral("SELECT COUNT(*) FROM ") + repo::qualified(owner_, QLatin1String(repo::tab::SqlRun))
+                                              + QStringLiteral(" WHERE BF_SQL_ID = ?")
+                                              + (phv ? QStringLiteral(" AND BF_PLAN_HASH_VALUE = ?") : QString())
+                                              + QStringLiteral(" AND SUBSTR(EXEC_ID, 15) = ? AND CLIENT_ID LIKE ?"),
+                                          lp);
+                    good = bool(rs);
+                    already = good && !rs->eof() && rs->value(0).toInt() > 0;
                 }
+                if (good && !already && !warm) {
+                    good = bool(use.execute(insert, runValues));
+                    for (const auto& line : o.plan) {
+                        if (!good) break;
+                        db::Params lp{text(u"PRJ_NM", prj.value(0)), text(u"TASK_NM", tobeTask), text(u"TASK_GB", QLatin1String(repo::dom::ToBe)),
+                                      text(u"EXEC_NM", tobeExec), text(u"SRC_GB", o.srcGb), text(u"SNAP_DT", o.snapDt),
+                                      textOrNull(u"INSTID", o.instId), text(u"SQL_ID", k.sqlId), textOrNull(u"PLAN_HASH_VALUE", k.planHashValue),
+                                      textOrNull(u"CHILD_NUMBER", k.cno), text(u"BF_SQL_ID", o.sqlId), textOrNull(u"BF_PLAN_HASH_VALUE", o.phv),
+                                      text(u"DBUSER", o.dbUser), text(u"CAPTURE_ID", o.captureId), text(u"EXEC_ID", execId),
+                                      text(u"TMP_VC1", o.srcGb)};
+                        for (auto it = line.begin(); it != line.end(); ++it) lp.append(textOrNull(it.key(), it.value()));
+                        QStringList lc;
+                        for (const db::Param& x : lp) lc << x.name;
+                        good = bool(use.execute(QStringLiteral("INSERT INTO ") + repo::qualified(owner_, QLatin1String(repo::tab::SqlPlan))
+                                                    + QStringLiteral(" (") + lc.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (")
+                                                    + markers(int(lp.size())) + u')',
+                                                lp));
+                    }
+                }
+                if (good && !already) {
+                    good = rep_->commitTrans();
+                    if (!good) {
+                        why = rep_->errors();
+                        // A commit the database refused leaves its transaction to be rolled back.
+                        if (rep_->inTransaction() && !rep_->rollbackTrans()) untrusted = true;
+                    }
+                } else {
+                    // Why the statement failed is read before the rollback.
+                    if (!good) why = rep_->errors();
+                    if (!rep_->rollbackTrans()) {
+                        untrusted = true;
+                        if (why.isEmpty()) why = rep_->errors();
+                    }
+                }
+            } else if (rep_) {
+                why = rep_->errors();
+                untrusted = rep_->isOpen();   // a begin the open session refused
             }
-            if (good && !already) {
-                good = rep_->commitTrans();
-                if (!good) why = rep_->errors();
-            } else {
-                // Why the statement failed is read before the rollback.
-                if (!good) why = rep_->errors();
-                rep_->rollbackTrans();
-            }
-        } else if (rep_) {
-            why = rep_->errors();
+        }
+        if (good && untrusted) {
+            // Written (or found written) all the same: the next result goes on a new session.
+            rep_->close();
+            QString err;
+            if (auto cn = openConn(cfg_.params.cnR, &err)) rep_ = cn;
         }
         if (good) {
             if (already) notes_ << QStringLiteral("Already recorded by this run: ") + o.captureId;
             return Recorded;
+        }
+        // A write the stop cut, or one that failed while the run stops: not recorded, so a restart runs it.
+        if (stop_) {
+            if (untrusted) rep_->close();
+            return Stopped;
         }
         // Locked or lost: keep the outcome and try again; the target waits meanwhile. Anything else is a
         // refusal of this result: it is counted, the progress row says why, and the run goes on.
         bool lost = !rep_ || !rep_->isOpen();
         for (const db::Error& e : why) lost = lost || db::isConnectionLost(e);
         const bool locked = !why.isEmpty() && isLocked(why.first());
+        if (untrusted) {
+            rep_->close();
+            if (!lost && !locked) {
+                QString err;
+                if (auto cn = openConn(cfg_.params.cnR, &err)) rep_ = cn;
+            }
+        }
         if (!lost && !locked) {
             ++counts_.exeErr;
             log(QStringLiteral("RUNNED"),
@@ -1151,10 +1340,9 @@ Engine::RecordOutcome Engine::record(const Outcome& o)
                 true);
             return Refused;
         }
-        if (stop_) return Stopped;
         waitMs(wait);
         wait = qMin(wait * 2, 5000);
-        if (lost) {
+        if (lost || untrusted) {
             if (rep_) rep_->close();
             QString err;
             if (auto cn = openConn(cfg_.params.cnR, &err)) rep_ = cn;

@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <mutex>
 
@@ -42,6 +43,14 @@ struct EngineConfig {
 
 // Exit codes of a kestrun process
 enum ExitCode { ExitDone = 0, ExitBadJob = 1, ExitStopped = 2, ExitTargetLost = 3, ExitRepository = 4 };
+
+// A stop ends the run within this long whatever the target or the repository do (a server that does not
+// answer, a cancel that does not come back, a write that waits for a lock): exit code 2, its row written
+// where the repository can be written.
+constexpr int kStopBoundMs = 4000;
+// Of that bound, the time the engine's own thread has to end the run itself (its cancel answered, its
+// stop row written) before the stop gives up on it (Engine::abandon).
+constexpr int kStopGiveUpMs = 2000;
 
 // Why a parameter text cannot run, naming the field: an empty START_ID (the run's rows would carry no
 // run identifier), a PART_CNT that is not a whole number of at least 1. Empty when it can run.
@@ -107,8 +116,17 @@ public:
     // The whole life: connect, then run.
     int connectAndRun();
 
-    // Any thread: the run stops, the target statement that runs is cancelled, waits end.
+    // Any thread, at once: the run stops, the target statement that runs is cancelled (and a repository
+    // write that waits), waits end.
     void requestStop();
+    // Any thread, once a stop has not ended the run within kStopGiveUpMs (its thread waits in a call that
+    // does not return): the engine's thread writes nothing more from now on, whatever it meets when its call
+    // returns, and the stop's row ("Stopped by request after n of m statements", or "Stopped before the
+    // run") goes to the run-state file and, on a repository session of its own, to QXM$RP_LOG. A write of
+    // the engine's thread under way is waited for until gateUntil; the whole call may outlast deadline only
+    // inside a driver call that does not return. True when the row is in the repository.
+    bool abandon(std::chrono::steady_clock::time_point gateUntil, QString* why = nullptr);
+    bool abandoned() const { return abandoned_; }
     void setPaused(bool p) { paused_ = p; }
     bool paused() const { return paused_; }
     bool stopRequested() const { return stop_; }
@@ -129,16 +147,29 @@ signals:
 
 private:
     struct Outcome;
+    class RepoUse;
     db::ConnectionPtr openConn(const ConnItem& item, QString* error, QList<db::Error>* errors = nullptr);
     // The view taken from the engine's state, then changed()
     void publish();
+    // What a stop that gives up on the engine's thread needs of its state (shared_)
+    void share();
+    // The values and key of a progress row of this process
+    struct ProgressRow {
+        db::Params values, key;
+    };
+    ProgressRow progressRow(const QString& status, const QString& sdt, const QString& msg, const EngineCounts& c,
+                            bool queried) const;
+    QString progressUpdateSql() const;
+    QString progressInsertSql() const;
     bool repoExec(const QString& sql, const db::Params& params = {}, qint64* affected = nullptr,
                   db::RecordsetPtr* rs = nullptr);
     bool log(const QString& status, const QString& errMsg = {}, bool forceRow = true);
     QString nextStamp();
     void waitMs(int ms);
     void fail(int code, const QString& reason);
-    bool reconnectTarget();
+    // A new target session after a lost one (after a back-off), or at once first for one the engine
+    // ended itself (renew); false when none was opened, or on a stop.
+    bool reconnectTarget(bool renew = false);
     void setupSession();
     bool waitForLists();
     QHash<QString, OutcomeKind> recordedBefore();
@@ -164,11 +195,19 @@ private:
     QHash<QString, QList<BindRow>> binds_;   // captured binds of the list rows up to bindsRead_
     qsizetype bindsRead_ = -1;   // lastSdt_ (as of lastRead_) and startId_ as times
     QDateTime lastProgress_;
-    bool oracle_ = false, listQueried_ = false;
-    std::atomic<bool> stop_{false}, paused_{false};
+    bool oracle_ = false, listQueried_ = false, started_ = false;
+    std::atomic<bool> stop_{false}, paused_{false}, abandoned_{false};
     Watchdog watch_;
+    // Held by the engine's thread while it uses the repository session: a stop that gives up on the thread
+    // waits for a write under way before it writes its own row.
+    std::timed_mutex gate_;
     mutable std::mutex viewMutex_;
     EngineView view_;
+    struct Shared {
+        EngineCounts counts;
+        QString newestSdt, lastSdt;
+        bool listed = false, started = false;
+    } shared_;                // under viewMutex_
     int failure_ = ExitDone;
     EngineCounts counts_;
     QStringList notes_;

@@ -12,8 +12,6 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-#include <thread>
-
 frmKestrun::frmKestrun(int n, int mode, QString tempDir, std::unique_ptr<loadgen::Engine> engine, QWidget* parent)
     : QWidget(parent), n_(n), mode_(mode), tempDir_(std::move(tempDir)), engine_(std::move(engine))
 {
@@ -76,6 +74,7 @@ void frmKestrun::fitNote()
 
 void frmKestrun::checkRequests()
 {
+    if (windowless_) return;   // nothing to show: the request stays for a window
     const QString show = QDir(tempDir_).filePath(loadgen::showFileName(n_));
     if (QFile::exists(show)) {
         QFile::remove(show);
@@ -107,14 +106,19 @@ int frmKestrun::exec()
         });
         if (closing_) return loadgen::ExitStopped;
     }
-    int code = loadgen::ExitDone;
     QEventLoop loop;
-    std::thread worker([this, cmd, &code, &loop] {
-        code = work(cmd);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
+    waiting_ = &loop;
+    // Back on the window's thread once the life is over, whichever thread ended it.
+    thread_ = std::make_unique<loadgen::EngineThread>(*engine_, [this, cmd] { return work(cmd); },
+                                                      [this] { onWindow([this] { checkOver(); }); });
+    // A close that came as the thread started reaches it too.
+    if (closing_) requestClose();
+    if (!thread_->over()) loop.exec();
+    waiting_ = nullptr;
+    const int code = thread_->code();
+    // Ended, the thread is let go at once; one the stop gave up on stays with the window, which waits for it
+    // only when it goes (the process itself ends without it).
+    if (!thread_->leftBehind()) thread_.reset();
     running_ = false;
     cmdRun->setEnabled(false);
     cmdPause->setEnabled(false);
@@ -122,12 +126,26 @@ int frmKestrun::exec()
     return code;
 }
 
+void frmKestrun::checkOver()
+{
+    if (waiting_ && thread_ && thread_->over()) waiting_->quit();
+}
+
 int frmKestrun::work(loadgen::Command cmd)
 {
     if (!engine_->connectAll()) return engine_->failure();
     if (cmd == loadgen::Command::Connect) {
         onWindow([this] { cmdRun->setEnabled(true); });
-        while (!runClicked_ && !closing_) QThread::msleep(20);
+        // Without a window the command file says when to run: RUN:Y in place of CONNECT:Y.
+        const QString cmdPath = QDir(tempDir_).filePath(loadgen::cmdFileName(n_));
+        for (int turn = 0; !runClicked_ && !closing_; ++turn) {
+            QThread::msleep(20);
+            if (windowless_ && turn % 25 == 24) {
+                QFile f(cmdPath);
+                if (f.open(QIODevice::ReadOnly) && loadgen::readCmdText(QString::fromLocal8Bit(f.readAll())) == loadgen::Command::Run)
+                    runClicked_ = true;
+            }
+        }
         if (closing_) return loadgen::ExitStopped;
     }
     running_ = true;
@@ -164,7 +182,13 @@ void frmKestrun::cmdStop_Click()
 void frmKestrun::requestClose()
 {
     closing_ = true;
-    engine_->requestStop();
+    // Neither waits for a server: the engine's thread is told, and the window looks again at the stop's bound.
+    if (thread_) {
+        thread_->stop();
+        QTimer::singleShot(thread_->msToBound() + 20, this, &frmKestrun::checkOver);
+    } else {
+        engine_->requestStop();
+    }
 }
 
 void frmKestrun::closeEvent(QCloseEvent* e)
@@ -186,13 +210,15 @@ int frmKestrun::runToEnd()
     // in the run-state file, where the replay window reads it.
     if (code == loadgen::ExitRepository && engine_->failure() == loadgen::ExitRepository) return code;
     if (code == loadgen::ExitBadJob) return code;
-    if (isVisible() && !closing_) {
+    if ((isVisible() || windowless_) && !closing_) {
         // The engine ended without FINISHED and does nothing more while the window stays: the replay
-        // window reads that from the state file, as it cannot tell an old row from a new one.
+        // window reads that from the state file, as it cannot tell an old row from a new one. Without a
+        // window the process ends here, its reason left the same way.
         if (code != loadgen::ExitDone) {
             const QString reason = engine_->notes().isEmpty() ? engine_->status() : engine_->notes().last();
             loadgen::writeRunState(tempDir_, n_, {true, code, engine_->runTag().section(u'/', 0, 0), reason});
         }
+        if (windowless_) return code;
         QEventLoop loop;
         connect(this, &frmKestrun::closed, &loop, &QEventLoop::quit);
         loop.exec();

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -52,7 +53,11 @@ const char* const kUsage =
     "  4  the repository could not be reached, or the source connection or the workload query failed\n"
     "\n"
     "After any end but a missing repository or a refused job the window stays open with its last\n"
-    "state until it is closed or Stop is pressed.\n";
+    "state until it is closed or Stop is pressed.\n"
+    "\n"
+    "Where no display can be opened (a host without a desktop) the job runs without a window: the\n"
+    "same run, rows, state file and exit codes, the process ending with the run; a close request\n"
+    "(SIGTERM) stops it, and after CONNECT:Y it runs once its command file says RUN:Y.\n";
 // The folder of this program, without an application object (which needs a display): the folder the
 // system names for the running executable, else the one of the command's own path.
 QString programDir(const char* argv0)
@@ -62,6 +67,18 @@ QString programDir(const char* argv0)
 #endif
     return QFileInfo(QString::fromLocal8Bit(argv0)).absolutePath();
 }
+
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+// The window systems kestrun asks for: the ones named by QT_QPA_PLATFORM, else the desktop's, and the
+// window-less "offscreen" after them, which Qt takes when those cannot open a display (it aborts otherwise).
+void askForWindowSystem(const QByteArray& named)
+{
+    QByteArray list = named;
+    if (list.isEmpty())
+        list = qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? QByteArrayLiteral("xcb") : QByteArrayLiteral("wayland;xcb");
+    if (!list.split(';').contains("offscreen")) qputenv("QT_QPA_PLATFORM", list + ";offscreen");
+}
+#endif
 
 } // namespace
 
@@ -119,9 +136,21 @@ int main(int argc, char** argv)
     app::markThisProcess(QDir(temp).filePath(loadgen::markFileName(n, mode == 0)));
     if (const int w = qEnvironmentVariableIntValue("KESTRUN_LIST_WAIT_MS"); w > 0) cfg.listWaitMs = w;
 
+    bool windowless = false;
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+    const QByteArray named = qgetenv("QT_QPA_PLATFORM");
+    askForWindowSystem(named);
     QApplication a(argc, argv);
+    // Offscreen though another was asked for (or none): there is no display; offscreen asked for by name
+    // is a window as any other (tests look at it).
+    windowless = QGuiApplication::platformName() == QLatin1String("offscreen") && !named.split(';').value(0).startsWith("offscreen");
+#else
+    QApplication a(argc, argv);
+#endif
+    if (windowless) std::fputs("kestrun: no display; the job runs without a window\n", stderr);
     auto engine = std::make_unique<loadgen::Engine>(cfg, [] { return db::createConnection(); });
     frmKestrun w(n, mode, temp, std::move(engine));
+    w.setWindowless(windowless);
     std::signal(SIGTERM, onTerm);
     QTimer term;
     QObject::connect(&term, &QTimer::timeout, &w, [&w] {
@@ -132,6 +161,14 @@ int main(int argc, char** argv)
         }
     });
     term.start(100);
-    w.showMinimized();
-    return w.runToEnd();
+    if (!windowless) w.showMinimized();
+    const int code = w.runToEnd();
+    if (w.leftBehind()) {
+        // A stop gave up on a session whose server does not answer: the process ends without waiting for
+        // the call its thread waits in (the server rolls back what that session left open).
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(code);
+    }
+    return code;
 }

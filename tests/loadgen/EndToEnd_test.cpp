@@ -6,12 +6,14 @@
 #include "loadgen/RunState.h"
 #include "repository/RepSchema.h"
 #include "QtPrint.h"
+#include "SqliteJob.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -283,6 +285,78 @@ TEST_F(EndToEnd, AProcessThatCannotReachTheRepositoryEndsAndSaysWhy)
     EXPECT_EQ(st.startId, "240101-100000");
     EXPECT_TRUE(st.reason.startsWith("ERROR : repository not reached : ")) << qPrintable(st.reason);
     loadgen::removeRunFiles(temp, dir.path(), 1);
+}
+
+// A DML statement cut by its time limit on a SQLite target: SQLite rolls back the statement's whole
+// transaction itself and its ODBC driver does not notice, so the rollback asked for afterwards fails and the
+// session would let the next statement commit at once. That session is ended and a new one opened: every
+// later DML runs in a transaction of its own and is rolled back, the target holds after the run what it
+// held before, and each statement is recorded with its own outcome.
+TEST(SqliteTarget, ADmlCutByItsTimeLimitLeavesTheTargetUnchanged)
+{
+    QTemporaryDir dir;
+    test::SqliteJob job;
+    QString why;
+    const QString slow = "UPDATE T SET V = V || '<1>' WHERE ID IN (WITH RECURSIVE C(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM C "
+                         "WHERE I < 500000000) SELECT I FROM C WHERE I % 100000000 = 7)";
+    ASSERT_TRUE(job.build(dir.path(),
+                          {{slow, "update", 50},
+                           {"UPDATE T SET V = V || '<2>' WHERE ID = 7", "update"},
+                           {"SELECT COUNT(*) FROM T"},
+                           {"UPDATE T SET V = V || '<4>' WHERE ID = 7", "update"}},
+                          "MAX_RATIO:=1!@!", &why))
+        << qPrintable(why);
+    {
+        db::OdbcConnection t;
+        ASSERT_TRUE(t.open("Driver=SQLite3;Database=" + job.targetPath)) << qPrintable(t.errDescription());
+        ASSERT_TRUE(t.execute("CREATE TABLE T (ID INTEGER PRIMARY KEY, V TEXT)"));
+        ASSERT_TRUE(t.execute("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 10) INSERT INTO T SELECT I, 'v' || I FROM N"));
+    }
+    const QString title = loadgen::windowTitle(1, false);
+    ASSERT_TRUE(app::launch(ZV_KESTRUN_PATH, {"1", "2"}, title, {"KESTRUN_TEMP=" + job.temp, "QT_QPA_PLATFORM=offscreen"}));
+    db::OdbcConnection rep;
+    ASSERT_TRUE(rep.open("Driver=SQLite3;Database=" + job.repPath));
+    auto newest = [&rep] {
+        auto rs = rep.execute("SELECT STATUS FROM QXM$RP_LOG ORDER BY SDT DESC LIMIT 1");
+        return rs && !rs->eof() ? rs->value(0) : QString();
+    };
+    QElapsedTimer t;
+    t.start();
+    while (newest() != "FINISHED" && t.elapsed() < 60000) QThread::msleep(100);
+    app::closeLaunched(title);
+    while (app::launchState(title).kind == app::LaunchState::Running && t.elapsed() < 80000) QThread::msleep(50);
+    EXPECT_EQ(newest(), "FINISHED");
+    EXPECT_EQ(app::launchState(title).kind, app::LaunchState::Exited);
+    EXPECT_EQ(app::launchState(title).exitCode, loadgen::ExitDone);
+
+    db::OdbcConnection target;
+    ASSERT_TRUE(target.open("Driver=SQLite3;Database=" + job.targetPath));
+    auto row7 = target.execute("SELECT V FROM T WHERE ID = 7");
+    ASSERT_TRUE(row7 && !row7->eof());
+    EXPECT_EQ(row7->value(0), "v7") << "a DML statement changed the target";
+    auto changed = target.execute("SELECT COUNT(*) FROM T WHERE V <> 'v' || ID");
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->value(0), "0");
+
+    QMap<QString, QStringList> outcome;   // result, description and TM_STOP of each statement
+    auto rs = rep.execute("SELECT CAPTURE_ID, TOBE_EXEC_RST, COALESCE(TOBE_EXEC_DESC, ''), TM_STOP FROM QXM$SQL ORDER BY CAPTURE_ID");
+    ASSERT_TRUE(rs);
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext()) outcome.insert(rs->value(0), {rs->value(1), rs->value(2), rs->value(3)});
+    ASSERT_EQ(outcome.size(), 4);
+    EXPECT_EQ(outcome["C1"][0], "SUCCESS");
+    EXPECT_TRUE(outcome["C1"][2].startsWith("50/") && outcome["C1"][2].endsWith("/TM_RATIO")) << qPrintable(outcome["C1"][2]);
+    EXPECT_TRUE(outcome["C1"][1].startsWith("Stopped early: " + outcome["C1"][2] + "; ROLLBACK failed ("))
+        << qPrintable(outcome["C1"][1]);
+    EXPECT_TRUE(outcome["C1"][1].endsWith("); the target session was ended and a new one opened")) << qPrintable(outcome["C1"][1]);
+    for (const char* c : {"C2", "C3", "C4"}) {
+        EXPECT_EQ(outcome[c][0], "SUCCESS") << c;
+        EXPECT_EQ(outcome[c][1], "") << c;
+        EXPECT_EQ(outcome[c][2], "0/0/NA") << c;
+    }
+    auto runs = rep.execute("SELECT COUNT(*) FROM QXM$SQL_RUN");
+    ASSERT_TRUE(runs);
+    EXPECT_EQ(runs->value(0), "4");
+    loadgen::removeRunFiles(job.temp, dir.path(), 1);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "QtPrint.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -408,6 +409,86 @@ TEST(Engine, DmlRunsOnlyInsideATransaction)
     }
 }
 
+// A transaction of a DML statement that the target will not roll back (or begin) ends its session: a
+// driver that lost track of its transaction (SQLite's, after an interrupted statement) would let every
+// later DML commit at once. The session is ended, the server rolling back what is open, a new one is
+// opened, the statement's outcome is recorded with the reason, and the run goes on: no DML ever commits.
+TEST(Engine, AFailedRollbackOrBeginEndsTheTargetSessionAndNoDmlCommits)
+{
+    const char* const ended = "the target session was ended and a new one opened";
+    const struct {
+        const char* name;
+        std::function<void(ScriptedConnection&)> set;
+        const char* rst;
+        QString desc;           // of C1; TM_STOP is checked apart
+        bool ran;               // C1 reached the target
+    } cases[] = {
+        {"rollback after a success fails", [](ScriptedConnection& t) { t.failNextRollback(1, "cannot rollback - no transaction is active"); },
+         "SUCCESS", QString("ROLLBACK failed (cannot rollback - no transaction is active); ") + ended, true},
+        {"rollback after a failure fails",
+         [](ScriptedConnection& t) {
+             t.on("UPDATE T SET A = 1").error(19, "UNIQUE constraint failed: T.A").once();
+             t.failNextRollback(1, "cannot rollback - no transaction is active");
+         },
+         "ERROR", QString("UNIQUE constraint failed: T.A; ROLLBACK failed (cannot rollback - no transaction is active); ") + ended, true},
+        {"rollback after a time-limit cut fails",
+         [](ScriptedConnection& t) {
+             t.on("UPDATE T SET A = 1").lasts(20000).once();
+             t.failNextRollback(1, "cannot rollback - no transaction is active");
+         },
+         "SUCCESS", QString("Stopped early: 200/*/TM_RATIO; ROLLBACK failed (cannot rollback - no transaction is active); ") + ended,
+         true},
+        {"begin fails", [](ScriptedConnection& t) { t.beginRefusal = {1, "ERROR: cannot begin a transaction here", "25000"}; },
+         "ERROR", QString("ERROR: cannot begin a transaction here; BEGIN failed; ") + ended, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig r(false);
+        r.cfg.params.option["RUN_CNT"] = "1";
+        r.cfg.params.option["MAX_RATIO"] = "40";   // C1's AS-IS time is 5 ms: 200 ms
+        r.cfg.params.cnT.alias = "Driver=SQLite3;Database=/x.db";
+        r.rep->onPattern("^SELECT \\* FROM QXM\\.QXM\\$SQL WHERE ROWCHK = 0$")
+            .rows(kCols, {{"C1", "s1", "11", "0", "APP", "APP", "update", "UPDATE T SET A = 1", "", "0", "", "5", "", "", ""},
+                          {"C2", "s2", "22", "0", "APP", "APP", "select", "SELECT 2 FROM T", "", "0", "", "5", "", "", ""},
+                          {"C3", "s3", "33", "0", "APP", "APP", "update", "UPDATE T SET A = 3", "", "0", "", "5", "", "", ""}});
+        ScriptedConnection& t = *r.targets[0];   // every session of the target is this one, opened anew
+        c.set(t);
+        Engine e(r.cfg, r.factory());
+        StopAfter dog(e, 10000);
+        EXPECT_EQ(e.connectAndRun(), ExitDone);
+        EXPECT_EQ(r.statuses().last(), "FINISHED");
+        EXPECT_EQ(t.committedAtOnce(), 0) << "a DML statement took effect on the target";
+        EXPECT_EQ(t.opens(), 2) << "the session was not ended and opened anew";
+        EXPECT_EQ(t.commits(), 0);
+        EXPECT_EQ(t.sqlTexts().count("UPDATE T SET A = 1"), c.ran ? 1 : 0);
+        EXPECT_EQ(t.sqlTexts().count("UPDATE T SET A = 3"), 1);
+        EXPECT_EQ(t.rollbacks(), 1) << "C3 rolled back on the new session";
+        EXPECT_EQ(t.transactionDepth(), 0);
+        QMap<QString, QMap<QString, QString>> rows;
+        for (const test::Sent& s : r.rep->statements()) {
+            if (!s.sql.startsWith("UPDATE QXM.QXM$SQL SET")) continue;
+            QMap<QString, QString> v;
+            for (const db::Param& p : s.params) v.insert(p.name, p.value.toString());
+            rows.insert(v["CAPTURE_ID"], v);
+        }
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows["C1"]["TOBE_EXEC_RST"], c.rst);
+        const QString desc = rows["C1"]["TOBE_EXEC_DESC"];
+        if (c.desc.contains('*')) {
+            EXPECT_TRUE(QRegularExpression("^" + QRegularExpression::escape(c.desc).replace("\\*", "[0-9]+") + "$").match(desc).hasMatch())
+                << qPrintable(desc);
+            EXPECT_TRUE(rows["C1"]["TM_STOP"].startsWith("200/")) << qPrintable(rows["C1"]["TM_STOP"]);
+            EXPECT_TRUE(rows["C1"]["TM_STOP"].endsWith("/TM_RATIO")) << qPrintable(rows["C1"]["TM_STOP"]);
+        } else {
+            EXPECT_EQ(desc, c.desc);
+        }
+        for (const char* other : {"C2", "C3"}) {
+            EXPECT_EQ(rows[other]["TOBE_EXEC_RST"], "SUCCESS") << other;
+            EXPECT_EQ(rows[other]["TOBE_EXEC_DESC"], "") << other;
+        }
+    }
+}
+
 // Bind lines longer than the run row's TMP_VC1 (4000 bytes) are cut to it and say so.
 TEST(Engine, BindLinesAreCutToTheirColumnWithAMarker)
 {
@@ -676,7 +757,12 @@ TEST(Engine, AStopCutsWhatRunsAndLeavesTheStatementItCutToARestart)
              r.targets << dead;
              r.cfg.reconnectBackoffMs = {20000};
          },
-         false, ""},
+         false, "Stopped by request after 0 of 2 statements"},
+        // The stop ends a repository write that waits (a row another session holds locked) as it ends a
+        // target statement; the result it would have written is left to the restart.
+        {"a result's write waiting for a lock",
+         [](Rig& r) { r.rep->onPattern("^INSERT INTO QXM\\.QXM\\$SQL_RUN").lasts(20000); }, false,
+         "Stopped by request after 0 of 2 statements"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -691,14 +777,13 @@ TEST(Engine, AStopCutsWhatRunsAndLeavesTheStatementItCutToARestart)
             code = e.connectAndRun();
         }
         EXPECT_LT(t.elapsed(), 1500);
-        EXPECT_NE(code, ExitDone);
-        EXPECT_EQ(recordedRun(r, "C1"), c.firstRecorded);
+        EXPECT_EQ(code, ExitStopped);
+        // C1's result is in the repository only where it ended before the stop (a write the stop cut was
+        // sent, never committed); C2's was never sent.
+        EXPECT_EQ(r.rep->commits(), c.firstRecorded ? 1 : 0);
         EXPECT_FALSE(recordedRun(r, "C2"));
         EXPECT_EQ(r.statuses().last(), "UNLOAD");
-        if (*c.unload) {
-            EXPECT_EQ(code, ExitStopped);
-            EXPECT_EQ(r.messageOf("UNLOAD"), QString::fromUtf8(c.unload));
-        }
+        EXPECT_EQ(r.messageOf("UNLOAD"), QString::fromUtf8(c.unload));
         EXPECT_EQ(r.targets[0]->transactionDepth(), 0) << "DML left in a transaction";
     }
 

@@ -1,7 +1,9 @@
 // Stop stops the statement that runs: a kestrun run whose first statement would run for minutes (a
 // recursive count on SQLite, pg_sleep on PostgreSQL) is stopped by the window's Stop, by its close and by
 // the close request the replay window sends; each ends within a second, the window answering
-// meanwhile, and the statement it cut is left to a restart, which runs it once.
+// meanwhile, and the statement it cut is left to a restart, which runs it once. Where the server does not
+// answer at all (frozen: its processes stopped) the stop ends all the same within its bound, and a result
+// whose write waits for a row another session holds locked is not waited for either.
 #include "app/Launcher.h"
 #include "db/OdbcConnection.h"
 #include "loadgen/Engine.h"
@@ -9,7 +11,9 @@
 #include "loadgen/frmKestrun.h"
 #include "repository/RepSchema.h"
 #include "PgCluster.h"
+#include "Processes.h"
 #include "QtPrint.h"
+#include "TestEnv.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,7 +26,13 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <cstdio>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include <csignal>
 
 namespace {
 
@@ -39,6 +49,49 @@ const char* nameOf(Way w)
     return "?";
 }
 
+// The cluster's server processes stopped (SIGSTOP), as a server frozen on its storage or cut off by the
+// network is: its connections stay open and nothing answers, not even a cancel. They go on (SIGCONT) when
+// the object goes, and after 20 s at the latest, so that a case that fails cannot hang the suite.
+class Frozen {
+public:
+    explicit Frozen(const test::PgCluster& cluster)
+    {
+        QFile pidFile(cluster.folder() + "/data/postmaster.pid");
+        if (pidFile.open(QIODevice::ReadOnly)) pids_ << QString::fromLatin1(pidFile.readLine()).trimmed().toLongLong();
+        if (!pids_.isEmpty() && pids_.first() > 0) pids_ << test::childrenOf(pids_.first());
+        for (const qint64 pid : pids_) ::kill(pid_t(pid), SIGSTOP);
+        safety_ = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_);
+            cv_.wait_for(lock, std::chrono::seconds(20), [this] { return resumed_; });
+            lock.unlock();
+            resume();
+        });
+    }
+    ~Frozen()
+    {
+        resume();
+        safety_.join();
+    }
+    void resume()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            if (!resumed_)
+                for (const qint64 pid : pids_) ::kill(pid_t(pid), SIGCONT);
+            resumed_ = true;
+        }
+        cv_.notify_all();
+    }
+    qsizetype processes() const { return pids_.size(); }
+
+private:
+    QList<qint64> pids_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool resumed_ = false;
+    std::thread safety_;
+};
+
 class StopRun : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -47,6 +100,7 @@ protected:
         QString why;
         if (!cluster->start(&why)) pgError = why;
         else if ((appPw = cluster->addLogin("app", &why)).isEmpty()) pgError = why;
+        else if ((repPw = cluster->addLogin("zvrep", &why)).isEmpty()) pgError = why;
     }
     static void TearDownTestSuite()
     {
@@ -157,16 +211,17 @@ protected:
         return true;
     }
 
-    void stopAndRestart(Target target, Way way);
+    // freeze: the target's server stops answering just before the stop (PostgreSQL)
+    void stopAndRestart(Target target, Way way, bool freeze = false);
 
     static test::PgCluster* cluster;
-    static QString pgError, appPw;
+    static QString pgError, appPw, repPw;
     std::unique_ptr<QTemporaryDir> dir;
     QString temp, targetText;
     db::OdbcConnection rep;
 };
 test::PgCluster* StopRun::cluster = nullptr;
-QString StopRun::pgError, StopRun::appPw;
+QString StopRun::pgError, StopRun::appPw, StopRun::repPw;
 
 // Clicks at the control's centre as a user does: whatever lies there in its window takes the click.
 void clickAtCentre(QWidget* w)
@@ -178,21 +233,24 @@ void clickAtCentre(QWidget* w)
     QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(top, at));
 }
 
-void StopRun::stopAndRestart(Target target, Way way)
+void StopRun::stopAndRestart(Target target, Way way, bool freeze)
 {
     build(target);
     if (HasFatalFailure()) return;
     qint64 stopMs = -1, longestStall = 0;
     int code = -1;
+    std::optional<Frozen> frozen;
     if (way == Way::CloseRequest) {
         ASSERT_TRUE(launch());
         ASSERT_TRUE(pollUntil([this] { return newest().startsWith("RUNNED"); }, 20000)) << qPrintable(newest());
         QThread::msleep(500);
+        if (freeze) frozen.emplace(*cluster);
         QElapsedTimer t;
         t.start();
         ASSERT_TRUE(app::closeLaunched(loadgen::windowTitle(1, false)));
-        ASSERT_TRUE(pollUntil([] { return app::launchState("1.Kestrun").kind != app::LaunchState::Running; }, 20000));
+        ASSERT_TRUE(pollUntil([] { return app::launchState("1.Kestrun").kind != app::LaunchState::Running; }, 30000));
         stopMs = t.elapsed();
+        frozen.reset();
         const app::LaunchState s = app::launchState("1.Kestrun");
         ASSERT_EQ(s.kind, app::LaunchState::Exited);
         code = s.exitCode;
@@ -212,6 +270,7 @@ void StopRun::stopAndRestart(Target target, Way way)
             if (!running && w.engine().view().status == QLatin1String("RUNNED")) {
                 running = true;
                 QTimer::singleShot(500, &w, [&] {
+                    if (freeze) frozen.emplace(*cluster);
                     sent = true;
                     sinceStop.start();
                     if (way == Way::StopButton) clickAtCentre(w.cmdStop);
@@ -223,15 +282,17 @@ void StopRun::stopAndRestart(Target target, Way way)
         QTimer::singleShot(30000, &w, [&w] { w.engine().requestStop(); });   // a hang shows as a failure
         code = w.runToEnd();
         stopMs = sent ? sinceStop.elapsed() : -1;
+        // The server goes on before the window goes: the engine's thread it gave up on then comes back.
+        frozen.reset();
         EXPECT_TRUE(running);
         // Its timer of 10 ms fires on time but for the machine's own scheduling (well under 100 ms on a quiet
         // machine; a busy one adds its share).
         EXPECT_LT(longestStall, 250) << "the window did not answer while the statement ran";
     }
-    std::printf("[ figures ] %s: stopped after %lld ms, longest wait of the window %lld ms\n", nameOf(way), stopMs,
-                longestStall);
+    std::printf("[ figures ] %s%s: stopped after %lld ms, longest wait of the window %lld ms\n", nameOf(way),
+                freeze ? " (server frozen)" : "", stopMs, longestStall);
     EXPECT_GE(stopMs, 0);
-    EXPECT_LT(stopMs, 1000) << "stopped after " << stopMs << " ms";
+    EXPECT_LT(stopMs, freeze ? loadgen::kStopBoundMs : 1000) << "stopped after " << stopMs << " ms";
     EXPECT_EQ(code, loadgen::ExitStopped);
     // The cut statement left no result of its own.
     EXPECT_EQ(runsOf("C1"), 0);
@@ -266,5 +327,163 @@ TEST_F(StopRun, EachWayStopsTheStatementOnPostgres)
     for (const Way way : {Way::StopButton, Way::CloseBox, Way::CloseRequest}) {
         SCOPED_TRACE(nameOf(way));
         stopAndRestart(Target::Postgres, way);
+    }
+}
+
+// The target's server stops answering while the statement runs (its processes stopped, as on a storage
+// freeze or a network cut): neither the statement nor its cancel comes back, and each way of stopping ends
+// the process all the same within the stop's bound, exit code 2, the window answering meanwhile. Once the
+// server goes on, a restart runs the statement once.
+TEST_F(StopRun, EachWayEndsWithinTheBoundWhenTheTargetDoesNotAnswer)
+{
+    ASSERT_TRUE(pgError.isEmpty()) << qPrintable(pgError);
+    for (const Way way : {Way::StopButton, Way::CloseBox, Way::CloseRequest}) {
+        SCOPED_TRACE(nameOf(way));
+        stopAndRestart(Target::Postgres, way, true);
+    }
+}
+
+// The result of a statement waits to be written because another session (an SQL tool's open transaction)
+// holds the statement's row of QXM$SQL locked. A stop ends that write at once as it ends a target
+// statement: exit code 2, the stop's row written, nothing of the result in the repository. A statement
+// text too long for one piece goes to psqlODBC in pieces, and that write its cancel cannot reach: the
+// stop then ends within its bound all the same, the write left to the session's end (it goes through once
+// the lock is gone, recorded once). Either way, once the lock is gone a restart records every statement once.
+TEST_F(StopRun, AStopEndsAResultWriteThatWaitsForALockedRow)
+{
+    ASSERT_TRUE(pgError.isEmpty()) << qPrintable(pgError);
+    const struct {
+        bool longText;
+        Way way;
+    } cases[] = {{false, Way::StopButton}, {false, Way::CloseRequest}, {true, Way::StopButton}, {true, Way::CloseRequest}};
+    for (const auto& [longText, way] : cases) {
+        SCOPED_TRACE(nameOf(way));
+        SCOPED_TRACE(longText ? "a statement text of 6000 characters" : "a short statement text");
+        const QString sql = "SELECT COUNT(*) FROM CFG" + (longText ? " /* " + QString(6000, u'x') + " */" : QString());
+        dir = std::make_unique<QTemporaryDir>();
+        temp = dir->filePath("Temp");
+        QDir().mkpath(temp);
+        const QString repText = cluster->odbcText() + ";UID=zvrep;PWD=" + repPw;
+        // A repository of its own for each way, as its set-up scripts create it, on the test cluster.
+        QString why;
+        ASSERT_TRUE(cluster->exec({"DROP SCHEMA IF EXISTS zvrep CASCADE", "CREATE SCHEMA zvrep AUTHORIZATION zvrep"}, &why))
+            << qPrintable(why);
+        db::OdbcConnection pgRep;
+        ASSERT_TRUE(pgRep.open(repText)) << qPrintable(pgRep.errDescription());
+        for (const char* script : {"1.1.Capture Table.SQL", "1.3.Logging Object.SQL"}) {
+            QFile f(test::sourceDir() + "/Config/1.Setup/" + script);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << script;
+            for (const QString& sql : test::postgresDdl(QString::fromUtf8(f.readAll()), "ZVREP"))
+                ASSERT_TRUE(pgRep.execute(sql)) << qPrintable(sql.left(120)) << ": " << qPrintable(pgRep.errDescription());
+        }
+        for (const char* cap : {"C1", "C2"})
+            ASSERT_TRUE(pgRep.execute("INSERT INTO QXM$SQL (PRJ_NM, TASK_NM, EXEC_NM, TASK_GB, SRC_GB, SNAP_DT, INSTID, SQL_ID, "
+                                      "PLAN_HASH_VALUE, CNO, DBUSER, AF_DBUSER, CMD, SQL_FULLTEXT, CAPTURE_ID) VALUES "
+                                      "('P1','T1','E1','ASIS','REAL','240101-000000',1,?,1,0,'APP','APP','select',?,?)",
+                                      {{"SQL_ID", db::ParamType::Text, QString("s") + cap, 0}, {"SQL", db::ParamType::LongText, sql, 0},
+                                       {"CAP", db::ParamType::Text, cap, 0}}))
+                << qPrintable(pgRep.errDescription());
+        targetText = "Driver=SQLite3;Database=" + dir->filePath("t.db");
+        ASSERT_TRUE(setLong(false));
+        const QString colList = "CAPTURE_ID, SQL_ID, PLAN_HASH_VALUE, CNO, DBUSER, AF_DBUSER, CMD, SQL_FULLTEXT, SRC_GB, INSTID, "
+                                "0 BDATA2, '' BDATA1, '' EXEC_TYPE, 0 ETM, '' TUNE_BIND, '' REVISE_BIND";
+        const QString query = "SELECT X.* FROM (SELECT T.*, 0 ROWCHK FROM (SELECT [COLUMN_LIST] FROM [USER].QXM$SQL T "
+                              "WHERE T.PRJ_NM = 'P1') T ORDER BY CAPTURE_ID) X WHERE ROWCHK = @PARTNO@";
+        const QString param =
+            "@PRJ_INFO@PRJ_INFO:=P1/T1/E1/TT/TE\r\n@CATEGORY@EXEC:=!@!ETM_EXEC:=!@!BGET_EXEC:=!@!ETM:=!@!BGET:=!@!MAXSQL_CNT:=!@!\r\n"
+            "@ADDCON@\r\n@SESPARAM@\r\n@OPTION@NOT_SFU:=Y!@!DML_OK:=N!@!RUN_CNT:=1!@!BIND_VAL2NULL:=Y!@!FETCH_YN:=Y!@!"
+            "FETCH_ROW:=50000!@!FETCH_MODE:=CLIENT|50|100!@!SLEEP_TM_SQLRUN:=0!@!RUN_DESC:=lock!@!"
+            "START_ID:=240101-100000!@!START_CID:=240101-101000!@!PART_CNT:=1!@!PART_BY:=[RANDOM]!@!\r\n@WARMUP@N\r\n"
+            "@DBCON@CN_R:=zvrep::" + repPw + "::" + cluster->odbcText() + "::ORACLE!@!CN_T:=app::pw::" + targetText + "::0::ORACLE!@!";
+        ASSERT_TRUE(loadgen::writeJobFiles(temp, dir->path(), 1, loadgen::jobText("ORACLE", query, colList, param)));
+        auto pgNumber = [&pgRep](const QString& sql) {
+            auto rs = pgRep.execute(sql);
+            return rs && !rs->eof() ? rs->value(0).toLongLong() : -1;
+        };
+        auto pgNewest = [&pgRep] {
+            auto rs = pgRep.execute("SELECT STATUS || ' : ' || COALESCE(ERRMSG, '') FROM QXM$RP_LOG ORDER BY SDT DESC, "
+                                    "CASE STATUS WHEN 'FINISHED' THEN 0 WHEN 'UNLOAD' THEN 0 ELSE 1 END LIMIT 1");
+            return rs && !rs->eof() ? rs->value(0) : QString();
+        };
+
+        // Another session holds C1's row, as an SQL tool with an open transaction does.
+        db::OdbcConnection holder;
+        ASSERT_TRUE(holder.open(repText));
+        ASSERT_TRUE(holder.beginTrans());
+        ASSERT_TRUE(holder.execute("UPDATE QXM$SQL SET TMP_VC2 = 'held' WHERE CAPTURE_ID = 'C1'")) << qPrintable(holder.errDescription());
+        // The write of C1's result waits for the row lock.
+        auto waiting = [&] {
+            return pgNumber("SELECT COUNT(*) FROM pg_stat_activity WHERE usename = 'zvrep' AND wait_event_type = 'Lock'") > 0;
+        };
+        qint64 stopMs = -1, longestStall = 0;
+        int code = -1;
+        QString atStop;   // the newest progress row once stopped, the lock still held
+        if (way == Way::CloseRequest) {
+            ASSERT_TRUE(launch());
+            ASSERT_TRUE(pollUntil(waiting, 20000)) << qPrintable(pgNewest());
+            QElapsedTimer t;
+            t.start();
+            ASSERT_TRUE(app::closeLaunched(loadgen::windowTitle(1, false)));
+            // Were the lock waited for, it is given up after 15 s so that the case ends.
+            ASSERT_TRUE(pollUntil([&] {
+                if (t.elapsed() > 15000 && holder.inTransaction()) holder.rollbackTrans();
+                return app::launchState("1.Kestrun").kind != app::LaunchState::Running;
+            }, 30000));
+            stopMs = t.elapsed();
+            atStop = pgNewest();
+            const app::LaunchState s = app::launchState("1.Kestrun");
+            ASSERT_EQ(s.kind, app::LaunchState::Exited);
+            code = s.exitCode;
+        } else {
+            frmKestrun w(1, 2, temp, engine());
+            w.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+            QElapsedTimer turn, sinceStop;
+            turn.start();
+            bool sent = false;
+            QTimer tick;
+            QObject::connect(&tick, &QTimer::timeout, &w, [&] {
+                if (sent) longestStall = qMax(longestStall, turn.elapsed());
+                turn.restart();
+                if (sent || !waiting()) return;
+                sent = true;
+                sinceStop.start();
+                clickAtCentre(w.cmdStop);
+                turn.restart();
+            });
+            tick.start(50);
+            QTimer::singleShot(15000, &w, [&] { if (holder.inTransaction()) holder.rollbackTrans(); });
+            code = w.runToEnd();
+            stopMs = sent ? sinceStop.elapsed() : -1;
+            EXPECT_LT(longestStall, 250) << "the window did not answer";
+            // The lock goes before the window does: the engine's thread left waiting for it comes back.
+            EXPECT_EQ(w.leftBehind(), longText);
+            atStop = pgNewest();
+            if (holder.inTransaction()) {
+                EXPECT_TRUE(holder.rollbackTrans());
+            }
+        }
+        std::printf("[ figures ] %s, result write waiting for a lock: stopped after %lld ms\n", nameOf(way), stopMs);
+        EXPECT_GE(stopMs, 0);
+        EXPECT_LT(stopMs, loadgen::kStopBoundMs) << "the stop waited for the lock";
+        EXPECT_EQ(code, loadgen::ExitStopped);
+        EXPECT_EQ(atStop, "UNLOAD : Stopped by request after 0 of 2 statements");
+        if (holder.inTransaction()) {
+            EXPECT_TRUE(holder.rollbackTrans());
+        }
+        if (!longText) {
+            EXPECT_EQ(pgNumber("SELECT COUNT(*) FROM QXM$SQL_RUN"), 0);
+            EXPECT_EQ(pgNumber("SELECT COUNT(*) FROM QXM$SQL WHERE CLIENT_ID IS NOT NULL"), 0);
+        }
+        EXPECT_EQ(pgNumber("SELECT COUNT(*) FROM QXM$SQL_RUN WHERE SUBSTR(EXEC_ID, 15) = 'C2'"), 0);
+
+        // With the lock gone, the restart records both, once.
+        ASSERT_TRUE(launch());
+        ASSERT_TRUE(pollUntil([&] { return pgNewest().startsWith("FINISHED"); }, 30000)) << qPrintable(pgNewest());
+        EXPECT_EQ(pgNumber("SELECT COUNT(*) FROM QXM$SQL_RUN WHERE SUBSTR(EXEC_ID, 15) = 'C1'"), 1);
+        EXPECT_EQ(pgNumber("SELECT COUNT(*) FROM QXM$SQL_RUN WHERE SUBSTR(EXEC_ID, 15) = 'C2'"), 1);
+        app::closeLaunched(loadgen::windowTitle(1, false));
+        ASSERT_TRUE(pollUntil([] { return app::launchState("1.Kestrun").kind != app::LaunchState::Running; }, 20000));
+        loadgen::removeRunFiles(temp, dir->path(), 1);
     }
 }

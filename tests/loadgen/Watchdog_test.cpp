@@ -103,3 +103,67 @@ TEST(Watchdog, EachStatementHasItsOwnLimit)
     EXPECT_LE(r.ms, 3000);
     EXPECT_EQ(quick->cancels(), 0);
 }
+
+// A cancel the server is slow to answer (1.5 s) runs without the watch's lock: stop() from another thread
+// (the window's) returns at once meanwhile. The statement's end waits for it, so that nothing of it
+// reaches the connection's next statement.
+TEST(Watchdog, ASlowCancelHoldsNoOtherThreadAndNeverReachesTheNextStatement)
+{
+    Watchdog w;
+    auto cn = std::make_shared<ScriptedConnection>();
+    cn->on("LONG").lasts(10000);
+    cn->cancelTakesMs = 1500;
+    Outcome r;
+    std::thread runner([&] { r = runUnder(w, cn, 200); });
+    QThread::msleep(600);   // the cancel of its limit is under way
+    QElapsedTimer t;
+    t.start();
+    w.stop();
+    const qint64 stopMs = t.elapsed();
+    runner.join();
+    EXPECT_LT(stopMs, 250) << "stop() waited for the driver's cancel";
+    EXPECT_TRUE(r.cut);
+    EXPECT_TRUE(r.failed);
+    EXPECT_GE(r.ms, 1700);
+    EXPECT_LE(r.ms, 4000);
+    // Nothing reaches the connection once the statement has ended.
+    cn->cancelTakesMs = 0;
+    const int seen = cn->cancels();
+    QThread::msleep(100);
+    EXPECT_EQ(cn->cancels(), seen);
+}
+
+// A stop cuts a repository write under way (one that waits for a lock) once, but not a write begun after it
+// (the stop's own row); a target statement begun after the stop is cut at once.
+TEST(Watchdog, AStopCutsAWriteUnderWayButNotOneBegunAfterIt)
+{
+    Watchdog w;
+    auto cn = std::make_shared<ScriptedConnection>();
+    cn->on("WRITE").lasts(2000);
+    std::thread stopper([&w] {
+        QThread::msleep(100);
+        w.stop();
+    });
+    QElapsedTimer t;
+    t.start();
+    w.begin(cn, 0, Watchdog::AtStop::CutIfRunning);
+    const bool first = bool(cn->execute("WRITE"));
+    EXPECT_FALSE(w.end());
+    stopper.join();
+    EXPECT_FALSE(first) << "the write under way was not cut";
+    EXPECT_LT(t.elapsed(), 1500);
+
+    t.restart();
+    w.begin(cn, 0, Watchdog::AtStop::CutIfRunning);
+    const bool after = bool(cn->execute("WRITE"));
+    EXPECT_FALSE(w.end());
+    EXPECT_TRUE(after) << qPrintable(cn->errDescription());
+    EXPECT_GE(t.elapsed(), 2000);
+
+    t.restart();
+    w.begin(cn, 0);
+    const bool target = bool(cn->execute("WRITE"));
+    w.end();
+    EXPECT_FALSE(target);
+    EXPECT_LT(t.elapsed(), 1500);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QString>
@@ -23,6 +24,24 @@ inline bool processRuns(qint64 pid)
 {
     const char s = processState(pid);
     return s != 0 && s != 'Z' && s != 'X';
+}
+
+// The processes whose parent is pid, as /proc tells them.
+inline QList<qint64> childrenOf(qint64 pid)
+{
+    QList<qint64> out;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 id = entry.toLongLong(&number);
+        if (!number) continue;
+        QFile f(QStringLiteral("/proc/%1/stat").arg(id));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray st = f.readAll();
+        // "pid (name) state ppid ...": the name may hold blanks and brackets, so it is read from its last ')'.
+        const QList<QByteArray> rest = st.mid(st.lastIndexOf(')') + 2).split(' ');
+        if (rest.size() > 1 && rest[1].toLongLong() == pid) out << id;
+    }
+    return out;
 }
 
 // The ids that started programs wrote into a file, one a line.

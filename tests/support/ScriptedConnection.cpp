@@ -47,6 +47,8 @@ bool ScriptedConnection::open(const QString& connectionString)
         return false;
     }
     open_ = true;
+    confused_ = false;
+    ++opens_;
     return true;
 }
 
@@ -76,6 +78,7 @@ db::RecordsetPtr ScriptedConnection::answer(const QString& sql, const db::Params
         errors_.append({3114, QStringLiteral("ORA-03114: not connected to ORACLE"), {}});
         return nullptr;
     }
+    if (confused_ && trans_ > 0) ++committedAtOnce_;
     for (Rule& r : rules_) {
         if (r.onceOnly && r.used) continue;
         const bool hit = r.isPattern ? r.pattern.match(sql).hasMatch() : r.exact == sql;
@@ -240,6 +243,14 @@ bool ScriptedConnection::rollbackTrans()
         errors_ = {db::noTransError()};
         return false;
     }
+    if (rollbackFails_) {
+        // As the real connection after a refused rollback: no transaction is taken to be open any more.
+        rollbackFails_ = false;
+        confused_ = true;
+        trans_ = 0;
+        errors_ = {rollbackErr_};
+        return false;
+    }
     // As the real connection: the error that led to the rollback stays readable.
     --trans_;
     ++rollbacks_;
@@ -255,6 +266,7 @@ void ScriptedConnection::close()
 {
     open_ = false;
     trans_ = 0;
+    confused_ = false;
     if (executing_) {
         // As the real connection: the running statement ends cancelled, at once.
         ++run_;

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QStringList>
+#include <QThread>
 
 #include <atomic>
 #include <functional>
@@ -92,8 +93,11 @@ public:
     void cancel() override
     {
         ++cancels_;
+        if (cancelTakesMs > 0) QThread::msleep(cancelTakesMs);   // a server slow to answer the cancel
         cancelled_ = true;
     }
+    // How long cancel() takes before the statement sees it, on the thread that cancels.
+    int cancelTakesMs = 0;
     int cancels() const { return cancels_; }
     static db::Error cancelledError();
     bool beginTrans() override;
@@ -110,6 +114,18 @@ public:
     // The next commit goes through but is reported as a lost connection, as when the server goes down
     // before its answer arrives; later statements fail as lost.
     bool commitThenLose = false;
+    // The next rollback fails with this error, and the session loses track of its transactions as SQLite's
+    // driver does after an interrupted statement: until the session ends (close, open), every statement
+    // run inside a transaction it was asked to begin takes effect at once (committedAtOnce()).
+    void failNextRollback(qint64 number, const QString& text)
+    {
+        rollbackErr_ = db::Error{number, text, {}};
+        rollbackFails_ = true;
+    }
+    // Statements of this object that took effect at once inside a transaction, over all its sessions.
+    int committedAtOnce() const { return committedAtOnce_; }
+    // Sessions this object opened (open() that went through).
+    int opens() const { return opens_; }
 
     bool openFails = false;
     qint64 openErrNumber = 12154;
@@ -130,6 +146,9 @@ private:
     int trans_ = 0, commits_ = 0, rollbacks_ = 0;
     bool commitFails_ = false;
     db::Error commitErr_;
+    bool rollbackFails_ = false, confused_ = false;
+    db::Error rollbackErr_;
+    int committedAtOnce_ = 0, opens_ = 0;
     int executingPolls_ = 0;
     std::function<void()> duringRun_;
     mutable int pollsLeft_ = 0;
