@@ -1015,7 +1015,18 @@ bool Engine::runOne(const db::Recordset& list, qsizetype row)
         tgt_->setFetchLimits(lim);
         return true;
     };
-    auto rollBack = [&] { return tgt_->rollbackTrans() || renewSession("ROLLBACK"); };
+    auto rollBack = [&] {
+        if (tgt_->rollbackTrans()) return true;
+        // The session was lost under the rollback (a server restart): its server rolls back what was open,
+        // and the statement's own outcome stands; the next one goes on a new session, as after any loss.
+        if (isLost(*tgt_)) {
+            tgt_->close();
+            if (!reconnectTarget()) return notRegained();
+            tgt_->setFetchLimits(lim);
+            return true;
+        }
+        return renewSession("ROLLBACK");
+    };
     for (int i = 0; i < runCnt; ++i) {
         // A stop between the runs of a statement leaves it not run: a restart runs it whole.
         if (stop_) return false;

@@ -440,6 +440,11 @@ TEST(Engine, AFailedRollbackOrBeginEndsTheTargetSessionAndNoDmlCommits)
          true},
         {"begin fails", [](ScriptedConnection& t) { t.beginRefusal = {1, "ERROR: cannot begin a transaction here", "25000"}; },
          "ERROR", QString("ERROR: cannot begin a transaction here; BEGIN failed; ") + ended, false},
+        // The session lost under the rollback (a server restart): the server rolls back, the statement's own
+        // outcome stands, and the run goes on on a new session as after any loss.
+        {"rollback lost with its session",
+         [](ScriptedConnection& t) { t.failNextRollback(3113, "ORA-03113: end-of-file on communication channel"); }, "SUCCESS",
+         QString(), true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -249,6 +249,7 @@ bool ScriptedConnection::rollbackTrans()
         confused_ = true;
         trans_ = 0;
         errors_ = {rollbackErr_};
+        if (db::isConnectionLost(rollbackErr_)) open_ = false;   // this session is gone; a new one opens
         return false;
     }
     // As the real connection: the error that led to the rollback stays readable.

@@ -116,7 +116,8 @@ public:
     bool commitThenLose = false;
     // The next rollback fails with this error, and the session loses track of its transactions as SQLite's
     // driver does after an interrupted statement: until the session ends (close, open), every statement
-    // run inside a transaction it was asked to begin takes effect at once (committedAtOnce()).
+    // run inside a transaction it was asked to begin takes effect at once (committedAtOnce()). A lost
+    // connection's error (isConnectionLost) also ends the session, as a server restart does.
     void failNextRollback(qint64 number, const QString& text)
     {
         rollbackErr_ = db::Error{number, text, {}};
