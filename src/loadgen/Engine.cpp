@@ -538,6 +538,15 @@ bool Engine::abandon(std::chrono::steady_clock::time_point gateUntil, QString* w
     return written;
 }
 
+void Engine::logStopped(const QString& reason)
+{
+    if (log(QStringLiteral("UNLOAD"), reason)) return;
+    // The row could not be written (a repository locked past the stop, or gone): the replay window reads
+    // the reason in the run-state file instead, as after a stop that gave up on this thread.
+    std::lock_guard<std::mutex> lock(viewMutex_);
+    if (!abandoned_) writeRunState(cfg_.tempDir, cfg_.n, {true, ExitStopped, startId_, reason});
+}
+
 void Engine::fail(int code, const QString& reason)
 {
     failure_ = code;
@@ -593,7 +602,7 @@ bool Engine::connectAll()
     if (!tgt_) {
         if (stop_) {
             failure_ = ExitStopped;
-            log(QStringLiteral("UNLOAD"), QStringLiteral("Stopped before the run"));
+            logStopped(QStringLiteral("Stopped before the run"));
             return false;
         }
         failure_ = ExitTargetLost;
@@ -718,7 +727,7 @@ int Engine::run()
 {
     // A stop that came while the engine connected (a connect that came back late included): nothing is read.
     if (stop_) {
-        log(QStringLiteral("UNLOAD"), QStringLiteral("Stopped before the run"));
+        logStopped(QStringLiteral("Stopped before the run"));
         return ExitStopped;
     }
     const int parts = qMax(1, cfg_.params.opt("PART_CNT").toInt());
@@ -755,7 +764,7 @@ int Engine::run()
     noteRepeatedTexts(*list);
     log(QStringLiteral("GET_LIST"), kept ? QStringLiteral("List of the first start (%1)").arg(listFileName(cfg_.n)) : QString());
     if (!waitForLists()) {
-        log(QStringLiteral("UNLOAD"), QStringLiteral("Stopped before the run"));
+        logStopped(QStringLiteral("Stopped before the run"));
         return ExitStopped;
     }
     if (counts_.total == 0) {
@@ -804,7 +813,7 @@ int Engine::run()
         if (opt_.sleepMs > 0) waitMs(opt_.sleepMs);
     }
     if (stop_) {
-        log(QStringLiteral("UNLOAD"), QStringLiteral("Stopped by request after %1 of %2 statements").arg(counts_.done).arg(counts_.total));
+        logStopped(QStringLiteral("Stopped by request after %1 of %2 statements").arg(counts_.done).arg(counts_.total));
         return ExitStopped;
     }
     log(QStringLiteral("RUNNED"));   // the last counts

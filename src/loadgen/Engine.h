@@ -167,6 +167,8 @@ private:
     QString nextStamp();
     void waitMs(int ms);
     void fail(int code, const QString& reason);
+    // The stop's UNLOAD row; where it cannot be written, its reason goes to the run-state file
+    void logStopped(const QString& reason);
     // A new target session after a lost one (after a back-off), or at once first for one the engine
     // ended itself (renew); false when none was opened, or on a stop.
     bool reconnectTarget(bool renew = false);

@@ -735,6 +735,29 @@ bool recordedRun(const Rig& r, const QString& capture)
 // A stop from another thread ends the run at once whatever it is doing: the target statement that runs is
 // cancelled, a wait ends. A statement the stop cut is not recorded, so that a restart runs it; one that
 // ended before the stop is.
+// A stop whose UNLOAD row cannot be written (the repository gone as the stop comes) leaves its reason in
+// the run-state file, where the replay window reads it in place of the row.
+TEST(Engine, AStopWhoseRowCannotBeWrittenLeavesItsReasonInTheRunState)
+{
+    QTemporaryDir dir;
+    Rig r;
+    r.cfg.tempDir = dir.path();
+    r.targets[0]->on("SELECT * FROM T WHERE A = :a AND B = :b AND C = :a AND D = :d").lasts(20000);
+    Engine e(r.cfg, r.factory());
+    std::thread stopper([&] {
+        QThread::msleep(300);   // the first statement runs
+        r.rep->loseConnection();
+        e.requestStop();
+    });
+    EXPECT_EQ(e.connectAndRun(), ExitStopped);
+    stopper.join();
+    const RunState st = readRunState(dir.path(), 2);
+    ASSERT_TRUE(st.valid);
+    EXPECT_EQ(st.exitCode, ExitStopped);
+    EXPECT_EQ(st.startId, "240101-100000");
+    EXPECT_EQ(st.reason, "Stopped by request after 0 of 2 statements");
+}
+
 TEST(Engine, AStopCutsWhatRunsAndLeavesTheStatementItCutToARestart)
 {
     const QString first = "SELECT * FROM T WHERE A = :a AND B = :b AND C = :a AND D = :d";
