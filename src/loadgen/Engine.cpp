@@ -538,6 +538,13 @@ bool Engine::abandon(std::chrono::steady_clock::time_point gateUntil, QString* w
     return written;
 }
 
+void Engine::renewRepository()
+{
+    if (rep_) rep_->close();
+    QString err;
+    if (auto cn = openConn(cfg_.params.cnR, &err)) rep_ = cn;
+}
+
 void Engine::logStopped(const QString& reason)
 {
     if (log(QStringLiteral("UNLOAD"), reason)) return;
@@ -1325,12 +1332,8 @@ Engine::RecordOutcome Engine::record(const Outcome& o)
                 untrusted = rep_->isOpen();   // a begin the open session refused
             }
         }
-        if (good && untrusted) {
-            // Written (or found written) all the same: the next result goes on a new session.
-            rep_->close();
-            QString err;
-            if (auto cn = openConn(cfg_.params.cnR, &err)) rep_ = cn;
-        }
+        // Written (or found written) all the same: the next result goes on a new session.
+        if (good && untrusted) renewRepository();
         if (good) {
             if (already) notes_ << QStringLiteral("Already recorded by this run: ") + o.captureId;
             return Recorded;
@@ -1346,11 +1349,8 @@ Engine::RecordOutcome Engine::record(const Outcome& o)
         for (const db::Error& e : why) lost = lost || db::isConnectionLost(e);
         const bool locked = !why.isEmpty() && isLocked(why.first());
         if (untrusted) {
-            rep_->close();
-            if (!lost && !locked) {
-                QString err;
-                if (auto cn = openConn(cfg_.params.cnR, &err)) rep_ = cn;
-            }
+            if (!lost && !locked) renewRepository();
+            else rep_->close();   // a new one after the wait below
         }
         if (!lost && !locked) {
             ++counts_.exeErr;
@@ -1362,11 +1362,7 @@ Engine::RecordOutcome Engine::record(const Outcome& o)
         }
         waitMs(wait);
         wait = qMin(wait * 2, 5000);
-        if (lost || untrusted) {
-            if (rep_) rep_->close();
-            QString err;
-            if (auto cn = openConn(cfg_.params.cnR, &err)) rep_ = cn;
-        }
+        if (lost || untrusted) renewRepository();
     }
 }
 

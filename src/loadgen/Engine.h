@@ -167,6 +167,8 @@ private:
     QString nextStamp();
     void waitMs(int ms);
     void fail(int code, const QString& reason);
+    // The repository session ended and a new one opened in its place (kept ended where none opens)
+    void renewRepository();
     // The stop's UNLOAD row; where it cannot be written, its reason goes to the run-state file
     void logStopped(const QString& reason);
     // A new target session after a lost one (after a back-off), or at once first for one the engine
