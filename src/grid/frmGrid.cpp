@@ -260,12 +260,10 @@ void frmGrid::cmdReRun_Click()
         return;
     }
     cmdReRun->setEnabled(false);
-    busy_ = true;
     app::setBusy(true);
     if (role != grid::ConnRole::AsIs) cn->errors().clear();
     if (cn->executeAsync(sql)) db::waitWhileExecuting(*cn);
     if (!hold.window()) return;
-    busy_ = false;
     if (hold.gone()) {   // the user closed the window, or its owner, meanwhile: its result is dropped
         cn->errors().clear();
         return;
@@ -302,7 +300,6 @@ void frmGrid::cmdReRun_Click()
 
 void frmGrid::finishRun()
 {
-    busy_ = false;
     grid::FlexGrid* g = grid();
     g->setBackColor(grid::clWindow);
     g->setRedraw(true);

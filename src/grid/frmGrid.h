@@ -54,7 +54,6 @@ public:
     grid::FlexGrid* grid() const;
     // Text of the status bar's first panel
     QString statusText() const;
-    bool isRunning() const { return busy_; }
     // Shows the window modeless above its owner
     void showWithOwner(QWidget* owner);
     // Moves the window up when it reaches below the screen's bottom edge
@@ -90,7 +89,6 @@ private:
 
     QLabel* sbPanel1_{};
     QWidget* central_{};
-    bool busy_ = false;
     QPersistentModelIndex pressIndex_;   // cell under the last left press in either view
     bool hooked_ = false;
     int laidOutFrameH_ = 0;
