@@ -188,6 +188,12 @@ protected:
         }
         targetText = pg ? cluster->odbcText() + ";UID=app;PWD=" + appPw : "Driver=SQLite3;Database=" + dir->filePath("t.db");
         ASSERT_TRUE(setLong(true));
+        writeJob("stop", pgRep ? "zvrep::" + repPw + "::" + cluster->odbcText() : "main::pw::Driver=SQLite3;Database=" + repPath + ";Timeout=2000",
+                 (pg ? "app::" + appPw : QString("app::pw")) + "::" + targetText);
+    }
+    // The job of a run of one process over the repository's P1 statements: logins as "user::password::text"
+    void writeJob(const QString& runDesc, const QString& cnR, const QString& cnT)
+    {
         const QString colList = "CAPTURE_ID, SQL_ID, PLAN_HASH_VALUE, CNO, DBUSER, AF_DBUSER, CMD, SQL_FULLTEXT, SRC_GB, INSTID, "
                                 "0 BDATA2, '' BDATA1, '' EXEC_TYPE, 0 ETM, '' TUNE_BIND, '' REVISE_BIND";
         const QString query = "SELECT X.* FROM (SELECT T.*, 0 ROWCHK FROM (SELECT [COLUMN_LIST] FROM [USER].QXM$SQL T "
@@ -195,10 +201,9 @@ protected:
         const QString param =
             "@PRJ_INFO@PRJ_INFO:=P1/T1/E1/TT/TE\r\n@CATEGORY@EXEC:=!@!ETM_EXEC:=!@!BGET_EXEC:=!@!ETM:=!@!BGET:=!@!MAXSQL_CNT:=!@!\r\n"
             "@ADDCON@\r\n@SESPARAM@\r\n@OPTION@NOT_SFU:=Y!@!DML_OK:=N!@!RUN_CNT:=1!@!BIND_VAL2NULL:=Y!@!FETCH_YN:=Y!@!"
-            "FETCH_ROW:=50000!@!FETCH_MODE:=CLIENT|50|100!@!SLEEP_TM_SQLRUN:=0!@!RUN_DESC:=stop!@!"
+            "FETCH_ROW:=50000!@!FETCH_MODE:=CLIENT|50|100!@!SLEEP_TM_SQLRUN:=0!@!RUN_DESC:=" + runDesc + "!@!"
             "START_ID:=240101-100000!@!START_CID:=240101-101000!@!PART_CNT:=1!@!PART_BY:=[RANDOM]!@!\r\n@WARMUP@N\r\n"
-            "@DBCON@CN_R:=" + (pgRep ? "zvrep::" + repPw + "::" + cluster->odbcText() : "main::pw::Driver=SQLite3;Database=" + repPath + ";Timeout=2000")
-            + "::ORACLE!@!CN_T:=" + (pg ? "app::" + appPw : QString("app::pw")) + "::" + targetText + "::0::ORACLE!@!";
+            "@DBCON@CN_R:=" + cnR + "::ORACLE!@!CN_T:=" + cnT + "::0::ORACLE!@!";
         ASSERT_TRUE(loadgen::writeJobFiles(temp, dir->path(), 1, loadgen::jobText("ORACLE", query, colList, param)));
     }
     // The first statement long (minutes) or short
@@ -416,17 +421,7 @@ void StopRun::buildOnPgRepository(const QString& sql, db::OdbcConnection& pgRep)
             << qPrintable(pgRep.errDescription());
     targetText = "Driver=SQLite3;Database=" + dir->filePath("t.db");
     ASSERT_TRUE(setLong(false));
-    const QString colList = "CAPTURE_ID, SQL_ID, PLAN_HASH_VALUE, CNO, DBUSER, AF_DBUSER, CMD, SQL_FULLTEXT, SRC_GB, INSTID, "
-                            "0 BDATA2, '' BDATA1, '' EXEC_TYPE, 0 ETM, '' TUNE_BIND, '' REVISE_BIND";
-    const QString query = "SELECT X.* FROM (SELECT T.*, 0 ROWCHK FROM (SELECT [COLUMN_LIST] FROM [USER].QXM$SQL T "
-                          "WHERE T.PRJ_NM = 'P1') T ORDER BY CAPTURE_ID) X WHERE ROWCHK = @PARTNO@";
-    const QString param =
-        "@PRJ_INFO@PRJ_INFO:=P1/T1/E1/TT/TE\r\n@CATEGORY@EXEC:=!@!ETM_EXEC:=!@!BGET_EXEC:=!@!ETM:=!@!BGET:=!@!MAXSQL_CNT:=!@!\r\n"
-        "@ADDCON@\r\n@SESPARAM@\r\n@OPTION@NOT_SFU:=Y!@!DML_OK:=N!@!RUN_CNT:=1!@!BIND_VAL2NULL:=Y!@!FETCH_YN:=Y!@!"
-        "FETCH_ROW:=50000!@!FETCH_MODE:=CLIENT|50|100!@!SLEEP_TM_SQLRUN:=0!@!RUN_DESC:=pg!@!"
-        "START_ID:=240101-100000!@!START_CID:=240101-101000!@!PART_CNT:=1!@!PART_BY:=[RANDOM]!@!\r\n@WARMUP@N\r\n"
-        "@DBCON@CN_R:=zvrep::" + repPw + "::" + cluster->odbcText() + "::ORACLE!@!CN_T:=app::pw::" + targetText + "::0::ORACLE!@!";
-    ASSERT_TRUE(loadgen::writeJobFiles(temp, dir->path(), 1, loadgen::jobText("ORACLE", query, colList, param)));
+    writeJob("pg", "zvrep::" + repPw + "::" + cluster->odbcText(), "app::pw::" + targetText);
 }
 
 } // namespace

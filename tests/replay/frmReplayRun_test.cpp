@@ -120,12 +120,12 @@ protected:
             return PARAMS;
         });
         // A load generator that stays until it is closed
-        fake = test::writeFile(sg.path(QStringLiteral("bin/fakerun")), "#!/bin/sh\nexec sleep 30\n");
-        QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), fake);
+        fake = useLoadGenerator("fakerun", "#!/bin/sh\nexec sleep 30\n");
     }
     void TearDown() override
     {
+        // Scripts that ignore a close request write their process ids here
+        for (const qint64 pid : test::idsIn(temp(QStringLiteral("ids")))) ::kill(pid_t(pid), SIGKILL);
         if (frmReplay::exists()) {
             frmReplay* w = frmReplay::instance();
             if (w->chkReplay->isChecked()) w->chkReplay->click();
@@ -155,6 +155,14 @@ protected:
         return w;
     }
     QString temp(const QString& name) { return QDir(sg.g().gv_TempDir).filePath(name); }
+    // The load generator the window starts from now on: a script in bin/
+    QString useLoadGenerator(const QString& name, const QByteArray& script)
+    {
+        const QString path = test::writeFile(sg.path("bin/" + name), script);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), path);
+        return path;
+    }
 
     sqltext::SqlLexer lexer_;
     sqltext::SqlParser* prevParser_ = nullptr;
@@ -333,9 +341,7 @@ TEST_F(ReplayRun, FailedStartsAreSaidWhereTheUserLooksAndNameTheProgram)
 
     // A process that ran and ended without FINISHED is offered; its restart, when the program cannot be
     // started, names the program and its setting as the first start does.
-    const QString quick = test::writeFile(sg.path(QStringLiteral("bin/quick")), "#!/bin/sh\nexit 3\n");
-    QFile::setPermissions(quick, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), quick);
+    useLoadGenerator("quick", "#!/bin/sh\nexit 3\n");
     w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("1"));
     trap.answers = {app::MsgAnswer::Yes};
     QTest::mouseClick(w->chkReplay, Qt::LeftButton, {}, w->chkReplay->rect().center());
@@ -356,13 +362,8 @@ TEST_F(ReplayRun, FailedStartsAreSaidWhereTheUserLooksAndNameTheProgram)
 // is named before a run starts beside it: No starts nothing, Yes closes it first.
 TEST_F(ReplayRun, AStartAsksBeforeRunningBesideALoadGeneratorStillRunning)
 {
-    const QString slow = test::writeFile(sg.path(QStringLiteral("bin/slow")), kSlowToClose);
-    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), slow);
-    const QString ids = temp(QStringLiteral("ids"));
-    const auto cleanup = qScopeGuard([&ids] {
-        for (const qint64 pid : test::idsIn(ids)) ::kill(pid_t(pid), SIGKILL);
-    });
+    useLoadGenerator("slow", kSlowToClose);
+    const QString ids = temp(QStringLiteral("ids"));   // its processes are killed at the end
     frmReplay* w = open();
     w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("1"));
     w->show();
@@ -409,10 +410,7 @@ TEST_F(ReplayRun, AStandAloneProcessStartedOverStaysReachableAtTheExit)
     const QString quick = test::writeFile(sg.path(QStringLiteral("bin/quick")), "#!/bin/sh\nexit 0\n");
     QFile::setPermissions(quick, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), slow);
-    const QString ids = temp(QStringLiteral("ids"));
-    const auto cleanup = qScopeGuard([&ids] {
-        for (const qint64 pid : test::idsIn(ids)) ::kill(pid_t(pid), SIGKILL);
-    });
+    const QString ids = temp(QStringLiteral("ids"));   // its processes are killed at the end
     frmReplay* w = open();
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
@@ -511,9 +509,7 @@ TEST_F(ReplayRun, HoveringACellAsksItsProcessToShow)
 
 TEST_F(ReplayRun, ProcessGoneWithoutFinishedEndsTheWaitAndCanBeRestarted)
 {
-    const QString quick = test::writeFile(sg.path(QStringLiteral("bin/quick")), "#!/bin/sh\nexit 3\n");
-    QFile::setPermissions(quick, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), quick);
+    useLoadGenerator("quick", "#!/bin/sh\nexit 3\n");
     frmReplay* w = open();
     trap.answers = {app::MsgAnswer::Yes};
     w->chkReplay->click();
@@ -535,11 +531,8 @@ TEST_F(ReplayRun, ProcessGoneWithoutFinishedEndsTheWaitAndCanBeRestarted)
 // why instead of the bare "no output logging rows".
 TEST_F(ReplayRun, AProcessGoneForItsRepositoryShowsWhyInItsCell)
 {
-    const QString gone = test::writeFile(sg.path(QStringLiteral("bin/norep")),
-                                         "#!/bin/sh\nprintf 'EXIT:=4\\r\\nSTART_ID:=\\r\\nREASON:=ERROR : repository not reached : "
-                                         "no such driver\\r\\n' > \"$KESTRUN_TEMP/$1.KN_state.cfg\"\nexit 4\n");
-    QFile::setPermissions(gone, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), gone);
+    useLoadGenerator("norep", "#!/bin/sh\nprintf 'EXIT:=4\\r\\nSTART_ID:=\\r\\nREASON:=ERROR : repository not reached : "
+                              "no such driver\\r\\n' > \"$KESTRUN_TEMP/$1.KN_state.cfg\"\nexit 4\n");
     // A state file left by an earlier process of the number says nothing about this one.
     test::writeFile(temp("1.KN_state.cfg"), "EXIT:=1\r\nSTART_ID:=\r\nREASON:=old reason\r\n");
     frmReplay* w = open();
@@ -1285,13 +1278,8 @@ TEST_F(ReplayRun, AMarkNamingNoLoadGeneratorIsPassedOver)
 // question about load generators still running leaves them as the user chose.
 TEST_F(ReplayRun, AStartNotRunClosesWhatTheRunBeforeStartedAndStillRuns)
 {
-    const QString slow = test::writeFile(sg.path(QStringLiteral("bin/slow")), kSlowToClose);
-    QFile::setPermissions(slow, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), slow);
-    const QString ids = temp(QStringLiteral("ids"));
-    const auto cleanup = qScopeGuard([&ids] {
-        for (const qint64 pid : test::idsIn(ids)) ::kill(pid_t(pid), SIGKILL);
-    });
+    useLoadGenerator("slow", kSlowToClose);
+    const QString ids = temp(QStringLiteral("ids"));   // its processes are killed at the end
     frmReplay* w = open();
     w->cbRunPartCnt->setCurrentIndex(w->cbRunPartCnt->findText("1"));
     w->show();
@@ -1323,17 +1311,11 @@ TEST_F(ReplayRun, AWindowClosedWhileItWaitsForALoadGeneratorToEndStartsNothing)
 {
     // Ignores every close request, so the window waits for it until it is killed; says in its state file
     // that its engine stopped on an error, as a process does that keeps its window open.
-    const QString stubborn = test::writeFile(
-        sg.path(QStringLiteral("bin/stubborn")),
-        "#!/bin/sh\necho $$ >> \"$KESTRUN_TEMP/ids\"\ntrap '' TERM\n"
-        "printf 'EXIT:=3\\r\\nSTART_ID:=\\r\\nREASON:=ERROR : target connection lost\\r\\n' > \"$KESTRUN_TEMP/$1.KN_state.cfg\"\n"
-        "while :; do sleep 0.1; done\n");
-    QFile::setPermissions(stubborn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), stubborn);
-    const QString ids = temp(QStringLiteral("ids"));
-    const auto cleanup = qScopeGuard([&ids] {
-        for (const qint64 pid : test::idsIn(ids)) ::kill(pid_t(pid), SIGKILL);
-    });
+    useLoadGenerator("stubborn",
+                     "#!/bin/sh\necho $$ >> \"$KESTRUN_TEMP/ids\"\ntrap '' TERM\n"
+                     "printf 'EXIT:=3\\r\\nSTART_ID:=\\r\\nREASON:=ERROR : target connection lost\\r\\n' > \"$KESTRUN_TEMP/$1.KN_state.cfg\"\n"
+                     "while :; do sleep 0.1; done\n");
+    const QString ids = temp(QStringLiteral("ids"));   // its processes are killed at the end
     const struct {
         const char* name;
         bool restart;   // the end question's restart; else a new run beside the one kept
@@ -1386,14 +1368,8 @@ TEST_F(ReplayRun, AWindowClosedWhileItWaitsForALoadGeneratorToEndStartsNothing)
 TEST_F(ReplayRun, AStartWaitingForAKeptLoadGeneratorIsNotStartedAgainAndStopsOnStopReplay)
 {
     // Ignores every close request, so the start waits for it until it is killed
-    const QString stubborn = test::writeFile(sg.path(QStringLiteral("bin/stubborn")),
-                                             "#!/bin/sh\necho $$ >> \"$KESTRUN_TEMP/ids\"\ntrap '' TERM\nwhile :; do sleep 0.1; done\n");
-    QFile::setPermissions(stubborn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    app::regSet(QStringLiteral("Option"), QStringLiteral("KESTRUN_PATH"), stubborn);
-    const QString ids = temp(QStringLiteral("ids"));
-    const auto cleanup = qScopeGuard([&ids] {
-        for (const qint64 pid : test::idsIn(ids)) ::kill(pid_t(pid), SIGKILL);
-    });
+    useLoadGenerator("stubborn", "#!/bin/sh\necho $$ >> \"$KESTRUN_TEMP/ids\"\ntrap '' TERM\nwhile :; do sleep 0.1; done\n");
+    const QString ids = temp(QStringLiteral("ids"));   // its processes are killed at the end
     const struct {
         const char* name;
         QStringList clicks;   // the controls clicked during the wait, in turn
